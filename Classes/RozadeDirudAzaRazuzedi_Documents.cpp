@@ -113,7 +113,8 @@ void RozadeDirudAzaRazuzedi::loadData() {
     if (!EnsureDirectoryExists(documents.get()) || !folderExists(documents.get())) return;
     if (!IsAcceptableDocumentSubFolder(m_subDir123.get())) return;
     const Ref<String> folder = joinDocumentPath(documents.get(), m_subDir123.get());
-    if (!folderExists(folder.get())) return;
+    // An account's folder is the account's, not one among the documents on this device.
+    if (!m_currentService && !folderExists(folder.get())) return;
     const Ref<Array> names =
         m_currentService ? Array::create()
                          : OfficeFileManager::defaultManager()->contentsOfDirectoryAtPathError(folder.get(), nullptr);

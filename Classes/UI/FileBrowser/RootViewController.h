@@ -93,7 +93,7 @@ public:
     // None on the services list.
     String* parentFolder() const { return m_parentFolder.get(); }
     void setParentFolder(Ref<String> folder) { m_parentFolder = std::move(folder); }
-    StorageService* service() const { return m_service; }
+    StorageService* service() const { return m_service.get(); }
     void setService(StorageService* service) { m_service = service; }
     CloudBaseItem* serviceCookie() const { return m_serviceCookie.get(); }
     bool folderPickerMode() const { return m_folderPickerMode; }
@@ -113,6 +113,8 @@ public:
     int32_t editMode() const { return m_editMode; }
     void setEditMode(int32_t mode) { m_editMode = mode; }
     void setServiceCookie(Ref<CloudBaseItem> cookie);
+    // Makes this level the one its account reports to: its screen and its listings' answers.
+    void attachToService(UINavigationController* navigation);
     // The instruction line a picker level shows above its folders.
     String* instruction() const { return m_instruction.get(); }
     void setInstruction(Ref<String> text) { m_instruction = std::move(text); }
@@ -359,7 +361,8 @@ private:
     void takeChosenFolder(RootViewController* picker, bool copying);
     void transferSelections(ZozuraVerazEzazed* destination, OperationObject* operation, bool copying);
 
-    StorageService* m_service = nullptr;
+    // Weak: the account goes when it is removed, and a level still on a stack must not reach it.
+    WeakRef<StorageService> m_service;
     bool m_bFirstTimeIn = false;
     bool m_showActivityScreenOnLoad = false;
     bool m_hideBackButtonOnLoad = false;

@@ -278,7 +278,7 @@ void RootViewController::showActivityScreen(bool show) {
 }
 
 bool RootViewController::representsSameFolderAs(const RootViewController* other) const {
-    if (!other || other->m_service != m_service) return false;
+    if (!other || other->m_service.get() != m_service.get()) return false;
     if (m_service) {
         if (!m_serviceCookie || !other->m_serviceCookie) return !m_serviceCookie && !other->m_serviceCookie;
         return m_serviceCookie->IsSameAs(other->m_serviceCookie.get());
@@ -354,8 +354,8 @@ void RootViewController::viewDidAppear(bool animated) {
 }
 
 void RootViewController::viewWillDisappear(bool animated) {
-    if (m_bPoppingViewController && m_service && m_service->viewController() == this)
-        m_service->setViewController(nullptr);
+    if (m_bPoppingViewController && m_service && m_service.get()->viewController() == this)
+        m_service.get()->setViewController(nullptr);
     DarkTintedTableViewController::viewWillDisappear(animated);
 }
 

@@ -102,7 +102,7 @@ RootViewController::RootViewController() : DarkTintedTableViewController(UITable
 
 RootViewController::~RootViewController() {
     unregisterNotifications();
-    if (m_service && m_service->viewController() == this) m_service->setViewController(nullptr);
+    if (m_service && m_service.get()->viewController() == this) m_service.get()->setViewController(nullptr);
     // The settings page does not hold its browser: it must not reload one that is gone.
     if (ImportExportViewController* settings = ImportExportViewController::sharedPage())
         if (settings->rootViewController() == this) settings->setRootViewController(nullptr);
@@ -182,9 +182,11 @@ void RootViewController::viewWillAppear(bool animated) {
     onViewWillAppear();
     if (UINavigationController* navigation = navigationController())
         navigation->setToolbarHidden(toolbarItems().empty(), false);
+    // Back from a folder of the account: the account's answers come here again.
+    if (m_service && m_parentFolder) attachToService(navigationController());
     if (m_loadFilesNeeded && m_service) {
         m_loadFilesNeeded = false;
-        m_service->loadFilesInBackground(!m_folderPickerMode);
+        m_service.get()->loadFilesInBackground(!m_folderPickerMode);
     }
 }
 
@@ -239,11 +241,7 @@ void RootViewController::pushService(StorageService* service, bool animated) {
     level->setSubFolder(String::literal(u""));
     level->setParentFolder(String::literal(u""));
     level->m_hideBackButtonOnLoad = true;
-    service->setViewController(level.get());
-    service->setNavigationController(navigationController());
-    service->setPair(StorageService::Pair::GetDocuments, level.get(), [](Object* target, Object* argument) {
-        static_cast<RootViewController*>(target)->getServiceDocumentsLoaded(argument);
-    });
+    level->attachToService(navigationController());
     level->setLoadFilesNeeded(true);
     level->setCanCreateFiles(service->canCreateFilesInFolder(level->parentFolder()));
     level->setCanCreateFolders(service->canCreateFoldersInFolder(level->parentFolder()));
@@ -279,7 +277,31 @@ void RootViewController::pushSubFolder(ZozuraVerazEzazed* folder, bool animated)
     level->setFolderPickerAction(m_folderPickerAction);
     level->setFolderPickerCancelAction(m_folderPickerCancelAction);
     level->setSubEditMode(m_subEditMode);
+    // An account's folder is listed by its account, which answers the level that asked.
+    StorageService* service = m_service.get();
+    CloudBaseItem* serviceFolder = service ? folder->cookie() : nullptr;
+    if (serviceFolder) {
+        level->setService(service);
+        level->setServiceCookie(Ref<CloudBaseItem>(serviceFolder));
+        level->setCanCreateFiles(service->canCreateFilesInFolder(level->parentFolder()));
+        level->setCanCreateFolders(service->canCreateFoldersInFolder(level->parentFolder()));
+        level->attachToService(navigationController());
+    }
     pushController(level, animated);
+    bool loading = false;
+    if (serviceFolder && !serviceFolder->EnsureSubItemsAreLoaded(&loading))
+        level->serviceError(browserText(u"UNKNOWN_ERROR").get());
+    else if (loading) level->showActivityScreen(true);
+}
+
+void RootViewController::attachToService(UINavigationController* navigation) {
+    StorageService* service = m_service.get();
+    if (!service) return;
+    service->setViewController(this);
+    service->setNavigationController(navigation);
+    service->setPair(StorageService::Pair::GetDocuments, this, [](Object* target, Object* argument) {
+        static_cast<RootViewController*>(target)->getServiceDocumentsLoaded(argument);
+    });
 }
 
 void RootViewController::reloadData() {
@@ -296,7 +318,7 @@ void RootViewController::reloadDelegateData() {
 
 void RootViewController::reloadLocalOrServiceDelegate() {
     if (RozadeDirudAzaRazuzedi* delegate = browserDelegate()) {
-        delegate->setCurrentService(Ref<StorageService>(m_service));
+        delegate->setCurrentService(m_service.lock());
         delegate->setCurrentFolder(Ref<Object>(m_serviceCookie.get()));
         delegate->setSubDir123(folderPath());
         delegate->reloadData();

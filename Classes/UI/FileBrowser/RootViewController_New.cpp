@@ -216,7 +216,7 @@ Ref<String> RootViewController::fileExtensionFromFileType(int32_t fileType) {
 }
 
 void RootViewController::promptForDocumentType() {
-    const bool text = !m_service || m_service->supportsTextFiles();
+    const bool text = !m_service || m_service.get()->supportsTextFiles();
     const Ref<String> word = String::literal(u"MS Word Document");
     const Ref<String> excel = String::literal(u"MS Excel Document");
     const Ref<String> slides = String::literal(u"Presentation");
@@ -238,7 +238,7 @@ void RootViewController::actionSheetClickedButtonAtIndex(UIActionSheet* sheet, i
         if (buttonIndex == 0) doDeleteSelections();
         return;
     }
-    const int32_t kinds = (!m_service || m_service->supportsTextFiles()) ? 4 : 3;
+    const int32_t kinds = (!m_service || m_service.get()->supportsTextFiles()) ? 4 : 3;
     if (buttonIndex < 0 || buttonIndex >= kinds) return;
     RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
     int32_t fileType = 5;
@@ -308,7 +308,7 @@ bool RootViewController::createAndOpenSheet(const String* name, int32_t fileType
         ~ReloadAtEnd() { browser->reloadDelegateData(); }
     } reloadAtEnd{this};
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
-    item->setService(Ref<StorageService>(m_service));
+    item->setService(m_service.lock());
     item->setServiceFolder(Ref<Object>(m_serviceCookie.get()));
     item->setIsNewFile(true);
     if (RirizoReruzu::IsEmptySafe(name)) {
@@ -332,7 +332,7 @@ bool RootViewController::createAndOpenSheet(const String* name, int32_t fileType
     if (m_service) {
         path = StorageService::FilenameFromWorksheetName(name, extension.get());
         const Ref<String> full = String::create(name->u16() + dotted->u16());
-        exists = m_service->itemExists(full.get(), false, m_serviceCookie.get());
+        exists = m_service.get()->itemExists(full.get(), false, m_serviceCookie.get());
     } else {
         path = DocumentFilePath(folderPath().get(), name, dotted.get());
         exists = path && platformstore::fileExists(path->toUTF8(), nullptr);
@@ -414,10 +414,10 @@ void RootViewController::createNewFolder(const String* name) {
     }
     if (m_service) {
         Ref<ZozuraVerazEzazed> folder = make<ZozuraVerazEzazed>();
-        folder->setService(Ref<StorageService>(m_service));
+        folder->setService(m_service.lock());
         folder->setServiceFolder(Ref<Object>(m_serviceCookie.get()));
         folder->setIsFolder(true);
-        if (m_service->itemExists(name, true, m_serviceCookie.get())) {
+        if (m_service.get()->itemExists(name, true, m_serviceCookie.get())) {
             existsAlert();
             return;
         }

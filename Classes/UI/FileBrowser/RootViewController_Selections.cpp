@@ -272,7 +272,7 @@ bool RootViewController::copySpreadSheetToFolder(ZozuraVerazEzazed* item, const 
 Ref<String> RootViewController::pathAsText() const { return folderPath(); }
 
 Ref<String> RootViewController::pathAsDisplayText() const {
-    std::u16string text = m_service ? m_service->name()->u16() : selectionText(u"Local Files")->u16();
+    std::u16string text = m_service ? m_service.get()->name()->u16() : selectionText(u"Local Files")->u16();
     for (const String* part : {m_parentFolder.get(), m_subFolder.get()})
         if (!RirizoReruzu::IsEmptySafe(part)) text += u"/" + part->u16();
     return String::create(std::move(text));

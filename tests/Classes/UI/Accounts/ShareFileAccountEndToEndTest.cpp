@@ -3,10 +3,12 @@
 // stored with its domain (and no password) in the settings. The stored account then lists a
 // folder, downloads a LibreOffice-made workbook that openpyxl reads as the source, and uploads
 // it again edited, which the server's copy shows. Then in the file browser: Done ends the
-// account list's editing, and the account's level lists its top folder.
+// account list's editing, the account's level lists its top folder (a folder and a workbook), and
+// a touch on the folder opens its level, listed by the account.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Classes/UI/Accounts/CloudServiceCredentialsViewController.h"
@@ -37,13 +39,16 @@ ShareFileDocBase* shareFileEntryNamed(ShareFileFolder* folder, const std::string
     return nullptr;
 }
 
-// The row of the browser level that lists the item of that name.
-int32_t shareFileBrowserRow(RootViewController* level, const std::string& name) {
-    for (int32_t row = 0; level && row < level->tableViewNumberOfRowsInSection(nullptr, 0); ++row)
-        if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({0, row});
-            item && item->name() && item->name()->toUTF8() == name)
-            return row;
-    return -1;
+// Where the browser level lists the item of that name, in whichever of its sections (folders
+// come first, in a section of their own); no row when it lists none.
+std::optional<UIIndexPath> shareFileBrowserRow(RootViewController* level, const std::string& name) {
+    if (!level || !level->isViewLoaded()) return std::nullopt;
+    for (int32_t section = 0; section < level->numberOfSectionsInTableView(level->tableView()); ++section)
+        for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(level->tableView(), section); ++row)
+            if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row});
+                item && item->name() && item->name()->toUTF8() == name)
+                return UIIndexPath{section, row};
+    return std::nullopt;
 }
 
 using ShareFileAccountOnHost = testing::AccountScreensOnHost;
@@ -62,6 +67,7 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     std::filesystem::create_directories(server.root() + "/Reports");
     const std::string source = testing::FixturePath("app/shell/documents/Budget.xlsx");
     std::filesystem::copy_file(source, server.root() + "/Reports/Budget.xlsx");
+    std::filesystem::copy_file(source, server.root() + "/Plan.xlsx");
 
     // The form: e-mail and password typed, Save.
     CloudServiceCredentialsViewController* form = openFormFor(ShareFileServiceDefinition::sharedManager());
@@ -155,9 +161,32 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
         top = dynamic_cast<RootViewController*>(stack()->topViewController());
-        return top && top->service() == account.get() && shareFileBrowserRow(top, "Reports") >= 0;
+        return top && top->service() == account.get() && shareFileBrowserRow(top, "Reports");
     }));
+    // The folder and the workbook beside it.
+    EXPECT_TRUE(shareFileBrowserRow(top, "Plan")) << "the top level lists no Plan.xlsx";
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    // A touch on the folder opens its level, which the account lists.
+    testing::TapDialogRow(app.host, top->tableView(), *shareFileBrowserRow(top, "Reports"));
+    RootViewController* folder = nullptr;
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
+        app.host.runUntilIdle();
+        folder = dynamic_cast<RootViewController*>(stack()->topViewController());
+        return folder && folder != top && shareFileBrowserRow(folder, "Budget");
+    })) << "the folder's level lists no Budget.xlsx";
+    EXPECT_EQ(folder->service(), account.get());
+    EXPECT_FALSE(shareFileBrowserRow(folder, "Plan"));
+    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    // Back (the bar may hide its button by a setting an earlier test left): the top level lists
+    // the top folder again, not the one it came back from, and hears the account's answers.
+    stack()->popViewControllerAnimated(false);
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
+        app.host.runUntilIdle();
+        return stack()->topViewController() == top;
+    }));
+    EXPECT_TRUE(shareFileBrowserRow(top, "Plan"));
+    EXPECT_FALSE(shareFileBrowserRow(top, "Budget"));
+    EXPECT_EQ(account->viewController(), top);
     // The level does not hold its account: it goes before the account does.
     stack()->popToRootViewControllerAnimated(false);
     app.host.runUntilIdle();

@@ -170,3 +170,17 @@ TEST(FileBrowserServiceCommands, MoveCopyFoldersAndAProtectedFileAgainstTessaryS
     accounts->setAccounts(before.get());
     delegate->setSortType(2);
 }
+
+// A level kept past its account (a stack not yet unwound when the account is removed) reaches
+// nothing of it, neither while it stays nor as it goes.
+TEST(FileBrowserServiceCommands, ALevelThatOutlivesItsAccountNoLongerReachesIt) {
+    Ref<RootViewController> level = make<RootViewController>();
+    {
+        Ref<WebDAVService> account = WebDAVService::initForNewAccount(WebDAVServiceDefinition::sharedManager());
+        level->setService(account.get());
+        ASSERT_EQ(level->service(), account.get());
+    }
+    EXPECT_EQ(level->service(), nullptr);
+    // Its going asks the account whether the level is still its screen.
+    level = nullptr;
+}
