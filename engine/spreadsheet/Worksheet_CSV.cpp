@@ -13,7 +13,9 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/Worksheet_StoredCells.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
+#include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr {
@@ -173,6 +175,17 @@ private:
     Ref<String> m_lineEnd;
 };
 
+// A text under a file's format whose text section is empty (";;;", "0;-0;0;") is not shown, as
+// the program that wrote the file shows it: helper lists kept out of sight stay out of the text.
+// The cell keeps its value for the formulas that read it.
+bool TextIsHidden(Cell* cell, CellFormat* sheetFormat, MutableArray* stack) {
+    CellFormat* const format = cell->GetFormat() ? cell->GetFormat() : sheetFormat;
+    const String* const code = format ? format->GetFileXLSFormat_() : nullptr;
+    if (!code || !TextFunctionFormat::HidesText(code->view())) return false;
+    WorksheetError error;
+    return cell->GetBaseType(stack, &error) == CellBase::CellTypeText && !error.HasError();
+}
+
 }  // namespace
 
 // The text covers the cells that hold something, as other programs' comma-separated text does: a
@@ -221,7 +234,9 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                     if (stack->count() != 0) stack = MutableArray::create();
                     WorksheetError error;
                     // Each cell is written once: its text is not kept in the cell.
-                    text = cell->newValueUncached(GetDefaultFormat(column, row), stack, row, column, &error);
+                    CellFormat* const format = GetDefaultFormat(column, row);
+                    text = cell->newValueUncached(format, stack, row, column, &error);
+                    if (text && !error.HasError() && TextIsHidden(cell.get(), format, stack)) text = empty;
                     // The engine's own errors (#CIRC!, #ARG! ...) and the general text of a code
                     // without one of its own mean nothing to the programs that read the text:
                     // they get the standard error a spreadsheet shows (#NULL! is one of them).

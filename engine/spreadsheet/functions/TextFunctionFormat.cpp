@@ -876,4 +876,10 @@ int32_t FormatText(std::u16string_view text, std::u16string_view format, std::u1
     return 0;
 }
 
+bool HidesText(std::u16string_view format) {
+    std::vector<Section> sections;
+    // ";;;" is four empty sections: its text section is there and writes nothing.
+    return ParseSections(format, &sections) && sections.size() >= 4 && sections[3].tokens.empty();
+}
+
 }  // namespace tsr::TextFunctionFormat

@@ -12,6 +12,7 @@
 #include "tests/engine/formats/xlsx/XLSXReadTestSupport.h"
 #include "tests/support/CSVTable.h"
 #include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
 namespace {
@@ -23,6 +24,11 @@ Ref<XLSXDocument> readXLSXFixturePackage(const std::string& name) {
     auto package = make<XLSXDocument>();
     if (!package->ReadFromData(data.get())) return nullptr;
     return package;
+}
+
+Ref<Workbook> readXLSXFixtureWorkbook(const std::string& name) {
+    Ref<XLSXDocument> package = readXLSXFixturePackage(name);
+    return package ? testing::ReadXLSXDocumentIntoWorkbook(package.get()) : nullptr;
 }
 
 // Numbers agree to 1e-12 relative, as the two programs may print the last digit differently.
@@ -101,6 +107,25 @@ TEST(XLSXReadFixtures, EveryCellShowsLibreOfficesText) {
     }
 }
 
+// A text under a format whose text section is empty (";;;") is left out of the sheet's text as
+// LibreOffice shows it, while formulas still read it and the model keeps it for the writers.
+TEST(XLSXReadFixtures, TextsUnderAnEmptyTextSectionAreNotShown) {
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("hidden-text.xlsx");
+    Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, folder.engine("texts.csv"), nullptr));
+    const testing::CSVTable ours = testing::ParseCSVTable(folder.read("texts.csv"));
+    const testing::CSVTable theirs =
+        testing::ParseCSVTable(testing::ReadFileText(testing::FixturePath("xlsx/hidden-text-Texts.csv")));
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (uint32_t row = 0; row < theirs.size(); ++row) {
+        ASSERT_EQ(ours[row].size(), theirs[row].size()) << "row " << row + 1;
+        for (uint32_t column = 0; column < theirs[row].size(); ++column)
+            EXPECT_EQ(ours[row][column], theirs[row][column]) << "row " << row + 1 << " column " << column + 1;
+    }
+    EXPECT_EQ(sheet->GetCell(0, 0)->GetTextValue()->toUTF8(), "hidden list entry");
+}
 
 struct XLSXFixtureLayout {
     const char* package;
@@ -155,9 +180,7 @@ TEST(XLSXReadFixtures, MergesPanesWidthsAndHeights) {
 // LibreOffice's first sheet: fonts, borders and alignment of its cell formats as written, and
 // the number format codes kept for display.
 TEST(XLSXReadFixtures, LibreOfficeCellFormats) {
-    Ref<XLSXDocument> package = readXLSXFixturePackage("lo.xlsx");
-    ASSERT_NE(package, nullptr);
-    Ref<Workbook> workbook = testing::ReadXLSXDocumentIntoWorkbook(package.get());
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("lo.xlsx");
     Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(workbook->GetDefaultFont(), nullptr);
