@@ -119,7 +119,11 @@ void PresentationViewController::showScrollingSlideList(bool show, bool animate)
     const Rect app = appRect();
     Rect frame;
     if (isLandscape()) {
-        double height = app.size.height - (IsIPhone() ? kToolbarHeight : 0);
+        // The laid-out view is the room: the screen's application frame leaves out a status bar the
+        // window does not draw, which stopped the strip 20 points above the window's foot.
+        const double room =
+            isViewLoaded() && view()->bounds().size.height > 0 ? view()->bounds().size.height : app.size.height;
+        double height = room - (IsIPhone() ? kToolbarHeight : 0);
         frame = RectMake(show ? 0 : -thickness, app.origin.y, thickness, height);
         _scrollingSlideWidth = show ? thickness : 0;
         _scrollingSlideHeight = 0;
@@ -171,7 +175,7 @@ void PresentationViewController::layoutSubviews() {
     repositionViews();
     if (_scrollingSlideList) {
         if (_scrollingSlideList->isVertical())
-            _scrollingSlideList->setContentInset({std::max(0.0f, getNavigationControllerBottom()), 0, 0, 0});
+            _scrollingSlideList->setContentInset({NavigationBarBottomIn(navigationController(), view()), 0, 0, 0});
         else _scrollingSlideList->setContentInset({0, 0, 0, 0});
     }
 }
@@ -198,7 +202,7 @@ void PresentationViewController::positionSlideViewCentrally(UIScrollView* scroll
     const double ah = availableScreenHeightForSlideView();
     const double x = _scrollingSlideWidth + (size.width < aw ? (aw - size.width) / 2 : 0);
     double y = size.height < ah ? (ah - size.height) / 2 : 0;
-    if (size.height < ah && IsIPad()) y += std::max(0.0f, getNavigationControllerBottom()) / 2;
+    if (size.height < ah && IsIPad()) y += NavigationBarBottomIn(navigationController(), view()) / 2;
     // Moved by its centre: while a zoom is applied as a transform, setting the frame would resize
     // the view's bounds instead.
     const Point centre{float(x + size.width / 2), float(y + size.height / 2)};

@@ -248,7 +248,9 @@ void PresentationViewController::downOnDraggable(BaseOfficeDocumentFrameView*) {
     removeRulersFromSuperview();
     const uint32_t options = IsIOS7OrLater() ? 3 : 0;
     const Rect app = appRect();
-    const double navigationBottom = getNavigationControllerBottom();
+    // The navigation controller lays the view out below its bar: the ruler stands on the bar's foot
+    // as the view sees it, not on a guide counted from the screen's top.
+    const double navigationBottom = NavigationBarBottomIn(navigationController(), view());
     m_verticalRuler = make<SlideRuler>(Rect{{_scrollingSlideWidth, 0}, {kRulerThickness, app.size.height}}, options);
     m_verticalRuler->setTag(kVerticalRulerTag);
     m_verticalRuler->setVertical(true);

@@ -402,3 +402,32 @@ TEST(PresentationEditor, TheEditObjectButtonNeedsOneSelectedObject) {
 }
 
 }  // namespace
+
+// The navigation controller lays the editor out below its bar: the ruler shown while an object is
+// dragged stands on the bar's foot, a strip down the side reaches the window's foot (the phone's
+// toolbar), and the slide stands in the middle of the room between the bar and what lies below.
+TEST(PresentationEditor, TheStripRulerAndSlideFillTheScreenBelowTheNavigationBar) {
+    const Size windows[] = {HeadlessHost::kTabletSize, {768, 1024}, HeadlessHost::kPhoneSize, {568, 320}};
+    for (const Size& window : windows) {
+        SCOPED_TRACE(std::to_string(int(window.width)) + " x " + std::to_string(int(window.height)));
+        DeckEditorOnHost h(3, window);
+        h.load();
+        UIWindow* w = h.host.window();
+        auto inWindow = [&](UIView* v) { return v->convertRectToView(v->bounds(), w); };
+        auto maxY = [](const Rect& r) { return r.origin.y + r.size.height; };
+        const double barFoot = maxY(inWindow(h.navigation->navigationBar()));
+        const double foot = h.editor->presentationToolbar() ? inWindow(h.editor->presentationToolbar()).origin.y
+                                                            : w->bounds().size.height;
+        const Rect strip = inWindow(h.strip());
+        EXPECT_NEAR(maxY(strip), foot, 0.5);
+        EXPECT_GE(h.strip()->convertRectToView(h.strip()->GetSlideRectAtIndex(0), w).origin.y, barFoot);
+        const double below = h.strip()->isVertical() ? foot : strip.origin.y;
+        const Rect slide = inWindow(h.editor->singleSlideView());
+        EXPECT_NEAR(slide.origin.y + slide.size.height / 2, (barFoot + below) / 2, 0.5);
+        h.editor->downOnDraggable(nullptr);
+        h.host.advance(0.3);
+        h.host.runUntilIdle();
+        ASSERT_NE(h.editor->horizontalRuler(), nullptr);
+        EXPECT_NEAR(inWindow(h.editor->horizontalRuler()).origin.y, barFoot, 0.5);
+    }
+}
