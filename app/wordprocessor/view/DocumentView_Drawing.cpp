@@ -12,13 +12,13 @@
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
@@ -183,7 +183,13 @@ void DocumentView::drawDocumentObject(BaseChildObject* object, int32_t x, int32_
 }
 
 void DocumentView::drawParagraph(Paragraph* paragraph, int32_t x, int32_t y) {
-    const auto left = int32_t(std::max(float(x + paragraph->leftMarginScaled()), GetDefaultScreenwrapLeftMargin()));
+    // A pasted or read paragraph may carry a margin near the integer's end. The sum is taken wide
+    // and kept within a distance no page reaches, so the runs' places added to it later stay
+    // integers; such a paragraph draws nowhere anyone can see, as it would have.
+    constexpr double kFarthest = double(1 << 24);
+    const double wanted =
+        std::max(double(x) + double(paragraph->leftMarginScaled()), double(GetDefaultScreenwrapLeftMargin()));
+    const auto left = int32_t(std::clamp(wanted, -kFarthest, kFarthest));
     if (paragraph->isBulleted()) drawBulletForParagraph(paragraph, y, left);
     drawLinesForParagraph(paragraph, float(y), left, paragraph->width());
     drawSpellErrorsForParagraph(paragraph);
