@@ -166,7 +166,10 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     // The folder and the workbook beside it.
     EXPECT_TRUE(shareFileBrowserRow(top, "Plan")) << "the top level lists no Plan.xlsx";
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
-    // A touch on the folder opens its level, which the account lists.
+    // A touch on the folder opens its level, which the account lists (once the push that
+    // brought the top level in has ended).
+    app.host.advance(1);
+    app.host.runUntilIdle();
     testing::TapDialogRow(app.host, top->tableView(), *shareFileBrowserRow(top, "Reports"));
     RootViewController* folder = nullptr;
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
