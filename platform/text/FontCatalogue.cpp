@@ -121,11 +121,9 @@ Ref<FontFace> faceFromPattern(FaceCatalogue& catalogue, FcPattern* pattern) {
     return face;
 }
 
-// An installed face whose PostScript name is exactly the one asked for.
-Ref<FontFace> faceWithPostScriptName(FaceCatalogue& catalogue, const std::string& name) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+// The first face the configuration lists for a pattern, which it takes and destroys; none where
+// it lists nothing.
+Ref<FontFace> firstFaceListed(FaceCatalogue& catalogue, FcPattern* pattern) {
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
     FcFontSet* fonts = FcFontList(catalogue.config, pattern, objects);
     Ref<FontFace> face;
@@ -134,6 +132,14 @@ Ref<FontFace> faceWithPostScriptName(FaceCatalogue& catalogue, const std::string
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     return face;
+}
+
+// An installed face whose PostScript name is exactly the one asked for.
+Ref<FontFace> faceWithPostScriptName(FaceCatalogue& catalogue, const std::string& name) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    return firstFaceListed(catalogue, pattern);
 }
 
 bool familyInstalled(FaceCatalogue& catalogue, const std::string& family) {
@@ -149,18 +155,12 @@ bool familyInstalled(FaceCatalogue& catalogue, const std::string& family) {
     return found;
 }
 
-// The colour emoji face of the configuration, by its family alone; none where it is missing.
+// The colour emoji face of the configuration, by its family alone (it has no outlines); none where
+// it is missing.
 Ref<FontFace> colourEmojiFace(FaceCatalogue& catalogue) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Noto Color Emoji"));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-    FcFontSet* fonts = FcFontList(catalogue.config, pattern, objects);
-    Ref<FontFace> face;
-    for (int i = 0; fonts && i < fonts->nfont && !face; ++i) face = faceFromPattern(catalogue, fonts->fonts[i]);
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return face;
+    return firstFaceListed(catalogue, pattern);
 }
 
 }  // namespace
