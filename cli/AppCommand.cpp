@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,11 +28,11 @@
 #include "engine/containers/ZipRecords.h"
 #include "platform/foundation/ApplicationResources.h"
 #include "platform/foundation/Array.h"
-#include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/URLDispatcher.h"
 #include "platform/store/PlatformFileManager.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/host/BrowserApplicationHost.h"
 #include "platform/ui/host/BrowserHost.h"
 #include "platform/ui/host/BrowserHostServer.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -46,12 +45,6 @@ namespace tsr::AppCommand {
 namespace {
 
 constexpr uint32_t kAppDefaultPort = 8081;
-// The longest the main thread sleeps between turns with nothing to do: it wakes earlier for the
-// tab's messages, a timer coming due, work another thread posts and the stop signals, so a still
-// screen costs no turns.
-constexpr double kAppIdleTurnSeconds = 60;
-// While typing waits for its text input, turns come this often to hand it on.
-constexpr double kAppHeldTypingTurnSeconds = 0.05;
 
 // A name from the tab (a dropped file's, a typed folder's) as one entry of the folder: its last
 // part only, without control characters, leading dots or separators; empty when nothing is left.
@@ -285,87 +278,6 @@ int writeAppSnapshot(const CommandLine& commandLine, const std::filesystem::path
     return TessaryCommands::kExitSuccess;
 }
 
-// What appApplicationMain answers when the tab changed layout and the shell is to launch again.
-constexpr int kAppRelaunch = -2;
-
-// The browser host as the entry's host: the main thread turns the run loop on the real clock,
-// hands the tab's input to the window and sends what it drew, until SIGINT or SIGTERM (or a
-// layout change, which ends this launch for the next).
-class AppBrowserApplicationHost : public UIApplicationHost {
-public:
-    AppBrowserApplicationHost(BrowserHost& host, BrowserHostServer& server, const std::atomic<bool>& stopped)
-        : m_host(host), m_server(server), m_stopped(stopped) {}
-    UIWindow* applicationWindow() override { return m_host.window(); }
-    void relaunchAfterThisTurn() { m_relaunch = true; }
-    void onFirstTurn(std::function<void()> announce) { m_announce = std::move(announce); }
-
-    int runApplication(UIApplication* application) override {
-        m_relaunch = false;
-        for (;;) {
-            if (m_stopped.load()) break;
-            takeIncoming();
-            if (m_stopped.load()) break;
-            handHoldoverOn();
-            m_server.send(m_host.turn());
-            if (m_announce) {
-                m_announce();
-                m_announce = nullptr;
-            }
-            if (m_relaunch) break;
-        }
-        application->terminate();
-        RunLoop::mainRunLoop().runUntilIdle();
-        return m_relaunch ? kAppRelaunch : TessaryCommands::kExitSuccess;
-    }
-
-private:
-    void takeIncoming() {
-        if (!m_holdover.empty()) return;
-        double wait = m_host.heldTyping() ? kAppHeldTypingTurnSeconds : kAppIdleTurnSeconds;
-        double next = 0;
-        if (RunLoop::mainRunLoop().nextTimerDate(next))
-            wait = std::clamp(next - Date::now()->timeIntervalSinceReferenceDate(), 0.0, wait);
-        if (m_announce) wait = 0;
-        m_server.waitForIncoming(wait);
-        BrowserHostServer::Taken taken = m_server.take();
-        if (taken.connected) m_host.tabConnected();
-        if (taken.disconnected && !taken.connected) m_host.tabDisconnected();
-        if (taken.screenDisconnected && !taken.screenConnected) m_host.secondScreenDisconnected();
-        if (taken.screenConnected) m_host.secondScreenConnected(BrowserHost::kTabletSize);
-        // The second screen's tab says only its size.
-        for (const BrowserHostServer::Incoming& message : taken.screenMessages) {
-            BrowserEvent event;
-            if (!message.binary && ParseBrowserMessage(message.bytes, event) == BrowserMessageError::None &&
-                event.kind == BrowserEvent::Kind::Resize)
-                m_host.secondScreenResized(event.size);
-        }
-        for (BrowserHostServer::Incoming& message : taken.messages) m_holdover.push_back(std::move(message));
-    }
-
-    // The messages taken, as far as the host's queue has room; the rest wait for the next turn.
-    // A layout change stops the hand-over, so that what follows it reaches the next launch.
-    void handHoldoverOn() {
-        while (!m_holdover.empty() && !m_relaunch) {
-            const BrowserHostServer::Incoming& message = m_holdover.front();
-            BrowserMessageError refused = BrowserMessageError::None;
-            const bool taken = message.binary
-                                   ? m_host.receiveBinary(reinterpret_cast<const uint8_t*>(message.bytes.data()),
-                                                          message.bytes.size(), refused)
-                                   : m_host.receiveText(message.bytes, refused);
-            if (!taken) break;
-            if (refused != BrowserMessageError::None)
-                std::fprintf(stderr, "tessary: a message from the tab refused: %s\n", BrowserMessageErrorText(refused));
-            m_holdover.pop_front();
-        }
-    }
-
-    BrowserHost& m_host;
-    BrowserHostServer& m_server;
-    const std::atomic<bool>& m_stopped;
-    std::deque<BrowserHostServer::Incoming> m_holdover;
-    std::function<void()> m_announce;
-    bool m_relaunch = false;
-};
 
 }  // namespace
 
@@ -458,7 +370,7 @@ int Run(const CommandLine& commandLine) {
         server.wake();
     });
     RunLoop::mainRunLoop().setPostedObserver([&server] { server.wake(); });
-    AppBrowserApplicationHost entryHost(host, server, stopped);
+    BrowserApplicationHost entryHost(host, server, stopped);
     host.setLayoutChanged([&entryHost](bool) { entryHost.relaunchAfterThisTurn(); });
     host.setFileReceived(
         [&folder](const std::string& name, const std::vector<uint8_t>& bytes) { appReceiveFile(folder, name, bytes); });
@@ -471,7 +383,7 @@ int Run(const CommandLine& commandLine) {
     // gets the application launched again for the other layout, what it held saved on the way.
     {
         const AppURLSchemes schemes;
-        while (appApplicationMain(entryHost) == kAppRelaunch) host.applicationWillRelaunch();
+        while (appApplicationMain(entryHost) == BrowserApplicationHost::kRelaunch) host.applicationWillRelaunch();
     }
     RunLoop::mainRunLoop().setPostedObserver(nullptr);
     signalWaiter.join();

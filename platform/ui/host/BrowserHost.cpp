@@ -617,7 +617,18 @@ std::string BrowserHost::currentTitle() const {
 }
 
 std::vector<BrowserOutgoing> BrowserHost::turn() {
-    for (BrowserEvent& event : m_queue.takeAll()) handle(event);
+    // An event that changes the layout ends this launch after the turn: the events after it are
+    // kept for the next launch's window, where the tab aimed them.
+    std::vector<BrowserEvent> events = m_queue.takeAll();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const bool phone = m_phone;
+        handle(events[i]);
+        if (m_phone != phone) {
+            m_queue.putBack(std::vector<BrowserEvent>(std::make_move_iterator(events.begin() + ptrdiff_t(i) + 1),
+                                                      std::make_move_iterator(events.end())));
+            break;
+        }
+    }
     UIApplication* application = UIApplication::sharedApplication();
     const bool shouldBeActive = m_connected && m_visible;
     if (shouldBeActive && !m_active) {
@@ -638,7 +649,7 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     const graphics::Image* picture = m_compositor.image();
     if (!drawn.empty() && picture) {
         const std::vector<BrowserPixelBox> changed = m_sentPicture.takeChanged(*picture, drawn, m_compositor.scale());
-        if (!changed.empty()) out.push_back({true, encodeTiles(*picture, changed, m_deflate)});
+        if (!changed.empty()) out.push_back(BrowserOutgoing::binaryBytes(encodeTiles(*picture, changed, m_deflate)));
     }
     for (const PendingFind& find : m_finds) {
         const auto frameOf = [](const Rect& r) {
@@ -678,37 +689,38 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
             for (const Rect& r : found) frames->addObject(frameOf(r));
             answer->setObjectForKey(frames, String::fromUTF8("frames"));
         }
-        out.push_back({false, JSONSerialization::stringWithJSONObject(answer.get())});
+        out.push_back(BrowserOutgoing::text(JSONSerialization::stringWithJSONObject(answer.get())));
     }
     m_finds.clear();
     const std::string title = currentTitle();
     if (title != m_sentTitle) {
         m_sentTitle = title;
-        out.push_back({false, browserJSON({{u"t", "title"}, {u"title", title}})});
+        out.push_back(BrowserOutgoing::text(browserJSON({{u"t", "title"}, {u"title", title}})));
     }
     // Whether typed text has somewhere to go: a page on a touch device raises its keyboard only
     // then, and a page that types waits for it after the tap that placed the caret.
     const int textInput = browserTextInput() ? 1 : 0;
     if (textInput != m_sentTextInput) {
         m_sentTextInput = textInput;
-        out.push_back({false, browserJSON({{u"t", "input"}, {u"active", textInput ? "1" : "0"}})});
+        out.push_back(BrowserOutgoing::text(browserJSON({{u"t", "input"}, {u"active", textInput ? "1" : "0"}})));
     }
     UIPasteboard* pasteboard = UIPasteboard::generalPasteboard();
     if (pasteboard->changeCount() != m_sentPasteboardChange) {
         m_sentPasteboardChange = pasteboard->changeCount();
         // A copy larger than a page would take in is left on the pasteboard, not sent.
         if (const Ref<String> text = pasteboard->string(); text && text->view().size() <= kMostBrowserClipboardUnits)
-            out.push_back({false, browserJSON({{u"t", "clipboard"}, {u"text", text->toUTF8()}})});
+            out.push_back(BrowserOutgoing::text(browserJSON({{u"t", "clipboard"}, {u"text", text->toUTF8()}})));
     }
     for (BrowserOutgoing& download : m_downloads) out.push_back(std::move(download));
     m_downloads.clear();
-    for (const std::string& url : m_openedURLs) out.push_back({false, browserJSON({{u"t", "open"}, {u"url", url}})});
+    for (const std::string& url : m_openedURLs)
+        out.push_back(BrowserOutgoing::text(browserJSON({{u"t", "open"}, {u"url", url}})));
     m_openedURLs.clear();
     if (m_hover) {
         const std::string cursor = cursorAt(*m_hover);
         if (cursor != m_sentCursor) {
             m_sentCursor = cursor;
-            out.push_back({false, browserJSON({{u"t", "cursor"}, {u"shape", cursor}})});
+            out.push_back(BrowserOutgoing::text(browserJSON({{u"t", "cursor"}, {u"shape", cursor}})));
         }
     }
     if (m_secondScreen) {
@@ -730,7 +742,8 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
             const std::vector<Rect> screenDrawn = m_secondCompositor->compose();
             if (const graphics::Image* screenPicture = m_secondCompositor->image();
                 screenPicture && !screenDrawn.empty()) {
-                BrowserOutgoing tiles{true, encodeTiles(*screenPicture, screenDrawn, 1, m_deflate)};
+                BrowserOutgoing tiles =
+                    BrowserOutgoing::binaryBytes(encodeTiles(*screenPicture, screenDrawn, 1, m_deflate));
                 tiles.secondScreen = true;
                 out.push_back(std::move(tiles));
             }

@@ -76,6 +76,9 @@ struct BrowserOutgoing {
     std::shared_ptr<const std::vector<uint8_t>> download;
     // For the second screen's tab rather than the window's.
     bool secondScreen = false;
+
+    static BrowserOutgoing text(std::string bytes) { return {false, std::move(bytes), {}, {}, nullptr, false}; }
+    static BrowserOutgoing binaryBytes(std::string bytes) { return {true, std::move(bytes), {}, {}, nullptr, false}; }
 };
 
 class BrowserHost {

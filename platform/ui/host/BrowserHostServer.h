@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/host/BrowserApplicationHost.h"
 #include "platform/ui/host/BrowserHost.h"
 
 namespace tsr {
@@ -40,7 +41,7 @@ struct BrowserHostServerOptions {
         signIn;
 };
 
-class BrowserHostServer {
+class BrowserHostServer : public BrowserHostChannel {
 public:
     static constexpr uint32_t kMostMessagesPerSecond = 2000;
     static constexpr size_t kMostRequestHeaderBytes = 16 * 1024;
@@ -55,31 +56,13 @@ public:
     uint16_t boundPort() const;
     void stop();
 
-    struct Incoming {
-        bool binary = false;
-        std::string bytes;
-    };
-    struct Taken {
-        std::vector<Incoming> messages;
-        // A tab took the window (a new connection) or the last one closed, since the last take.
-        bool connected = false;
-        bool disconnected = false;
-        // The same for the second screen's tab (the page at /screen2, its socket /socket2), and
-        // what it sent.
-        std::vector<Incoming> screenMessages;
-        bool screenConnected = false;
-        bool screenDisconnected = false;
-    };
-    // Main thread: what arrived since the last take.
-    Taken take();
-    // Main thread: sleeps until something arrives, wake() is called or the seconds pass; true when
-    // something arrived.
-    bool waitForIncoming(double seconds);
+    // The channel's calls, on the main thread; wake() ends its wait.
+    Taken take() override;
+    bool waitForIncoming(double seconds) override;
     // Any thread: ends the main thread's wait now, or its next one when none is under way.
     void wake();
-    // Main thread: messages for the tab that holds the window, or for the second screen's tab
-    // (BrowserOutgoing::secondScreen); none there: dropped.
-    void send(std::vector<BrowserOutgoing> messages);
+    // Messages for a tab that is not there are dropped.
+    void send(std::vector<BrowserOutgoing> messages) override;
     // At most this many messages wait for the main thread to take them; past it the tab's socket
     // is read no further until it does.
     static constexpr size_t kMostWaitingMessages = 256;

@@ -275,6 +275,10 @@ bool BrowserEventQueue::push(BrowserEvent event) {
     return true;
 }
 
+void BrowserEventQueue::putBack(std::vector<BrowserEvent> events) {
+    m_events.insert(m_events.begin(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+}
+
 std::vector<BrowserEvent> BrowserEventQueue::takeAll() {
     std::vector<BrowserEvent> taken(std::make_move_iterator(m_events.begin()), std::make_move_iterator(m_events.end()));
     m_events.clear();

@@ -114,6 +114,8 @@ public:
     bool empty() const { return m_events.empty(); }
     size_t size() const { return m_events.size(); }
     std::vector<BrowserEvent> takeAll();
+    // Events taken and not handled go back in front, in their order (never merged).
+    void putBack(std::vector<BrowserEvent> events);
 
 private:
     bool merge(BrowserEvent& event);
