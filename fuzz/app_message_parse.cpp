@@ -52,7 +52,7 @@ void checkParsedEvent(const tsr::BrowserEvent& event, bool binary) {
             break;
         case Kind::Key:
             if (event.key.empty() || event.modifiers > 15) parsedMessageFailure("a key without a name or modifiers");
-            (void)tsr::BrowserWindowKeyName(event.key, event.modifiers);
+            (void)tsr::BrowserWindowKey(event.key, event.modifiers);
             break;
         case Kind::MarkedText:
             if (event.selectedLocation > event.text.size() ||

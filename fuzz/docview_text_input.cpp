@@ -109,7 +109,7 @@ void runTextInputCall(tsr::CoreTextScrollView* view, tsr::Document1* document, T
                                          "Shift+Left", "Shift+Right", "Shift+Up", "Shift+Down"};
             tsr::Ref<tsr::UIEvent> e =
                 tsr::make<tsr::UIEvent>(tsr::UIEvent::Type::Key, tsr::UIEvent::Subtype::None, 0.0);
-            e->setKey(keys[script.byte() % 8]);
+            e->setKey(tsr::UIKey::named(keys[script.byte() % 8]));
             view->keyPressed(e.get());
             break;
         }

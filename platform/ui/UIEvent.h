@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/UIKey.h"
 
 namespace tsr {
 
@@ -74,16 +75,16 @@ public:
     const UITouchSet& allTouches() const { return m_touches; }
     UITouchSet touchesForView(const UIView* view) const;
     void setTouches(UITouchSet touches) { m_touches = std::move(touches); }
-    // For key events: the characters typed (UTF-8) or the key's name ("Backspace", "Enter", …).
-    const std::string& key() const { return m_key; }
-    void setKey(std::string key) { m_key = std::move(key); }
+    // For key events: the key pressed, or the characters it typed.
+    const UIKey& key() const { return m_key; }
+    void setKey(UIKey key) { m_key = std::move(key); }
 
 private:
     Type m_type;
     Subtype m_subtype;
     double m_timestamp;
     UITouchSet m_touches;
-    std::string m_key;
+    UIKey m_key;
 };
 
 }  // namespace tsr

@@ -76,43 +76,44 @@ void UIPlainTextInput::setPlainText(std::u16string text) {
     plainTextDisplayChanged();
 }
 
-bool UIPlainTextInput::handleEditingKey(const std::string& key) {
-    if (key == "Backspace") {
+bool UIPlainTextInput::handleEditingKey(const UIKey& key) {
+    using Code = UIKey::Code;
+    if (key.is(Code::Backspace)) {
         deleteBackward();
-    } else if (key == "Enter" || key == "Return") {
+    } else if (key.is(Code::Enter)) {
         if (m_marked) unmarkText();
         else plainTextReturnPressed();
-    } else if (key == "Left" || key == "Right" || key == "Home" || key == "End" || key == "Up" || key == "Down") {
+    } else if (key.is(Code::Home) || key.is(Code::End) || (key.isArrow() && key.modifiers == 0)) {
         if (m_marked) unmarkText();
         uint32_t at = m_selectionStart;
         const bool collapsed = m_selectionStart == m_selectionEnd;
-        if (key == "Home" || key == "End") {
-            at = key == "Home" ? 0 : uint32_t(m_text.size());
-        } else if (key == "Up" || key == "Down") {
-            at = plainTextLineMove(m_selectionEnd, key == "Down");
+        if (key.code == Code::Home || key.code == Code::End) {
+            at = key.code == Code::Home ? 0 : uint32_t(m_text.size());
+        } else if (key.code == Code::Up || key.code == Code::Down) {
+            at = plainTextLineMove(m_selectionEnd, key.code == Code::Down);
         } else if (!collapsed) {
-            at = key == "Left" ? m_selectionStart : m_selectionEnd;
+            at = key.code == Code::Left ? m_selectionStart : m_selectionEnd;
         } else {
             const UITextStorageDirection direction =
-                key == "Left" ? UITextStorageDirection::Backward : UITextStorageDirection::Forward;
+                key.code == Code::Left ? UITextStorageDirection::Backward : UITextStorageDirection::Forward;
             Ref<UITextIndexPosition> from = make<UITextIndexPosition>(m_selectionStart);
             Ref<UITextPosition> to =
                 m_tokenizer->positionFromPositionToBoundary(from.get(), UITextGranularity::Character, direction);
             at = to ? UITextIndexOf(to.get()) : m_selectionStart;
         }
         changeSelection(at, at);
-    } else if (key == "Shift+Left" || key == "Shift+Right" || key == "Shift+Up" || key == "Shift+Down") {
+    } else if (key.isArrow() && key.modifiers == UIKey::kShift) {
         // The selection's far end moves; the anchor is where the caret was when it began.
         if (m_marked) unmarkText();
         if (m_selectionStart == m_selectionEnd) m_selectionAnchor = m_selectionStart;
         const uint32_t anchor = m_selectionAnchor == m_selectionStart ? m_selectionStart : m_selectionEnd;
         const uint32_t focus = anchor == m_selectionStart ? m_selectionEnd : m_selectionStart;
         uint32_t to = focus;
-        if (key == "Shift+Up" || key == "Shift+Down") {
-            to = plainTextLineMove(focus, key == "Shift+Down");
+        if (key.code == Code::Up || key.code == Code::Down) {
+            to = plainTextLineMove(focus, key.code == Code::Down);
         } else {
             const UITextStorageDirection direction =
-                key == "Shift+Left" ? UITextStorageDirection::Backward : UITextStorageDirection::Forward;
+                key.code == Code::Left ? UITextStorageDirection::Backward : UITextStorageDirection::Forward;
             Ref<UITextIndexPosition> from = make<UITextIndexPosition>(focus);
             Ref<UITextPosition> next =
                 m_tokenizer->positionFromPositionToBoundary(from.get(), UITextGranularity::Character, direction);
@@ -120,12 +121,13 @@ bool UIPlainTextInput::handleEditingKey(const std::string& key) {
         }
         m_selectionAnchor = anchor;
         changeSelection(std::min(anchor, to), std::max(anchor, to));
-    } else if (key == "Tab" || key == "Escape" || key.empty()) {
-        return false;
-    } else {
-        const std::optional<std::u16string> typed = utf::decodeUTF8(key);
+    } else if (key.code == Code::Characters) {
+        const std::optional<std::u16string> typed = utf::decodeUTF8(key.characters);
         if (!typed || typed->empty()) return false;
         insertText(*typed);
+    } else {
+        // Tab, Escape, Delete and the page keys are the responders' after this one.
+        return false;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/UIKey.h"
 #include "platform/ui/UITextInput.h"
 
 namespace tsr {
@@ -63,10 +64,10 @@ protected:
     void stopCaretBlink();
     // The text replaced by code: nothing asked, the caret at the end.
     void setPlainText(std::u16string text);
-    // A key while editing ("Backspace", "Enter", "Left", "Right", "Up", "Down", "Home", "End",
-    // "Shift+" an arrow to extend the selection, or the characters typed); false for keys that do
-    // not edit (they go on along the chain).
-    bool handleEditingKey(const std::string& key);
+    // A key while editing (Backspace, Enter, the arrows, Home, End, a shifted arrow to extend the
+    // selection, or the characters typed); false for keys that do not edit (they go on along the
+    // chain).
+    bool handleEditingKey(const UIKey& key);
     // A person's change: asked, made, told.
     bool userReplace(uint32_t location, uint32_t length, const std::u16string& text);
     void replaceUnchecked(uint32_t location, uint32_t length, const std::u16string& text);

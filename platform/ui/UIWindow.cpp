@@ -332,7 +332,7 @@ void UIWindow::deliver(UITouchPhase phase, const UITouchSet& touches, UIEvent* e
     didDispatchTouches(phase, touches, event);
 }
 
-bool UIWindow::sendKey(const std::string& key) {
+bool UIWindow::sendKey(const UIKey& key) {
     Ref<UIResponder> first(UIResponder::currentFirstResponder());
     if (!first) return false;
     Ref<UIEvent> event =

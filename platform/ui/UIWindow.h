@@ -88,7 +88,7 @@ public:
     };
     void sendTouches(const std::vector<TouchChange>& changes);
     // A key to the first responder (then along its chain); false when no one took it.
-    bool sendKey(const std::string& key);
+    bool sendKey(const UIKey& key);
     // The shake: began and ended to the first responder, or to the window's root view's chain.
     void sendShake();
 

@@ -10,12 +10,13 @@ namespace tsr {
 
 bool PresentationViewController::keyPressed(UIEvent* event) {
     if (!_playing || !event) return AbstractOfficeDocumentViewController::keyPressed(event);
-    const std::string& key = event->key();
-    if (key == "Right" || key == "Down" || key == "PageDown" || key == "Enter") {
+    using Code = UIKey::Code;
+    const UIKey& key = event->key();
+    if (key.is(Code::Right) || key.is(Code::Down) || key.is(Code::PageDown) || key.is(Code::Enter)) {
         showNextSlideInPlayList();
-    } else if (key == "Left" || key == "Up" || key == "PageUp") {
+    } else if (key.is(Code::Left) || key.is(Code::Up) || key.is(Code::PageUp)) {
         showPreviousSlideInPlayList();
-    } else if (key == "Escape") {
+    } else if (key.is(Code::Escape)) {
         exitPlayMode();
     } else {
         return AbstractOfficeDocumentViewController::keyPressed(event);

@@ -464,23 +464,21 @@ Ref<UITextRange> CoreTextScrollView::rangeEnclosingPosition(UITextPosition* posi
 bool CoreTextScrollView::keyPressed(UIEvent* event) {
     DocumentInfo* info = documentInfo();
     if (!event || !info || !info->GetSelectionRange() || m_bReadOnly) return UIScrollView::keyPressed(event);
-    const std::string& key = event->key();
-    if (key == "Backspace") {
+    const UIKey& key = event->key();
+    if (key.is(UIKey::Code::Backspace)) {
         deleteBackward();
         return true;
     }
-    if (key == "Enter" || key == "Return") {
+    if (key.is(UIKey::Code::Enter)) {
         insertText(u"\n");
         return true;
     }
-    const bool extend = key.starts_with("Shift+");
-    const std::string arrow = extend ? key.substr(6) : key;
-    int32_t direction = -1;
-    if (arrow == "Right") direction = kDirectionRight;
-    else if (arrow == "Left") direction = kDirectionLeft;
-    else if (arrow == "Up") direction = kDirectionUp;
-    else if (arrow == "Down") direction = kDirectionDown;
-    if (direction < 0) return UIScrollView::keyPressed(event);
+    const bool extend = key.modifiers == UIKey::kShift;
+    if (!key.isArrow() || (key.modifiers != 0 && !extend)) return UIScrollView::keyPressed(event);
+    int32_t direction = kDirectionDown;
+    if (key.code == UIKey::Code::Right) direction = kDirectionRight;
+    else if (key.code == UIKey::Code::Left) direction = kDirectionLeft;
+    else if (key.code == UIKey::Code::Up) direction = kDirectionUp;
     if (m_pRangeOfMarkedText) unmarkText();
     DocumentRange* selection = info->GetSelectionRange();
     if (!extend && !selection->IsEmpty() && (direction == kDirectionLeft || direction == kDirectionRight)) {

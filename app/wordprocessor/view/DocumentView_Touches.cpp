@@ -7,9 +7,9 @@
 #include "app/wordprocessor/layout/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace tsr {
@@ -320,15 +320,16 @@ void DocumentView::moveInsertionPointUp(InsertionPoint* point) {
 
 bool DocumentView::keyPressed(UIEvent* event) {
     if (!event) return false;
-    const std::string& key = event->key();
-    if (key == "Left") cursorLeft();
-    else if (key == "Right") cursorRight();
-    else if (key == "Up") cursorUp();
-    else if (key == "Down") cursorDown();
-    else if (key == "PageUp") pageUp();
-    else if (key == "PageDown") pageDown();
-    else if (key == "Backspace") deleteBackward();
-    else if (key == "Enter") insertText(u"\n");
+    using Code = UIKey::Code;
+    const UIKey& key = event->key();
+    if (key.is(Code::Left)) cursorLeft();
+    else if (key.is(Code::Right)) cursorRight();
+    else if (key.is(Code::Up)) cursorUp();
+    else if (key.is(Code::Down)) cursorDown();
+    else if (key.is(Code::PageUp)) pageUp();
+    else if (key.is(Code::PageDown)) pageDown();
+    else if (key.is(Code::Backspace)) deleteBackward();
+    else if (key.is(Code::Enter)) insertText(u"\n");
     else return UIScrollView::keyPressed(event);
     return true;
 }

@@ -550,8 +550,7 @@ void BrowserHost::deliverTyping(BrowserEvent& event) {
     using Kind = BrowserEvent::Kind;
     switch (event.kind) {
         case Kind::Key:
-            if (const std::string key = BrowserWindowKeyName(event.key, event.modifiers); !key.empty())
-                m_window->sendKey(key);
+            if (const UIKey key = BrowserWindowKey(event.key, event.modifiers); !key.empty()) m_window->sendKey(key);
             break;
         case Kind::Paste:
             // A pasted picture is the pasteboard's, for the application to paste.

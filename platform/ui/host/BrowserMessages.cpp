@@ -1,11 +1,14 @@
 #include "platform/ui/host/BrowserMessages.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/String.h"
+#include "platform/foundation/Utf.h"
 #include "platform/net/JSONSerialization.h"
 
 namespace tsr {
@@ -285,14 +288,30 @@ std::vector<BrowserEvent> BrowserEventQueue::takeAll() {
     return taken;
 }
 
-std::string BrowserWindowKeyName(const std::string& pageKey, uint32_t modifiers) {
+UIKey BrowserWindowKey(const std::string& pageKey, uint32_t modifiers) {
     if (modifiers & (uint32_t(BrowserModifier::Control) | uint32_t(BrowserModifier::Meta))) return {};
-    static constexpr std::string_view kArrows[][2] = {
-        {"ArrowLeft", "Left"}, {"ArrowRight", "Right"}, {"ArrowUp", "Up"}, {"ArrowDown", "Down"}};
-    for (const auto& [page, window] : kArrows)
-        if (pageKey == page)
-            return (modifiers & uint32_t(BrowserModifier::Shift) ? "Shift+" : "") + std::string(window);
-    return pageKey;
+    using Code = UIKey::Code;
+    static constexpr struct {
+        std::string_view page;
+        Code code;
+    } kNamed[] = {{"ArrowLeft", Code::Left},   {"ArrowRight", Code::Right}, {"ArrowUp", Code::Up},
+                  {"ArrowDown", Code::Down},   {"Enter", Code::Enter},      {"Backspace", Code::Backspace},
+                  {"Delete", Code::Delete},    {"Tab", Code::Tab},          {"Escape", Code::Escape},
+                  {"Home", Code::Home},        {"End", Code::End},          {"PageUp", Code::PageUp},
+                  {"PageDown", Code::PageDown}};
+    for (const auto& [page, code] : kNamed)
+        if (pageKey == page) {
+            UIKey key{code, 0, {}};
+            // Shift is held over an arrow only: it extends a selection there, and nowhere else
+            // changes what a named key does.
+            if (key.isArrow() && (modifiers & uint32_t(BrowserModifier::Shift))) key.modifiers = UIKey::kShift;
+            return key;
+        }
+    const std::optional<std::u16string> typed = utf::decodeUTF8(pageKey);
+    const bool oneCharacter =
+        typed && !typed->empty() &&
+        (typed->size() == 1 || (typed->size() == 2 && (*typed)[0] >= 0xD800 && (*typed)[0] < 0xDC00));
+    return oneCharacter ? UIKey::typed(pageKey) : UIKey{};
 }
 
 }  // namespace tsr

@@ -14,6 +14,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIKey.h"
 
 namespace tsr {
 
@@ -98,10 +99,11 @@ const char* BrowserMessageErrorText(BrowserMessageError error);
 BrowserMessageError ParseBrowserMessage(std::string_view text, BrowserEvent& event);
 BrowserMessageError ParseBrowserBinaryMessage(const uint8_t* bytes, size_t length, BrowserEvent& event);
 
-// The window's name for a key the page sent ("ArrowLeft" is "Left", with Shift "Shift+Left"), or
-// empty when the window takes no such key: the window has no shortcuts, and a key held with
-// Control or Meta must not arrive as its letter typed.
-std::string BrowserWindowKeyName(const std::string& pageKey, uint32_t modifiers);
+// The window's key for one the page sent ("ArrowLeft" is Left, with Shift held a shifted Left; a
+// single character is that character typed), or an empty key when the window takes no such key:
+// the window has no shortcuts, a key held with Control or Meta must not arrive as its letter
+// typed, and a key the page names that the window does not know ("F12") types nothing.
+UIKey BrowserWindowKey(const std::string& pageKey, uint32_t modifiers);
 
 class BrowserEventQueue {
 public:

@@ -259,7 +259,7 @@ void HeadlessHost::drag(Point from, Point to, uint32_t steps, double seconds) {
 }
 
 bool HeadlessHost::key(const std::string& key) {
-    const bool taken = m_window->sendKey(key);
+    const bool taken = m_window->sendKey(UIKey::named(key));
     runUntilIdle();
     return taken;
 }

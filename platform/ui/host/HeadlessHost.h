@@ -85,6 +85,7 @@ public:
     void tap(Point at);
     // A finger from one point to another in steps, the clock moving evenly over the seconds.
     void drag(Point from, Point to, uint32_t steps, double seconds);
+    // A key by its name (UIKey::named): "Enter", "Shift+Left", or the characters typed.
     bool key(const std::string& key);
     void shake();
     // An input method's work, to the first responder when it takes text input: text composed

@@ -310,7 +310,7 @@ TEST(CoreTextScrollViewTyping, ArrowKeysMoveAndShiftExtends) {
     t.caretAt(2);
     const auto press = [&](const char* key) {
         Ref<UIEvent> e = make<UIEvent>(UIEvent::Type::Key, UIEvent::Subtype::None, 0.0);
-        e->setKey(key);
+        e->setKey(UIKey::named(key));
         EXPECT_TRUE(t.view->keyPressed(e.get())) << key;
     };
     const auto selection = [&] {

@@ -60,7 +60,7 @@ struct TypingSession {
     }
     void press(const char* key) {
         Ref<UIEvent> e = make<UIEvent>(UIEvent::Type::Key, UIEvent::Subtype::None, 0.0);
-        e->setKey(key);
+        e->setKey(UIKey::named(key));
         view->keyPressed(e.get());
     }
     void advance() { host.advance(0.5); }

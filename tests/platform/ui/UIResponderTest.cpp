@@ -21,7 +21,7 @@ struct Field : UIView {
     bool canResignFirstResponder() const override { return mayResign; }
     bool isTextInputResponder() const override { return takesText; }
     bool keyPressed(UIEvent* event) override {
-        keys.push_back(event->key());
+        keys.push_back(event->key().name());
         return true;
     }
     void motionEnded(UIEvent::Subtype motion, UIEvent*) override {

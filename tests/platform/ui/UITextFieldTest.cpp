@@ -121,6 +121,12 @@ TEST(UITextField, KeysEditAtTheCaretAndTheDelegateMayRefuse) {
         {"home then type", u"bc", {"Home", "a"}, "abc", 1},
         {"refused digits leave the text", u"ab", {"1", "c"}, "abc", 3},
         {"backspace at the start does nothing", u"", {"Backspace"}, "", 0},
+        // Keys the field has no use for are the chain's: they never arrive as their names typed.
+        {"named keys without an edit type nothing",
+         u"ab",
+         {"Delete", "Tab", "Escape", "PageUp", "Shift+Home"},
+         "ab",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

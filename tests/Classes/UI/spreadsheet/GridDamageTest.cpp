@@ -87,7 +87,7 @@ struct DamageEditor : SheetDocumentOnHost {
         return host.runUntilIdle();
     }
     std::vector<Rect> keyDamage(const std::string& key) {
-        host.window()->sendKey(key);
+        host.window()->sendKey(UIKey::named(key));
         return host.runUntilIdle();
     }
     // A person picks the cell, taps the bar's field, types and presses Return.

@@ -513,9 +513,11 @@ TEST(BrowserMessages, PageKeysGetTheWindowsNames) {
     };
     for (const Row& row : {Row{"ArrowLeft", 0, "Left"}, Row{"ArrowRight", 0, "Right"}, Row{"ArrowUp", 1, "Shift+Up"},
                            Row{"ArrowDown", 4, "Down"}, Row{"Escape", 0, "Escape"}, Row{"PageDown", 1, "PageDown"},
-                           Row{"Enter", 0, "Enter"}, Row{"z", 2, ""}, Row{"ArrowLeft", 8, ""}}) {
+                           Row{"Enter", 0, "Enter"}, Row{"Delete", 0, "Delete"}, Row{"z", 0, "z"},
+                           Row{"\xC3\xA9", 1, "\xC3\xA9"}, Row{"\xF0\x9F\x98\x80", 0, "\xF0\x9F\x98\x80"},
+                           Row{"z", 2, ""}, Row{"ArrowLeft", 8, ""}, Row{"F12", 0, ""}, Row{"Shift+Left", 0, ""}}) {
         SCOPED_TRACE(std::string(row.page) + " " + std::to_string(row.modifiers));
-        EXPECT_EQ(BrowserWindowKeyName(row.page, row.modifiers), row.window);
+        EXPECT_EQ(BrowserWindowKey(row.page, row.modifiers).name(), row.window);
     }
 }
 
