@@ -2,7 +2,7 @@
 
 // Lines and runs once laid: their glyph arrays, moving a line along its string after an edit,
 // carets and hit testing across runs of either direction, their bounds and their drawing. How
-// lines are made (shaping, breaking, bands) is the framesetter's, in CTFramesetter.cpp.
+// lines are made (shaping, breaking, bands) is the framesetter's, in CTFramesetter*.cpp.
 #include <hb.h>
 
 #include <algorithm>

@@ -1,0 +1,179 @@
+// The frame's region across a band, and the room a line needs.
+#include "platform/text/CTFramesetter_Layout.h"
+
+namespace tsr {
+namespace framesetting {
+
+LayoutRegion::LayoutRegion(const graphics::Path& path, bool evenOdd) : m_evenOdd(evenOdd) {
+    if (takeRectangle(path)) return;
+    std::vector<Point> polygon;
+    // A frame's path is mostly one rectangle: its corners in one allocation, moved, not copied.
+    polygon.reserve(path.elements().size() + 1);
+    Point current{0, 0}, start{0, 0};
+    auto closePolygon = [&] {
+        if (polygon.size() >= 2) m_polygons.push_back(std::move(polygon));
+        polygon.clear();
+    };
+    for (const graphics::PathElement& element : path.elements()) {
+        switch (element.kind) {
+            case graphics::PathElement::Kind::MoveTo:
+                closePolygon();
+                current = start = element.p[0];
+                polygon.push_back(current);
+                break;
+            case graphics::PathElement::Kind::LineTo:
+                current = element.p[0];
+                polygon.push_back(current);
+                break;
+            case graphics::PathElement::Kind::QuadTo:
+            case graphics::PathElement::Kind::CurveTo: {
+                const bool cubic = element.kind == graphics::PathElement::Kind::CurveTo;
+                const Point p0 = current;
+                for (int step = 1; step <= 16; ++step) {
+                    const double t = step / 16.0, u = 1 - t;
+                    Point p;
+                    if (cubic) {
+                        p.x = float(u * u * u * p0.x + 3 * u * u * t * element.p[0].x + 3 * u * t * t * element.p[1].x +
+                                    t * t * t * element.p[2].x);
+                        p.y = float(u * u * u * p0.y + 3 * u * u * t * element.p[0].y + 3 * u * t * t * element.p[1].y +
+                                    t * t * t * element.p[2].y);
+                    } else {
+                        p.x = float(u * u * p0.x + 2 * u * t * element.p[0].x + t * t * element.p[1].x);
+                        p.y = float(u * u * p0.y + 2 * u * t * element.p[0].y + t * t * element.p[1].y);
+                    }
+                    polygon.push_back(p);
+                }
+                current = polygon.back();
+                break;
+            }
+            case graphics::PathElement::Kind::Close:
+                closePolygon();
+                current = start;
+                break;
+        }
+    }
+    closePolygon();
+    bool any = false;
+    for (const auto& each : m_polygons)
+        for (const Point& p : each) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+                m_polygons.clear();
+                return;
+            }
+            if (!any) m_bounds = {p.x, p.y, p.x, p.y};
+            any = true;
+            m_bounds.minX = std::min(m_bounds.minX, double(p.x));
+            m_bounds.maxX = std::max(m_bounds.maxX, double(p.x));
+            m_bounds.minY = std::min(m_bounds.minY, double(p.y));
+            m_bounds.maxY = std::max(m_bounds.maxY, double(p.y));
+        }
+    // A lone rectangle, the common frame, needs no crossings.
+    if (m_polygons.size() == 1) {
+        const auto& p = m_polygons[0];
+        size_t corners = p.size();
+        if (corners == 5 && p[4].x == p[0].x && p[4].y == p[0].y) corners = 4;
+        if (corners == 4) m_isRectangle = axisAlignedCorners(p.data());
+    }
+}
+
+void LayoutRegion::segments(double bandTop, double bandBottom, std::vector<LayoutInterval>& result) const {
+    result.clear();
+    if (m_isRectangle) {
+        if (bandBottom < m_bounds.minY - 1e-6 || bandTop > m_bounds.maxY + 1e-6) return;
+        result.push_back({m_bounds.minX, m_bounds.maxX});
+        return;
+    }
+    const double inset = std::min(1e-3, (bandTop - bandBottom) / 4);
+    result = crossingsAt(bandTop - inset);
+    for (double y : {(bandTop + bandBottom) / 2, bandBottom + inset}) {
+        if (result.empty()) break;
+        result = intersected(result, crossingsAt(y));
+    }
+}
+
+bool LayoutRegion::takeRectangle(const graphics::Path& path) {
+    const std::vector<graphics::PathElement>& elements = path.elements();
+    size_t count = elements.size();
+    if (count > 0 && elements[count - 1].kind == graphics::PathElement::Kind::Close) --count;
+    if ((count != 4 && count != 5) || elements[0].kind != graphics::PathElement::Kind::MoveTo) return false;
+    Point corners[5];
+    for (size_t k = 0; k < count; ++k) {
+        if (k > 0 && elements[k].kind != graphics::PathElement::Kind::LineTo) return false;
+        corners[k] = elements[k].p[0];
+        if (!std::isfinite(corners[k].x) || !std::isfinite(corners[k].y)) return false;
+    }
+    if (count == 5 && !(corners[4].x == corners[0].x && corners[4].y == corners[0].y)) return false;
+    if (!axisAlignedCorners(corners)) return false;
+    m_bounds = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (size_t k = 1; k < 4; ++k) {
+        m_bounds.minX = std::min(m_bounds.minX, double(corners[k].x));
+        m_bounds.maxX = std::max(m_bounds.maxX, double(corners[k].x));
+        m_bounds.minY = std::min(m_bounds.minY, double(corners[k].y));
+        m_bounds.maxY = std::max(m_bounds.maxY, double(corners[k].y));
+    }
+    m_isRectangle = true;
+    return true;
+}
+
+std::vector<LayoutInterval> LayoutRegion::crossingsAt(double y) const {
+    std::vector<std::pair<double, int>> crossings;
+    for (const auto& polygon : m_polygons)
+        for (size_t k = 0; k < polygon.size(); ++k) {
+            const Point& a = polygon[k];
+            const Point& b = polygon[(k + 1) % polygon.size()];
+            if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y)) {
+                const double x = a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+                crossings.push_back({x, b.y > a.y ? 1 : -1});
+            }
+        }
+    std::sort(crossings.begin(), crossings.end());
+    std::vector<LayoutInterval> inside;
+    int winding = 0;
+    for (size_t k = 0; k < crossings.size(); ++k) {
+        const bool wasInside = m_evenOdd ? (winding & 1) : winding != 0;
+        winding += m_evenOdd ? 1 : crossings[k].second;
+        const bool isInside = m_evenOdd ? (winding & 1) : winding != 0;
+        if (!wasInside && isInside) inside.push_back({crossings[k].first, crossings[k].first});
+        if (wasInside && !isInside && !inside.empty()) inside.back().right = crossings[k].first;
+    }
+    std::erase_if(inside, [](const LayoutInterval& i) { return !(i.right > i.left); });
+    return inside;
+}
+
+std::vector<LayoutInterval> LayoutRegion::intersected(const std::vector<LayoutInterval>& a,
+                                                      const std::vector<LayoutInterval>& b) {
+    std::vector<LayoutInterval> out;
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const double left = std::max(a[i].left, b[j].left), right = std::min(a[i].right, b[j].right);
+        if (right > left) out.push_back({left, right});
+        if (a[i].right < b[j].right) ++i;
+        else ++j;
+    }
+    return out;
+}
+
+LayoutMetrics fontLayoutMetrics(const TextFont* font) {
+    if (!font) return {};
+    return {font->ascender(), font->descender(),
+            double(font->lineHeight()) - double(font->ascender()) - double(font->descender())};
+}
+
+double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    double height = metrics.ascent + metrics.descent + metrics.leading;
+    if (style->lineHeightMultiple > 0) height *= style->lineHeightMultiple;
+    if (style->minimumLineHeight > 0) height = std::max(height, style->minimumLineHeight);
+    if (style->maximumLineHeight > 0) height = std::min(height, style->maximumLineHeight);
+    return std::max(height, 0.0);
+}
+
+double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    const double natural = metrics.ascent + metrics.descent + metrics.leading;
+    const double multiple = style->lineHeightMultiple > 0 ? natural * style->lineHeightMultiple : natural;
+    return metrics.leading + metrics.ascent + std::min(0.0, multiple - natural) +
+           (styledLineHeight(style, metrics) - multiple);
+}
+
+}  // namespace framesetting
+
+}  // namespace tsr
