@@ -27,6 +27,7 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/ArrayFormulas.h"
+#include "engine/spreadsheet/ShiftReferencesContext.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -416,6 +417,33 @@ XLSXCellTold describeXLSXPlacelessReference(const String* reference) {
     return {"\"" + shown + "\"", "is no cell reference"};
 }
 
+// The tree of the first formula of a shape (xlsxFormulaShapeKey), as parsed where its cell stands.
+// Every formula of the shape is that tree moved by its distance from there: a copy moved so costs
+// a small part of a parse, and the shape's cells keep only their place.
+class XLSXFormulaShapeTree final : public Object {
+public:
+    XLSXFormulaShapeTree(Ref<CalculatedCell> tree, uint32_t column, uint32_t row)
+        : m_pTree(std::move(tree)), m_column(column), m_row(row) {}
+
+    // The tree as the shape's formula at the column and row gives it; the first tree itself is
+    // never handed out, so no edit of a cell reaches the others.
+    Ref<CalculatedCell> TreeAt(Worksheet* worksheet, uint32_t column, uint32_t row) const {
+        Ref<CalculatedCell> copy = CalculatedCell::clone(worksheet, m_pTree.get());
+        if (!copy || (column == m_column && row == m_row)) return copy;
+        Ref<ShiftReferencesContext> shift =
+            make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, worksheet, nullptr);
+        // Both places lie on the sheet, so the distances fit.
+        shift->SetShift(int32_t(column) - int32_t(m_column), int32_t(row) - int32_t(m_row));
+        copy->ShiftReferences(shift.get());
+        return copy;
+    }
+
+private:
+    Ref<CalculatedCell> m_pTree;
+    uint32_t m_column;
+    uint32_t m_row;
+};
+
 struct XLSXSheetReadState {
     Worksheet* sheet = nullptr;
     // The editor reads formulas as files write them: a formula parsed again later, outside the
@@ -447,6 +475,7 @@ struct XLSXSheetReadState {
     struct FormulaShape {
         bool bracketed = false;
         Ref<CellFormat> format;
+        Ref<XLSXFormulaShapeTree> tree;
     };
     std::unordered_map<std::u16string, FormulaShape> formulaShapes;
     bool formulaShapesOff = false;
@@ -564,6 +593,24 @@ public:
 
 private:
     Ref<String> m_psText;
+};
+
+// A formula of a shape read before, made again from the shape's first tree whenever its node is
+// asked for: the cell's place is all it keeps.
+class XLSXPendingShapedFormula final : public PendingFormula {
+public:
+    TSR_SMALL_OBJECT_POOLED
+    XLSXPendingShapedFormula(Ref<XLSXFormulaShapeTree> shape, uint32_t column, uint32_t row)
+        : m_column(column), m_row(row), m_pShape(std::move(shape)) {}
+
+    Ref<CalculatedCell> Decode(Worksheet* worksheet) const override {
+        return worksheet ? m_pShape->TreeAt(worksheet, m_column, m_row) : nullptr;
+    }
+
+private:
+    uint32_t m_column;
+    uint32_t m_row;
+    Ref<XLSXFormulaShapeTree> m_pShape;
 };
 
 // Whether a formula just read may wait as its text: a plain formula of the cell alone (no array
@@ -703,7 +750,7 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
         if (found != state.formulaShapes.end() && xlsxFormulaMayWait(state, cellTag, formula.get())) {
             Ref<Cell> made = Cell::cell(state.sheet);
             made->SetBracketed(found->second.bracketed);
-            made->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+            made->SetPendingFormula(make<XLSXPendingShapedFormula>(found->second.tree, place.column, place.row));
             if (found->second.format) made->SetFormat(found->second.format.get());
             state.sheet->AddOrReplaceCell(place.column, place.row, made.get());
             state.sheet->SetDirty();
@@ -728,11 +775,15 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
                 // formula is no lone reference (which shows its cell's format).
                 CellFormat* format = cell->GetFormat();
                 if (shaped && wasEmpty && !callsUncomputed && (!format || format->IsShared_()) &&
-                    node->GetType() != CalculatedCell::NodeReference && state.formulaShapes.size() < 4096)
+                    node->GetType() != CalculatedCell::NodeReference && state.formulaShapes.size() < 4096) {
+                    auto tree = make<XLSXFormulaShapeTree>(Ref<CalculatedCell>(node), place.column, place.row);
                     state.formulaShapes.emplace(
                         std::move(shapeKey),
-                        XLSXSheetReadState::FormulaShape{cell->GetBracketed(), Ref<CellFormat>(format)});
-                cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+                        XLSXSheetReadState::FormulaShape{cell->GetBracketed(), Ref<CellFormat>(format), tree});
+                    cell->SetPendingFormula(make<XLSXPendingShapedFormula>(std::move(tree), place.column, place.row));
+                } else {
+                    cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+                }
             }
             uint32_t rows = 0, columns = 0;
             if (xlsxArrayFormulaRange(state, cellTag, place, &rows, &columns)) {
