@@ -150,13 +150,24 @@ XLSXNameReferences collectXLSXNameReferences(XLSXWorkbook* workbook, int32_t she
 Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences& names) {
     if (!formula) return formula;
     const std::u16string_view text = formula->view();
+    // Both prefixes start with "_": without one and without names, nothing changes (most
+    // formulas, each read once).
+    if (names.empty() && text.find(u'_') == std::u16string_view::npos) return formula;
+    const auto startsWithLowered = [](std::u16string_view token, std::u16string_view prefix) {
+        if (token.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i) {
+            const char16_t c = token[i];
+            if ((c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c) != prefix[i]) return false;
+        }
+        return true;
+    };
     std::u16string out;
     out.reserve(text.size());
     bool changed = false;
     XLSXFormulaText::CopyWithNames(text, out, [&](size_t at, size_t end) {
         std::u16string_view token = text.substr(at, end - at);
         for (std::u16string_view prefix : {std::u16string_view(u"_xlfn."), std::u16string_view(u"_xlws.")}) {
-            if (token.size() > prefix.size() && lowerXLSXName(token.substr(0, prefix.size())) == prefix) {
+            if (startsWithLowered(token, prefix)) {
                 token.remove_prefix(prefix.size());
                 changed = true;
             }
