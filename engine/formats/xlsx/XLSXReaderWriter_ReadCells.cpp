@@ -490,6 +490,9 @@ struct XLSXSheetReadState {
     };
     std::unordered_map<std::u16string, FormulaShape> formulaShapes;
     bool formulaShapesOff = false;
+    // A formula's text and its shape key, kept from cell to cell for their buffers.
+    std::u16string formulaScratch;
+    std::u16string shapeKeyScratch;
     // The array formulas over several cells read so far: the first cell's row and column, and the
     // range's rows and columns.
     struct ArrayFormulaRange {
@@ -628,14 +631,14 @@ private:
 // formula's range, no data table), naming no other sheet, no external book and no table, whose
 // tree is made of what parsing the text alone decides, read where the editor's separators are
 // the file's.
-bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, const String* formula) {
+bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, std::u16string_view formula) {
     if (!state.editorSyntaxIsFiles) return false;
     const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* tag = cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0);
     if (!tag) return false;
     const Ref<String> type = tag->GetUnquotedAttributeValue(names.t.get());
     if (type && type->view() != u"shared") return false;
-    for (const char16_t c : formula->view())
+    for (const char16_t c : formula)
         if (c == u'!' || c == u'[' || c == u'\'') return false;
     return true;
 }
@@ -749,6 +752,44 @@ bool xlsxArrayFormulaRange(const XLSXSheetReadState& state, const XMLTag* cellTa
     return true;
 }
 
+// A formula (its text with the "=") whose shape key was read before in its column, made as the
+// first of its shape was: a new cell waiting as that shape's tree moved to its place. False, with
+// nothing done, where the place holds a cell already or the formula may not wait.
+bool placeXLSXFormulaOfShape(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
+                             std::u16string_view formula, const std::u16string& shapeKey) {
+    if (state.sheet->GetCell(place.column, place.row)) return false;
+    auto found = state.formulaShapes.find(shapeKey);
+    if (found == state.formulaShapes.end() || !xlsxFormulaMayWait(state, cellTag, formula)) return false;
+    Ref<Cell> made = Cell::cell(state.sheet);
+    made->SetBracketed(found->second.bracketed);
+    made->SetPendingFormula(make<XLSXPendingShapedFormula>(found->second.tree, place.column, place.row));
+    if (found->second.format) made->SetFormat(found->second.format.get());
+    state.sheet->AddOrReplaceCell(place.column, place.row, made.get());
+    state.sheet->SetDirty();
+    return true;
+}
+
+// The formula cell of a shape read before, read straight from its f element: what DoGetCellValue
+// and readXLSXFormula would make of it, without the cell's reading objects and copies of its
+// text. Only a plain formula (no t attribute) with no file prefix to take off, where the sheet has
+// no names, in the namespace the cell reads its f by; false, with nothing done, for the rest.
+bool readXLSXFormulaOfShape(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag) {
+    if (state.formulaShapes.empty() || state.formulaShapesOff || !state.editorSyntaxIsFiles) return false;
+    const XLSXReadNames& names = xlsxReadNames();
+    const XMLTag* tag = cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0);
+    if (!tag || tag->GetUnquotedAttributeValue(names.t.get())) return false;
+    const Ref<String> own = cellTag->GetNamespace();
+    const std::u16string_view ownPrefix = own ? own->view() : std::u16string_view();
+    if (ownPrefix != (state.prefix ? state.prefix->view() : std::u16string_view())) return false;
+    const Ref<String> text = tag->GetCText(true);
+    if (!text || text->empty() || text->view().find(u'_') != std::u16string_view::npos) return false;
+    std::u16string& formula = state.formulaScratch;
+    formula.assign(u"=");
+    formula += text->view();
+    return xlsxFormulaShapeKey(formula, place.column, place.row, &state.shapeKeyScratch) &&
+           placeXLSXFormulaOfShape(state, place, cellTag, formula, state.shapeKeyScratch);
+}
+
 void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
                      const Ref<String>& formula) {
     // A formula of a shape read before in this column waits as its text at once: parsing it here
@@ -756,18 +797,7 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     std::u16string shapeKey;
     const bool shaped = !state.formulaShapesOff && state.editorSyntaxIsFiles &&
                         xlsxFormulaShapeKey(formula->view(), place.column, place.row, &shapeKey);
-    if (shaped && !state.sheet->GetCell(place.column, place.row)) {
-        auto found = state.formulaShapes.find(shapeKey);
-        if (found != state.formulaShapes.end() && xlsxFormulaMayWait(state, cellTag, formula.get())) {
-            Ref<Cell> made = Cell::cell(state.sheet);
-            made->SetBracketed(found->second.bracketed);
-            made->SetPendingFormula(make<XLSXPendingShapedFormula>(found->second.tree, place.column, place.row));
-            if (found->second.format) made->SetFormat(found->second.format.get());
-            state.sheet->AddOrReplaceCell(place.column, place.row, made.get());
-            state.sheet->SetDirty();
-            return;
-        }
-    }
+    if (shaped && placeXLSXFormulaOfShape(state, place, cellTag, formula->view(), shapeKey)) return;
     const bool wasEmpty = !state.sheet->GetCell(place.column, place.row);
     state.sheet->DoSetCellValue(place.column, place.row, formula.get(), state.error.get(), kXLSXValueKindTyped, 0,
                                 true);
@@ -780,7 +810,7 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
         if (!node) return;
         const bool callsUncomputed = xlsxFormulaCallsUncomputedFunction(node);
         if (!cached || !callsUncomputed) {
-            if (xlsxFormulaMayWait(state, cellTag, formula.get())) {
+            if (xlsxFormulaMayWait(state, cellTag, formula->view())) {
                 // A shape is kept only where nothing but the text made the cell: no cell was there
                 // before, the cell's format is the shared one every such formula takes, and the
                 // formula is no lone reference (which shows its cell's format).
@@ -868,14 +898,16 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
 
     uint32_t styleIndex = XLSXHelper::kNoIndex;
     const bool styled = state.styles && xlsxStyleIndexAttribute(cellTag, names.s, &styleIndex);
-    int32_t kind = kXLSXValueKindTyped;
-    Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
-                                      state.sharedFormulas.get(), &kind);
-    if (!text) noteXLSXMissingSharedString(state, cellTag, row, column);
     const XLSXCellPlace place{column, row, styled ? state.numberTypes.DisplayTypeOf(styleIndex) : 0};
-    if (text && cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0))
-        readXLSXFormula(state, place, cellTag, text);
-    else if (text) setXLSXCellValue(state, place, text.get(), kind);
+    if (!readXLSXFormulaOfShape(state, place, cellTag)) {
+        int32_t kind = kXLSXValueKindTyped;
+        Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
+                                          state.sharedFormulas.get(), &kind);
+        if (!text) noteXLSXMissingSharedString(state, cellTag, row, column);
+        if (text && cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0))
+            readXLSXFormula(state, place, cellTag, text);
+        else if (text) setXLSXCellValue(state, place, text.get(), kind);
+    }
     if (!styled) return;
     const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex);
     if (!format) return;
