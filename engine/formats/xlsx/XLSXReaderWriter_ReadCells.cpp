@@ -190,9 +190,7 @@ Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences
 
 // A real number as files write it ("1.5", "-2E-3", blanks around it), whatever the engine's
 // separators; false for anything else and for numbers that are not finite.
-bool xlsxFileNumber(const String* text, double* value) {
-    if (!text) return false;
-    std::u16string_view view = text->view();
+bool xlsxFileNumber(std::u16string_view view, double* value) {
     while (!view.empty() && (view.front() == u' ' || view.front() == u'\t')) view.remove_prefix(1);
     while (!view.empty() && (view.back() == u' ' || view.back() == u'\t')) view.remove_suffix(1);
     if (!view.empty() && view.front() == u'+') view.remove_prefix(1);
@@ -208,6 +206,8 @@ bool xlsxFileNumber(const String* text, double* value) {
     *value = number;
     return true;
 }
+
+bool xlsxFileNumber(const String* text, double* value) { return text && xlsxFileNumber(text->view(), value); }
 
 double xlsxFiniteAttribute(const XMLTag* tag, const Ref<String>& name, double limit, bool* ok) {
     const Ref<String> text = tag->GetUnquotedAttributeValue(name.get());
@@ -519,6 +519,14 @@ struct XLSXCellPlace {
     int32_t displayType;  // of the cell's style, 0 without one
 };
 
+// A number read from the file into the cell: a date when its style shows one.
+void setXLSXCellNumber(XLSXSheetReadState& state, const XLSXCellPlace& place, double number) {
+    // Serials stay in the file's date system, which the workbook keeps (see WorkbookFromXLSXDocument).
+    const bool date = isXLSXDateDisplayType(place.displayType);
+    state.sheet->SetCellNumericValue(place.column, place.row, number,
+                                     date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, place.displayType);
+}
+
 // A value read from the file into the cell: a number (a date when its style shows one) without
 // parsing, anything else through the model's setter with its kind.
 void setXLSXCellValue(XLSXSheetReadState& state, const XLSXCellPlace& place, const String* text, int32_t kind) {
@@ -527,11 +535,7 @@ void setXLSXCellValue(XLSXSheetReadState& state, const XLSXCellPlace& place, con
         return;
     }
     double number = 0.0;
-    if (!xlsxFileNumber(text, &number)) return;
-    // Serials stay in the file's date system, which the workbook keeps (see WorkbookFromXLSXDocument).
-    const bool date = isXLSXDateDisplayType(place.displayType);
-    state.sheet->SetCellNumericValue(place.column, place.row, number,
-                                     date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, place.displayType);
+    if (xlsxFileNumber(text, &number)) setXLSXCellNumber(state, place, number);
 }
 
 // The result a formula's cell caches in v, as the text and value kind of a cell holding it; false
@@ -769,6 +773,19 @@ bool placeXLSXFormulaOfShape(XLSXSheetReadState& state, const XLSXCellPlace& pla
     return true;
 }
 
+// A shared string as a cell shows it. Cells that name one shared string one after another (a
+// column of one label, or a package built to repeat a megabyte string thousands of times) decode
+// it once.
+Ref<String> decodedXLSXSharedString(Ref<String> text) {
+    struct LastSharedString {
+        Ref<String> source;
+        Ref<String> decoded;
+    };
+    thread_local LastSharedString last;
+    if (last.source.get() != text.get()) last = {text, DecodeXLSXEscapedText(text.get())};
+    return last.decoded;
+}
+
 // The formula cell of a shape read before, read straight from its f element: what DoGetCellValue
 // and readXLSXFormula would make of it, without the cell's reading objects and copies of its
 // text. Only a plain formula (no t attribute) with no file prefix to take off, where the sheet has
@@ -875,6 +892,42 @@ void noteXLSXMissingSharedString(XLSXSheetReadState& state, const XMLTag* cellTa
     });
 }
 
+// A number cell (no t, or t="n") or a shared string's cell (t="s") without a formula, read
+// straight from its v element: what DoGetCellValue and setXLSXCellValue would make of it, without
+// the cell's reading objects and copies of its text. Only where the value's text holds no entity
+// and reads as a number or as an index of a string the table holds, in the namespace the cell
+// reads its children by; false, with nothing done, for the rest, which go the general way.
+bool readXLSXPlainValue(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag) {
+    const XLSXReadNames& names = xlsxReadNames();
+    std::u16string_view type;
+    Ref<String> typeDecoded;
+    const bool typed = XLSXHelper::AttributeText(cellTag, names.t.get(), &type, &typeDecoded);
+    const bool number = !typed || type == u"n";
+    if (!number && type != u"s") return false;
+    if (cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0)) return false;
+    const XMLTag* value = cellTag->FindSubTagEx(state.prefix.get(), names.v.get(), 0);
+    if (!value) return false;
+    const Ref<String> own = cellTag->GetNamespace();
+    const std::u16string_view ownPrefix = own ? own->view() : std::u16string_view();
+    if (ownPrefix != (state.prefix ? state.prefix->view() : std::u16string_view())) return false;
+    const std::u16string_view text = value->CTextView();
+    if (text.empty() || text.find(u'&') != std::u16string_view::npos) return false;
+    if (number) {
+        double read = 0.0;
+        if (!xlsxFileNumber(text, &read)) return false;
+        setXLSXCellNumber(state, place, read);
+        return true;
+    }
+    if (text.find_first_of(u"0123456789") == std::u16string_view::npos || !state.part) return false;
+    const uint32_t index = XLSXIndexFromText(text);
+    String* shared = index == kXLSXNoIndex ? nullptr : state.part->LookupString(index);
+    if (!shared) return false;
+    const Ref<String> shown = decodedXLSXSharedString(Ref<String>(shared));
+    if (!shown) return false;
+    setXLSXCellValue(state, place, shown.get(), kXLSXValueKindText);
+    return true;
+}
+
 void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     const XLSXReadNames& names = xlsxReadNames();
     std::u16string_view reference;
@@ -899,7 +952,7 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     uint32_t styleIndex = XLSXHelper::kNoIndex;
     const bool styled = state.styles && xlsxStyleIndexAttribute(cellTag, names.s, &styleIndex);
     const XLSXCellPlace place{column, row, styled ? state.numberTypes.DisplayTypeOf(styleIndex) : 0};
-    if (!readXLSXFormulaOfShape(state, place, cellTag)) {
+    if (!readXLSXPlainValue(state, place, cellTag) && !readXLSXFormulaOfShape(state, place, cellTag)) {
         int32_t kind = kXLSXValueKindTyped;
         Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
                                           state.sharedFormulas.get(), &kind);
@@ -1200,15 +1253,7 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
         });
         if (!text) return nullptr;
         if (valueKind) *valueKind = kXLSXValueKindText;
-        // Cells that name one shared string one after another (a column of one label, or a
-        // package built to repeat a megabyte string thousands of times) decode it once.
-        struct LastSharedString {
-            Ref<String> source;
-            Ref<String> decoded;
-        };
-        thread_local LastSharedString last;
-        if (last.source.get() != text.get()) last = {text, DecodeXLSXEscapedText(text.get())};
-        return last.decoded;
+        return decodedXLSXSharedString(std::move(text));
     }
     if (typeView == u"b") {
         if (valueKind) *valueKind = kXLSXValueKindLogical;
