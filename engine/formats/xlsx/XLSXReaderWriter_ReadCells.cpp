@@ -635,6 +635,12 @@ private:
 // formula's range, no data table), naming no other sheet, no external book and no table, whose
 // tree is made of what parsing the text alone decides, read where the editor's separators are
 // the file's.
+bool xlsxFormulaTextMayWait(std::u16string_view formula) {
+    for (const char16_t c : formula)
+        if (c == u'!' || c == u'[' || c == u'\'') return false;
+    return true;
+}
+
 bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, std::u16string_view formula) {
     if (!state.editorSyntaxIsFiles) return false;
     const XLSXReadNames& names = xlsxReadNames();
@@ -642,9 +648,7 @@ bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, 
     if (!tag) return false;
     const Ref<String> type = tag->GetUnquotedAttributeValue(names.t.get());
     if (type && type->view() != u"shared") return false;
-    for (const char16_t c : formula)
-        if (c == u'!' || c == u'[' || c == u'\'') return false;
-    return true;
+    return xlsxFormulaTextMayWait(formula);
 }
 
 // The shape of a formula at a column and row: its text with the relative part of each cell
@@ -656,19 +660,27 @@ bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, 
 // other text stays, so an unsure case only gives two shapes where one would do. False for a text
 // of more than 1,024 units, never worth keeping.
 bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row, std::u16string* key) {
-    if (text.size() > 1024) return false;
-    key->clear();
-    key->reserve(text.size() + 16);
+    constexpr size_t kLongest = 1024;
+    if (text.size() > kLongest) return false;
+    // Written into a buffer that fits the longest key: a unit of the text gives at most one of
+    // the key, a reference of two units or more at most two numbers of 11 and five marks.
+    char16_t buffer[kLongest * 14 + 32];
+    char16_t* out = buffer;
     const auto nameUnit = [](char16_t c) {
         return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
                c == u'.' || c == u'$' || c == u'\\' || c >= 0x80;
     };
-    const auto appendNumber = [key](int64_t value) {
-        const std::string digits = std::to_string(value);
-        key->append(digits.begin(), digits.end());
+    const auto appendNumber = [&out](int64_t value) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        for (const char* d = digits; d < written.ptr; ++d) *out++ = char16_t(*d);
+    };
+    const auto append = [&out](std::u16string_view part) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
     };
     appendNumber(column);
-    key->push_back(u'|');
+    *out++ = u'|';
     size_t i = 0;
     while (i < text.size()) {
         const char16_t c = text[i];
@@ -677,12 +689,12 @@ bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row
             while (end < text.size() && (text[end] != u'"' || (end + 1 < text.size() && text[end + 1] == u'"')))
                 end += text[end] == u'"' ? 2 : 1;
             end = std::min(end + 1, text.size());
-            key->append(text.substr(i, end - i));
+            append(text.substr(i, end - i));
             i = end;
             continue;
         }
         if (!nameUnit(c)) {
-            key->push_back(c);
+            *out++ = c;
             ++i;
             continue;
         }
@@ -707,19 +719,20 @@ bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row
                                refColumn <= XLSXHelper::kMaxColumnCount && refRow <= XLSXHelper::kMaxRowCount &&
                                (end >= text.size() || text[end] != u'(');
         if (!reference) {
-            key->append(run);
+            append(run);
             i = end;
             continue;
         }
-        key->push_back(u'\x01');
-        if (fixedColumn) key->push_back(u'$'), appendNumber(refColumn);
+        *out++ = u'\x01';
+        if (fixedColumn) *out++ = u'$', appendNumber(refColumn);
         else appendNumber(int64_t(refColumn) - 1 - int64_t(column));
-        key->push_back(u'\x02');
-        if (fixedRow) key->push_back(u'$'), appendNumber(int64_t(refRow));
+        *out++ = u'\x02';
+        if (fixedRow) *out++ = u'$', appendNumber(int64_t(refRow));
         else appendNumber(int64_t(refRow) - 1 - int64_t(row));
-        key->push_back(u'\x03');
+        *out++ = u'\x03';
         i = end;
     }
+    key->assign(buffer, size_t(out - buffer));
     return true;
 }
 
@@ -758,12 +771,14 @@ bool xlsxArrayFormulaRange(const XLSXSheetReadState& state, const XMLTag* cellTa
 
 // A formula (its text with the "=") whose shape key was read before in its column, made as the
 // first of its shape was: a new cell waiting as that shape's tree moved to its place. False, with
-// nothing done, where the place holds a cell already or the formula may not wait.
+// nothing done, where the place holds a cell already or the formula may not wait. plainTag: the
+// caller saw the syntax is the file's and the f element has no t attribute.
 bool placeXLSXFormulaOfShape(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
-                             std::u16string_view formula, const std::u16string& shapeKey) {
+                             std::u16string_view formula, const std::u16string& shapeKey, bool plainTag) {
     if (state.sheet->GetCell(place.column, place.row)) return false;
     auto found = state.formulaShapes.find(shapeKey);
-    if (found == state.formulaShapes.end() || !xlsxFormulaMayWait(state, cellTag, formula)) return false;
+    if (found == state.formulaShapes.end()) return false;
+    if (!(plainTag ? xlsxFormulaTextMayWait(formula) : xlsxFormulaMayWait(state, cellTag, formula))) return false;
     Ref<Cell> made = Cell::cell(state.sheet);
     made->SetBracketed(found->second.bracketed);
     made->SetPendingFormula(make<XLSXPendingShapedFormula>(found->second.tree, place.column, place.row));
@@ -804,7 +819,7 @@ bool readXLSXFormulaOfShape(XLSXSheetReadState& state, const XLSXCellPlace& plac
     formula.assign(u"=");
     formula += text->view();
     return xlsxFormulaShapeKey(formula, place.column, place.row, &state.shapeKeyScratch) &&
-           placeXLSXFormulaOfShape(state, place, cellTag, formula, state.shapeKeyScratch);
+           placeXLSXFormulaOfShape(state, place, cellTag, formula, state.shapeKeyScratch, true);
 }
 
 void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
@@ -814,7 +829,7 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     std::u16string shapeKey;
     const bool shaped = !state.formulaShapesOff && state.editorSyntaxIsFiles &&
                         xlsxFormulaShapeKey(formula->view(), place.column, place.row, &shapeKey);
-    if (shaped && placeXLSXFormulaOfShape(state, place, cellTag, formula->view(), shapeKey)) return;
+    if (shaped && placeXLSXFormulaOfShape(state, place, cellTag, formula->view(), shapeKey, false)) return;
     const bool wasEmpty = !state.sheet->GetCell(place.column, place.row);
     state.sheet->DoSetCellValue(place.column, place.row, formula.get(), state.error.get(), kXLSXValueKindTyped, 0,
                                 true);
