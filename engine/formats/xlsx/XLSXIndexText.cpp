@@ -2,9 +2,9 @@
 
 namespace tsr {
 
-uint32_t XLSXIndexFromText(const String* text) {
-    if (!text) return kXLSXNoIndex;
-    const std::u16string_view view = text->view();
+uint32_t XLSXIndexFromText(const String* text) { return text ? XLSXIndexFromText(text->view()) : kXLSXNoIndex; }
+
+uint32_t XLSXIndexFromText(std::u16string_view view) {
     size_t i = 0;
     while (i < view.size() && (view[i] == u' ' || (view[i] >= u'\t' && view[i] <= u'\r'))) ++i;
     bool negative = false;

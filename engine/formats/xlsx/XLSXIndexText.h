@@ -5,6 +5,7 @@
 // except that a negative value or one past the signed 32-bit range is no index: it reads as
 // kXLSXNoIndex instead of a wrapped or clipped number that would point at some other entry.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/foundation/String.h"
 
@@ -14,5 +15,6 @@ inline constexpr uint32_t kXLSXNoIndex = 0xFFFFFFFFu;
 
 // kXLSXNoIndex for null.
 uint32_t XLSXIndexFromText(const String* text);
+uint32_t XLSXIndexFromText(std::u16string_view text);
 
 }  // namespace tsr

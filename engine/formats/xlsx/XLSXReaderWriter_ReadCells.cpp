@@ -27,6 +27,7 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/ArrayFormulas.h"
+#include "engine/spreadsheet/ShiftReferencesContext.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -149,13 +150,24 @@ XLSXNameReferences collectXLSXNameReferences(XLSXWorkbook* workbook, int32_t she
 Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences& names) {
     if (!formula) return formula;
     const std::u16string_view text = formula->view();
+    // Both prefixes start with "_": without one and without names, nothing changes (most
+    // formulas, each read once).
+    if (names.empty() && text.find(u'_') == std::u16string_view::npos) return formula;
+    const auto startsWithLowered = [](std::u16string_view token, std::u16string_view prefix) {
+        if (token.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i) {
+            const char16_t c = token[i];
+            if ((c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c) != prefix[i]) return false;
+        }
+        return true;
+    };
     std::u16string out;
     out.reserve(text.size());
     bool changed = false;
     XLSXFormulaText::CopyWithNames(text, out, [&](size_t at, size_t end) {
         std::u16string_view token = text.substr(at, end - at);
         for (std::u16string_view prefix : {std::u16string_view(u"_xlfn."), std::u16string_view(u"_xlws.")}) {
-            if (token.size() > prefix.size() && lowerXLSXName(token.substr(0, prefix.size())) == prefix) {
+            if (startsWithLowered(token, prefix)) {
                 token.remove_prefix(prefix.size());
                 changed = true;
             }
@@ -178,9 +190,7 @@ Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences
 
 // A real number as files write it ("1.5", "-2E-3", blanks around it), whatever the engine's
 // separators; false for anything else and for numbers that are not finite.
-bool xlsxFileNumber(const String* text, double* value) {
-    if (!text) return false;
-    std::u16string_view view = text->view();
+bool xlsxFileNumber(std::u16string_view view, double* value) {
     while (!view.empty() && (view.front() == u' ' || view.front() == u'\t')) view.remove_prefix(1);
     while (!view.empty() && (view.back() == u' ' || view.back() == u'\t')) view.remove_suffix(1);
     if (!view.empty() && view.front() == u'+') view.remove_prefix(1);
@@ -196,6 +206,8 @@ bool xlsxFileNumber(const String* text, double* value) {
     *value = number;
     return true;
 }
+
+bool xlsxFileNumber(const String* text, double* value) { return text && xlsxFileNumber(text->view(), value); }
 
 double xlsxFiniteAttribute(const XMLTag* tag, const Ref<String>& name, double limit, bool* ok) {
     const Ref<String> text = tag->GetUnquotedAttributeValue(name.get());
@@ -416,6 +428,33 @@ XLSXCellTold describeXLSXPlacelessReference(const String* reference) {
     return {"\"" + shown + "\"", "is no cell reference"};
 }
 
+// The tree of the first formula of a shape (xlsxFormulaShapeKey), as parsed where its cell stands.
+// Every formula of the shape is that tree moved by its distance from there: a copy moved so costs
+// a small part of a parse, and the shape's cells keep only their place.
+class XLSXFormulaShapeTree final : public Object {
+public:
+    XLSXFormulaShapeTree(Ref<CalculatedCell> tree, uint32_t column, uint32_t row)
+        : m_pTree(std::move(tree)), m_column(column), m_row(row) {}
+
+    // The tree as the shape's formula at the column and row gives it; the first tree itself is
+    // never handed out, so no edit of a cell reaches the others.
+    Ref<CalculatedCell> TreeAt(Worksheet* worksheet, uint32_t column, uint32_t row) const {
+        Ref<CalculatedCell> copy = CalculatedCell::clone(worksheet, m_pTree.get());
+        if (!copy || (column == m_column && row == m_row)) return copy;
+        Ref<ShiftReferencesContext> shift =
+            make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, worksheet, nullptr);
+        // Both places lie on the sheet, so the distances fit.
+        shift->SetShift(int32_t(column) - int32_t(m_column), int32_t(row) - int32_t(m_row));
+        copy->ShiftReferences(shift.get());
+        return copy;
+    }
+
+private:
+    Ref<CalculatedCell> m_pTree;
+    uint32_t m_column;
+    uint32_t m_row;
+};
+
 struct XLSXSheetReadState {
     Worksheet* sheet = nullptr;
     // The editor reads formulas as files write them: a formula parsed again later, outside the
@@ -447,9 +486,13 @@ struct XLSXSheetReadState {
     struct FormulaShape {
         bool bracketed = false;
         Ref<CellFormat> format;
+        Ref<XLSXFormulaShapeTree> tree;
     };
     std::unordered_map<std::u16string, FormulaShape> formulaShapes;
     bool formulaShapesOff = false;
+    // A formula's text and its shape key, kept from cell to cell for their buffers.
+    std::u16string formulaScratch;
+    std::u16string shapeKeyScratch;
     // The array formulas over several cells read so far: the first cell's row and column, and the
     // range's rows and columns.
     struct ArrayFormulaRange {
@@ -476,6 +519,14 @@ struct XLSXCellPlace {
     int32_t displayType;  // of the cell's style, 0 without one
 };
 
+// A number read from the file into the cell: a date when its style shows one.
+void setXLSXCellNumber(XLSXSheetReadState& state, const XLSXCellPlace& place, double number) {
+    // Serials stay in the file's date system, which the workbook keeps (see WorkbookFromXLSXDocument).
+    const bool date = isXLSXDateDisplayType(place.displayType);
+    state.sheet->SetCellNumericValue(place.column, place.row, number,
+                                     date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, place.displayType);
+}
+
 // A value read from the file into the cell: a number (a date when its style shows one) without
 // parsing, anything else through the model's setter with its kind.
 void setXLSXCellValue(XLSXSheetReadState& state, const XLSXCellPlace& place, const String* text, int32_t kind) {
@@ -484,11 +535,7 @@ void setXLSXCellValue(XLSXSheetReadState& state, const XLSXCellPlace& place, con
         return;
     }
     double number = 0.0;
-    if (!xlsxFileNumber(text, &number)) return;
-    // Serials stay in the file's date system, which the workbook keeps (see WorkbookFromXLSXDocument).
-    const bool date = isXLSXDateDisplayType(place.displayType);
-    state.sheet->SetCellNumericValue(place.column, place.row, number,
-                                     date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, place.displayType);
+    if (xlsxFileNumber(text, &number)) setXLSXCellNumber(state, place, number);
 }
 
 // The result a formula's cell caches in v, as the text and value kind of a cell holding it; false
@@ -566,20 +613,42 @@ private:
     Ref<String> m_psText;
 };
 
+// A formula of a shape read before, made again from the shape's first tree whenever its node is
+// asked for: the cell's place is all it keeps.
+class XLSXPendingShapedFormula final : public PendingFormula {
+public:
+    TSR_SMALL_OBJECT_POOLED
+    XLSXPendingShapedFormula(Ref<XLSXFormulaShapeTree> shape, uint32_t column, uint32_t row)
+        : m_column(column), m_row(row), m_pShape(std::move(shape)) {}
+
+    Ref<CalculatedCell> Decode(Worksheet* worksheet) const override {
+        return worksheet ? m_pShape->TreeAt(worksheet, m_column, m_row) : nullptr;
+    }
+
+private:
+    uint32_t m_column;
+    uint32_t m_row;
+    Ref<XLSXFormulaShapeTree> m_pShape;
+};
+
 // Whether a formula just read may wait as its text: a plain formula of the cell alone (no array
 // formula's range, no data table), naming no other sheet, no external book and no table, whose
 // tree is made of what parsing the text alone decides, read where the editor's separators are
 // the file's.
-bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, const String* formula) {
+bool xlsxFormulaTextMayWait(std::u16string_view formula) {
+    for (const char16_t c : formula)
+        if (c == u'!' || c == u'[' || c == u'\'') return false;
+    return true;
+}
+
+bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, std::u16string_view formula) {
     if (!state.editorSyntaxIsFiles) return false;
     const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* tag = cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0);
     if (!tag) return false;
     const Ref<String> type = tag->GetUnquotedAttributeValue(names.t.get());
     if (type && type->view() != u"shared") return false;
-    for (const char16_t c : formula->view())
-        if (c == u'!' || c == u'[' || c == u'\'') return false;
-    return true;
+    return xlsxFormulaTextMayWait(formula);
 }
 
 // The shape of a formula at a column and row: its text with the relative part of each cell
@@ -591,19 +660,27 @@ bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, 
 // other text stays, so an unsure case only gives two shapes where one would do. False for a text
 // of more than 1,024 units, never worth keeping.
 bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row, std::u16string* key) {
-    if (text.size() > 1024) return false;
-    key->clear();
-    key->reserve(text.size() + 16);
+    constexpr size_t kLongest = 1024;
+    if (text.size() > kLongest) return false;
+    // Written into a buffer that fits the longest key: a unit of the text gives at most one of
+    // the key, a reference of two units or more at most two numbers of 11 and five marks.
+    char16_t buffer[kLongest * 14 + 32];
+    char16_t* out = buffer;
     const auto nameUnit = [](char16_t c) {
         return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
                c == u'.' || c == u'$' || c == u'\\' || c >= 0x80;
     };
-    const auto appendNumber = [key](int64_t value) {
-        const std::string digits = std::to_string(value);
-        key->append(digits.begin(), digits.end());
+    const auto appendNumber = [&out](int64_t value) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        for (const char* d = digits; d < written.ptr; ++d) *out++ = char16_t(*d);
+    };
+    const auto append = [&out](std::u16string_view part) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
     };
     appendNumber(column);
-    key->push_back(u'|');
+    *out++ = u'|';
     size_t i = 0;
     while (i < text.size()) {
         const char16_t c = text[i];
@@ -612,12 +689,12 @@ bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row
             while (end < text.size() && (text[end] != u'"' || (end + 1 < text.size() && text[end + 1] == u'"')))
                 end += text[end] == u'"' ? 2 : 1;
             end = std::min(end + 1, text.size());
-            key->append(text.substr(i, end - i));
+            append(text.substr(i, end - i));
             i = end;
             continue;
         }
         if (!nameUnit(c)) {
-            key->push_back(c);
+            *out++ = c;
             ++i;
             continue;
         }
@@ -642,19 +719,20 @@ bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row
                                refColumn <= XLSXHelper::kMaxColumnCount && refRow <= XLSXHelper::kMaxRowCount &&
                                (end >= text.size() || text[end] != u'(');
         if (!reference) {
-            key->append(run);
+            append(run);
             i = end;
             continue;
         }
-        key->push_back(u'\x01');
-        if (fixedColumn) key->push_back(u'$'), appendNumber(refColumn);
+        *out++ = u'\x01';
+        if (fixedColumn) *out++ = u'$', appendNumber(refColumn);
         else appendNumber(int64_t(refColumn) - 1 - int64_t(column));
-        key->push_back(u'\x02');
-        if (fixedRow) key->push_back(u'$'), appendNumber(int64_t(refRow));
+        *out++ = u'\x02';
+        if (fixedRow) *out++ = u'$', appendNumber(int64_t(refRow));
         else appendNumber(int64_t(refRow) - 1 - int64_t(row));
-        key->push_back(u'\x03');
+        *out++ = u'\x03';
         i = end;
     }
+    key->assign(buffer, size_t(out - buffer));
     return true;
 }
 
@@ -691,6 +769,59 @@ bool xlsxArrayFormulaRange(const XLSXSheetReadState& state, const XMLTag* cellTa
     return true;
 }
 
+// A formula (its text with the "=") whose shape key was read before in its column, made as the
+// first of its shape was: a new cell waiting as that shape's tree moved to its place. False, with
+// nothing done, where the place holds a cell already or the formula may not wait. plainTag: the
+// caller saw the syntax is the file's and the f element has no t attribute.
+bool placeXLSXFormulaOfShape(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
+                             std::u16string_view formula, const std::u16string& shapeKey, bool plainTag) {
+    if (state.sheet->GetCell(place.column, place.row)) return false;
+    auto found = state.formulaShapes.find(shapeKey);
+    if (found == state.formulaShapes.end()) return false;
+    if (!(plainTag ? xlsxFormulaTextMayWait(formula) : xlsxFormulaMayWait(state, cellTag, formula))) return false;
+    Ref<Cell> made = Cell::cell(state.sheet);
+    made->SetBracketed(found->second.bracketed);
+    made->SetPendingFormula(make<XLSXPendingShapedFormula>(found->second.tree, place.column, place.row));
+    if (found->second.format) made->SetFormat(found->second.format.get());
+    state.sheet->AddOrReplaceCell(place.column, place.row, made.get());
+    state.sheet->SetDirty();
+    return true;
+}
+
+// A shared string as a cell shows it. Cells that name one shared string one after another (a
+// column of one label, or a package built to repeat a megabyte string thousands of times) decode
+// it once.
+Ref<String> decodedXLSXSharedString(Ref<String> text) {
+    struct LastSharedString {
+        Ref<String> source;
+        Ref<String> decoded;
+    };
+    thread_local LastSharedString last;
+    if (last.source.get() != text.get()) last = {text, DecodeXLSXEscapedText(text.get())};
+    return last.decoded;
+}
+
+// The formula cell of a shape read before, read straight from its f element: what DoGetCellValue
+// and readXLSXFormula would make of it, without the cell's reading objects and copies of its
+// text. Only a plain formula (no t attribute) with no file prefix to take off, where the sheet has
+// no names, in the namespace the cell reads its f by; false, with nothing done, for the rest.
+bool readXLSXFormulaOfShape(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag) {
+    if (state.formulaShapes.empty() || state.formulaShapesOff || !state.editorSyntaxIsFiles) return false;
+    const XLSXReadNames& names = xlsxReadNames();
+    const XMLTag* tag = cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0);
+    if (!tag || tag->GetUnquotedAttributeValue(names.t.get())) return false;
+    const Ref<String> own = cellTag->GetNamespace();
+    const std::u16string_view ownPrefix = own ? own->view() : std::u16string_view();
+    if (ownPrefix != (state.prefix ? state.prefix->view() : std::u16string_view())) return false;
+    const Ref<String> text = tag->GetCText(true);
+    if (!text || text->empty() || text->view().find(u'_') != std::u16string_view::npos) return false;
+    std::u16string& formula = state.formulaScratch;
+    formula.assign(u"=");
+    formula += text->view();
+    return xlsxFormulaShapeKey(formula, place.column, place.row, &state.shapeKeyScratch) &&
+           placeXLSXFormulaOfShape(state, place, cellTag, formula, state.shapeKeyScratch, true);
+}
+
 void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
                      const Ref<String>& formula) {
     // A formula of a shape read before in this column waits as its text at once: parsing it here
@@ -698,18 +829,7 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     std::u16string shapeKey;
     const bool shaped = !state.formulaShapesOff && state.editorSyntaxIsFiles &&
                         xlsxFormulaShapeKey(formula->view(), place.column, place.row, &shapeKey);
-    if (shaped && !state.sheet->GetCell(place.column, place.row)) {
-        auto found = state.formulaShapes.find(shapeKey);
-        if (found != state.formulaShapes.end() && xlsxFormulaMayWait(state, cellTag, formula.get())) {
-            Ref<Cell> made = Cell::cell(state.sheet);
-            made->SetBracketed(found->second.bracketed);
-            made->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
-            if (found->second.format) made->SetFormat(found->second.format.get());
-            state.sheet->AddOrReplaceCell(place.column, place.row, made.get());
-            state.sheet->SetDirty();
-            return;
-        }
-    }
+    if (shaped && placeXLSXFormulaOfShape(state, place, cellTag, formula->view(), shapeKey, false)) return;
     const bool wasEmpty = !state.sheet->GetCell(place.column, place.row);
     state.sheet->DoSetCellValue(place.column, place.row, formula.get(), state.error.get(), kXLSXValueKindTyped, 0,
                                 true);
@@ -722,17 +842,21 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
         if (!node) return;
         const bool callsUncomputed = xlsxFormulaCallsUncomputedFunction(node);
         if (!cached || !callsUncomputed) {
-            if (xlsxFormulaMayWait(state, cellTag, formula.get())) {
+            if (xlsxFormulaMayWait(state, cellTag, formula->view())) {
                 // A shape is kept only where nothing but the text made the cell: no cell was there
                 // before, the cell's format is the shared one every such formula takes, and the
                 // formula is no lone reference (which shows its cell's format).
                 CellFormat* format = cell->GetFormat();
                 if (shaped && wasEmpty && !callsUncomputed && (!format || format->IsShared_()) &&
-                    node->GetType() != CalculatedCell::NodeReference && state.formulaShapes.size() < 4096)
+                    node->GetType() != CalculatedCell::NodeReference && state.formulaShapes.size() < 4096) {
+                    auto tree = make<XLSXFormulaShapeTree>(Ref<CalculatedCell>(node), place.column, place.row);
                     state.formulaShapes.emplace(
                         std::move(shapeKey),
-                        XLSXSheetReadState::FormulaShape{cell->GetBracketed(), Ref<CellFormat>(format)});
-                cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+                        XLSXSheetReadState::FormulaShape{cell->GetBracketed(), Ref<CellFormat>(format), tree});
+                    cell->SetPendingFormula(make<XLSXPendingShapedFormula>(std::move(tree), place.column, place.row));
+                } else {
+                    cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+                }
             }
             uint32_t rows = 0, columns = 0;
             if (xlsxArrayFormulaRange(state, cellTag, place, &rows, &columns)) {
@@ -783,6 +907,42 @@ void noteXLSXMissingSharedString(XLSXSheetReadState& state, const XMLTag* cellTa
     });
 }
 
+// A number cell (no t, or t="n") or a shared string's cell (t="s") without a formula, read
+// straight from its v element: what DoGetCellValue and setXLSXCellValue would make of it, without
+// the cell's reading objects and copies of its text. Only where the value's text holds no entity
+// and reads as a number or as an index of a string the table holds, in the namespace the cell
+// reads its children by; false, with nothing done, for the rest, which go the general way.
+bool readXLSXPlainValue(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag) {
+    const XLSXReadNames& names = xlsxReadNames();
+    std::u16string_view type;
+    Ref<String> typeDecoded;
+    const bool typed = XLSXHelper::AttributeText(cellTag, names.t.get(), &type, &typeDecoded);
+    const bool number = !typed || type == u"n";
+    if (!number && type != u"s") return false;
+    if (cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0)) return false;
+    const XMLTag* value = cellTag->FindSubTagEx(state.prefix.get(), names.v.get(), 0);
+    if (!value) return false;
+    const Ref<String> own = cellTag->GetNamespace();
+    const std::u16string_view ownPrefix = own ? own->view() : std::u16string_view();
+    if (ownPrefix != (state.prefix ? state.prefix->view() : std::u16string_view())) return false;
+    const std::u16string_view text = value->CTextView();
+    if (text.empty() || text.find(u'&') != std::u16string_view::npos) return false;
+    if (number) {
+        double read = 0.0;
+        if (!xlsxFileNumber(text, &read)) return false;
+        setXLSXCellNumber(state, place, read);
+        return true;
+    }
+    if (text.find_first_of(u"0123456789") == std::u16string_view::npos || !state.part) return false;
+    const uint32_t index = XLSXIndexFromText(text);
+    String* shared = index == kXLSXNoIndex ? nullptr : state.part->LookupString(index);
+    if (!shared) return false;
+    const Ref<String> shown = decodedXLSXSharedString(Ref<String>(shared));
+    if (!shown) return false;
+    setXLSXCellValue(state, place, shown.get(), kXLSXValueKindText);
+    return true;
+}
+
 void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     const XLSXReadNames& names = xlsxReadNames();
     std::u16string_view reference;
@@ -806,14 +966,16 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
 
     uint32_t styleIndex = XLSXHelper::kNoIndex;
     const bool styled = state.styles && xlsxStyleIndexAttribute(cellTag, names.s, &styleIndex);
-    int32_t kind = kXLSXValueKindTyped;
-    Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
-                                      state.sharedFormulas.get(), &kind);
-    if (!text) noteXLSXMissingSharedString(state, cellTag, row, column);
     const XLSXCellPlace place{column, row, styled ? state.numberTypes.DisplayTypeOf(styleIndex) : 0};
-    if (text && cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0))
-        readXLSXFormula(state, place, cellTag, text);
-    else if (text) setXLSXCellValue(state, place, text.get(), kind);
+    if (!readXLSXPlainValue(state, place, cellTag) && !readXLSXFormulaOfShape(state, place, cellTag)) {
+        int32_t kind = kXLSXValueKindTyped;
+        Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
+                                          state.sharedFormulas.get(), &kind);
+        if (!text) noteXLSXMissingSharedString(state, cellTag, row, column);
+        if (text && cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0))
+            readXLSXFormula(state, place, cellTag, text);
+        else if (text) setXLSXCellValue(state, place, text.get(), kind);
+    }
     if (!styled) return;
     const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex);
     if (!format) return;
@@ -1106,15 +1268,7 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
         });
         if (!text) return nullptr;
         if (valueKind) *valueKind = kXLSXValueKindText;
-        // Cells that name one shared string one after another (a column of one label, or a
-        // package built to repeat a megabyte string thousands of times) decode it once.
-        struct LastSharedString {
-            Ref<String> source;
-            Ref<String> decoded;
-        };
-        thread_local LastSharedString last;
-        if (last.source.get() != text.get()) last = {text, DecodeXLSXEscapedText(text.get())};
-        return last.decoded;
+        return decodedXLSXSharedString(std::move(text));
     }
     if (typeView == u"b") {
         if (valueKind) *valueKind = kXLSXValueKindLogical;

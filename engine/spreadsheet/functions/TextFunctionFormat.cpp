@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -877,6 +878,9 @@ int32_t FormatText(std::u16string_view text, std::u16string_view format, std::u1
 }
 
 bool HidesText(std::u16string_view format) {
+    // Four sections take three separators: most codes have none, and are not parsed for it (the
+    // writer asks this of every cell).
+    if (std::count(format.begin(), format.end(), u';') < 3) return false;
     std::vector<Section> sections;
     // ";;;" is four empty sections: its text section is there and writes nothing.
     return ParseSections(format, &sections) && sections.size() >= 4 && sections[3].tokens.empty();

@@ -328,13 +328,14 @@ const char* const kReadCellsStyles =
     "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyNumberFormat=\"1\"/>"
     "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" applyFont=\"1\"/></cellXfs>";
 
-// Formulas of one shape down a column: the first is parsed, the later ones are made as it was
-// without being parsed. Read both ways, every cell must come out the same: formula or not,
-// waiting or not, its text, value, brackets and style; and it must follow an edit of a cell it
-// reads. Among them the texts that look like a shape and are not one: a reference inside a
-// string, a function whose name ends in digits, absolute parts, a lone reference (which shows
+// Formulas of one shape down a column: the first is parsed, the later ones are its tree moved to
+// their places without being parsed. Read both ways, every cell must come out the same: formula
+// or not, waiting or not, its text, value, brackets and style; and it must follow an edit of a
+// cell it reads. Among them the texts that look like a shape and are not one: a reference inside
+// a string, a function whose name ends in digits, absolute parts, a lone reference (which shows
 // its cell's format), a function nothing computes (which shows the cached result), a text the
-// grammar refuses, and a defined name that looks like a cell.
+// grammar refuses, and a defined name that looks like a cell; and a function name with the file's
+// prefix, which is taken off before the shape is read.
 struct FormulaShapeCase {
     const char* what;
     const char* formula;  // with %d for the row (1-based), repeated down rows 1 to 4 of column C
@@ -353,6 +354,7 @@ const FormulaShapeCase kFormulaShapeCases[] = {
     {"date style", "A%d+B%d+45000", "1", ""},
     {"lone reference", "A%d", "1", ""},
     {"range and number", "SUM(A%d:B%d,0.5)", "", ""},
+    {"file prefix taken off", "_xlfn.SUM(A%d,B%d)*2", "", ""},
     {"uncomputed function", "NOSUCHFUNCTION(A%d)+B%d", "", ""},
     {"refused by the grammar", "A%d+*B%d", "", ""},
     {"defined name like a cell", "TAX%d*2+B%d", "",
