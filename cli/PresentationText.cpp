@@ -1,5 +1,6 @@
 #include "cli/PresentationText.h"
 
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -16,10 +17,14 @@
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/PresentationHelper.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr::PresentationText {
@@ -65,6 +70,38 @@ bool writeObjectText(TessaryObjectBase* object, const TextSink& sink) {
     return !text || writeDocumentParagraphs(text->GetDocument(), sink);
 }
 
+// The text of the master's slide-number placeholder as the slide shows it: each field the
+// slide's number, the rest as the master holds it.
+bool writeMasterSlideNumber(Slide* slide, const TextSink& sink) {
+    const uint32_t number = PresentationHelper::SlideNumberOf(slide);
+    SlideBase* master = PresentationHelper::ShowsMasterSlideNumber(slide) ? slide->GetMasterSlide() : nullptr;
+    if (!master || !master->m_pTopLevelObjects) return true;
+    std::vector<TessaryObjectBase*> objects;
+    for (const Ref<TessaryObjectBase>& object : master->m_pTopLevelObjects->GetSubObjects())
+        objects.push_back(object.get());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (auto* group = cast<TessaryObjectGroup>(objects[i])) {
+            for (const Ref<TessaryObjectBase>& child : group->GetSubObjects()) objects.push_back(child.get());
+            continue;
+        }
+        auto* shape = cast<TessaryGraphicObjectBase>(objects[i]);
+        if (!shape || !PresentationHelper::IsMasterSlideNumberPlaceholder(shape)) continue;
+        Ref<TessaryDocumentObject> text = shape->GetEmbeddedText(false);
+        Section1* section = text && text->GetDocument() ? text->GetDocument()->GetSection(0) : nullptr;
+        for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
+            auto* paragraph = cast<Paragraph1>(section->GetObject(p));
+            std::u16string line;
+            for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r) {
+                auto* run = cast<TextRun>(paragraph->GetObject(r));
+                if (run && run->m_bSlideNumberField_) line += utf::decodeUTF8Lossy(std::to_string(number));
+                else if (run && run->GetText()) line += run->GetText()->view();
+            }
+            if (!line.empty() && !sink(utf::encodeUTF8(line) + "\n")) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Write(PresentationDocument* presentation, const TextSink& sink) {
@@ -75,6 +112,7 @@ bool Write(PresentationDocument* presentation, const TextSink& sink) {
         if (!sink("Slide " + std::to_string(i + 1) + "\n")) return false;
         for (TessaryObjectBase* object : PPTXHelper::OwnObjectsOfPage(slide))
             if (!writeObjectText(object, sink)) return false;
+        if (!writeMasterSlideNumber(slide, sink)) return false;
         SlideBase* notes = slide->m_pSlideNotes ? slide->m_pSlideNotes->GetNotesSlide() : nullptr;
         if (!notes) continue;
         std::string notesText;

@@ -495,6 +495,61 @@ TEST(TessarySlideRendering, BulletsAreTheFilesCharactersAtTheFilesSize) {
     }
 }
 
+// A slide that shows its number draws it where its master's slide-number placeholder is, as
+// LibreOffice does: slide_numbers.fodp's second and third slides ask for the number, its first
+// not; LibreOffice wrote it as a package (each numbered slide has a placeholder of its own with a
+// slide-number field) and as a slide show (only the master holds the placeholder, "*" with a
+// slide-number marker, and each slide's headers and footers say whether it shows). 53446.ppt (the
+// peer folder's, from Apache POI) holds its "*" in a master text box that every slide following
+// that master shows. LibreOffice's PDFs (tests/fixtures/slides/NOTE) put each number at the
+// left edge and top given here; ours come within 2.5 points down, and within 4 points across of
+// the LibreOffice decks' (16 points right of LibreOffice's in 53446: its box's text sits
+// differently, not the number).
+TEST(TessarySlideRendering, ASlideShowsItsOwnNumber) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    struct Row {
+        const char* deck;
+        int pages;
+        std::set<int> numbered;
+        double x, xTolerance, top;
+    };
+    std::set<int> peerNumbered;
+    for (int page = 2; page <= 29; ++page) peerNumbered.insert(page);
+    const Row rows[] = {
+        {"slides/slide_numbers.pptx", 3, {2, 3}, 665.1, 4, 468.9},
+        {"slides/slide_numbers.ppt", 3, {2, 3}, 665.0, 4, 467.5},
+        {"slides/53446.ppt", 29, peerNumbered, 486.7, 20, 527.2},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.deck);
+        const std::string out = folder.native("numbers.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.deck), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (int page = 1; page <= row.pages; ++page) {
+            SCOPED_TRACE(page);
+            const std::string number = std::to_string(page);
+            const auto found = std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) {
+                return w.page == page && w.text == number && std::abs(w.top - row.top) < 2.5;
+            });
+            if (!row.numbered.count(page)) {
+                EXPECT_EQ(found, words.end()) << "a number on a slide that shows none";
+                continue;
+            }
+            ASSERT_NE(found, words.end());
+            EXPECT_NEAR(found->x, row.x, row.xTolerance);
+        }
+        // No stand-in is drawn in the number's place.
+        for (const LaidOutWord& w : words) EXPECT_NE(w.text, "*") << "page " << w.page;
+    }
+    // Where a slide shows its master's number, `cat` gives it as the slide's text.
+    const TessaryRun text = RunTessary({"cat", FixturePath("slides/slide_numbers.ppt")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Slide 1\nAlpha opening slide\n\nSlide 2\nBravo middle slide\n2\n\nSlide 3\nCharlie closing slide\n3\n");
+}
+
 namespace {
 
 // A grey plane of 0 to 255 a pixel and its size.

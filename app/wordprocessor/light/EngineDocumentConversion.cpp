@@ -162,7 +162,8 @@ void setLightStyleFromEngineStyle(CharacterStyle* engineStyle, StyleChange* styl
     style->setFontNameIndex(GetFontFamilyIndex(family.Str()));
 }
 
-void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container) {
+void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container,
+                                 std::u16string_view slideNumber) {
     Ref<Paragraph> paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
     const uint32_t children = engineParagraph->GetObjectCount();
     for (uint32_t j = 0; j < children; ++j) {
@@ -171,8 +172,12 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
         Ref<TextBlock> target;
         if (j == 0) target = cast<TextBlock>(paragraph->blockAtIndex(0));
         if (!target) target = paragraph->NewTextBlock(true, true);
-        if (const String* text = run->GetText())
+        if (run->m_bSlideNumberField_ && !slideNumber.empty()) {
+            splitEngineRunText(String::create(std::u16string(slideNumber)).get(), engineParagraph, container, paragraph,
+                               target);
+        } else if (const String* text = run->GetText()) {
             splitEngineRunText(text, engineParagraph, container, paragraph, target);
+        }
         CharacterStyle* engineStyle = run->GetCharacterStyle();
         if (!engineStyle) continue;
         // Blocks made here always have their own style, so the document's default is not touched.
@@ -180,7 +185,7 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
     }
 }
 
-void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container) {
+void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container, std::u16string_view slideNumber) {
     Ref<Table> table = container->NewTable();
     const uint32_t rows = engineTable->GetObjectCount();
     for (uint32_t r = 0; r < rows; ++r) {
@@ -193,7 +198,7 @@ void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* conta
             if (!engineCell) continue;
             Ref<TableCell> cell = row->NewCell();
             cell->SetCellBackgroundColor(engineCell->m_colBackground);
-            AddEngineObjectsToContainer(engineCell, cell.get());
+            AddEngineObjectsToContainer(engineCell, cell.get(), slideNumber);
         }
     }
 }
@@ -242,24 +247,26 @@ Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
 
 Ref<Document1> EngineDocumentFromDocument(Document* document) { return CreateEngineDocumentFromDocument(document); }
 
-Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument) {
+Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber) {
     if (!engineDocument) return nullptr;
     try {
         Ref<Document> document = make<Document>();
-        AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get());
+        AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get(), slideNumber);
         return document;
     } catch (const Exception&) {
         return nullptr;
     }
 }
 
-void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container) {
+void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container,
+                                 std::u16string_view slideNumber) {
     if (!engineContainer || !container) return;
     const uint32_t count = engineContainer->GetObjectCount();
     for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* object = engineContainer->GetObject(i);
-        if (auto* engineParagraph = cast<Paragraph1>(object)) addLightParagraphFromEngine(engineParagraph, container);
-        else if (auto* engineTable = cast<Table1>(object)) addLightTableFromEngine(engineTable, container);
+        if (auto* engineParagraph = cast<Paragraph1>(object))
+            addLightParagraphFromEngine(engineParagraph, container, slideNumber);
+        else if (auto* engineTable = cast<Table1>(object)) addLightTableFromEngine(engineTable, container, slideNumber);
     }
 }
 

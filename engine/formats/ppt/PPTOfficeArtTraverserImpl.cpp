@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
@@ -232,11 +233,22 @@ bool pptParagraphEndsEmpty(Paragraph1* paragraph) {
     return run && run->GetTextLength() == 0;
 }
 
+// Where the text box's slide-number fields stand in its text, in no order.
+std::vector<uint64_t> pptSlideNumberFieldPositions(PPTOfficeArtClientTextbox* textbox) {
+    std::vector<uint64_t> positions;
+    for (const Ref<TextClientDataSubContainerOrAtom>& child : textbox->rgChildRec_)
+        if (auto* field = cast<SlideNumberMCAtom>(child ? child->m_pContainedItem_.get() : nullptr);
+            field && field->position >= 0)
+            positions.push_back(uint64_t(field->position));
+    return positions;
+}
+
 // The paragraphs and runs of a text from its style atom's runs. The character runs are walked
 // as far as the text and the one character the runs cover beyond it: a count from the file may
-// claim far more.
+// claim far more. The character of a slide-number field becomes a run of its own, marked as the
+// field.
 void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_view text, StyleTextPropAtom* style,
-                        PPTTraverser* lookUps) {
+                        PPTTraverser* lookUps, const std::vector<uint64_t>& slideNumberFields) {
     const uint64_t walkEnd = uint64_t(text.size()) + 1;
     size_t nextParagraphRun = 0;
     TextPFRun* paragraphRun = nullptr;
@@ -272,13 +284,20 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
                 PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, true);
                 noBullet = true;
             } else {
-                if (runRef.RefIsNull()) {
+                const bool field = unit != 0 && std::find(slideNumberFields.begin(), slideNumberFields.end(), index) !=
+                                                    slideNumberFields.end();
+                auto* current = cast<TextRun>(runRef.Object());
+                if (runRef.RefIsNull() || (field && current && current->GetTextLength() > 0)) {
                     auto* paragraph = cast<Paragraph1>(paragraphRef.Object());
                     runRef.SetRef(
                         Ref<Object>(PPTHelper::CreateTextRun(textType, paragraph, characterRun.get(), lookUps)));
                 }
-                if (unit != 0)
-                    if (auto* run = cast<TextRun>(runRef.Object())) run->AppendChar(unit);
+                auto* run = cast<TextRun>(runRef.Object());
+                if (unit != 0 && run) run->AppendChar(unit);
+                if (field && run) {
+                    run->m_bSlideNumberField_ = true;
+                    runRef.ReleaseRef();
+                }
             }
         }
     }
@@ -435,7 +454,8 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
         parent->AddTextToDocument(textType, atoms.header, document.get(), text.get());
         return;
     }
-    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, lookUps.get());
+    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, lookUps.get(),
+                       pptSlideNumberFieldPositions(textbox));
 }
 
 }  // namespace tsr

@@ -111,7 +111,14 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style, bool
 }
 
 void writeRun(XMLTag* paragraphTag, TextRun* run, bool statedLook) {
-    XMLTag* runTag = newTextChild(paragraphTag, u"a:r");
+    // A slide-number field stays one, so that the slide goes on showing its own number wherever
+    // it moves; the text is the number it showed, as its readers expect a field's text to be.
+    XMLTag* runTag =
+        run->m_bSlideNumberField_ ? newTextChild(paragraphTag, u"a:fld") : newTextChild(paragraphTag, u"a:r");
+    if (run->m_bSlideNumberField_) {
+        setTextAttribute(runTag, u"id", u"{2EEF4014-8FCD-43CF-B90E-F962D7342557}"_xmlValue);
+        setTextAttribute(runTag, u"type", u"slidenum"_xmlValue);
+    }
     XMLTag* properties = newTextChild(runTag, u"a:rPr");
     setTextAttribute(properties, u"lang", u"en-GB"_xmlValue);
     CharacterStyle* style = run->GetStyle();
