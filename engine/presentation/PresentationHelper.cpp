@@ -133,7 +133,11 @@ bool IsMasterSlideNumberPlaceholder(TessaryObjectBase* object) {
 bool HoldsSlideNumberField(TessaryObjectBase* object) {
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     Ref<TessaryDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
-    Section1* section = text && text->GetDocument() ? text->GetDocument()->GetSection(0) : nullptr;
+    return text && HoldsSlideNumberField(text->GetDocument());
+}
+
+bool HoldsSlideNumberField(Document1* document) {
+    Section1* section = document ? document->GetSection(0) : nullptr;
     for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
         auto* paragraph = cast<Paragraph1>(section->GetObject(p));
         for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r)

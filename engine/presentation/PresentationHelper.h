@@ -39,8 +39,9 @@ uint32_t SlideNumberOf(SlideBase* slide);
 bool ShowsMasterSlideNumber(SlideBase* slide);
 // Whether the object is a master's slide-number placeholder.
 bool IsMasterSlideNumberPlaceholder(TessaryObjectBase* object);
-// Whether the object's text holds a slide-number field.
+// Whether the object's text, or the document, holds a slide-number field.
 bool HoldsSlideNumberField(TessaryObjectBase* object);
+bool HoldsSlideNumberField(Document1* document);
 
 }  // namespace PresentationHelper
 }  // namespace tsr

@@ -273,8 +273,10 @@ const ShapeTextWordGroup kShapeTextWordGroups[] = {
     {"Justified", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"between", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"of", "Liberation Serif 16, justified (last line)", 0, 0, 0, 0, true},
-    {"Bullet", "Liberation Sans 18, bulleted", 24.7, -4.6, 24.8, -3.9},
-    {"Numbered", "Liberation Sans 18, numbered", 24.3, -4.6, 24.3, -3.9},
+    // A package's list hangs its marks where its file says (marL, indent) and its text follows
+    // LibreOffice's; the slide show's lines here keep the editors' own list indent, 25 points in.
+    {"Bullet", "Liberation Sans 18, bulleted", 0.7, -4.6, 24.8, -3.9},
+    {"Numbered", "Liberation Sans 18, numbered", 0.3, -4.6, 24.3, -3.9},
 };
 
 const ShapeTextWordGroup* shapeTextWordGroupOf(const std::string& firstWord, const std::string& secondWord = "") {
@@ -548,6 +550,50 @@ TEST(TessarySlideRendering, ASlideShowsItsOwnNumber) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.out,
               "Slide 1\nAlpha opening slide\n\nSlide 2\nBravo middle slide\n2\n\nSlide 3\nCharlie closing slide\n3\n");
+}
+
+// A paragraph its file numbers shows its number in the file's scheme, counted along its list
+// from the list's first number, where the file hangs it: numbered_lists.fodp has three lists
+// ("1." to "3.", "a)" to "c)", and small roman numerals from iii), which LibreOffice wrote as a
+// package (a:buAutoNum) and as a slide show (the ninth-version text properties' numbering, the
+// paragraphs' indents). LibreOffice's PDFs of both (tests/fixtures/slides/NOTE) put each number on
+// its item's line with its left edge at 80.8 and 392.6 points; ours come within 5 points (our text
+// sits 4.3 points right of LibreOffice's, numbered or not). Before, the .pptx drew no number but
+// "3." twice for the third list, the .ppt none.
+TEST(TessarySlideRendering, NumberedParagraphsShowTheirFilesNumbers) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* label;
+        const char* item;
+        double x;
+    } numbers[] = {
+        {"1.", "Apple", 80.8},  {"2.", "Banana", 80.8}, {"3.", "Cherry", 80.8},  {"a)", "Damson", 392.6},
+        {"b)", "Elder", 392.6}, {"c)", "Fig", 392.6},   {"iii.", "Grape", 80.8}, {"iv.", "Hazel", 80.8},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* deck : {"slides/numbered_lists.pptx", "slides/numbered_lists.ppt"}) {
+        SCOPED_TRACE(deck);
+        const std::string out = folder.native("numbers.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(deck), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        size_t labels = 0;
+        for (const LaidOutWord& w : words)
+            labels +=
+                std::any_of(std::begin(numbers), std::end(numbers), [&](const auto& n) { return w.text == n.label; });
+        EXPECT_EQ(labels, std::size(numbers));
+        for (const auto& number : numbers) {
+            SCOPED_TRACE(number.item);
+            const auto item =
+                std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) { return w.text == number.item; });
+            ASSERT_NE(item, words.end());
+            const auto label = std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) {
+                return w.text == number.label && w.x < item->x && std::abs(w.bottom - item->bottom) < 3;
+            });
+            ASSERT_NE(label, words.end()) << number.label;
+            EXPECT_NEAR(label->x, number.x, 5);
+        }
+    }
 }
 
 namespace {

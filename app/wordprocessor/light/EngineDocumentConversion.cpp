@@ -1,8 +1,10 @@
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/light/Paragraph.h"
@@ -162,9 +164,39 @@ void setLightStyleFromEngineStyle(CharacterStyle* engineStyle, StyleChange* styl
     style->setFontNameIndex(GetFontFamilyIndex(family.Str()));
 }
 
+// The numbers of paragraphs that their file numbers in a scheme of its own, as slides count
+// them: a numbered paragraph follows the one before it at its level, in the same scheme, with no
+// paragraph of a lower level or an unnumbered one of its level between; else it starts at its
+// first number. Paragraphs of the editors' own numbering keep the number they hold.
+class EngineListNumbering {
+public:
+    void Number(Paragraph* paragraph) {
+        const size_t level = size_t(std::max(paragraph->GetLevel(), 1) - 1);
+        // A paragraph ends the runs of the levels below it.
+        m_levels.resize(level + 1);
+        Run& run = m_levels[level];
+        const int32_t scheme = paragraph->numberScheme();
+        if (scheme < 0 || !paragraph->isBulleted()) {
+            run = {};
+            return;
+        }
+        const int32_t first = std::max(paragraph->GetBulletNumber(), 1);
+        run = run.next > 0 && run.scheme == scheme && run.first == first ? Run{scheme, first, run.next + 1}
+                                                                         : Run{scheme, first, first};
+        paragraph->SetBulletNumber(run.next);
+    }
+
+private:
+    struct Run {
+        int32_t scheme = -1, first = 0, next = 0;
+    };
+    std::vector<Run> m_levels;
+};
+
 void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container,
-                                 std::u16string_view slideNumber) {
+                                 std::u16string_view slideNumber, EngineListNumbering& numbering) {
     Ref<Paragraph> paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
+    numbering.Number(paragraph.get());
     const uint32_t children = engineParagraph->GetObjectCount();
     for (uint32_t j = 0; j < children; ++j) {
         auto* run = cast<TextRun>(engineParagraph->GetObject(j));
@@ -262,10 +294,11 @@ void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObje
                                  std::u16string_view slideNumber) {
     if (!engineContainer || !container) return;
     const uint32_t count = engineContainer->GetObjectCount();
+    EngineListNumbering numbering;
     for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* object = engineContainer->GetObject(i);
         if (auto* engineParagraph = cast<Paragraph1>(object))
-            addLightParagraphFromEngine(engineParagraph, container, slideNumber);
+            addLightParagraphFromEngine(engineParagraph, container, slideNumber, numbering);
         else if (auto* engineTable = cast<Table1>(object)) addLightTableFromEngine(engineTable, container, slideNumber);
     }
 }
@@ -296,6 +329,13 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
         if (style->GetListInfo()->GetBulletSize(&size) && size != 0) paragraph->setBulletSize(size);
     }
     paragraph->SetLevel(int32_t(indentLevel + 1u));
+    int32_t scheme = 0;
+    if (list && numbered && style->GetListInfo()->GetNumberScheme(&scheme)) paragraph->setNumberScheme(scheme);
+    // A file that says where its list's marks hang has put its text where it wants it: the
+    // editors' own list indent stays out.
+    double hang = 0;
+    const bool fileHang = list && style->GetFirstLineOffset(&hang) && hang < 0;
+    if (fileHang) paragraph->setListMarkHangTwips(EngineMarginInchesToTwips(-hang));
     if (const LineSpacing* spacing = style->GetLineSpacing()) {
         // The engine's multiplier is already reduced.
         paragraph->setBLineSpacingIsMultiplier(spacing->IsMultiplier());
@@ -303,7 +343,7 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
             engineSpacingForLight(spacing->IsMultiplier() ? spacing->GetMultipler() * 240.0 : spacing->GetPointSize()));
     }
     if (const MarginInfo* margins = style->GetMarginInfo()) {
-        const double listIndent = list ? kEngineListItemIndentInches : 0.0;
+        const double listIndent = list && !fileHang ? kEngineListItemIndentInches : 0.0;
         paragraph->setLeftMarginTwips(EngineMarginInchesToTwips(margins->GetLeftMargin() + listIndent));
         paragraph->setRightMarginTwips(EngineMarginInchesToTwips(margins->GetRightMargin()));
         paragraph->setTopMargin(EngineMarginInchesToPoints(margins->GetTopMargin()));

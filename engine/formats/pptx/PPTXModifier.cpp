@@ -15,6 +15,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -101,7 +102,9 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style, bool
     } else if (style->GetNumberedList()) {
         setTextAttribute(newTextChild(properties, u"a:buFont"), u"typeface", u"+mj-lt"_xmlValue);
         XMLTag* numbering = newTextChild(properties, u"a:buAutoNum");
-        setTextAttribute(numbering, u"type", u"arabicPeriod"_xmlValue);
+        int32_t scheme = ListInfo::kArabicPeriod;
+        style->GetListInfo()->GetNumberScheme(&scheme);
+        OpenXMLHelper::SetAttributeText(numbering, u"type", PPTXReaderWriter::AutoNumberSchemeName(scheme));
         // The schema allows 1 to 32767.
         if (uint32_t number = 0; style->GetNumber(&number) && number != 0)
             setTextAttribute(numbering, u"startAt", int64_t(number > 32767 ? 32767 : number));
