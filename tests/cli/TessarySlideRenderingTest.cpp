@@ -819,3 +819,53 @@ TEST(TessarySlideRendering, NotesStayOffTheSlide) {
         EXPECT_EQ(words.find("Speaker"), std::string::npos) << words;
     }
 }
+
+// A table that names a table style is ruled by the style's borders where its cells state none of
+// their own (styled_table.pptx: "Ruled", 2-point black lines on every edge), and each row keeps
+// its file's height: LibreOffice's PDF of the deck (tests/fixtures/slides/NOTE) rules it with
+// lines at pixels 74-76, 169-170, 263-265 and 358-359 down and 74-76, 263-265, 452-454 and 641-643
+// across at 96 dpi, and sets the rows' words with their tops at 59.5, 130.4 and 201.3 points. Ours
+// must be dark at each of those lines along the table (and light in the cells' middles), and its
+// words' tops within a point. Before, the style was read for fills and text only: no line showed.
+TEST(TessarySlideRendering, ATablesStyleRulesItAndItsRowsKeepTheirHeight) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's pdftoppm and pdftotext are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("table.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/styled_table.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "table");
+    ASSERT_GT(page.width, 643u);
+    ASSERT_GT(page.height, 359u);
+    const auto darkest = [&](uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
+        double least = 255;
+        for (uint32_t y = y0; y <= y1; ++y)
+            for (uint32_t x = x0; x <= x1; ++x) least = std::min(least, page.grey[size_t(y) * page.width + x]);
+        return least;
+    };
+    const uint32_t across[][2] = {{74, 76}, {169, 170}, {263, 265}, {358, 359}};
+    const uint32_t down[][2] = {{74, 76}, {263, 265}, {452, 454}, {641, 643}};
+    // Along each line, halfway through each cell it bounds.
+    for (const auto& line : across)
+        for (uint32_t x : {168u, 358u, 547u}) {
+            SCOPED_TRACE("across " + std::to_string(line[0]) + " at " + std::to_string(x));
+            EXPECT_LT(darkest(x, x, line[0], line[1]), 128);
+        }
+    for (const auto& line : down)
+        for (uint32_t y : {122u, 216u, 311u}) {
+            SCOPED_TRACE("down " + std::to_string(line[0]) + " at " + std::to_string(y));
+            EXPECT_LT(darkest(line[0], line[1], y, y), 128);
+        }
+    EXPECT_GT(darkest(300, 330, 200, 230), 200) << "a cell's middle is not ruled";
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char* word;
+        double top;
+    } rows[] = {{"North", 59.5}, {"Wind", 130.4}, {"Hail", 201.3}};
+    for (const auto& row : rows) {
+        const auto found =
+            std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) { return w.text == row.word; });
+        ASSERT_NE(found, words.end()) << row.word;
+        EXPECT_NEAR(found->top, row.top, 1) << row.word;
+    }
+}
