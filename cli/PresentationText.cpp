@@ -1,5 +1,6 @@
 #include "cli/PresentationText.h"
 
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -16,10 +17,14 @@
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/PresentationHelper.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr::PresentationText {
@@ -28,9 +33,29 @@ namespace {
 
 // --- what a slide holds ---------------------------------------------------------------------
 
-bool writeDocumentParagraphs(Document1* document, const TextSink& sink) {
-    Ref<String> text =
-        document && document->GetDocumentContent() ? document->GetDocumentContent()->GetText(false) : nullptr;
+// The document's text, paragraphs ended by "\r"; its slide-number fields the slide's number where
+// one is given, else the text their writer left.
+Ref<String> documentTextOnSlide(Document1* document, uint32_t slideNumber) {
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (!content) return nullptr;
+    if (!slideNumber || !PresentationHelper::HoldsSlideNumberField(document)) return content->GetText(false);
+    Ref<MutableString> text = MutableString::create();
+    Section1* section = document->GetSection(0);
+    for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
+        BaseChildObject1* paragraph = section->GetObject(p);
+        for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r) {
+            auto* run = cast<TextRun>(paragraph->GetObject(r));
+            if (run && run->m_bSlideNumberField_)
+                text->appendString(String::fromUTF8(std::to_string(slideNumber)).get());
+            else if (BaseChildObject1* object = paragraph->GetObject(r)) object->AppendText(text.get(), false);
+        }
+        text->appendCharacter(u'\r');
+    }
+    return text;
+}
+
+bool writeDocumentParagraphs(Document1* document, const TextSink& sink, uint32_t slideNumber) {
+    Ref<String> text = documentTextOnSlide(document, slideNumber);
     if (!text) return true;
     const std::u16string_view all = text->view();
     size_t start = 0;
@@ -44,10 +69,10 @@ bool writeDocumentParagraphs(Document1* document, const TextSink& sink) {
     return true;
 }
 
-bool writeObjectText(TessaryObjectBase* object, const TextSink& sink) {
+bool writeObjectText(TessaryObjectBase* object, const TextSink& sink, uint32_t slideNumber = 0) {
     if (auto* group = cast<TessaryObjectGroup>(object)) {
         for (const Ref<TessaryObjectBase>& child : group->GetSubObjects())
-            if (!writeObjectText(child.get(), sink)) return false;
+            if (!writeObjectText(child.get(), sink, slideNumber)) return false;
         return true;
     }
     if (auto* table = cast<TessaryTable>(object)) {
@@ -55,14 +80,36 @@ bool writeObjectText(TessaryObjectBase* object, const TextSink& sink) {
             TessaryRow* row = table->GetRow(r);
             for (uint32_t c = 0; row && c < row->GetCellCount(); ++c) {
                 TessaryCell* cell = row->GetCell(c);
-                if (cell && cell->GetRectangle() && !writeObjectText(cell->GetRectangle(), sink)) return false;
+                if (cell && cell->GetRectangle() && !writeObjectText(cell->GetRectangle(), sink, slideNumber))
+                    return false;
             }
         }
         return true;
     }
     auto* graphic = cast<TessaryGraphicObjectBase>(object);
     Ref<TessaryDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
-    return !text || writeDocumentParagraphs(text->GetDocument(), sink);
+    return !text || writeDocumentParagraphs(text->GetDocument(), sink, slideNumber);
+}
+
+// The text of the master's slide-number placeholder as the slide shows it: each field the
+// slide's number, the rest as the master holds it.
+bool writeMasterSlideNumber(Slide* slide, const TextSink& sink) {
+    const uint32_t number = PresentationHelper::SlideNumberOf(slide);
+    SlideBase* master = PresentationHelper::ShowsMasterSlideNumber(slide) ? slide->GetMasterSlide() : nullptr;
+    if (!master || !master->m_pTopLevelObjects) return true;
+    std::vector<TessaryObjectBase*> objects;
+    for (const Ref<TessaryObjectBase>& object : master->m_pTopLevelObjects->GetSubObjects())
+        objects.push_back(object.get());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (auto* group = cast<TessaryObjectGroup>(objects[i])) {
+            for (const Ref<TessaryObjectBase>& child : group->GetSubObjects()) objects.push_back(child.get());
+            continue;
+        }
+        auto* shape = cast<TessaryGraphicObjectBase>(objects[i]);
+        if (shape && PresentationHelper::IsMasterSlideNumberPlaceholder(shape) && !writeObjectText(shape, sink, number))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -73,8 +120,11 @@ bool Write(PresentationDocument* presentation, const TextSink& sink) {
         Slide* slide = presentation->FindSlideByIndex(i);
         if (i > 0 && !sink("\n")) return false;
         if (!sink("Slide " + std::to_string(i + 1) + "\n")) return false;
+        // The slide's own fields show its number too.
+        const uint32_t number = PresentationHelper::SlideNumberOf(slide);
         for (TessaryObjectBase* object : PPTXHelper::OwnObjectsOfPage(slide))
-            if (!writeObjectText(object, sink)) return false;
+            if (!writeObjectText(object, sink, number)) return false;
+        if (!writeMasterSlideNumber(slide, sink)) return false;
         SlideBase* notes = slide->m_pSlideNotes ? slide->m_pSlideNotes->GetNotesSlide() : nullptr;
         if (!notes) continue;
         std::string notesText;

@@ -7,9 +7,11 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/ooxml/DML_Fills.h"
+#include "engine/ooxml/DML_ShapeTree.h"
 #include "engine/ooxml/DML_StyleMatrix.h"
 #include "engine/ooxml/DML_TableStyles.h"
 #include "engine/ooxml/DML_Tables.h"
@@ -353,18 +355,69 @@ bool DoSetupTableCellBackgroundColor(QuilletRectangle* rectangle, DML_20_1_4_2_b
     return true;
 }
 
+namespace {
+
+// The line the table's style gives a cell's edges: of the cell's own style part (else the whole
+// table's), the outer line on an edge of the table and the inside line between cells, the first
+// of top, bottom, left and right that draws one. A rectangle draws one line round the cell, so the
+// edges of a uniformly ruled style come out as its file has them.
+void setupTableCellStyleBorder(QuilletRectangle* rectangle, const TableCellPosition& at, DML_21_1_3_tbl* parsedTable,
+                               DML_20_1_4_2_tblStyle* tableStyle, OpenXMLSetupShapeHelper* hook) {
+    if (!tableStyle) return;
+    const TableReaderNames& names = tableReaderNames();
+    for (DML_20_1_4_2_bandBase* part :
+         {tableStylePartForCell(tableStyle, parsedTable, at.row, at.column, at.rowCount, at.columnCount),
+          static_cast<DML_20_1_4_2_bandBase*>(tableStyle->m_wholeTbl.get())}) {
+        const DML_20_1_4_2_tcStyle* cellStyle = part ? part->m_tcStyle.get() : nullptr;
+        const DML_20_1_4_2_tcBdr* borders = cellStyle ? cellStyle->m_tcBdr.get() : nullptr;
+        if (!borders) continue;
+        const DML_20_1_4_2_insideBase* edges[] = {
+            at.row == 0 ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_top.get()) : borders->m_insideH.get(),
+            at.row + 1 == at.rowCount ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_bottom.get())
+                                      : borders->m_insideH.get(),
+            at.column == 0 ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_left.get()) : borders->m_insideV.get(),
+            at.column + 1 == at.columnCount ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_right.get())
+                                            : borders->m_insideV.get(),
+        };
+        for (const DML_20_1_4_2_insideBase* edge : edges) {
+            const XMLTag* line = edge && edge->m_ln ? edge->m_ln->m_pXMLTag : nullptr;
+            const XMLTag* fill = line ? line->FindSubTag(names.solidFill.get(), 0) : nullptr;
+            if (!fill) continue;
+            OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
+            XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
+            uint32_t color = kNoThemeColor;
+            rectangle->SetHasLine_(true);
+            if (DoGetSolidFillColor(document, fill, nullptr, clrMap, &color, hook)) rectangle->SetLineColor_(color);
+            const double width = tableEmuInches(line, names.w.get()) * 72;
+            if (width > 0) rectangle->GetLineStyle()->SetThickness_(width);
+            if (const XMLTag* dash = line->FindSubTag(names.prstDash.get(), 0)) {
+                const Ref<String> val = dash->GetUnquotedAttributeValue(names.val.get());
+                rectangle->SetLineStyle_(OpenXMLHelper::LineStyleFromPrstDash(val.get()));
+            }
+            return;
+        }
+        return;
+    }
+}
+
+}  // namespace
+
 void SetupTableCellBorders(QuilletRectangle* rectangle, uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount,
-                           uint32_t columnCount, DML_21_1_3_tbl* parsedTable, DML_20_1_4_2_tblStyle* /*tableStyle*/,
+                           uint32_t columnCount, DML_21_1_3_tbl* parsedTable, DML_20_1_4_2_tblStyle* tableStyle,
                            OpenXMLSetupShapeHelper* hook) {
-    if (!rectangle) return;
+    if (!rectangle || !parsedTable || rowIndex >= parsedTable->m_pTrs.size()) return;
     const char16_t* edgeName = GetCellBorderTagName(rowIndex, columnIndex, rowCount, columnCount);
-    if (!edgeName || !parsedTable || rowIndex >= parsedTable->m_pTrs.size()) return;
     const XMLTag* tcPr = nullptr;
     for (const Ref<DML_21_1_3_tc>& tc : parsedTable->m_pTrs[rowIndex]->m_pTcs) {
         if (tc->m_pXMLTag == rectangle->m_pXMLShapeTag && tc->m_tcPr) tcPr = tc->m_tcPr->m_pXMLTag;
     }
-    const XMLTag* edge = tcPr ? OpenXMLHelper::findDrawingChildNamed(tcPr, edgeName) : nullptr;
-    if (!edge) return;
+    const XMLTag* edge = tcPr && edgeName ? OpenXMLHelper::findDrawingChildNamed(tcPr, edgeName) : nullptr;
+    // A cell that states no edge of its own takes its table style's.
+    if (!edge) {
+        setupTableCellStyleBorder(rectangle, {rowIndex, columnIndex, rowCount, columnCount}, parsedTable, tableStyle,
+                                  hook);
+        return;
+    }
     const TableReaderNames& names = tableReaderNames();
     // An edge stated with a:noFill is how writers say "no border" while still listing all four
     // edges of the cell: it draws nothing, whatever its dash or width.

@@ -40,8 +40,9 @@ void SetupTableCellBackgroundColor(QuilletRectangle* rectangle, XMLTag* tcPrTag,
 bool DoSetupTableCellBackgroundColor(QuilletRectangle* rectangle, DML_20_1_4_2_bandBase* stylePart,
                                      DML_21_1_3_tbl* parsedTable, DML_20_1_4_2_tblStyle* tableStyle,
                                      OpenXMLSetupShapeHelper* hook);
-// The one edge line a cell reads from its tcPr; an edge filled with a:noFill is no line. It changes
-// the rectangle's line only: the fill is the background step's alone.
+// The one edge line a cell reads from its tcPr; an edge filled with a:noFill is no line. A cell
+// that states no such edge takes its table style's border lines. It changes the rectangle's line
+// only: the fill is the background step's alone.
 void SetupTableCellBorders(QuilletRectangle* rectangle, uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount,
                            uint32_t columnCount, DML_21_1_3_tbl* parsedTable, DML_20_1_4_2_tblStyle* tableStyle,
                            OpenXMLSetupShapeHelper* hook);

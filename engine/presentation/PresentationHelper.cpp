@@ -1,14 +1,26 @@
 #include "engine/presentation/PresentationHelper.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
+#include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
+#include "engine/formats/ppt/records/PPTSlidePartRecords.h"
+#include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 
 namespace tsr::PresentationHelper {
 
@@ -82,6 +94,56 @@ void SetNotesDocument(SlideBase* page, Document1* document) {
     }
     notes->SetNotesDocument_(document);
     if (presentation) presentation->SetDirty();
+}
+
+uint32_t SlideNumberOf(SlideBase* slide) {
+    auto* own = cast<Slide>(slide);
+    PresentationDocument* deck = own ? own->m_pDocument.get() : nullptr;
+    if (!deck) return 0;
+    // A package's reader numbered its slides from the deck's first number as it read them.
+    if (auto* part = cast<PPTXSlide>(own->m_pPPTXSlideBase); part && part->m_uiSlideNumber_)
+        return part->m_uiSlideNumber_;
+    DocumentContainer* records = deck->m_pPPTInfo ? deck->m_pPPTInfo->GetDocumentContainer() : nullptr;
+    const uint64_t first = records && records->documentAtom ? records->documentAtom->firstSlideNumber : 1;
+    const std::vector<Ref<Slide>>& slides = deck->GetSlides();
+    for (size_t i = 0; i < slides.size(); ++i)
+        if (slides[i].get() == own) return uint32_t(std::min<uint64_t>(first + i, UINT32_MAX));
+    return 0;
+}
+
+bool ShowsMasterSlideNumber(SlideBase* slide) {
+    auto* own = cast<Slide>(slide);
+    auto* container = own ? cast<SlideContainer>(own->m_pContainer) : nullptr;
+    PresentationDocument* deck = own ? own->m_pDocument.get() : nullptr;
+    if (!container || !deck) return false;
+    const HeadersFootersAtom* flags =
+        container->perSlideHFContainer ? container->perSlideHFContainer->hfAtom.get() : nullptr;
+    DocumentContainer* records = deck->m_pPPTInfo ? deck->m_pPPTInfo->GetDocumentContainer() : nullptr;
+    if (!flags && records && records->slideHF) flags = records->slideHF->hfAtom.get();
+    return flags && flags->fHasSlideNumber;
+}
+
+bool IsMasterSlideNumberPlaceholder(TessaryObjectBase* object) {
+    constexpr int32_t kMasterSlideNumberShapeType = 13;
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    return shape && shape->GetShapeType() == kMasterSlideNumberShapeType &&
+           cast<MasterSlideBase>(shape->GetRootParent());
+}
+
+bool HoldsSlideNumberField(TessaryObjectBase* object) {
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    Ref<TessaryDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+    return text && HoldsSlideNumberField(text->GetDocument());
+}
+
+bool HoldsSlideNumberField(Document1* document) {
+    Section1* section = document ? document->GetSection(0) : nullptr;
+    for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
+        auto* paragraph = cast<Paragraph1>(section->GetObject(p));
+        for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r)
+            if (auto* run = cast<TextRun>(paragraph->GetObject(r)); run && run->m_bSlideNumberField_) return true;
+    }
+    return false;
 }
 
 }  // namespace tsr::PresentationHelper

@@ -8,6 +8,7 @@ class Document1;
 class QuilletRectangle;
 class SlideBase;
 class TessaryGraphicObjectBase;
+class TessaryObjectBase;
 
 namespace PresentationHelper {
 
@@ -27,6 +28,20 @@ QuilletRectangle* findNotesBodyPlaceholder(SlideBase* notesPage, int32_t shapeTy
 // body placeholder, else, on a page read from a package (which keeps no placeholder kinds), the
 // shape its part names the body, else its first top-level shape with text; none without any.
 TessaryGraphicObjectBase* findNotesBody(SlideBase* notesPage);
+
+// The number a slide shows in its slide-number fields, its own and its master's: the deck's first
+// number and the slide's place after it, hidden slides counted; 0 for a page that is no slide of
+// a deck (a master's fields keep the text their writer left).
+uint32_t SlideNumberOf(SlideBase* slide);
+// Whether a slide shows the slide-number placeholder of the master it follows: a slide of a
+// slide show where its own headers and footers say so, else where the deck's do; a slide of a
+// package never, as it shows only placeholders of its own.
+bool ShowsMasterSlideNumber(SlideBase* slide);
+// Whether the object is a master's slide-number placeholder.
+bool IsMasterSlideNumberPlaceholder(TessaryObjectBase* object);
+// Whether the object's text, or the document, holds a slide-number field.
+bool HoldsSlideNumberField(TessaryObjectBase* object);
+bool HoldsSlideNumberField(Document1* document);
 
 }  // namespace PresentationHelper
 }  // namespace tsr

@@ -57,10 +57,10 @@ TEST(TessaryPPT, CatPrintsWhatLibreOfficeReadsAndConvertWritesTheSame) {
         {"patched-shapes", "features"},   {"patched-slides", "features"},
         {"patched-text", "features"},     {"patched-tags", "plain"},
     };
-    // The slide-number field is a marker after a placeholder character; the model keeps the
-    // character as the text has it, LibreOffice shows its field.
+    // The slide-number field is a marker after a placeholder character: LibreOffice's flat text
+    // names the field, ours gives the number the slide shows there.
     const std::vector<std::pair<std::string, std::string>> differences = {
-        {"Slide <number> on 5/6/24", "Slide * on 5/6/24"},
+        {"Slide <number> on 5/6/24", "Slide 1 on 5/6/24"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);

@@ -393,11 +393,10 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
     }
     // One LibreOffice run reads every pair. Where it reads otherwise, the model holds what the
     // records say: an anchor of neither length gives an empty box (LibreOffice takes the master
-    // placeholder's), and the slide-number field is the placeholder character the text holds.
+    // placeholder's). The slide-number field stays a field, which LibreOffice reads as one in both.
     if (HaveCommand("soffice")) {
         const ToolRun compared = RunPythonChecker(FixturePath("pptx/lo_converted.py") + pairs);
         EXPECT_EQ(compared.output,
-                  "shapetext.ppt: p Slide <number> on 5/6/24 => p Slide * on 5/6/24\n"
                   "patched-shapes.ppt: rect 0.7882 1.9689 9.4496 3.5433 => rect 0.0000 0.0000 0.0004 0.0004\n");
     }
     // A protected slide show opens with its password and becomes a plain package only its owner

@@ -273,8 +273,10 @@ const ShapeTextWordGroup kShapeTextWordGroups[] = {
     {"Justified", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"between", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"of", "Liberation Serif 16, justified (last line)", 0, 0, 0, 0, true},
-    {"Bullet", "Liberation Sans 18, bulleted", 24.7, -4.6, 24.8, -3.9},
-    {"Numbered", "Liberation Sans 18, numbered", 24.3, -4.6, 24.3, -3.9},
+    // A package's list hangs its marks where its file says (marL, indent) and its text follows
+    // LibreOffice's; the slide show's lines here keep the editors' own list indent, 25 points in.
+    {"Bullet", "Liberation Sans 18, bulleted", 0.7, -4.6, 24.8, -3.9},
+    {"Numbered", "Liberation Sans 18, numbered", 0.3, -4.6, 24.3, -3.9},
 };
 
 const ShapeTextWordGroup* shapeTextWordGroupOf(const std::string& firstWord, const std::string& secondWord = "") {
@@ -491,6 +493,105 @@ TEST(TessarySlideRendering, BulletsAreTheFilesCharactersAtTheFilesSize) {
             SCOPED_TRACE(b.bullet + " " + b.first);
             EXPECT_NEAR(b.height, 0.450, 0.03);
             EXPECT_NEAR(b.offset, -1.7, 3);
+        }
+    }
+}
+
+// A slide that shows its number draws it where its master's slide-number placeholder is, as
+// LibreOffice does: slide_numbers.fodp's second and third slides ask for the number, its first
+// not; LibreOffice wrote it as a package (each numbered slide has a placeholder of its own with a
+// slide-number field) and as a slide show (only the master holds the placeholder, "*" with a
+// slide-number marker, and each slide's headers and footers say whether it shows). 53446.ppt (the
+// peer folder's, from Apache POI) holds its "*" in a master text box that every slide following
+// that master shows. LibreOffice's PDFs (tests/fixtures/slides/NOTE) put each number at the
+// left edge and top given here; ours come within 2.5 points down, and within 4 points across of
+// the LibreOffice decks' (16 points right of LibreOffice's in 53446: its box's text sits
+// differently, not the number).
+TEST(TessarySlideRendering, ASlideShowsItsOwnNumber) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    struct Row {
+        const char* deck;
+        int pages;
+        std::set<int> numbered;
+        double x, xTolerance, top;
+    };
+    std::set<int> peerNumbered;
+    for (int page = 2; page <= 29; ++page) peerNumbered.insert(page);
+    const Row rows[] = {
+        {"slides/slide_numbers.pptx", 3, {2, 3}, 665.1, 4, 468.9},
+        {"slides/slide_numbers.ppt", 3, {2, 3}, 665.0, 4, 467.5},
+        {"slides/53446.ppt", 29, peerNumbered, 486.7, 20, 527.2},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.deck);
+        const std::string out = folder.native("numbers.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.deck), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (int page = 1; page <= row.pages; ++page) {
+            SCOPED_TRACE(page);
+            const std::string number = std::to_string(page);
+            const auto found = std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) {
+                return w.page == page && w.text == number && std::abs(w.top - row.top) < 2.5;
+            });
+            if (!row.numbered.count(page)) {
+                EXPECT_EQ(found, words.end()) << "a number on a slide that shows none";
+                continue;
+            }
+            ASSERT_NE(found, words.end());
+            EXPECT_NEAR(found->x, row.x, row.xTolerance);
+        }
+        // No stand-in is drawn in the number's place.
+        for (const LaidOutWord& w : words) EXPECT_NE(w.text, "*") << "page " << w.page;
+    }
+    // Where a slide shows its master's number, `cat` gives it as the slide's text.
+    const TessaryRun text = RunTessary({"cat", FixturePath("slides/slide_numbers.ppt")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Slide 1\nAlpha opening slide\n\nSlide 2\nBravo middle slide\n2\n\nSlide 3\nCharlie closing slide\n3\n");
+}
+
+// A paragraph its file numbers shows its number in the file's scheme, counted along its list
+// from the list's first number, where the file hangs it: numbered_lists.fodp has three lists
+// ("1." to "3.", "a)" to "c)", and small roman numerals from iii), which LibreOffice wrote as a
+// package (a:buAutoNum) and as a slide show (the ninth-version text properties' numbering, the
+// paragraphs' indents). LibreOffice's PDFs of both (tests/fixtures/slides/NOTE) put each number on
+// its item's line with its left edge at 80.8 and 392.6 points; ours come within 5 points (our text
+// sits 4.3 points right of LibreOffice's, numbered or not). Before, the .pptx drew no number but
+// "3." twice for the third list, the .ppt none.
+TEST(TessarySlideRendering, NumberedParagraphsShowTheirFilesNumbers) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* label;
+        const char* item;
+        double x;
+    } numbers[] = {
+        {"1.", "Apple", 80.8},  {"2.", "Banana", 80.8}, {"3.", "Cherry", 80.8},  {"a)", "Damson", 392.6},
+        {"b)", "Elder", 392.6}, {"c)", "Fig", 392.6},   {"iii.", "Grape", 80.8}, {"iv.", "Hazel", 80.8},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* deck : {"slides/numbered_lists.pptx", "slides/numbered_lists.ppt"}) {
+        SCOPED_TRACE(deck);
+        const std::string out = folder.native("numbers.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(deck), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        size_t labels = 0;
+        for (const LaidOutWord& w : words)
+            labels +=
+                std::any_of(std::begin(numbers), std::end(numbers), [&](const auto& n) { return w.text == n.label; });
+        EXPECT_EQ(labels, std::size(numbers));
+        for (const auto& number : numbers) {
+            SCOPED_TRACE(number.item);
+            const auto item =
+                std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) { return w.text == number.item; });
+            ASSERT_NE(item, words.end());
+            const auto label = std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) {
+                return w.text == number.label && w.x < item->x && std::abs(w.bottom - item->bottom) < 3;
+            });
+            ASSERT_NE(label, words.end()) << number.label;
+            EXPECT_NEAR(label->x, number.x, 5);
         }
     }
 }
@@ -716,5 +817,55 @@ TEST(TessarySlideRendering, NotesStayOffTheSlide) {
         const std::string words = tsr::testing::RunShell("pdftotext -f 3 -l 3 '" + pdf + "' -").output;
         EXPECT_NE(words.find("A slide with notes"), std::string::npos) << words;
         EXPECT_EQ(words.find("Speaker"), std::string::npos) << words;
+    }
+}
+
+// A table that names a table style is ruled by the style's borders where its cells state none of
+// their own (styled_table.pptx: "Ruled", 2-point black lines on every edge), and each row keeps
+// its file's height: LibreOffice's PDF of the deck (tests/fixtures/slides/NOTE) rules it with
+// lines at pixels 74-76, 169-170, 263-265 and 358-359 down and 74-76, 263-265, 452-454 and 641-643
+// across at 96 dpi, and sets the rows' words with their tops at 59.5, 130.4 and 201.3 points. Ours
+// must be dark at each of those lines along the table (and light in the cells' middles), and its
+// words' tops within a point. Before, the style was read for fills and text only: no line showed.
+TEST(TessarySlideRendering, ATablesStyleRulesItAndItsRowsKeepTheirHeight) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's pdftoppm and pdftotext are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("table.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/styled_table.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "table");
+    ASSERT_GT(page.width, 643u);
+    ASSERT_GT(page.height, 359u);
+    const auto darkest = [&](uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
+        double least = 255;
+        for (uint32_t y = y0; y <= y1; ++y)
+            for (uint32_t x = x0; x <= x1; ++x) least = std::min(least, page.grey[size_t(y) * page.width + x]);
+        return least;
+    };
+    const uint32_t across[][2] = {{74, 76}, {169, 170}, {263, 265}, {358, 359}};
+    const uint32_t down[][2] = {{74, 76}, {263, 265}, {452, 454}, {641, 643}};
+    // Along each line, halfway through each cell it bounds.
+    for (const auto& line : across)
+        for (uint32_t x : {168u, 358u, 547u}) {
+            SCOPED_TRACE("across " + std::to_string(line[0]) + " at " + std::to_string(x));
+            EXPECT_LT(darkest(x, x, line[0], line[1]), 128);
+        }
+    for (const auto& line : down)
+        for (uint32_t y : {122u, 216u, 311u}) {
+            SCOPED_TRACE("down " + std::to_string(line[0]) + " at " + std::to_string(y));
+            EXPECT_LT(darkest(line[0], line[1], y, y), 128);
+        }
+    EXPECT_GT(darkest(300, 330, 200, 230), 200) << "a cell's middle is not ruled";
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char* word;
+        double top;
+    } rows[] = {{"North", 59.5}, {"Wind", 130.4}, {"Hail", 201.3}};
+    for (const auto& row : rows) {
+        const auto found =
+            std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) { return w.text == row.word; });
+        ASSERT_NE(found, words.end()) << row.word;
+        EXPECT_NEAR(found->top, row.top, 1) << row.word;
     }
 }

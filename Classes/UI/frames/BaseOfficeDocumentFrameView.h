@@ -200,6 +200,9 @@ public:
     // Whether empty placeholders inside draw their prompts: only a container a person edits on
     // screen answers true, so that pages, pictures and saved files never hold them.
     virtual bool ShowsPlaceholderPrompts() const { return false; }
+    // The number the slide-number fields inside show: the slide's own where a slide is drawn
+    // with its master's number, 0 where they keep the text their writer left.
+    virtual uint32_t ShownSlideNumber() const { return 0; }
     // The content of a child changed (its text grew, its caret moved): the container may keep it
     // in view.
     virtual void contentChanged(BaseOfficeDocumentFrameView* view) { (void)view; }

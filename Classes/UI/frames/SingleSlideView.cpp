@@ -20,6 +20,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/objects/TessaryTable.h"
+#include "engine/presentation/PresentationHelper.h"
 #include "engine/presentation/SlideBase.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -109,11 +110,19 @@ void SingleSlideView::setPage(SlideBase* slide) {
 }
 
 BaseOfficeDocumentFrameView* SingleSlideView::insertQuilletLeafObject(TessaryObjectBase* object) {
-    // A master's title and body prompts are never shown on a slide.
-    if (!object || object->IsPlaceholder()) return nullptr;
+    if (!object) return nullptr;
+    // A master's title and body prompts are never shown on a slide; its slide number is, on a
+    // slide that shows its number, and only there.
+    if (PresentationHelper::IsMasterSlideNumberPlaceholder(object)
+            ? !PresentationHelper::ShowsMasterSlideNumber(_theSlide.get())
+            : object->IsPlaceholder())
+        return nullptr;
     BaseOfficeDocumentFrameView* view = FloatingItemContainerView::insertQuilletLeafObject(object);
     if (!view) return nullptr;
     auto* shape = dynamic_cast<ShapeFrameView*>(view);
+    // A slide-number field's text was made before the frame knew the slide it is drawn on.
+    if (shape && ShownSlideNumber() != 0 && PresentationHelper::HoldsSlideNumberField(object))
+        shape->ReloadEmbeddedText();
     if (shape && shape->SupportsEmbeddedText()) shape->SetTextScaleFactor(TextScaleFactor());
     else if (auto* container = dynamic_cast<DiagramContainerView*>(view))
         container->SetTextScaleFactor(TextScaleFactor());
@@ -319,6 +328,8 @@ bool SingleSlideView::pointInside(Point point, UIEvent* event) const {
     }
     return false;
 }
+
+uint32_t SingleSlideView::ShownSlideNumber() const { return PresentationHelper::SlideNumberOf(_theSlide.get()); }
 
 bool SingleSlideView::ShowsPlaceholderPrompts() const {
     return _showsPlaceholderPrompts && !_playMode && _pageDrawings == 0;

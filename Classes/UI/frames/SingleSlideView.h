@@ -113,6 +113,7 @@ public:
     // views that make thumbnails, pages and pictures do not. Nor does a show.
     void setShowsPlaceholderPrompts(bool shows) { _showsPlaceholderPrompts = shows; }
     bool ShowsPlaceholderPrompts() const override;
+    uint32_t ShownSlideNumber() const override;
     // While one lives, the view draws as a page (a thumbnail, a printout, a picture): no prompts.
     class PageDrawing {
     public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "Classes/UI/NewMagnifierView.h"
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -10,15 +11,16 @@
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/Utf.h"
 
 namespace tsr {
 
@@ -79,8 +81,12 @@ Ref<ShapeTextView> ShapeTextView::MakeForShapeFrame(ShapeFrameView* owner, Tessa
     view->setClipsToBounds(false);
     auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
     Ref<TessaryDocumentObject> embedded = shape ? shape->embeddedText(false) : nullptr;
-    Ref<Document> text =
-        embedded && embedded->GetDocument() ? CreateDocumentFromEngineDocument(embedded->GetDocument()) : nullptr;
+    const BaseOfficeDocumentFrameView* container = owner->delegate();
+    const uint32_t slideNumber = container ? container->ShownSlideNumber() : 0;
+    const std::u16string number = slideNumber ? utf::decodeUTF8Lossy(std::to_string(slideNumber)) : std::u16string();
+    Ref<Document> text = embedded && embedded->GetDocument()
+                             ? CreateDocumentFromEngineDocument(embedded->GetDocument(), number)
+                             : nullptr;
     if (text) {
         view->setDocument(text);
         owner->m_eVerticalAlign = embedded->GetTextAlignment();

@@ -1,8 +1,10 @@
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/light/Paragraph.h"
@@ -162,8 +164,39 @@ void setLightStyleFromEngineStyle(CharacterStyle* engineStyle, StyleChange* styl
     style->setFontNameIndex(GetFontFamilyIndex(family.Str()));
 }
 
-void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container) {
+// The numbers of paragraphs that their file numbers in a scheme of its own, as slides count
+// them: a numbered paragraph follows the one before it at its level, in the same scheme, with no
+// paragraph of a lower level or an unnumbered one of its level between; else it starts at its
+// first number. Paragraphs of the editors' own numbering keep the number they hold.
+class EngineListNumbering {
+public:
+    void Number(Paragraph* paragraph) {
+        const size_t level = size_t(std::max(paragraph->GetLevel(), 1) - 1);
+        // A paragraph ends the runs of the levels below it.
+        m_levels.resize(level + 1);
+        Run& run = m_levels[level];
+        const int32_t scheme = paragraph->numberScheme();
+        if (scheme < 0 || !paragraph->isBulleted()) {
+            run = {};
+            return;
+        }
+        const int32_t first = std::max(paragraph->GetBulletNumber(), 1);
+        run = run.next > 0 && run.scheme == scheme && run.first == first ? Run{scheme, first, run.next + 1}
+                                                                         : Run{scheme, first, first};
+        paragraph->SetBulletNumber(run.next);
+    }
+
+private:
+    struct Run {
+        int32_t scheme = -1, first = 0, next = 0;
+    };
+    std::vector<Run> m_levels;
+};
+
+void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container,
+                                 std::u16string_view slideNumber, EngineListNumbering& numbering) {
     Ref<Paragraph> paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
+    numbering.Number(paragraph.get());
     const uint32_t children = engineParagraph->GetObjectCount();
     for (uint32_t j = 0; j < children; ++j) {
         auto* run = cast<TextRun>(engineParagraph->GetObject(j));
@@ -171,8 +204,12 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
         Ref<TextBlock> target;
         if (j == 0) target = cast<TextBlock>(paragraph->blockAtIndex(0));
         if (!target) target = paragraph->NewTextBlock(true, true);
-        if (const String* text = run->GetText())
+        if (run->m_bSlideNumberField_ && !slideNumber.empty()) {
+            splitEngineRunText(String::create(std::u16string(slideNumber)).get(), engineParagraph, container, paragraph,
+                               target);
+        } else if (const String* text = run->GetText()) {
             splitEngineRunText(text, engineParagraph, container, paragraph, target);
+        }
         CharacterStyle* engineStyle = run->GetCharacterStyle();
         if (!engineStyle) continue;
         // Blocks made here always have their own style, so the document's default is not touched.
@@ -180,7 +217,7 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
     }
 }
 
-void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container) {
+void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container, std::u16string_view slideNumber) {
     Ref<Table> table = container->NewTable();
     const uint32_t rows = engineTable->GetObjectCount();
     for (uint32_t r = 0; r < rows; ++r) {
@@ -193,7 +230,7 @@ void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* conta
             if (!engineCell) continue;
             Ref<TableCell> cell = row->NewCell();
             cell->SetCellBackgroundColor(engineCell->m_colBackground);
-            AddEngineObjectsToContainer(engineCell, cell.get());
+            AddEngineObjectsToContainer(engineCell, cell.get(), slideNumber);
         }
     }
 }
@@ -242,24 +279,27 @@ Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
 
 Ref<Document1> EngineDocumentFromDocument(Document* document) { return CreateEngineDocumentFromDocument(document); }
 
-Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument) {
+Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber) {
     if (!engineDocument) return nullptr;
     try {
         Ref<Document> document = make<Document>();
-        AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get());
+        AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get(), slideNumber);
         return document;
     } catch (const Exception&) {
         return nullptr;
     }
 }
 
-void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container) {
+void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container,
+                                 std::u16string_view slideNumber) {
     if (!engineContainer || !container) return;
     const uint32_t count = engineContainer->GetObjectCount();
+    EngineListNumbering numbering;
     for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* object = engineContainer->GetObject(i);
-        if (auto* engineParagraph = cast<Paragraph1>(object)) addLightParagraphFromEngine(engineParagraph, container);
-        else if (auto* engineTable = cast<Table1>(object)) addLightTableFromEngine(engineTable, container);
+        if (auto* engineParagraph = cast<Paragraph1>(object))
+            addLightParagraphFromEngine(engineParagraph, container, slideNumber, numbering);
+        else if (auto* engineTable = cast<Table1>(object)) addLightTableFromEngine(engineTable, container, slideNumber);
     }
 }
 
@@ -289,6 +329,13 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
         if (style->GetListInfo()->GetBulletSize(&size) && size != 0) paragraph->setBulletSize(size);
     }
     paragraph->SetLevel(int32_t(indentLevel + 1u));
+    int32_t scheme = 0;
+    if (list && numbered && style->GetListInfo()->GetNumberScheme(&scheme)) paragraph->setNumberScheme(scheme);
+    // A file that says where its list's marks hang has put its text where it wants it: the
+    // editors' own list indent stays out.
+    double hang = 0;
+    const bool fileHang = list && style->GetFirstLineOffset(&hang) && hang < 0;
+    if (fileHang) paragraph->setListMarkHangTwips(EngineMarginInchesToTwips(-hang));
     if (const LineSpacing* spacing = style->GetLineSpacing()) {
         // The engine's multiplier is already reduced.
         paragraph->setBLineSpacingIsMultiplier(spacing->IsMultiplier());
@@ -296,7 +343,7 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
             engineSpacingForLight(spacing->IsMultiplier() ? spacing->GetMultipler() * 240.0 : spacing->GetPointSize()));
     }
     if (const MarginInfo* margins = style->GetMarginInfo()) {
-        const double listIndent = list ? kEngineListItemIndentInches : 0.0;
+        const double listIndent = list && !fileHang ? kEngineListItemIndentInches : 0.0;
         paragraph->setLeftMarginTwips(EngineMarginInchesToTwips(margins->GetLeftMargin() + listIndent));
         paragraph->setRightMarginTwips(EngineMarginInchesToTwips(margins->GetRightMargin()));
         paragraph->setTopMargin(EngineMarginInchesToPoints(margins->GetTopMargin()));

@@ -4,6 +4,8 @@
 // tables; neither is complete. Pictures and link addresses stay behind, only the engine
 // document's first section comes over, and towards the engine a table keeps its rows, cells and
 // cell colours but not what the cells hold.
+#include <string_view>
+
 #include "app/wordprocessor/light/Document.h"
 #include "platform/foundation/Object.h"
 
@@ -19,9 +21,11 @@ class Paragraph1;
 Ref<Document1> CreateEngineDocumentFromDocument(Document* document);
 Ref<Document1> EngineDocumentFromDocument(Document* document);
 // A new light document from the engine document's first section; none when the build failed.
-Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument);
+// Slide-number fields show slideNumber where one is given, else the text their writer left.
+Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber = {});
 // The paragraphs and tables of an engine section or cell, appended to the light container.
-void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container);
+void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container,
+                                 std::u16string_view slideNumber = {});
 // A new paragraph appended to the container with the engine paragraph's paragraph formatting;
 // its runs are left to the caller.
 Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, DocumentObjectContainer* container);

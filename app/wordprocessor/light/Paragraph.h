@@ -62,6 +62,14 @@ public:
     // The written bullet's size: above 0 a share of the text's size, below 0 points, negated.
     double bulletSize() const { return _bulletSize; }
     void setBulletSize(double size) { _bulletSize = size; }
+    // The scheme its file numbers the paragraph in (ListInfo::NumberScheme); -1 for the editors'
+    // own numbering, which follows the level.
+    int32_t numberScheme() const { return _numberScheme; }
+    void setNumberScheme(int32_t scheme) { _numberScheme = scheme; }
+    // Where its file puts the bullet or number: this many twips left of the text's first line
+    // (0 where it does not say, and the mark goes at the editors' own place).
+    int32_t listMarkHangTwips() const { return _listMarkHangTwips; }
+    void setListMarkHangTwips(int32_t twips) { _listMarkHangTwips = twips; }
 
     // --- content ---
     Ref<TextBlock> NewTextBlock(bool add, bool setupStyle);
@@ -225,6 +233,8 @@ protected:
 private:
     Ref<String> _bulletText, _bulletFontName;
     double _bulletSize = 1;
+    int32_t _numberScheme = -1;
+    int32_t _listMarkHangTwips = 0;
     Ref<StyleChange> newDefaultStyle() const;
     void insertBlockCopy(Block* source, uint32_t index);
     void removeBlock(Block* block);

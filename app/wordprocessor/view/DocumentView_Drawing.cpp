@@ -19,6 +19,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/DocumentView.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
@@ -444,11 +445,21 @@ void DocumentView::drawBulletForParagraph(Paragraph* paragraph, int32_t top, int
     SetFillColorRGBA(context, style->color());
     const int32_t x = adjustedX(paragraph, firstLine, left);
     const float h = firstLine->height();
+    // Where the file hangs its marks, they start there, left of the text's first line.
+    const double hang = paragraph->listMarkHangTwips() / 20.0 * marginScale;
     if (paragraph->GetBulletNumber() >= 1) {
         Ref<text::TextFont> font = FontFromStyle(style);
         if (!font) return;
-        Ref<String> label = numberStringFromBulletNumber(paragraph->GetBulletNumber(), paragraph->GetLevel());
+        Ref<String> label = paragraph->numberScheme() >= 0
+                                ? String::create(ListInfo::NumberLabel(paragraph->numberScheme(),
+                                                                       uint32_t(paragraph->GetBulletNumber())))
+                                : numberStringFromBulletNumber(paragraph->GetBulletNumber(), paragraph->GetLevel());
         const float labelHeight = font->lineHeight();
+        if (hang > 0) {
+            text::DrawStringAtPoint(context, label->view(), font.get(),
+                                    Point{double(x) - hang, double(top) + double(int32_t(h)) - labelHeight + 2});
+            return;
+        }
         const float inset = 50.0f * marginScale;
         const Rect box{{double(x) - inset - 5, double(top) + double(int32_t(h)) - labelHeight + 2},
                        {inset, labelHeight}};
@@ -484,13 +495,14 @@ void DocumentView::drawBulletForParagraph(Paragraph* paragraph, int32_t top, int
         const std::u16string shown =
             ShownListBulletText(SymbolFontCodes(written->view(), fontName ? fontName->view() : std::u16string_view()),
                                 fontName ? fontName->view() : std::u16string_view(), font->face());
-        const double left = double(x) - 20.0 * marginScale - d / 2;
+        const double left = hang > 0 ? double(x) - hang : double(x) - 20.0 * marginScale - d / 2;
         const double textTop = double(top) + double(int32_t(h)) - textLineHeight + 2;
         text::DrawStringAtPoint(context, shown, font.get(),
                                 Point{left, textTop + textMiddle - (font->ascender() + font->descender()) / 2});
         return;
     }
-    const double cx = double(x) - 20.0 * marginScale, cy = double(top) + double(int32_t(h) / 2);
+    const double cx = hang > 0 ? double(x) - hang + d / 2 : double(x) - 20.0 * marginScale,
+                 cy = double(top) + double(int32_t(h) / 2);
     context->beginPath();
     context->addEllipseInRect(Rect{{cx - d / 2, cy - d / 2}, {d, d}});
     context->fillPath();

@@ -86,7 +86,9 @@ Ref<Document1> slideNumberText() {
     Ref<Document1> document = make<Document1>();
     InternalCallsScope internalCalls(document.get());
     Section1* section = document->GetDocumentContent()->NewSection(static_cast<uint32_t>(-1));
-    section->NewParagraph(0)->NewTextRun(static_cast<uint32_t>(-1))->SetText(String::literal(u"*").get());
+    TextRun* field = section->NewParagraph(0)->NewTextRun(static_cast<uint32_t>(-1));
+    field->SetText(String::literal(u"*").get());
+    field->m_bSlideNumberField_ = true;
     return document;
 }
 

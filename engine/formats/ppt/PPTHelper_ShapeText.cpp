@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
@@ -163,6 +164,32 @@ private:
     size_t m_free = 0;
 };
 
+// The slide-number markers stand where the new text's slide-number fields do: a marker left at
+// its old place would turn whatever character now stands there into the number. Markers beyond
+// the fields go, and a field the text gained gets one.
+void placeSlideNumberMarkers(std::vector<Ref<TextClientDataSubContainerOrAtom>>& children,
+                             const std::vector<int32_t>& positions) {
+    size_t next = 0;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [&](const Ref<TextClientDataSubContainerOrAtom>& child) {
+                                      auto* marker =
+                                          cast<SlideNumberMCAtom>(child ? child->m_pContainedItem_.get() : nullptr);
+                                      if (!marker) return false;
+                                      if (next == positions.size()) return true;
+                                      marker->position = positions[next++];
+                                      return false;
+                                  }),
+                   children.end());
+    for (; next < positions.size(); ++next) {
+        Ref<SlideNumberMCAtom> marker = make<SlideNumberMCAtom>();
+        marker->position = positions[next];
+        Ref<TextClientDataSubContainerOrAtom> child = make<TextClientDataSubContainerOrAtom>();
+        child->SetupRecordHeader(0, 0, 0x0FD8);
+        child->m_pContainedItem_ = std::move(marker);
+        children.push_back(std::move(child));
+    }
+}
+
 template <class Record>
 bool isShapeTextChild(MSOfficeRecordBase* item) {
     return cast<Record>(item) != nullptr;
@@ -203,6 +230,7 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
     Ref<StyleTextPropAtom> styleAtom = make<StyleTextPropAtom>();
     uint32_t offset = 0;
     bool anyParagraph = false;
+    std::vector<int32_t> slideNumbers;
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     BaseChildObject1* body = content && content->GetObjectCount() > 0 ? content->GetObject(0) : nullptr;
     const uint32_t bodyCount = body ? body->GetObjectCount() : 0;
@@ -218,6 +246,7 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
             if (!run) continue;
             const MutableString* runText = run->GetText();
             const uint32_t length = runText ? runText->length() : 0;
+            if (run->m_bSlideNumberField_ && length > 0) slideNumbers.push_back(int32_t(offset + paragraphLength));
             if (length > 0 || j + 1 == objectCount) {
                 Ref<TextCFRun> characterRun = make<TextCFRun>(offset + paragraphLength);
                 characterRun->count = length;
@@ -247,6 +276,7 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
         styleAtom->rgTextCFRun.push_back(std::move(characterRun));
     }
 
+    placeSlideNumberMarkers(children, slideNumbers);
     if (removedReference && referencedTextType) CreateTextHeaderClientData(box, *referencedTextType);
     CreateTextCharsClientData(box, text.get());
     Ref<TextClientDataSubContainerOrAtom> styleChild = make<TextClientDataSubContainerOrAtom>();

@@ -303,7 +303,12 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Documen
         margins->SetTopMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, kLineInches));
     if (traverser->HasSpaceAfter(paragraphRun, textType, &value))
         margins->SetBottomMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, kLineInches));
-    if (traverser->HasLeftMargin(paragraphRun, textType, &value)) margins->SetLeftMargin_(value / kMasterUnitsPerInch);
+    if (traverser->HasLeftMargin(paragraphRun, textType, &value)) {
+        margins->SetLeftMargin_(value / kMasterUnitsPerInch);
+        // A list's mark hangs where the paragraph's indent puts it, left of its text.
+        if (int16_t indent = 0; hasBullet && traverser->HasIndent(paragraphRun, textType, &indent) && indent < value)
+            style->SetFirstLineOffset_((indent - value) / kMasterUnitsPerInch);
+    }
     return paragraph;
 }
 

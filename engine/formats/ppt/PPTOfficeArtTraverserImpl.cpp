@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
@@ -20,7 +21,9 @@
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTTraverser.h"
 #include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTagExtensions.h"
 #include "engine/formats/ppt/records/PPTShapeTextRecords.h"
+#include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
 #include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/foundation/MapDoubleToObject.h"
@@ -29,6 +32,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/TextRun.h"
@@ -232,11 +236,60 @@ bool pptParagraphEndsEmpty(Paragraph1* paragraph) {
     return run && run->GetTextLength() == 0;
 }
 
+// The shape's ninth-version text properties ("___PPT9" among its programmable tags), which say
+// which paragraphs are numbered and how; none without them.
+StyleTextProp9Atom* pptNumberingProperties(TessaryGraphicObjectBase* shape) {
+    OfficeArtSpContainer* container = shape ? shape->m_pShapeContainer : nullptr;
+    auto* data = container ? cast<PPTOfficeArtClientData>(container->clientData.get()) : nullptr;
+    if (!data) return nullptr;
+    for (const Ref<ShapeClientRoundtripDataSubContainerOrAtom>& entry : data->rgShapeClientRoundtripData) {
+        auto* tags = cast<ShapeProgTagsContainer>(entry ? entry->m_pContainedItem_.get() : nullptr);
+        for (size_t i = 0; tags && i < tags->rgChildRec.size(); ++i) {
+            auto* binary = cast<ShapeProgBinaryTagContainer>(
+                tags->rgChildRec[i] ? tags->rgChildRec[i]->m_pContainedItem_.get() : nullptr);
+            auto* ninth = binary && binary->rec ? cast<PP9ShapeBinaryTagExtension>(binary->rec->m_pContainedItem_.get())
+                                                : nullptr;
+            if (ninth && ninth->styleTextPropAtom) return ninth->styleTextPropAtom.get();
+        }
+    }
+    return nullptr;
+}
+
+// A paragraph whose first character run points at ninth-version properties that number it takes
+// their scheme and first number.
+void pptApplyNumbering(Paragraph1* paragraph, const TextCFRun* characterRun, StyleTextProp9Atom* numbering) {
+    // A run that writes no style points at the first properties.
+    const CFStyle* fontStyle = characterRun && characterRun->cf ? characterRun->cf->fontStyle.get() : nullptr;
+    const uint32_t index = fontStyle ? fontStyle->pp9rt : 0;
+    if (!numbering || index >= numbering->rgStyleTextProp9.size()) return;
+    const StyleTextProp9* properties = numbering->rgStyleTextProp9[index].get();
+    const TextPFException9* pf9 = properties ? properties->pf9.get() : nullptr;
+    if (!pf9 || !pf9->fBulletHasAutoNumber || !*pf9->fBulletHasAutoNumber || !pf9->bulletAutoNumberScheme) return;
+    ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
+    bool list = false;
+    if (!style->GetList(&list) || !list) return;
+    style->SetNumbered_(true);
+    style->GetListInfo()->SetNumberScheme_(pf9->bulletAutoNumberScheme->scheme);
+    style->SetNumber_(uint32_t(std::max<int16_t>(pf9->bulletAutoNumberScheme->startNum, 1)));
+}
+
+// Where the text box's slide-number fields stand in its text, in no order.
+std::vector<uint64_t> pptSlideNumberFieldPositions(PPTOfficeArtClientTextbox* textbox) {
+    std::vector<uint64_t> positions;
+    for (const Ref<TextClientDataSubContainerOrAtom>& child : textbox->rgChildRec_)
+        if (auto* field = cast<SlideNumberMCAtom>(child ? child->m_pContainedItem_.get() : nullptr);
+            field && field->position >= 0)
+            positions.push_back(uint64_t(field->position));
+    return positions;
+}
+
 // The paragraphs and runs of a text from its style atom's runs. The character runs are walked
 // as far as the text and the one character the runs cover beyond it: a count from the file may
-// claim far more.
+// claim far more. The character of a slide-number field becomes a run of its own, marked as the
+// field.
 void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_view text, StyleTextPropAtom* style,
-                        PPTTraverser* lookUps) {
+                        PPTTraverser* lookUps, const std::vector<uint64_t>& slideNumberFields,
+                        StyleTextProp9Atom* numbering) {
     const uint64_t walkEnd = uint64_t(text.size()) + 1;
     size_t nextParagraphRun = 0;
     TextPFRun* paragraphRun = nullptr;
@@ -260,6 +313,7 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
                 Paragraph1* paragraph =
                     PPTOfficeArtClientTextbox::CreateParagraph(textType, document, style, paragraphRun, lookUps, true);
                 if (noBullet) paragraph->GetOrCreateParagraphStyle()->SetList_(false);
+                else pptApplyNumbering(paragraph, characterRun.get(), numbering);
                 paragraphRef.SetRef(Ref<Object>(paragraph));
                 runRef.SetRef(Ref<Object>(PPTHelper::CreateTextRun(textType, paragraph, characterRun.get(), lookUps)));
                 noBullet = false;
@@ -272,13 +326,20 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
                 PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, true);
                 noBullet = true;
             } else {
-                if (runRef.RefIsNull()) {
+                const bool field = unit != 0 && std::find(slideNumberFields.begin(), slideNumberFields.end(), index) !=
+                                                    slideNumberFields.end();
+                auto* current = cast<TextRun>(runRef.Object());
+                if (runRef.RefIsNull() || (field && current && current->GetTextLength() > 0)) {
                     auto* paragraph = cast<Paragraph1>(paragraphRef.Object());
                     runRef.SetRef(
                         Ref<Object>(PPTHelper::CreateTextRun(textType, paragraph, characterRun.get(), lookUps)));
                 }
-                if (unit != 0)
-                    if (auto* run = cast<TextRun>(runRef.Object())) run->AppendChar(unit);
+                auto* run = cast<TextRun>(runRef.Object());
+                if (unit != 0 && run) run->AppendChar(unit);
+                if (field && run) {
+                    run->m_bSlideNumberField_ = true;
+                    runRef.ReleaseRef();
+                }
             }
         }
     }
@@ -435,7 +496,8 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
         parent->AddTextToDocument(textType, atoms.header, document.get(), text.get());
         return;
     }
-    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, lookUps.get());
+    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, lookUps.get(),
+                       pptSlideNumberFieldPositions(textbox), pptNumberingProperties(shape));
 }
 
 }  // namespace tsr

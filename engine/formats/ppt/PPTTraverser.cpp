@@ -79,6 +79,9 @@ bool pfSpaceAfterValue(const TextPFException* pf, int16_t* place) {
 bool pfLeftMarginValue(const TextPFException* pf, int16_t* place) {
     return pf && takeTextExceptionValue(pf->masks.leftMargin, pf->leftMargin, place);
 }
+bool pfIndentValue(const TextPFException* pf, int16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.indent, pf->indent, place);
+}
 
 // The style bits of the character exception: each announced by its own mask bit.
 bool cfStyleValue(const TextCFException* cf, bool announced, bool CFStyle::*flag, bool* place) {
@@ -497,6 +500,15 @@ bool PPTTraverser::HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* left
             return HasMasterLeftMargin(master, run, textType, level, leftMargin);
         },
         PPTHelper::GetDefaultLeftMarginForType);
+}
+
+bool PPTTraverser::HasIndent(TextPFRun* run, int32_t textType, int16_t* indent) {
+    return paragraphTextValue(
+        this, run, textType, indent, pfIndentValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return masterParagraphValue(master, textType, level, indent, pfIndentValue);
+        },
+        +[](int32_t, int16_t*) { return false; });
 }
 
 bool PPTTraverser::HasMasterAlignment(MainMasterContainer* master, int32_t textType, uint32_t level,

@@ -88,6 +88,8 @@ public:
     bool HasSpaceBefore(TextPFRun* run, int32_t textType, int16_t* spaceBefore);
     bool HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spaceAfter);
     bool HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin);
+    // Where the paragraph's bullet or first line starts (the text's left margin is HasLeftMargin's).
+    bool HasIndent(TextPFRun* run, int32_t textType, int16_t* indent);
 
     // The master's style for the text type at the level, falling back to the body style for the
     // centre, half and quarter bodies, to the title style for the centre title, and otherwise to

@@ -15,6 +15,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -101,7 +102,9 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style, bool
     } else if (style->GetNumberedList()) {
         setTextAttribute(newTextChild(properties, u"a:buFont"), u"typeface", u"+mj-lt"_xmlValue);
         XMLTag* numbering = newTextChild(properties, u"a:buAutoNum");
-        setTextAttribute(numbering, u"type", u"arabicPeriod"_xmlValue);
+        int32_t scheme = ListInfo::kArabicPeriod;
+        style->GetListInfo()->GetNumberScheme(&scheme);
+        OpenXMLHelper::SetAttributeText(numbering, u"type", PPTXReaderWriter::AutoNumberSchemeName(scheme));
         // The schema allows 1 to 32767.
         if (uint32_t number = 0; style->GetNumber(&number) && number != 0)
             setTextAttribute(numbering, u"startAt", int64_t(number > 32767 ? 32767 : number));
@@ -111,7 +114,14 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style, bool
 }
 
 void writeRun(XMLTag* paragraphTag, TextRun* run, bool statedLook) {
-    XMLTag* runTag = newTextChild(paragraphTag, u"a:r");
+    // A slide-number field stays one, so that the slide goes on showing its own number wherever
+    // it moves; the text is the number it showed, as its readers expect a field's text to be.
+    XMLTag* runTag =
+        run->m_bSlideNumberField_ ? newTextChild(paragraphTag, u"a:fld") : newTextChild(paragraphTag, u"a:r");
+    if (run->m_bSlideNumberField_) {
+        setTextAttribute(runTag, u"id", u"{2EEF4014-8FCD-43CF-B90E-F962D7342557}"_xmlValue);
+        setTextAttribute(runTag, u"type", u"slidenum"_xmlValue);
+    }
     XMLTag* properties = newTextChild(runTag, u"a:rPr");
     setTextAttribute(properties, u"lang", u"en-GB"_xmlValue);
     CharacterStyle* style = run->GetStyle();

@@ -10,6 +10,7 @@
 // …FromParentShapeLstStyle (the climb to the parent part's placeholder), …FromMasterStyles and
 // …WithPropertyTag (one level element, true when it decided).
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/formats/pptx/PPTXSlideBase.h"
@@ -134,8 +135,13 @@ void SetupParagraphSpaceBelowFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpP
                                               ParagraphStyle1* style);
 bool SetupParagraphSpaceBelowWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style);
 
+// The numbering scheme of an "a:buAutoNum" type (ListInfo::NumberScheme; one the schema does not
+// list is arabic with a period), and the type of a scheme.
+int32_t AutoNumberSchemeFromName(std::u16string_view name);
+std::u16string_view AutoNumberSchemeName(int32_t scheme);
+
 // "a:buNone" decides for no list; any other bullet child, a colour or font alone included, makes a
-// list paragraph, numbered from "startAt" with "a:buAutoNum".
+// list paragraph, numbered from "startAt" with "a:buAutoNum" in its scheme.
 void SetupParagraphListStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
                              ParagraphStyle1* style);
 void SetupParagraphListStyleFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,

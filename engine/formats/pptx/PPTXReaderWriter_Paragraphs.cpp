@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "engine/containers/XMLTag.h"
@@ -166,6 +168,9 @@ bool listStyleStep(XMLTag* levelTag, int32_t level, ParagraphStyle1* style, doub
         style->SetNumbered_(true);
         int32_t startAt = 0;
         if (integerAttributeOf(autoNumber, u"startAt", &startAt)) style->SetNumber_(uint32_t(std::max(startAt, 0)));
+        const OpenXMLHelper::AttributeText type =
+            OpenXMLHelper::attributeText(autoNumber, String::literal(u"type").get());
+        style->GetListInfo()->SetNumberScheme_(type ? AutoNumberSchemeFromName(type.text) : ListInfo::kArabicPeriod);
     }
     style->SetIndentLevel_(uint32_t(std::max(level, 0)));
     return true;
@@ -491,6 +496,28 @@ void SetupParagraphLineSpacingFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSp
 bool SetupParagraphLineSpacingWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style,
                                               double lineSpacingReduction) {
     return levelTag && lineSpacingStep(levelTag, level, style, lineSpacingReduction);
+}
+
+namespace {
+
+// The schema's schemes in the order the list info numbers them.
+constexpr std::u16string_view kAutoNumberSchemeNames[] = {
+    u"alphaLcPeriod",   u"alphaUcPeriod", u"arabicParenR",     u"arabicPeriod",  u"romanLcParenBoth", u"romanLcParenR",
+    u"romanLcPeriod",   u"romanUcPeriod", u"alphaLcParenBoth", u"alphaLcParenR", u"alphaUcParenBoth", u"alphaUcParenR",
+    u"arabicParenBoth", u"arabicPlain",   u"romanUcParenBoth", u"romanUcParenR"};
+static_assert(std::size(kAutoNumberSchemeNames) == ListInfo::kNumberSchemeCount);
+
+}  // namespace
+
+int32_t AutoNumberSchemeFromName(std::u16string_view name) {
+    for (size_t i = 0; i < std::size(kAutoNumberSchemeNames); ++i)
+        if (name == kAutoNumberSchemeNames[i]) return int32_t(i);
+    return ListInfo::kArabicPeriod;
+}
+
+std::u16string_view AutoNumberSchemeName(int32_t scheme) {
+    return scheme >= 0 && size_t(scheme) < std::size(kAutoNumberSchemeNames) ? kAutoNumberSchemeNames[scheme]
+                                                                             : u"arabicPeriod";
 }
 
 }  // namespace tsr::PPTXReaderWriter

@@ -97,12 +97,16 @@ void appendRunText(TextRun* run, XMLTag* runTag, bool wingdings) {
     }
 }
 
+bool isSlideNumberField(const XMLTag* runTag) {
+    if (runTag->NameView() != u"a:fld") return false;
+    const Ref<String> type = runTag->GetUnquotedAttributeValue(String::literal(u"type").get());
+    return type && type->view() == u"slidenum";
+}
+
 // The number a slide-number field shows on its slide; 0 for another run, or where the slide's
 // number is not known (a layout's or a master's own field keeps its text).
 uint32_t slideNumberOfField(PPTXSlideBase* slide, const XMLTag* runTag) {
-    if (runTag->NameView() != u"a:fld") return 0;
-    const Ref<String> type = runTag->GetUnquotedAttributeValue(String::literal(u"type").get());
-    if (!type || type->view() != u"slidenum") return 0;
+    if (!isSlideNumberField(runTag)) return 0;
     auto* own = cast<PPTXSlide>(slide);
     return own ? own->m_uiSlideNumber_ : 0;
 }
@@ -228,6 +232,7 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
                 const bool wingdings = !end && fontName && fontName->view() == u"Wingdings";
                 if (wingdings) fontName = String::literal(u"Symbol");
                 if (fontName) runStyle->SetFontName_(fontName.get());
+                run->m_bSlideNumberField_ = isSlideNumberField(child);
                 if (const uint32_t number = slideNumberOfField(slide, child)) {
                     run->InsertText(run->GetTextLength(), String::fromUTF8(std::to_string(number)).get());
                 } else if (!end) {

@@ -1,6 +1,7 @@
 #include "engine/richtext/model/ListInfo.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tsr {
 
@@ -44,6 +45,81 @@ bool ListInfo::GetBulletFontName(Ref<String>* place) const {
 bool ListInfo::GetBulletSize(double* place) const {
     return resolveInfoValue<ListInfo>(this, kBulletSizeBit, m_dBulletSize, place, {cast<ListInfo>(m_pParentInfo.get())},
                                       [place](const ListInfo* i) { return i->GetBulletSize(place); });
+}
+
+bool ListInfo::GetNumberScheme(int32_t* place) const {
+    return resolveInfoValue<ListInfo>(this, kNumberSchemeBit, m_iNumberScheme, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetNumberScheme(place); });
+}
+
+namespace {
+
+std::u16string listLetters(uint32_t number, char16_t a) {
+    std::u16string letters;
+    for (uint64_t n = number; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char16_t(a + (n - 1) % 26));
+    return letters;
+}
+
+std::u16string listRoman(uint32_t number, bool upper) {
+    static constexpr struct {
+        uint32_t value;
+        const char16_t* lower;
+        const char16_t* upper;
+    } kNumerals[] = {{1000, u"m", u"M"}, {900, u"cm", u"CM"}, {500, u"d", u"D"}, {400, u"cd", u"CD"},
+                     {100, u"c", u"C"},  {90, u"xc", u"XC"},  {50, u"l", u"L"},  {40, u"xl", u"XL"},
+                     {10, u"x", u"X"},   {9, u"ix", u"IX"},   {5, u"v", u"V"},   {4, u"iv", u"IV"},
+                     {1, u"i", u"I"}};
+    std::u16string roman;
+    for (const auto& numeral : kNumerals)
+        for (; number >= numeral.value; number -= numeral.value) roman += upper ? numeral.upper : numeral.lower;
+    return roman;
+}
+
+}  // namespace
+
+std::u16string ListInfo::NumberLabel(int32_t scheme, uint32_t number) {
+    std::u16string digits;
+    for (char c : std::to_string(number)) digits += char16_t(c);
+    const bool romanFits = number >= 1 && number <= 3999, lettersFit = number >= 1;
+    std::u16string body = digits;
+    switch (scheme) {
+        case kAlphaLcPeriod:
+        case kAlphaLcParenBoth:
+        case kAlphaLcParenR:
+            if (lettersFit) body = listLetters(number, u'a');
+            break;
+        case kAlphaUcPeriod:
+        case kAlphaUcParenBoth:
+        case kAlphaUcParenR:
+            if (lettersFit) body = listLetters(number, u'A');
+            break;
+        case kRomanLcParenBoth:
+        case kRomanLcParenR:
+        case kRomanLcPeriod:
+            if (romanFits) body = listRoman(number, false);
+            break;
+        case kRomanUcPeriod:
+        case kRomanUcParenBoth:
+        case kRomanUcParenR:
+            if (romanFits) body = listRoman(number, true);
+            break;
+        default: break;
+    }
+    switch (scheme) {
+        case kRomanLcParenBoth:
+        case kAlphaLcParenBoth:
+        case kAlphaUcParenBoth:
+        case kArabicParenBoth:
+        case kRomanUcParenBoth: return u"(" + body + u")";
+        case kArabicParenR:
+        case kRomanLcParenR:
+        case kAlphaLcParenR:
+        case kAlphaUcParenR:
+        case kRomanUcParenR: return body + u")";
+        case kArabicPlain: return body;
+        default: return body + u".";
+    }
 }
 
 bool ListInfo::GetNumberedList() const {
@@ -97,6 +173,11 @@ void ListInfo::SetBulletSize_(double size) {
     m_wMask_ |= kBulletSizeBit;
 }
 
+void ListInfo::SetNumberScheme_(int32_t scheme) {
+    m_iNumberScheme = scheme >= 0 && scheme < kNumberSchemeCount ? scheme : kArabicPeriod;
+    m_wMask_ |= kNumberSchemeBit;
+}
+
 Ref<InfoBase> ListInfo::copy() const {
     auto info = make<ListInfo>(m_pOwner_.get());
     setContent(info);
@@ -114,6 +195,7 @@ void ListInfo::setContent(InfoBase* target) const {
     if (m_wMask_ & kBulletTextBit) info->m_psBulletText = m_psBulletText;
     if (m_wMask_ & kBulletFontNameBit) info->m_psBulletFontName = m_psBulletFontName;
     if (m_wMask_ & kBulletSizeBit) info->m_dBulletSize = m_dBulletSize;
+    if (m_wMask_ & kNumberSchemeBit) info->m_iNumberScheme = m_iNumberScheme;
 }
 
 }  // namespace tsr

@@ -4,7 +4,9 @@
 // the font that text is written in (as the file gives them: a symbol font's private-use code stays as
 // it is). A property not set here is asked of the parent list info, which is the list info of the
 // style's parent style.
+#include <string>
 #include "engine/richtext/model/InfoBase.h"
+
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -18,6 +20,32 @@ public:
     static constexpr uint16_t kBulletTextBit = 0x0100;
     static constexpr uint16_t kBulletFontNameBit = 0x0200;
     static constexpr uint16_t kBulletSizeBit = 0x0400;
+    static constexpr uint16_t kNumberSchemeBit = 0x0800;
+    // How a numbered paragraph writes its number, in the order both slide formats list them
+    // ("a.", "A.", "1)", "1.", "(i)", "i)", "i.", "I.", "(a)", "a)", "(A)", "A)", "(1)", "1",
+    // "(I)", "I)").
+    enum NumberScheme : int32_t {
+        kAlphaLcPeriod = 0,
+        kAlphaUcPeriod,
+        kArabicParenR,
+        kArabicPeriod,
+        kRomanLcParenBoth,
+        kRomanLcParenR,
+        kRomanLcPeriod,
+        kRomanUcPeriod,
+        kAlphaLcParenBoth,
+        kAlphaLcParenR,
+        kAlphaUcParenBoth,
+        kAlphaUcParenR,
+        kArabicParenBoth,
+        kArabicPlain,
+        kRomanUcParenBoth,
+        kRomanUcParenR,
+        kNumberSchemeCount
+    };
+    // The label of number in the scheme: letters go on "z", "aa", "ab" …, roman numerals past
+    // 3999 and a scheme outside the list write the number in digits.
+    static std::u16string NumberLabel(int32_t scheme, uint32_t number);
     // Ten levels, 0 to 9, can be stored.
     static constexpr uint32_t kMaxIndentLevel = 9;
 
@@ -34,6 +62,9 @@ public:
     bool GetBulletFontName(Ref<String>* place) const;
     // The bullet's size: above 0 a share of the text's size, below 0 its size in points, negated.
     bool GetBulletSize(double* place) const;
+    // The numbering scheme its file gives a numbered paragraph; none set for the editors' own
+    // numbering, which follows the level.
+    bool GetNumberScheme(int32_t* place) const;
     // From the resolved flags, an unresolved one counting as false.
     bool GetNumberedList() const;
     bool GetBulletedList() const;
@@ -47,6 +78,8 @@ public:
     void SetBulletText_(String* text);
     void SetBulletFontName_(String* name);
     void SetBulletSize_(double size);
+    // A scheme outside the list is stored as arabic with a period.
+    void SetNumberScheme_(int32_t scheme);
 
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then each value set here.
@@ -65,6 +98,7 @@ private:
     Ref<String> m_psBulletText;
     Ref<String> m_psBulletFontName;
     double m_dBulletSize = 1;
+    int32_t m_iNumberScheme = kArabicPeriod;
 };
 
 }  // namespace tsr

@@ -239,6 +239,7 @@ uint32_t ListInfo::GetLength(DocSerializeHelper* context) {
     if (m_wMask_ & kBulletTextBit) length += RirizoReruzu::GetStringLength(m_psBulletText.get());
     if (m_wMask_ & kBulletFontNameBit) length += RirizoReruzu::GetStringLength(m_psBulletFontName.get());
     if (m_wMask_ & kBulletSizeBit) length += 4;
+    if (m_wMask_ & kNumberSchemeBit) length += 4;
     return length;
 }
 
@@ -257,6 +258,11 @@ void ListInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper*
         const int32_t size = int32_t(context->ReadUInt32(buffer, offset));
         m_dBulletSize = size < 0 ? size / 100.0 : size / 100000.0;
     }
+    if (m_wMask_ & kNumberSchemeBit) {
+        const uint32_t scheme = context->ReadUInt32(buffer, offset);
+        if (scheme >= uint32_t(kNumberSchemeCount)) DocSerializeHelper::Fail();
+        m_iNumberScheme = int32_t(scheme);
+    }
 }
 
 void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -271,6 +277,7 @@ void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
         const double scaled = m_dBulletSize < 0 ? m_dBulletSize * 100 : m_dBulletSize * 100000;
         context->WriteUInt32(buffer, offset, uint32_t(int32_t(std::lround(std::fmin(std::fmax(scaled, -1e8), 1e8)))));
     }
+    if (m_wMask_ & kNumberSchemeBit) context->WriteUInt32(buffer, offset, uint32_t(m_iNumberScheme));
 }
 
 // --- ParagraphStyle1: the background colour and then the page break before follow the borders

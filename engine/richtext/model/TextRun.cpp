@@ -98,6 +98,7 @@ Ref<TextRun> TextRun::Split(uint32_t n) {
     tail->m_psText = MutableString::create(m_psText ? m_psText->view().substr(n) : std::u16string_view());
     if (m_psText) m_psText->deleteCharactersInRange(n, length - n);
     if (m_pStyle) tail->SetStyleClone(m_pStyle.get());
+    tail->m_bSlideNumberField_ = m_bSlideNumberField_;
 
     catchUpWithParentIndex();
     if (m_bGlyphOffsetLoaded) {

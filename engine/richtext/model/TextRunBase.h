@@ -37,6 +37,9 @@ public:
 
     Ref<MutableString> m_psText;
     Ref<CharacterStyle> m_pStyle;
+    // The run is a slide-number field: its text is what its writer left there (the number then, a
+    // stand-in such as "*" or "<#>"), and a page that shows it draws the number of its slide.
+    bool m_bSlideNumberField_ = false;
 };
 
 class HiddenTextRun : public TextRunBase {

@@ -382,8 +382,9 @@ TEST(PPTShapeEditDecks, WalkerFindsTheRewrittenTextBoxes) {
     const Box boxes[] = {
         {"shapetext", "Edited title\rand its second line", "0f9f,0fa0,0fa1,0faa,0fa6"},
         {"shapetext", "First point\rSecond point\rPlain paragraph", "0f9f,0fa0,0fa1,0faa,0fa6"},
-        // The box's slide-number marker and action stay, as the rest of its children do.
-        {"shapetext", "Bold italic underlined red\rNew font and dejavu", "0f9f,0fa0,0fa1,0fd8,0faa,0ff2,0fdf,0fa6"},
+        // The box's action stays, as the rest of its children do; its slide-number marker goes
+        // with the field the new text no longer holds.
+        {"shapetext", "Bold italic underlined red\rNew font and dejavu", "0f9f,0fa0,0fa1,0faa,0ff2,0fdf,0fa6"},
         {"shapetext", "Spaced and centred", "0f9f,0fa0,0fa1,0faa,0fa6"},
         {"blank", "Master body\rIts second level", "0f9f,0fa0,0fa1,0faa"},
         {"blank", "Master title", "0f9f,0fa0,0fa1,0faa"},

@@ -436,8 +436,17 @@ TEST(PPTShapeText, OldTextRecordsGiveWayAndTheRestStays) {
     scene.AddChild(make<TextBytesAtom>());
     scene.AddChild(make<SlideNumberMCAtom>());
     scene.AddChild(make<TextBookmarkAtom>());
-    scene.SetText(richText({{u"new"}}).get());
+    // The slide-number marker follows the new text's field ("Page " then the field, 5 in).
+    Ref<Document1> numbered = richText({{u"new"}, {u"Page ", u"7"}});
+    cast<TextRun>(numbered->GetSection(0)->GetObject(1)->GetObject(1))->m_bSlideNumberField_ = true;
+    scene.SetText(numbered.get());
     EXPECT_EQ(scene.ChildTypes(), "0f9f,0fa0,0fa1,0fd8,0fa7,0faa,0fa6");
+    ASSERT_TRUE(scene.Find<SlideNumberMCAtom>());
+    EXPECT_EQ(scene.Find<SlideNumberMCAtom>()->position, 9);
+    // A text without the field leaves no marker behind, which would make a number of the character
+    // now at its place.
+    scene.SetText(richText({{u"new"}}).get());
+    EXPECT_EQ(scene.ChildTypes(), "0f9f,0fa0,0fa1,0fa7,0faa,0fa6");
     EXPECT_EQ(scene.Find<TextHeaderAtom>(), header.get());
     EXPECT_EQ(scene.Find<TextRulerAtom>(), ruler.get());
     EXPECT_EQ(scene.Text(), u"new");

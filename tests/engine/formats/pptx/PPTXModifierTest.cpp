@@ -118,6 +118,26 @@ TEST(PPTXModifierTest, TextIsRewrittenKeepingBodyAndListStyle) {
               SerializedTag(ModifierChild(shape, u"p:txBody")));
 }
 
+// A slide-number field is written back as a field with the number it showed, so that the slide
+// goes on numbering itself; the runs around it stay runs.
+TEST(PPTXModifierTest, ASlideNumberFieldStaysAField) {
+    testing::HandDeck deck = MakeHandDeck();
+    deck.Set("ppt/slides/slide1.xml",
+             testing::SlideLikePart("sld", testing::PlaceholderShape("2", " type=\"sldNum\"", "<a:p/>")));
+    Ref<PPTXDocument> package = ReadPPTX(deck);
+    XMLTag* shape = TextShape(package.get());
+    Ref<Document1> document = NewTextDocument();
+    Paragraph1* paragraph = AddParagraph(document.get(), {{"Page "}, {"4"}});
+    cast<TextRun>(paragraph->GetObject(1))->m_bSlideNumberField_ = true;
+    PPTXModifier::SetShapeText(shape, document.get());
+    EXPECT_EQ(R"(<p:txBody><a:bodyPr/><a:lstStyle/><a:p>)"
+              R"(<a:r><a:rPr lang="en-GB" dirty="0" smtClean="0"/><a:t>Page </a:t></a:r>)"
+              R"(<a:fld id="{2EEF4014-8FCD-43CF-B90E-F962D7342557}" type="slidenum">)"
+              R"(<a:rPr lang="en-GB" dirty="0" smtClean="0"/><a:t>4</a:t></a:fld>)"
+              R"(</a:p></p:txBody>)",
+              SerializedTag(ModifierChild(shape, u"p:txBody")));
+}
+
 TEST(PPTXModifierTest, ParagraphAlignmentAndLists) {
     struct Case {
         int32_t alignment;  // -1: none given
