@@ -590,6 +590,41 @@ TEST(TessaryWordPages, AHeaderRowIsRepeatedWhereLibreOfficeRepeatsIt) {
     }
 }
 
+// A right-to-left paragraph of Arabic words (w:bidi; in the .doc LibreOffice wrote of it, its
+// paragraph and run marks) stands against the right margin with its words in visual order, where
+// LibreOffice's PDF of the same file has them (each word within 3 points: the .doc's spaces are
+// LibreOffice's a point narrower), and the PDF's text holds the letters as written: pdftotext
+// reads "تجربة" as LibreOffice's PDF gives it, and no presentation form (U+FE70 to U+FEFF, the
+// shaped glyphs' own code points, which a reader gets from the face alone).
+TEST(TessaryWordPages, ARightToLeftParagraphReadsAsWritten) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/right_to_left.docx", "wordpages/right_to_left.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("rtl.pdf");
+        const std::string theirs = FixturePath(std::string(fixture) + ".lo.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+        EXPECT_NE(text.find("\u062a\u062c\u0631\u0628\u0629"), std::string::npos) << text;
+        // U+FE70 to U+FEFF in UTF-8: EF B9 B0 to EF BB BF.
+        for (size_t at = text.find('\xEF'); at != std::string::npos; at = text.find('\xEF', at + 1))
+            EXPECT_FALSE(at + 1 < text.size() &&
+                         (text[at + 1] == '\xB9' || text[at + 1] == '\xBA' || text[at + 1] == '\xBB'))
+                << "a presentation form at byte " << at;
+        const auto words = [](const std::string& pdf) {
+            return tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+        };
+        const std::vector<tsr::testing::PDFWordBox> ours = words(out), expected = words(theirs);
+        ASSERT_EQ(ours.size(), expected.size());
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(ours[i].text, expected[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, expected[i].xMin, 3) << "word " << i;
+            EXPECT_NEAR(ours[i].xMax, expected[i].xMax, 3) << "word " << i;
+        }
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
