@@ -126,7 +126,7 @@ std::string NotCarriedOver(Document1* model, Target target) {
 namespace {
 
 struct PageLossCounts {
-    uint32_t diagrams = 0, pictures = 0, groupShapes = 0, textBoxObjects = 0;
+    uint32_t unread = 0, diagrams = 0, pictures = 0, groupShapes = 0, textBoxObjects = 0;
 };
 
 // Nested deeper than this (groups in groups, text boxes in text boxes) a drawing is not looked
@@ -172,13 +172,16 @@ void countPageLossesIn(BaseChildObject1* node, PageLossCounts& counts, bool inTe
         FloatingItem* item = anchor->GetFloatingItem();
         // A text box's text shows only its inline pictures.
         if (inTextBox) ++counts.textBoxObjects;
-        else if (item) countGraphicLosses(item->GetGraphic(), counts, depth + 1);
+        else if (TessaryObjectBase* graphic = item ? item->GetGraphic() : nullptr)
+            countGraphicLosses(graphic, counts, depth + 1);
+        else if (item) ++counts.unread;
         return;
     }
     if (auto* item = dynamic_cast<InlineItem*>(node)) {
         TessaryObjectBase* graphic = item->GetGraphic();
         if (inTextBox && !cast<TessaryImage>(graphic)) ++counts.textBoxObjects;
-        else countGraphicLosses(graphic, counts, depth + 1);
+        else if (graphic) countGraphicLosses(graphic, counts, depth + 1);
+        else ++counts.unread;
         return;
     }
     if (auto* section = dynamic_cast<Section1*>(node)) {
@@ -201,6 +204,7 @@ std::string LeftOffPages(Document1* model) {
         countPageLossesIn(content->BaseChildObject1::GetObject(i), counts, false, 0);
     const LossItem items[] = {
         {model->m_uiUnreadObjectPreviews, "OLE object preview", "OLE object previews"},
+        {counts.unread, "drawing not read", "drawings not read"},
         {counts.diagrams, "diagram", "diagrams"},
         {counts.pictures, "picture", "pictures"},
         {counts.groupShapes, "group member", "group members"},

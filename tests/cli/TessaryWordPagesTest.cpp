@@ -528,8 +528,9 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
 // once with its count, in the form a conversion to the other word-processing format uses
 // (tests/fixtures/wordpages/NOTE): an embedded object read without its preview (LibreOffice's PDF
 // of the file draws it), a diagram whose drawn shapes were taken out, a picture whose part was,
-// a VML group's members (which the reading gives no box), a picture floating in a text box. Pages
-// that show everything say nothing.
+// a VML group's members (which the reading gives no box), a picture floating in a text box, and a
+// .doc's group of a text box and a picture, which the reading keeps no drawing of. Pages that
+// show everything say nothing.
 TEST(TessaryWordPages, WhatThePagesLeaveOutIsNamed) {
     struct Row {
         const char* fixture;
@@ -540,6 +541,7 @@ TEST(TessaryWordPages, WhatThePagesLeaveOutIsNamed) {
         {"wordpages/left_off_picture.docx", "1 picture"},
         {"docx/drawings/pd_vml.docx", "3 group members"},
         {"wordpages/left_off_textbox.docx", "1 text-box object"},
+        {"wordpages/group.doc", "1 drawing not read"},
         {"wordpages/group_edited.docx", ""},
         {"ooxml/diagrams/diagrams.docx", ""},
         {"wordpages/table_borders.doc", ""},
