@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Section1.h"
@@ -112,6 +119,96 @@ std::string NotCarriedOver(Document1* model, Target target) {
         {body.drawingDiagrams, "diagram", "diagrams"},
         {fieldCodes, "field code", "field codes"},
         {trackedChanges, "tracked change", "tracked changes"},
+    };
+    return JoinLosses(items);
+}
+
+namespace {
+
+struct PageLossCounts {
+    uint32_t unread = 0, diagrams = 0, pictures = 0, groupShapes = 0, textBoxObjects = 0;
+};
+
+// Nested deeper than this (groups in groups, text boxes in text boxes) a drawing is not looked
+// into: the readers keep far less.
+constexpr uint32_t kMostPageLossDepth = 64;
+
+void countPageLossesIn(BaseChildObject1* node, PageLossCounts& counts, bool inTextBox, uint32_t depth);
+
+bool hasDrawnBox(TessaryObjectBase* object) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    object->GetExtent(&left, &top, &right, &bottom);
+    return right > left || bottom > top;
+}
+
+void countGraphicLosses(TessaryObjectBase* graphic, PageLossCounts& counts, uint32_t depth) {
+    if (!graphic || depth > kMostPageLossDepth) return;
+    if (auto* group = cast<TessaryObjectGroup>(graphic)) {
+        for (const Ref<TessaryObjectBase>& member : group->GetSubObjects()) {
+            if (!member) continue;
+            if (!cast<TessaryObjectGroup>(member.get()) && !hasDrawnBox(member.get())) ++counts.groupShapes;
+            else countGraphicLosses(member.get(), counts, depth + 1);
+        }
+        return;
+    }
+    if (auto* diagram = cast<TessaryDiagram>(graphic)) {
+        if (!diagram->m_pShapes || diagram->m_pShapes->GetSubObjectCount() == 0) ++counts.diagrams;
+        return;
+    }
+    if (auto* image = cast<TessaryImage>(graphic)) {
+        const ImageAttributes1* data = image->GetImage();
+        if (!data || !data->m_pData_ || data->m_pData_->length() == 0) ++counts.pictures;
+        return;
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(graphic);
+    const Ref<TessaryDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+    if (Document1* document = text ? text->GetDocument() : nullptr)
+        countPageLossesIn(document->GetDocumentContent(), counts, true, depth + 1);
+}
+
+void countPageLossesIn(BaseChildObject1* node, PageLossCounts& counts, bool inTextBox, uint32_t depth) {
+    if (!node || depth > kMostPageLossDepth) return;
+    if (auto* anchor = dynamic_cast<ObjectAnchor*>(node)) {
+        FloatingItem* item = anchor->GetFloatingItem();
+        // A text box's text shows only its inline pictures.
+        if (inTextBox) ++counts.textBoxObjects;
+        else if (TessaryObjectBase* graphic = item ? item->GetGraphic() : nullptr)
+            countGraphicLosses(graphic, counts, depth + 1);
+        else if (item) ++counts.unread;
+        return;
+    }
+    if (auto* item = dynamic_cast<InlineItem*>(node)) {
+        TessaryObjectBase* graphic = item->GetGraphic();
+        if (inTextBox && !cast<TessaryImage>(graphic)) ++counts.textBoxObjects;
+        else if (graphic) countGraphicLosses(graphic, counts, depth + 1);
+        else ++counts.unread;
+        return;
+    }
+    if (auto* section = dynamic_cast<Section1*>(node)) {
+        for (uint32_t kind = 0; kind < Section1::kHeaderFooterKindCount; ++kind) {
+            HeaderFooter1* part = section->GetHeaderFooter(kind);
+            if (part && !part->GetInheritFrom()) countPageLossesIn(part, counts, inTextBox, depth + 1);
+        }
+    }
+    for (uint32_t i = 0; i < node->GetObjectCount(); ++i)
+        countPageLossesIn(node->GetObject(i), counts, inTextBox, depth);
+}
+
+}  // namespace
+
+std::string LeftOffPages(Document1* model) {
+    if (!model) return {};
+    PageLossCounts counts;
+    DocumentContent* content = model->GetDocumentContent();
+    for (uint32_t i = 0; content && i < content->BaseChildObject1::GetObjectCount(); ++i)
+        countPageLossesIn(content->BaseChildObject1::GetObject(i), counts, false, 0);
+    const LossItem items[] = {
+        {model->m_uiUnreadObjectPreviews, "OLE object preview", "OLE object previews"},
+        {counts.unread, "drawing not read", "drawings not read"},
+        {counts.diagrams, "diagram", "diagrams"},
+        {counts.pictures, "picture", "pictures"},
+        {counts.groupShapes, "group member", "group members"},
+        {counts.textBoxObjects, "text-box object", "text-box objects"},
     };
     return JoinLosses(items);
 }

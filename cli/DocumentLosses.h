@@ -45,5 +45,12 @@ uint32_t CountComments(Document1* model);
 // does not; empty when nothing is left out.
 std::string NotCarriedOver(Document1* model, Target target);
 
+// "2 OLE object previews, 1 diagram": what the model holds that its drawn pages do not show
+// (embedded objects read without a preview, items whose drawing was not read, diagrams without
+// their drawn shapes, pictures without bytes, the members of a group that have no box, and what
+// floats in a text box or is no picture in one), in the body, the headers and footers and the
+// text boxes; empty when the pages show everything.
+std::string LeftOffPages(Document1* model);
+
 }  // namespace DocumentLosses
 }  // namespace tsr

@@ -12,6 +12,7 @@
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "cli/CommandContext.h"
+#include "cli/DocumentLosses.h"
 #include "cli/ExitRelease.h"
 #include "cli/PictureOutput.h"
 #include "cli/TessaryCommands.h"
@@ -186,6 +187,14 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     Ref<Document1> document = probe.kind == InputProbe::Kind::DOCX ? session.OpenWordPackage(in, probe)
                                                                    : session.OpenDocumentModel(in, probe);
     if (!document) return kExitFailure;
+    // What the pages will not show is named once the output is written, as a conversion to the
+    // other word-processing format names what its file cannot hold.
+    const std::string leftOff = DocumentLosses::LeftOffPages(document.get());
+    const auto written = [&](int status) {
+        if (status == kExitSuccess && !leftOff.empty())
+            std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), leftOff.c_str());
+        return status;
+    };
     // The layout works in points; the view turns them into pixels at the resolution asked for.
     // The layout (every page's frames, lines and runs) lives as long as the document it was made
     // of, to the end of the process, and is not taken apart object by object on the way out.
@@ -193,7 +202,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     Ref<CoreTextScrollView> scrollView = ExitRelease::Kept(make<CoreTextScrollView>(Rect{}));
     scrollView->setDocumentInfo(info);
     scrollView->setPixelsPerLogicalUnit(float(dpi));
-    if (pdf) return writePDF(scrollView.get(), info.get(), in, out);
+    if (pdf) return written(writePDF(scrollView.get(), info.get(), in, out));
     // The first page shows whether the text shows the page count.
     if (DocumentLayoutHelper::EnsurePageSetup(0, info.get())) settlePageCount(info.get());
     if (wanted == 0) {
@@ -205,7 +214,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
                 return status;
         }
         if (!reportLayout(info.get(), in)) return kExitFailure;
-        return number ? kExitSuccess : Fail(in, "has no pages");
+        return number ? written(kExitSuccess) : Fail(in, "has no pages");
     }
     int laid = 0;
     for (; laid < int(wanted); ++laid)
@@ -213,7 +222,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     if (!reportLayout(info.get(), in)) return kExitFailure;
     if (laid < int(wanted))
         return Fail(in, "has no page " + std::to_string(wanted) + " (it has " + std::to_string(laid) + ")");
-    return drawPage(scrollView.get(), int32_t(wanted - 1), dpi, in, out);
+    return written(drawPage(scrollView.get(), int32_t(wanted - 1), dpi, in, out));
 }
 
 }  // namespace tsr::WordPageOutput

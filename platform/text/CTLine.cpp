@@ -23,6 +23,33 @@ using text::FontFace;
 
 namespace {
 
+// A backward run's text and clusters made forward: each glyph's characters (from its cluster's
+// start to the next larger start) appended in glyph order, a paragraph's or line's control
+// characters left out of a cluster that holds others.
+void visualOrderClusters(std::u16string& text, std::vector<uint32_t>& clusters) {
+    std::vector<uint32_t> starts(clusters);
+    std::sort(starts.begin(), starts.end());
+    std::u16string visual;
+    visual.reserve(text.size());
+    std::vector<uint32_t> forward(clusters.size());
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        if (i > 0 && clusters[i] == clusters[i - 1]) {
+            forward[i] = forward[i - 1];
+            continue;
+        }
+        const uint32_t begin = clusters[i];
+        const auto next = std::upper_bound(starts.begin(), starts.end(), begin);
+        const uint32_t end = next == starts.end() ? uint32_t(text.size()) : *next;
+        forward[i] = uint32_t(visual.size());
+        const std::u16string_view piece = std::u16string_view(text).substr(begin, end - begin);
+        const bool printable = std::any_of(piece.begin(), piece.end(), [](char16_t c) { return c >= 0x20; });
+        for (const char16_t c : piece)
+            if (c >= 0x20 || !printable) visual.push_back(c);
+    }
+    text = std::move(visual);
+    clusters = std::move(forward);
+}
+
 void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin, const AttributedString* text) {
     const TextFont* font = run->font();
     if (!font || run->glyphs().empty()) return;
@@ -32,25 +59,36 @@ void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin, c
     glyphs.face = font->face();
     glyphs.pointSize = font->pointSize();
     glyphs.glyphs.assign(run->glyphs().begin(), run->glyphs().end());
-    // The characters only for a recording, which keeps them; a surface would drop them.
+    // The characters for a recording, which keeps them, and for a right-to-left run: a PDF maps
+    // each of its glyphs to its own characters, where from the face alone a reader would get the
+    // shaped forms (U+FExx for Arabic) in place of the letters written. Other runs' glyphs map
+    // back to their characters through the face, and a bitmap drops the text.
     glyphs.text.clear();
     glyphs.clusters.clear();
     const CFRange range = run->stringRange();
-    if (text && graphics::RecordingOf(context) && range.location >= 0 && range.length > 0 &&
+    const bool withText = graphics::RecordingOf(context) || run->status() == kCTRunStatusRightToLeft;
+    if (text && withText && range.location >= 0 && range.length > 0 &&
         uint64_t(range.location) + uint64_t(range.length) <= text->text().size()) {
         glyphs.text.assign(text->text(), size_t(range.location), size_t(range.length));
         const std::span<const uint32_t> indices = run->stringIndices();
         if (indices.size() == run->glyphs().size()) {
-            uint32_t last = 0;
-            bool ordered = true;
+            bool forward = true, backward = true, inside = true;
             for (const uint32_t index : indices) {
                 const uint32_t at = index >= uint32_t(range.location) ? index - uint32_t(range.location) : 0;
-                ordered = ordered && at >= last && at < uint32_t(range.length);
-                last = at;
+                inside = inside && at < uint32_t(range.length);
+                if (!glyphs.clusters.empty()) {
+                    forward = forward && at >= glyphs.clusters.back();
+                    backward = backward && at <= glyphs.clusters.back();
+                }
                 glyphs.clusters.push_back(at);
             }
-            // Clusters run forward only; a right-to-left run's are left out (its text goes whole).
-            if (!ordered) glyphs.clusters.clear();
+            // Clusters run one way. A right-to-left run's run backward: its text is given in the
+            // glyphs' order, each glyph with its own characters, so that a PDF maps each glyph
+            // to the letters written rather than to the shaped forms a reader would guess from
+            // the face, and places the glyphs left to right as drawn. Any other order leaves
+            // them out (the text goes whole).
+            if (!inside || !(forward || backward)) glyphs.clusters.clear();
+            else if (!forward) visualOrderClusters(glyphs.text, glyphs.clusters);
         }
     }
     // The context draws glyphs upright in a y-down space: the line's y-up space flipped about its

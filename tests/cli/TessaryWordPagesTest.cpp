@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <regex>
@@ -440,6 +441,190 @@ TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_TRUE(std::filesystem::is_empty(folder.native("")));
+}
+
+// The box of a page's picture: the longest stretch of rows (and of columns) each holding a run at
+// least 100 (60) pixels long of grey (0 to 255) between the text's black and the paper's white
+// (the group fixtures' red and blue halves give 81 and 49; their picture is 144 by 108 points);
+// text, a hairline and a picture an inch wide make no such stretch. {left, top, right, bottom},
+// all -1 where there is none.
+std::array<int, 4> pictureBoxOf(const std::vector<double>& grey, uint32_t w, uint32_t h) {
+    const auto stretch = [&](uint32_t outer, uint32_t inner, bool rows, uint32_t least, int* first, int* last) {
+        int start = -1, bestLength = 0;
+        *first = *last = -1;
+        for (uint32_t i = 0; i <= outer; ++i) {
+            uint32_t run = 0, most = 0;
+            for (uint32_t j = 0; i < outer && j < inner; ++j) {
+                const double g = rows ? grey[size_t(i) * w + j] : grey[size_t(j) * w + i];
+                run = g > 25 && g < 115 ? run + 1 : 0;
+                most = std::max(most, run);
+            }
+            if (i < outer && most >= least) {
+                if (start < 0) start = int(i);
+            } else if (start >= 0) {
+                if (int(i) - start > bestLength) bestLength = int(i) - start, *first = start, *last = int(i) - 1;
+                start = -1;
+            }
+        }
+    };
+    std::array<int, 4> box;
+    stretch(h, w, true, 100, &box[1], &box[3]);
+    stretch(w, h, false, 60, &box[0], &box[2]);
+    return box;
+}
+
+// A group of DrawingML shapes (wpg:wgp inside mc:AlternateContent, as LibreOffice writes a group
+// of a shape with text and a picture) is drawn from its choice: the shape's words on the page and
+// the picture where LibreOffice's PDF of the same file has it, at 72 dpi within 3 points. Its VML
+// fallback is never read as words: in the edited fixture the fallback's text box says other words,
+// and the choice's text box holds a picture of its own.
+TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/group.docx", "wordpages/group_edited.docx"}) {
+        SCOPED_TRACE(fixture);
+        const std::string pdf = folder.native("group.pdf"), png = folder.native("group.png");
+        const std::string theirs = FixturePath(std::string(fixture) + ".lo.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = tsr::testing::RunShell("pdftotext '" + pdf + "' -").output;
+        for (const char* word : {"Before", "After", "Words", "frame", "group."})
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+        for (const std::string& command : {std::string("cat"), std::string("txt")}) {
+            const std::string shown = command == "cat"
+                                          ? RunTessary({"cat", FixturePath(fixture)}).out
+                                          : (RunTessary({"convert", FixturePath(fixture), folder.native("group.txt")}),
+                                             tsr::testing::ReadFileText(folder.native("group.txt")));
+            for (const std::string& words : {text, shown}) {
+                EXPECT_EQ(words.find("v:"), std::string::npos) << command << ": " << words;
+                EXPECT_EQ(words.find("Fallback"), std::string::npos) << command << ": " << words;
+            }
+        }
+        // As many pictures drawn as LibreOffice draws (pdfimages lists each one drawn): the
+        // edited fixture's second stands in the text box.
+        if (tsr::testing::HaveCommand("pdfimages")) {
+            const auto drawn = [](const std::string& file) {
+                return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + file + "'").output)
+                    .size();
+            };
+            EXPECT_EQ(drawn(pdf), drawn(theirs));
+        }
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), png, "--dpi", "72"}).status, 0);
+        const std::string lo = folder.native("theirs");
+        ASSERT_EQ(
+            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + theirs + "' '" + lo + "'").status,
+            0);
+        const auto [w, h] = pngSizeOf(png);
+        ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
+        const std::array<int, 4> ours = pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h);
+        const std::array<int, 4> expected = pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h);
+        ASSERT_GE(expected[0], 0);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours[i], expected[i], 3) << "edge " << i;
+    }
+}
+
+// What the pages leave out is named on standard error once a .pdf or a .png is written, each kind
+// once with its count, in the form a conversion to the other word-processing format uses
+// (tests/fixtures/wordpages/NOTE): an embedded object read without its preview (LibreOffice's PDF
+// of the file draws it), a diagram whose drawn shapes were taken out, a picture whose part was,
+// a VML group's members (which the reading gives no box), a picture floating in a text box, and a
+// .doc's group of a text box and a picture, which the reading keeps no drawing of. Pages that
+// show everything say nothing.
+TEST(TessaryWordPages, WhatThePagesLeaveOutIsNamed) {
+    struct Row {
+        const char* fixture;
+        const char* leftOut;  // after "not carried over: "; empty for nothing
+    } rows[] = {
+        {"wordpages/ole_preview.docx", "1 OLE object preview"},
+        {"wordpages/left_off_diagram.docx", "1 diagram"},
+        {"wordpages/left_off_picture.docx", "1 picture"},
+        {"docx/drawings/pd_vml.docx", "3 group members"},
+        {"wordpages/left_off_textbox.docx", "1 text-box object"},
+        {"wordpages/group.doc", "1 drawing not read"},
+        {"wordpages/group_edited.docx", ""},
+        {"ooxml/diagrams/diagrams.docx", ""},
+        {"wordpages/table_borders.doc", ""},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        for (const char* kind : {"pages.pdf", "page.png"}) {
+            SCOPED_TRACE(std::string(row.fixture) + " to " + kind);
+            const std::string out = folder.native(kind);
+            const TessaryRun run = RunTessary({"convert", FixturePath(row.fixture), out});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, *row.leftOut ? "tessary: " + out + ": not carried over: " + row.leftOut + "\n" : "");
+        }
+    }
+}
+
+// A table whose header row (w:tblHeader; the .doc's table-header flag) heads a table running over
+// two pages prints it again at the top of the second, as LibreOffice's PDF of the same file has
+// it: the second page's first words (its header row, then the rows that follow) the same, each
+// within 1.5 points of LibreOffice's line.
+TEST(TessaryWordPages, AHeaderRowIsRepeatedWhereLibreOfficeRepeatsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdfinfo"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/header_rows.docx", "wordpages/header_rows.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("rows.pdf");
+        const std::string theirs = FixturePath(std::string(fixture) + ".lo.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)),
+                  tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(theirs)));
+        const auto secondPage = [](const std::string& pdf) {
+            std::vector<tsr::testing::PDFWordBox> words;
+            for (const tsr::testing::PDFWordBox& word : tsr::testing::PDFWordBoxesOf(
+                     tsr::testing::RunShell("pdftotext -bbox -f 2 -l 2 '" + pdf + "' -").output))
+                if (words.size() < 9) words.push_back(word);
+            return words;
+        };
+        const std::vector<tsr::testing::PDFWordBox> ours = secondPage(out), expected = secondPage(theirs);
+        ASSERT_EQ(expected.size(), 9u);
+        ASSERT_EQ(ours.size(), expected.size());
+        EXPECT_EQ(expected[0].text, "Heading");
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(ours[i].text, expected[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].yMin, expected[i].yMin, 1.5) << ours[i].text;
+        }
+    }
+}
+
+// A right-to-left paragraph of Arabic words (w:bidi; in the .doc LibreOffice wrote of it, its
+// paragraph and run marks) stands against the right margin with its words in visual order, where
+// LibreOffice's PDF of the same file has them (each word within 3 points: the .doc's spaces are
+// LibreOffice's a point narrower), and the PDF's text holds the letters as written: pdftotext
+// reads "تجربة" as LibreOffice's PDF gives it, and no presentation form (U+FE70 to U+FEFF, the
+// shaped glyphs' own code points, which a reader gets from the face alone).
+TEST(TessaryWordPages, ARightToLeftParagraphReadsAsWritten) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/right_to_left.docx", "wordpages/right_to_left.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("rtl.pdf");
+        const std::string theirs = FixturePath(std::string(fixture) + ".lo.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+        EXPECT_NE(text.find("\u062a\u062c\u0631\u0628\u0629"), std::string::npos) << text;
+        // U+FE70 to U+FEFF in UTF-8: EF B9 B0 to EF BB BF.
+        for (size_t at = text.find('\xEF'); at != std::string::npos; at = text.find('\xEF', at + 1))
+            EXPECT_FALSE(at + 1 < text.size() &&
+                         (text[at + 1] == '\xB9' || text[at + 1] == '\xBA' || text[at + 1] == '\xBB'))
+                << "a presentation form at byte " << at;
+        const auto words = [](const std::string& pdf) {
+            return tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+        };
+        const std::vector<tsr::testing::PDFWordBox> ours = words(out), expected = words(theirs);
+        ASSERT_EQ(ours.size(), expected.size());
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(ours[i].text, expected[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, expected[i].xMin, 3) << "word " << i;
+            EXPECT_NEAR(ours[i].xMax, expected[i].xMax, 3) << "word " << i;
+        }
+    }
 }
 
 TEST(TessaryWordPages, Refusals) {

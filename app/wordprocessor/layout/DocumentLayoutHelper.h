@@ -18,6 +18,7 @@ class DocumentPosition;
 class HeaderFooterInfo;
 class Table1;
 class TableCellFrame;
+class TableFrame;
 class TableRowFrame;
 class CoreTextPageInfo;
 class DocumentInfo;
@@ -111,6 +112,11 @@ public:
     static bool layoutRow(TableRowFrame* row, Rect& rect, ColumnContinuationObject* start, uint32_t tableLevel,
                           DocumentInfo* info, CoreTextPageInfo* page, ColumnContinuationObject* continuation,
                           bool* placedNothing);
+    // A top-level table resumed on a new page at a row past its header rows: the header rows
+    // laid out again into the frame first, marked as repeated; answers how many (none where the
+    // table has none, or where they would fill half the column).
+    static uint32_t layoutRepeatedHeaderRows(TableFrame* frame, Rect& working, Table1* table, uint32_t resumeRow,
+                                             DocumentInfo* info, CoreTextPageInfo* page);
 
     // --- notes (DocumentLayoutHelper_Notes.cpp) and balancing (DocumentLayoutHelper_Balancing.cpp)
     static Ref<DocumentPosition> PerformLayoutIterationForCorrectFootnotePlacement(CoreTextPageInfo* page,

@@ -247,6 +247,42 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
     return complete;
 }
 
+namespace {
+
+// The header rows a table begins with (each repeated at the top of the pages it runs on to).
+uint32_t leadingHeaderRows(Table1* table) {
+    uint32_t rows = 0;
+    while (rows < table->GetRowCount()) {
+        auto* row = cast<TableRow1>(table->GetObject(rows));
+        if (!row || !row->m_bRepeatsAsHeader) break;
+        ++rows;
+    }
+    return rows;
+}
+
+}  // namespace
+
+uint32_t DocumentLayoutHelper::layoutRepeatedHeaderRows(TableFrame* frame, Rect& working, Table1* table,
+                                                        uint32_t resumeRow, DocumentInfo* info,
+                                                        CoreTextPageInfo* page) {
+    const uint32_t headers = leadingHeaderRows(table);
+    // A table resumed inside its header rows lays them out as its own.
+    if (headers == 0 || resumeRow < headers) return 0;
+    const Rect before = working;
+    for (uint32_t h = 0; h < headers; ++h) {
+        TableRowFrame* rowFrame = frame->NewTableRowFrame(cast<TableRow1>(table->GetObject(h)));
+        rowFrame->setRepeatedHeader(true);
+        // Laid out from each cell's start, continuing nothing: the rows were placed whole before.
+        layoutRow(rowFrame, working, nullptr, 1, info, page, nullptr, nullptr);
+    }
+    // Header rows that fill half the column would leave the rows they head too little room:
+    // they are then not repeated.
+    if (working.origin.y - before.origin.y <= before.size.height / 2) return headers;
+    frame->rows().resize(frame->rows().size() - headers);
+    working = before;
+    return 0;
+}
+
 bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rect& working,
                                                          ColumnContinuationObject* start, Table1* table,
                                                          uint32_t tableLevel, DocumentInfo* info,
@@ -276,6 +312,9 @@ bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rec
     // table around it instead, which is placed clipped when it is at the top of its page.
     const bool aloneInColumn = tableLevel == 1 && column->GetColumnFrames().size() == 1;
 
+    const uint32_t repeated =
+        tableLevel == 1 && u > 0 ? layoutRepeatedHeaderRows(frame, working, table, u, info, page) : 0;
+
     bool lastComplete = true, placedNothing = false;
     Rect before = working;
     bool moreRows = u < rowCount;
@@ -293,7 +332,7 @@ bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rec
         rowStart->Copy(start);
         before = working;
         lastComplete = layoutRow(rowFrame, working, start, tableLevel, info, page, continuation, &placedNothing);
-        if (!lastComplete && placedNothing && aloneInColumn && frame->GetObjects().size() == 1) {
+        if (!lastComplete && placedNothing && aloneInColumn && frame->GetObjects().size() == repeated + 1) {
             // Taller than any column: the row is placed whole and clipped at the column's bottom,
             // so that the table moves on.
             frame->rows().pop_back();

@@ -283,11 +283,16 @@ public:
     // An undoable edit of every cell of the model row.
     void SetBackgroundColor(uint32_t clientColor);
     void updateCellWidths() {}
+    // A header row laid out again at the top of a page the table runs on to: its cells show the
+    // row's own text, which a point on it finds in the row where the table first has it.
+    bool isRepeatedHeader() const { return _repeatedHeader; }
+    void setRepeatedHeader(bool repeated) { _repeatedHeader = repeated; }
 
 private:
     std::vector<Ref<TableCellFrame>> _cells;
     TableRow1* _row = nullptr;
     float _height = 0;
+    bool _repeatedHeader = false;
 };
 
 class TableFrame : public ColumnFrame {

@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
@@ -24,6 +28,7 @@
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Exception.h"
+#include "platform/graphics/PictureCodec.h"
 
 namespace tsr {
 namespace {
@@ -193,12 +198,39 @@ private:
     std::vector<Run> m_levels;
 };
 
+// An inline picture as a block of the paragraph, shown at the size its box gives; nothing for a
+// picture whose bytes do not decode (or any other inline object).
+void addLightImageBlockFromEngine(InlineItem* item, Paragraph* paragraph) {
+    auto* graphic = cast<TessaryImage>(item->GetGraphic());
+    const ImageAttributes1* bytes = graphic ? graphic->GetImage() : nullptr;
+    const Data* data = bytes ? bytes->m_pData_.get() : nullptr;
+    Ref<Picture> picture = data && data->length() ? picture::DecodePicture(data->bytes(), data->length()) : nullptr;
+    if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return;
+    const uint32_t pixelWidth = picture->pixelWidth(), pixelHeight = picture->pixelHeight();
+    paragraph->addImage(std::move(picture));
+    auto* block = cast<ImageBlock>(paragraph->blockAtIndex(paragraph->blockCount() - 1));
+    double left = 0, top = 0, right = 0, bottom = 0;
+    graphic->GetExtent(&left, &top, &right, &bottom);
+    if (!block || !(right > left && bottom > top)) return;
+    // The ratios (thousandths of the picture's pixels, a pixel a point) that make the box's size.
+    const auto ratio = [](double inches, uint32_t pixels) {
+        const double thousandths = std::round(inches * kEnginePointsPerInch * 1000.0 / pixels);
+        return uint16_t(std::clamp(thousandths, 1.0, double(std::numeric_limits<uint16_t>::max())));
+    };
+    block->imageAttributes()->m_usXRatio = ratio(right - left, pixelWidth);
+    block->imageAttributes()->m_usYRatio = ratio(bottom - top, pixelHeight);
+}
+
 void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container,
                                  std::u16string_view slideNumber, EngineListNumbering& numbering) {
     Ref<Paragraph> paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
     numbering.Number(paragraph.get());
     const uint32_t children = engineParagraph->GetObjectCount();
     for (uint32_t j = 0; j < children; ++j) {
+        if (auto* item = cast<InlineItem>(engineParagraph->GetObject(j))) {
+            addLightImageBlockFromEngine(item, paragraph.get());
+            continue;
+        }
         auto* run = cast<TextRun>(engineParagraph->GetObject(j));
         if (!run) continue;
         Ref<TextBlock> target;

@@ -1,7 +1,8 @@
 #pragma once
 // Light documents to and from the engine's rich-text model. Both ways carry paragraphs with their
 // alignment, list membership, line spacing and margins, text with its character formatting, and
-// tables; neither is complete. Pictures and link addresses stay behind, only the engine
+// tables; neither is complete. Inline pictures come over from the engine (shown at their box's
+// size) but not back; link addresses stay behind, only the engine
 // document's first section comes over, and towards the engine a table keeps its rows, cells and
 // cell colours but not what the cells hold.
 #include <string_view>

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "Classes/UI/frames/ShapeFrameView.h"
-#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/PageObjectRecords.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/TrackChangesViewContainer.h"
@@ -19,6 +19,7 @@
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/richtext/edit/Document1.h"
@@ -145,8 +146,12 @@ void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
         const Rect r = record->GetRect(page, false);
         // At least half of the object stays above the paper's bottom edge.
         const double y = std::min(double(r.origin.y), page->GetPaperHeight() * 72.0 - r.size.height * 0.5);
-        object->SetExtent_(r.origin.x / 72.0, y / 72.0, (double(r.origin.x) + r.size.width) / 72.0,
-                           (y + r.size.height) / 72.0);
+        // A group is only moved: its size is its members', and setting its corners would move
+        // each member's corners by as much, not scale them.
+        if (auto* group = dynamic_cast<TessaryObjectGroup*>(object)) group->MoveTo_(r.origin.x / 72.0, y / 72.0);
+        else
+            object->SetExtent_(r.origin.x / 72.0, y / 72.0, (double(r.origin.x) + r.size.width) / 72.0,
+                               (y + r.size.height) / 72.0);
         insertQuilletObject(object);
         setNeedsDisplay();
     }

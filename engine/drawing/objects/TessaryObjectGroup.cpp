@@ -81,17 +81,36 @@ void TessaryObjectGroup::GetSize(double* width, double* height) const {
     if (height) *height = bottom;
 }
 
-void TessaryObjectGroup::SetPosition_(double x, double y) {
+namespace {
+
+// The group's corner to the point, and each member handed to move with the distance it went.
+template <class Move>
+void moveGroupCorner(TessaryObjectGroup* group, double x, double y, Move move) {
     double left = 0, top = 0;
-    GetExtent(&left, &top, nullptr, nullptr);
+    group->GetExtent(&left, &top, nullptr, nullptr);
     const double dx = x - left, dy = y - top;
-    TessaryObjectBase::SetPosition_(x, y);
-    for (const auto& member : m_pSubObjects) {
-        if (!member) continue;
+    group->TessaryObjectBase::SetPosition_(x, y);
+    for (const auto& member : group->GetSubObjects())
+        if (member) move(member.get(), dx, dy);
+}
+
+}  // namespace
+
+void TessaryObjectGroup::SetPosition_(double x, double y) {
+    moveGroupCorner(this, x, y, [](TessaryObjectBase* member, double dx, double dy) {
         double mx = 0, my = 0;
         member->GetExtent(&mx, &my, nullptr, nullptr);
         member->SetPosition_(mx + dx, my + dy);
-    }
+    });
+}
+
+void TessaryObjectGroup::MoveTo_(double x, double y) {
+    moveGroupCorner(this, x, y, [](TessaryObjectBase* member, double dx, double dy) {
+        double l = 0, t = 0, r = 0, b = 0;
+        member->GetExtent(&l, &t, &r, &b);
+        if (auto* nested = cast<TessaryObjectGroup>(member)) nested->MoveTo_(l + dx, t + dy);
+        else member->SetExtent_(l + dx, t + dy, r + dx, b + dy);
+    });
 }
 
 void TessaryObjectGroup::SetEnd_(double x, double y) {

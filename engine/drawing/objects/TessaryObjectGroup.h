@@ -46,6 +46,9 @@ public:
     // keeps no end of its own.
     void SetPosition_(double x, double y) override;
     void SetEnd_(double x, double y) override;
+    // The group's corner to the point, every member (at any depth) moved by as much with its size
+    // kept.
+    void MoveTo_(double x, double y);
     // A change of flip mirrors every member within the group's box and toggles its flip.
     void SetFlipX_(bool flag) override;
     void SetFlipY_(bool flag) override;

@@ -105,6 +105,7 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
     if (!row || !pap || !pap->m_pTap) return;
     const TAP* tap = pap->m_pTap.get();
     row->m_b3RTL = tap->m_fBiDi ? 1 : 0;
+    row->m_bRepeatsAsHeader = tap->m_fTableHeader != 0;
     const int16_t height = int16_t(tap->m_dyaRowHeight);
     if (height == 0) row->SetHeight_(false, 0, false);
     else if (height > 0) row->SetHeight_(true, height / 1440.0, false);

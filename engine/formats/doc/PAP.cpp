@@ -64,6 +64,7 @@ void PAP::applySPRM(const SPRM* sprm) {
         case sprmPFContextualSpacing: m_fContextualSpacing = papFlag(sprm); break;
         case sprmPFPageBreakBefore: m_fPageBreakBefore = papFlag(sprm); break;
         case sprmTFCantSplit: tap->m_fCantSplit = papFlag(sprm); break;
+        case sprmTTableHeader: tap->m_fTableHeader = papFlag(sprm); break;
         case sprmPIlvl: m_ilvl = sprm->m_cbParam; break;
         case sprmPIlfo: m_ilfo = sprm->m_wParam; break;
         case sprmPRsid: m_rsid = sprm->m_dwParam; break;

@@ -32,6 +32,7 @@ constexpr uint16_t sprmPJc = 0x2461;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmTFCantSplit = 0x3403;
+constexpr uint16_t sprmTTableHeader = 0x3404;
 constexpr uint16_t sprmTFAutofit = 0x3615;
 constexpr uint16_t sprmPShd80 = 0x442D;
 constexpr uint16_t sprmPIstd = 0x4600;

@@ -165,6 +165,8 @@ XMLTag* DOCXDrawing::GetXMLDiagramTag() {
     return m_pXMLDiagramTag;
 }
 
+XMLTag* DOCXDrawing::GetXMLGroupTag() { return findDrawingChildNamed(GetXMLGraphicDataTag(), u"wpg:wgp"); }
+
 XMLTag* DOCXDrawing::GetXMLBlipFillTag() {
     if (!m_pXMLBlipFillTag) m_pXMLBlipFillTag = findDrawingChildNamed(GetXMLPicTag(), u"pic:blipFill");
     return m_pXMLBlipFillTag;

@@ -49,6 +49,8 @@ public:
     XMLTag* GetXMLPicTag();
     XMLTag* GetXMLChartTag();
     XMLTag* GetXMLDiagramTag();
+    // The DrawingML group ("wpg:wgp") of the graphic data, or none.
+    XMLTag* GetXMLGroupTag();
     XMLTag* GetXMLBlipFillTag();
     XMLTag* GetXMLBlipTag();
     XMLTag* GetXMLSpPrTag();

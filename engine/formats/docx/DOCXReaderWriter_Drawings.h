@@ -4,9 +4,10 @@
 // shared drawing reader hands back. Everything here only reads the package; what is missing gives
 // an empty or default object, never an error.
 //
-// Kept as the format has them: of a "mc:AlternateContent" only the fallback "w:pict" is read;
-// DrawingML shapes ("wps:") get no path, fill or text; chart and diagram ids are resolved in the
-// main document part's relationships, also in a header; aligned anchor positions read as 0.
+// Kept as the format has them: of a "mc:AlternateContent" the choice is read when it holds a
+// DrawingML group ("wpg:wgp"), else the fallback "w:pict"; DrawingML shapes ("wps:") get no
+// path, only their preset geometry; chart and diagram ids are resolved in the main document
+// part's relationships, also in a header; aligned anchor positions read as 0.
 #include <cstdint>
 
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
@@ -74,9 +75,13 @@ void SetupImageCropInfo(TessaryImage* image, DOCXDrawing* drawing);
 void SetupImageAttributesFromImageRef(ImageAttributes1* image, const String* relationshipId,
                                       DOCXMainDocument* mainDocument, DocFromDOCXHelper* context);
 void SetupFloatingImageFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context);
-// A floating DrawingML shape (wps:wsp): its preset geometry, fill and outline on a shape object of
-// the anchor's frame.
+// A floating DrawingML shape (wps:wsp): its preset geometry, fill, outline and text box on a shape
+// object of the anchor's frame.
 void SetupFloatingDrawingShapeFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context);
+// A floating DrawingML group (wpg:wgp): its shapes with their text boxes, its pictures and nested
+// groups as members of a group in the anchor's frame, each member's box mapped from the group's
+// child space into the frame's box.
+void SetupFloatingDrawingGroupFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context);
 // The item's box in twips from the drawing's position and original extent, its wrap and
 // below-text flag.
 void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, DocFromDOCXHelper* context);
@@ -91,10 +96,13 @@ void GetDrawingWrapDetails(DOCXDrawing* drawing, int32_t* wrapType, bool* belowT
 bool GetDrawingConnectorDetails(DOCXDrawing* drawing, int32_t* connectorType, double* connectionPoint);
 // The text of a VML text box, converted as a story of its own; none for anything else.
 Ref<Document1> GetDrawingTextBoxText(DOCXDrawing* drawing, DocFromDOCXHelper* context);
+// A "w:txbxContent" (of a VML text box or a DrawingML shape's "wps:txbx") as a story of its own.
+Ref<Document1> TextBoxContentText(XMLTag* content, DocFromDOCXHelper* context);
 
 // --- VML groups, paths and fills ----------------------------------------------------------------
 // Each child element becomes a member: a nested group, or the shape its name gives (a rectangle
-// for an element that names none). Members get no box, path or fill of their own.
+// for an element that names none). Members get no box, path or fill of their own, so the pages
+// leave them out.
 void SetupGroupFromXMLGroupTag(TessaryObjectGroup* group, XMLTag* drawingTag, XMLTag* groupTag);
 // The "path" of the "w:pict"'s "v:shape"; a shape without width or height gets no path.
 void SetupComplexShapePath(TessaryComplexShape* shape, DOCXDrawing* drawing, int32_t width, int32_t height);

@@ -243,6 +243,7 @@ void SetupTableRow1FromDOCXTableRow(TableRow1* row, DOCXTableRow* docxRow, DocFr
     const int32_t rule = properties ? properties->GetHeightType() : 0;
     if (rule == 2 || rule == 3) row->SetHeight_(true, properties->GetHeight(), rule == 2);
     else row->SetHeight_(false, 0.0, false);
+    row->m_bRepeatsAsHeader = properties && properties->IsHeader();
     uint32_t column = 0;
     const uint32_t cells = docxRow->GetCellCount();
     for (uint32_t c = 0; c < cells; ++c)

@@ -492,8 +492,9 @@ ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run,
         ObjectAnchor* anchor = target->NewObjectAnchor();
         // A shape is no picture: read as one it had no bytes and showed as a picture that could
         // not be decoded.
-        if (!drawing->GetXMLPicTag() &&
-            OpenXMLHelper::findDrawingChildNamed(drawing->GetXMLGraphicDataTag(), u"wps:wsp"))
+        if (drawing->GetXMLGroupTag()) SetupFloatingDrawingGroupFromDOCXRun(anchor, run, context);
+        else if (!drawing->GetXMLPicTag() &&
+                 OpenXMLHelper::findDrawingChildNamed(drawing->GetXMLGraphicDataTag(), u"wps:wsp"))
             SetupFloatingDrawingShapeFromDOCXRun(anchor, run, context);
         else SetupFloatingImageFromDOCXRun(anchor, run, context);
         return anchor;
@@ -515,6 +516,8 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
         made = SetupDrawingObjectFromDOCXRun(target, run, context);
     } else if (const char16_t character = characterOfDOCXRun(run); character != 0) {
         made = newCharacterRun(target, character);
+    } else if (run->IsEmbeddedObject()) {
+        if (Document1* model = target->GetDocument()) ++model->m_uiUnreadObjectPreviews;
     } else if (run->IsBreak()) {
         // A column or page break; a line break is a character.
         if (isDOCXBreakOfType(run, u"column")) made = target->NewColumnBreak(kDOCXModelAppend);

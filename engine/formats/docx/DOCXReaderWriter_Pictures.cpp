@@ -22,9 +22,11 @@
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/FloatingItem.h"
@@ -168,25 +170,120 @@ void SetupFloatingImageFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDO
     }
 }
 
+namespace {
+
+// A "wps:bodyPr" length attribute in inches, or the fallback where it is missing.
+double drawingShapeInset(const XMLTag* bodyPr, const char16_t* name, double fallback) {
+    const Ref<String> value = bodyPr ? bodyPr->GetUnquotedAttributeValue(String::literal(name).get()) : nullptr;
+    return value ? OpenXMLHelper::NumberFromString(value.get()) / 914400.0 : fallback;
+}
+
+// The shape object of a "wps:wsp" (a rectangle where it names no preset geometry) with its fill,
+// outline and the text of its "wps:txbx", its insets and anchoring from "wps:bodyPr".
+Ref<TessaryObjectBase> drawingShapeObject(XMLTag* shape, Object* parent, DocFromDOCXHelper* context) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    XMLTag* properties = findDrawingChildNamed(shape, u"wps:spPr");
+    XMLTag* geometry = findDrawingChildNamed(properties, u"a:prstGeom");
+    const Ref<String> preset = geometry ? geometry->GetUnquotedAttributeValue(String::literal(u"prst").get()) : nullptr;
+    const int32_t type = preset ? OpenXMLReaderWriter::ShapeTypeFromPrst(preset.get()) : 1;
+    Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(type, preset.get(), parent);
+    if (!object) return nullptr;
+    OpenXMLReaderWriter::SetupShapeFill(shape, properties, object.get(), nullptr);
+    if (XMLTag* line = findDrawingChildNamed(properties, u"a:ln"))
+        OpenXMLReaderWriter::SetupShapeLineFromXML(nullptr, object.get(), line, nullptr, nullptr);
+    auto* drawn = cast<TessaryGraphicObjectBase>(object.get());
+    XMLTag* content = findDrawingChildNamed(findDrawingChildNamed(shape, u"wps:txbx"), u"w:txbxContent");
+    if (Ref<Document1> text = drawn ? TextBoxContentText(content, context) : nullptr) {
+        Ref<TessaryDocumentObject> embedded = drawn->GetEmbeddedText(true);
+        embedded->SetDocument_(text.get());
+        const XMLTag* body = findDrawingChildNamed(shape, u"wps:bodyPr");
+        embedded->SetLeftInset_(drawingShapeInset(body, u"lIns", 0.1));
+        embedded->SetRightInset_(drawingShapeInset(body, u"rIns", 0.1));
+        embedded->SetTopInset_(drawingShapeInset(body, u"tIns", 0.05));
+        embedded->SetBottomInset_(drawingShapeInset(body, u"bIns", 0.05));
+        const Ref<String> anchor = body ? body->GetUnquotedAttributeValue(String::literal(u"anchor").get()) : nullptr;
+        embedded->m_etat = !anchor ? 0 : anchor->view() == u"ctr" ? 1 : anchor->view() == u"b" ? 2 : 0;
+    }
+    return object;
+}
+
+struct DrawingGroupReading {
+    DocFromDOCXHelper* context;
+    Relationships* relationships = nullptr;
+    ZipFile* zipFile = nullptr;
+};
+
+// The members of a "wpg:wgp" or "wpg:grpSp" into the group, their boxes mapped through the
+// transform; nested no deeper than the shape tree reader reads.
+void addDrawingGroupMembers(TessaryObjectGroup* group, XMLTag* groupTag, OpenXMLGrpXfrm* transform,
+                            const DrawingGroupReading& reading, uint32_t depth) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    for (uint32_t i = 0; i < groupTag->GetSubTagCount(); ++i) {
+        XMLTag* child = groupTag->GetSubTag(i);
+        const std::u16string_view name = child->NameView();
+        Ref<TessaryObjectBase> member;
+        XMLTag* xfrm = nullptr;
+        if (name == u"wps:wsp") {
+            member = drawingShapeObject(child, group, reading.context);
+            xfrm = findDrawingChildNamed(findDrawingChildNamed(child, u"wps:spPr"), u"a:xfrm");
+        } else if (name == u"pic:pic") {
+            auto image = make<TessaryImage>(group);
+            OpenXMLReaderWriter::SetupImageFromXMLPicTag(image.get(), child, reading.relationships, reading.zipFile,
+                                                         String::literal(u"/word").get());
+            member = image;
+            xfrm = findDrawingChildNamed(findDrawingChildNamed(child, u"pic:spPr"), u"a:xfrm");
+        } else if (name == u"wpg:grpSp" && depth < OpenXMLReaderWriter::kMaxShapeTreeGroupNesting) {
+            auto nested = make<TessaryObjectGroup>(group, false);
+            auto inner = make<OpenXMLGrpXfrm>(transform);
+            const XMLTag* innerXfrm = findDrawingChildNamed(findDrawingChildNamed(child, u"wpg:grpSpPr"), u"a:xfrm");
+            OpenXMLHelper::GetGroupTransformValues(innerXfrm, inner.get());
+            addDrawingGroupMembers(nested.get(), child, inner.get(), reading, depth + 1);
+            member = nested;
+        }
+        if (!member) continue;
+        if (xfrm) OpenXMLReaderWriter::DoSetupShapeTransform(member.get(), xfrm, transform);
+        group->GetSubObjects().push_back(member);
+    }
+}
+
+}  // namespace
+
 void SetupFloatingDrawingShapeFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
     DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
     XMLTag* shape =
         drawing ? OpenXMLHelper::findDrawingChildNamed(drawing->GetXMLGraphicDataTag(), u"wps:wsp") : nullptr;
     if (!anchor || !shape) return;
     Ref<FloatingItem> item = newFloatingItemOfDrawing(anchor, drawing, context);
-    XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(shape, u"wps:spPr");
-    XMLTag* geometry = OpenXMLHelper::findDrawingChildNamed(properties, u"a:prstGeom");
-    const Ref<String> preset = geometry ? geometry->GetUnquotedAttributeValue(String::literal(u"prst").get()) : nullptr;
-    // A shape of no preset geometry is drawn as its frame: a rectangle.
-    const int32_t type = preset ? OpenXMLReaderWriter::ShapeTypeFromPrst(preset.get()) : 1;
-    Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(type, preset.get(), item.get());
+    Ref<TessaryObjectBase> object = drawingShapeObject(shape, item.get(), context);
     if (!object) return;
     item->SetGraphic(object.get());
     object->SetExtent_(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0, item->m_rightTwips / 1440.0,
                        item->m_bottomTwips / 1440.0);
-    OpenXMLReaderWriter::SetupShapeFill(shape, properties, object.get(), nullptr);
-    if (XMLTag* line = OpenXMLHelper::findDrawingChildNamed(properties, u"a:ln"))
-        OpenXMLReaderWriter::SetupShapeLineFromXML(nullptr, object.get(), line, nullptr, nullptr);
+}
+
+void SetupFloatingDrawingGroupFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    XMLTag* groupTag = drawing ? drawing->GetXMLGroupTag() : nullptr;
+    if (!anchor || !groupTag) return;
+    Ref<FloatingItem> item = newFloatingItemOfDrawing(anchor, drawing, context);
+    Ref<TessaryObjectGroup> group = make<TessaryObjectGroup>(item.get(), false);
+    item->SetGraphic(group.get());
+    group->SetPosition_(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0);
+    DrawingGroupReading reading{context};
+    ObjectRef relationshipsHolder, zipHolder;
+    pictureSources(context ? context->GetDOCXDocument() : nullptr, context, &reading.relationships, &reading.zipFile,
+                   &relationshipsHolder, &zipHolder);
+    // The group's child space is shown in the frame's box, whatever offset and extent the group
+    // element itself gives.
+    auto page = make<OpenXMLGrpXfrm>();
+    auto transform = make<OpenXMLGrpXfrm>(page.get());
+    using OpenXMLHelper::findDrawingChildNamed;
+    OpenXMLHelper::GetGroupTransformValues(
+        findDrawingChildNamed(findDrawingChildNamed(groupTag, u"wpg:grpSpPr"), u"a:xfrm"), transform.get());
+    transform->SetExtent(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0,
+                         int16_t(uint16_t(item->m_rightTwips - item->m_leftTwips)) / 1440.0,
+                         int16_t(uint16_t(item->m_bottomTwips - item->m_topTwips)) / 1440.0);
+    addDrawingGroupMembers(group.get(), groupTag, transform.get(), reading, 0);
 }
 
 void SetupInlinePictureFromDOCXRun(InlineItem* item, DOCXRun* run, DocFromDOCXHelper* context) {
@@ -338,9 +435,13 @@ bool GetDrawingConnectorDetails(DOCXDrawing* drawing, int32_t* connectorType, do
 Ref<Document1> GetDrawingTextBoxText(DOCXDrawing* drawing, DocFromDOCXHelper* context) {
     if (!drawing || !drawing->IsPicture() || !context) return nullptr;
     using OpenXMLHelper::findDrawingChildNamed;
-    XMLTag* content =
-        findDrawingChildNamed(findDrawingChildNamed(drawing->GetXMLShapeTag(), u"v:textbox"), u"w:txbxContent");
-    if (!content) return nullptr;
+    return TextBoxContentText(
+        findDrawingChildNamed(findDrawingChildNamed(drawing->GetXMLShapeTag(), u"v:textbox"), u"w:txbxContent"),
+        context);
+}
+
+Ref<Document1> TextBoxContentText(XMLTag* content, DocFromDOCXHelper* context) {
+    if (!content || !context) return nullptr;
     DOCXDocument* package = context->GetDOCXDocument();
     Ref<Document1> document = make<Document1>();
     document->SetInternalCallsAllowed(true);

@@ -240,6 +240,21 @@ Ref<DOCXRun> DOCXRun::splitOff(uint32_t index, XMLTag* searchRoot, DOCXBaseChild
 
 // --- drawing and media -------------------------------------------------------------------------
 
+namespace {
+
+// The "w:drawing" of the alternate content's first choice when it holds a DrawingML group: its
+// VML fallback keeps the members' text but not their boxes, fills or pictures.
+XMLTag* groupDrawingOfChoice(XMLTag* alternate, std::u16string_view prefix) {
+    using OpenXMLHelper::findDrawingChild;
+    using OpenXMLHelper::findDrawingChildNamed;
+    XMLTag* drawing = findDrawingChild(findDrawingChildNamed(alternate, u"mc:Choice"), prefix, u"drawing");
+    XMLTag* placed = findDrawingChildNamed(drawing, u"wp:anchor");
+    XMLTag* graphic = findDrawingChildNamed(placed, u"a:graphic");
+    return findDrawingChildNamed(findDrawingChildNamed(graphic, u"a:graphicData"), u"wpg:wgp") ? drawing : nullptr;
+}
+
+}  // namespace
+
 void DOCXRun::SetupDrawing() {
     if (m_pDrawing) return;
     m_pDrawing = make<DOCXDrawing>(this, true);
@@ -247,7 +262,8 @@ void DOCXRun::SetupDrawing() {
     if (!drawing) drawing = findPrefixedChild(u"pict");
     if (!drawing) {
         XMLTag* alternate = OpenXMLHelper::findDrawingChildNamed(m_pXMLContainerTag, u"mc:AlternateContent");
-        XMLTag* fallback = OpenXMLHelper::findDrawingChildNamed(alternate, u"mc:Fallback");
+        drawing = groupDrawingOfChoice(alternate, GetNamespace()->view());
+        XMLTag* fallback = drawing ? nullptr : OpenXMLHelper::findDrawingChildNamed(alternate, u"mc:Fallback");
         if (fallback) drawing = OpenXMLHelper::findDrawingChild(fallback, GetNamespace()->view(), u"pict");
     }
     m_pDrawing->m_pXMLDrawingTag_ = drawing;

@@ -158,6 +158,14 @@ int32_t DOCXTableRowProperties::GetHeightType() const {
     return 1;
 }
 
+bool DOCXTableRowProperties::IsHeader() const {
+    XMLTag* header =
+        m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(String::literal(u"w:tblHeader").get(), 0) : nullptr;
+    if (!header) return false;
+    const Ref<String> value = header->GetUnquotedAttributeValue(String::literal(u"w:val").get());
+    return !value || (value->view() != u"0" && value->view() != u"false" && value->view() != u"off");
+}
+
 double DOCXTableRowProperties::GetHeight() const {
     XMLTag* height =
         m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(String::literal(u"w:trHeight").get(), 0) : nullptr;

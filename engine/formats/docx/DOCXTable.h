@@ -67,6 +67,8 @@ public:
     int32_t GetHeightType() const;
     // Inches; 0 without a height.
     double GetHeight() const;
+    // A "w:tblHeader" whose "w:val" is not off ("0", "false", "off").
+    bool IsHeader() const;
 
     WeakRef<DOCXTableRow> m_pDOCXTableRow;
 };

@@ -256,6 +256,9 @@ public:
     // An edit the kept DOC file could not take (text of a header it has no story for): its
     // saves are made from the model from then on, which holds the edit.
     bool m_bDOCFileMissesEdits = false;
+    // Embedded objects the reading kept nothing of, not even their preview (a package's
+    // "w:object"): the pages leave them out, and say so.
+    uint32_t m_uiUnreadObjectPreviews = 0;
     Ref<DocumentInfo_> m_pDocumentInfo;
 };
 

@@ -219,6 +219,10 @@ public:
     bool m_bHeightSpecified = false;
     double m_height = 0.0;
     bool m_bHeightExact = false;
+    // A header row (a package's "w:tblHeader", a binary document's table-header flag): among the
+    // table's first rows, it is repeated at the top of each page the table runs on to. Kept in
+    // memory only: saves write the row as the file read it.
+    bool m_bRepeatsAsHeader = false;
     // The kept package's row of a table read from or created in DOCX.
     Ref<DOCXTableRow> m_pDOCXRow_;
 };

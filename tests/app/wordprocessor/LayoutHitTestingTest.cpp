@@ -1,6 +1,7 @@
 // Hit testing and caret movement on small laid-out documents: which line a position at a line
 // boundary belongs to, where a tap lands around a paragraph, columns and nested tables by point,
-// the page view's line numbering, and moving the caret by lines.
+// a table's header row repeated on the next page, the page view's line numbering, and moving the
+// caret by lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +10,14 @@
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/Table1.h"
 #include "tests/app/wordprocessor/LayoutEditingTestSupport.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
+#include "tests/support/Files.h"
 
 namespace tsr {
 namespace {
@@ -45,6 +50,53 @@ struct WrappedPage {
     CoreTextPageInfo* page = info->GetPageInfo(0);
     std::vector<ParagraphFrame*> frames = bodyFrames(page);
 };
+
+// The first table frame of a page's columns.
+TableFrame* firstTableFrame(CoreTextPageInfo* page) {
+    for (const Ref<ColumnInfo>& column : page->columnInfos())
+        for (const Ref<ColumnFrame>& frame : column->GetColumnFrames())
+            if (auto* table = cast<TableFrame>(frame.get())) return table;
+    return nullptr;
+}
+
+// A 60-row table whose first row is a header row (w:tblHeader; in the .doc LibreOffice wrote of
+// it, the row's table-header flag) runs over two pages, as LibreOffice prints it
+// (tests/fixtures/wordpages/NOTE): the second page's table begins with the header row laid out
+// again, marked as repeated, and the rows it heads follow. The model keeps one table: a tap on the
+// repeated copy finds the header row's own text, where the first page shows it.
+TEST(LayoutTableHeaderRows, AHeaderRowRepeatsOnTheNextPageAndATapOnItFindsTheRow) {
+    for (const char* fixture : {"wordpages/header_rows.docx", "wordpages/header_rows.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string name(fixture);
+        const Ref<String> path = String::fromUTF8(tsr::testing::FixturePath(name));
+        Ref<Document1> document = name.ends_with(".docx")
+                                      ? DOCXReaderWriter::DocumentFromDOCXFile(path.get(), nullptr, nullptr)
+                                      : DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr);
+        ASSERT_TRUE(document);
+        Ref<DocumentInfo> info = DocumentInfo::initWithDocument(document.get(), 1);
+        const std::vector<CoreTextPageInfo*> pages = testing::layout::layOutAllPages(info.get());
+        ASSERT_EQ(pages.size(), 2u);
+        TableFrame* first = firstTableFrame(pages[0]);
+        TableFrame* second = firstTableFrame(pages[1]);
+        ASSERT_TRUE(first && second);
+        ASSERT_GE(first->rows().size(), 2u);
+        ASSERT_GE(second->rows().size(), 2u);
+        TableRow1* header = first->rows()[0]->row();
+        ASSERT_TRUE(header && header->m_bRepeatsAsHeader);
+        EXPECT_FALSE(first->rows()[0]->isRepeatedHeader());
+        EXPECT_TRUE(second->rows()[0]->isRepeatedHeader());
+        EXPECT_EQ(second->rows()[0]->row(), header);
+        // The rows after it go on where the first page stopped.
+        EXPECT_FALSE(second->rows()[1]->isRepeatedHeader());
+        EXPECT_EQ(second->rows()[1]->row(),
+                  first->rows().back()->row()->GetTable()->GetRow(uint32_t(first->rows().size())));
+        const Rect cell = second->rows()[0]->cells()[0]->GetRect();
+        const Point centre{cell.origin.x + cell.size.width / 2, cell.origin.y + cell.size.height / 2};
+        const uint32_t tapped = DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage(centre, pages[1], nullptr);
+        EXPECT_GE(tapped, header->GetGlyphOffset());
+        EXPECT_LT(tapped, header->GetGlyphOffset() + header->GetGlyphLength());
+    }
+}
 
 TEST(LayoutLineQueries, BoundaryPositionsBelongToTheLineTheFlagPicks) {
     WrappedPage w;
