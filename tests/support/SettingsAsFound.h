@@ -45,8 +45,13 @@ private:
     std::map<std::string, Ref<Object>> m_found;
 };
 
+// A program run for one test has no next test to hand the settings to. It is left alone: such a
+// run is often a child a test started over a home of its own, which it names before its first use
+// of the store and whose settings file it leaves for its parent to read.
 class SettingsAsFoundForEachTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { m_found.emplace(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) m_found.emplace();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override { m_found.reset(); }
     std::optional<SettingsAsFound> m_found;
 };
