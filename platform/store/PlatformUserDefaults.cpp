@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Number.h"
 #include "platform/store/PlatformFileManager.h"
@@ -191,6 +194,23 @@ void PlatformUserDefaults::setObject(Object* object, const String* key) {
 }
 
 void PlatformUserDefaults::removeObjectForKey(const String* key) { setObject(nullptr, key); }
+
+std::vector<std::string> PlatformUserDefaults::keys() const {
+    std::lock_guard guard(m_lock);
+    loadLocked();
+    std::set<std::string> names;
+    if (const Ref<Object> persisted = ObjectFromPropertyListNode(m_persisted))
+        if (auto* dictionary = cast<Dictionary>(persisted.get())) {
+            const Ref<Array> held = dictionary->allKeys();
+            for (uint32_t i = 0; i < held->count(); ++i)
+                if (auto* name = cast<String>(held->objectAtIndex(i))) names.insert(name->toUTF8());
+        }
+    for (const auto& [name, value] : m_changes) {
+        if (value) names.insert(name);
+        else names.erase(name);
+    }
+    return {names.begin(), names.end()};
+}
 
 int64_t PlatformUserDefaults::integerForKey(const String* key) const {
     const Ref<Object> value = objectForKey(key);

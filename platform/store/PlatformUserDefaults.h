@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
@@ -49,6 +50,8 @@ public:
     void setObject(Object* object, const String* key);
     Ref<Data> dataForKey(const String* key) const;
     void removeObjectForKey(const String* key);
+    // Every key that holds a value now, the file's and this process's changes together, sorted.
+    std::vector<std::string> keys() const;
     // False when the file could not be written; the changes then stay pending.
     bool synchronize();
 

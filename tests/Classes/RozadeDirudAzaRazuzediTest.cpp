@@ -437,7 +437,9 @@ protected:
         std::filesystem::create_directories(inbox);
     }
     void TearDown() override {
-        clearDocuments();
+        // The document a hand opened finishes loading while its file is still there: loaded once
+        // the files were gone, it would put up its "Not found" in whatever test runs next.
+        host.host.advance(3);
         // A handed-over file that is no document leaves its error alert up: taken down, so that
         // the next test's alerts are not queued behind it.
         for (int i = 0; i < 8 && UIAlertView::currentAlert(); ++i) {
@@ -445,6 +447,8 @@ protected:
             alert->dismissWithClickedButtonIndex(0);
             RunLoop::mainRunLoop().runUntilIdle();
         }
+        UIAlertView::takeShownAlerts();
+        clearDocuments();
     }
     bool hand(const std::string& path) {
         const Ref<String> url = String::fromUTF8("file://" + path);

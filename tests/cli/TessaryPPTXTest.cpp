@@ -166,6 +166,7 @@ TEST(TessaryPPTX, PresentationsFromOtherProgramsReadAsLibreOfficeReadsThem) {
         "macro.pptm",        "show.ppsx", "template.potx",  // the other kinds of presentation package
         "dual_storage.ppt",  // the 1997 copy in the "PP97_DUALSTORAGE" storage
         "notes_frames.ppt",  // a notes page with a second text frame
+        "edit_loop.ppt",  // a chain of edits that comes back to its first, every edit on it read
     };
     for (const char* deck : decks) {
         SCOPED_TRACE(deck);
@@ -266,7 +267,7 @@ TEST(TessaryPPTX, OtherKindsAndDamagedPartsAreNamed) {
         {"damaged_theme.pptx", "damaged: ppt/theme/theme1.xml does not decompress ("},
         {"damaged_notes_master.pptx", "damaged: ppt/notesMasters/notesMaster1.xml does not decompress ("},
         {"deep_slide.pptx", "damaged: ppt/slides/slide2.xml is not well-formed XML (nesting deeper than"},
-        {"edit_loop.ppt", "damaged: part of the file could not be read"},
+        {"lost_slide.ppt", "damaged: part of the file could not be read"},
     };
     for (const Damaged& d : damaged) {
         for (const std::vector<std::string>& arguments :

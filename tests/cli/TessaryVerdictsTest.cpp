@@ -35,7 +35,7 @@ TEST(TessaryVerdicts, EveryCommandGivesADamagedOrOlderInputTheSameCause) {
         // Presentations are read before they are refused for an output they do not convert to: a
         // slide show whose records do not all read, a package with a part that does not inflate,
         // a protected deck without its password.
-        {FixturePath("pptx/realworld/edit_loop.ppt"), "damaged: part of the file could not be read", everyDeckOutput},
+        {FixturePath("pptx/realworld/lost_slide.ppt"), "damaged: part of the file could not be read", everyDeckOutput},
         {FixturePath("pptx/realworld/damaged_theme.pptx"),
          "damaged: ppt/theme/theme1.xml does not decompress (less data than the declared size)", everyDeckOutput},
         {FixturePath("pptx/lo_deck-agile-sha512-aes256.pptx"),

@@ -3,6 +3,8 @@
 // until nothing is left to do and returns, leaving the application alive for the test to drive.
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/host/HeadlessHost.h"
+// The application's tests change its settings: each test's are put back as it found them.
+#include "tests/support/SettingsAsFound.h"
 
 namespace tsr::testing {
 

@@ -24,6 +24,7 @@ const char16_t* const kScrollingTabViewNewTab = u"scrollingTabView_newTab";
 const char16_t* const kScrollingTabViewTabsOrderChanged = u"kScrollingTabView_tabsOrderChanged";
 const char16_t* const kScrollingTabViewTabRenamed = u"kScrollingTabViewTabRenamed";
 const char16_t* const kScrollingTabViewTabDeleted = u"kScrollingTabViewTabDeleted";
+const char16_t* const kScrollingTabViewBarKey = u"scrollingTabView";
 
 Ref<String> SheetTabText(const char16_t* key) {
     if (std::optional<std::u16string_view> text = stringtable::Lookup(key)) return String::create(*text);
@@ -85,7 +86,9 @@ ScrollingTabView::~ScrollingTabView() {
 }
 
 void ScrollingTabView::post(const char16_t* name) {
-    NotificationCenter::defaultCenter().postNotification(String::literal(name).get(), nullptr);
+    Ref<MutableDictionary> info = MutableDictionary::create();
+    info->setObjectForKey(Ref<Object>(this), String::literal(kScrollingTabViewBarKey));
+    NotificationCenter::defaultCenter().postNotification(String::literal(name).get(), info.get());
 }
 
 // --- titles -----------------------------------------------------------------------------------------

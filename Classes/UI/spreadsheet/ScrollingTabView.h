@@ -4,7 +4,9 @@
 // one-second press picks a tab up so that sliding the finger moves it past its neighbours, and a
 // double tap offers to delete or rename the selected sheet. Tabs are not views: the bar draws
 // them all in one pass. It knows only the titles; every change is announced by a notification
-// with no object, and the worksheet controller reads selectedTabIndex and tabs back.
+// whose user info holds the bar under kScrollingTabViewBarKey (more than one editor may be alive,
+// and each answers only its own bar), and the worksheet controller reads selectedTabIndex and tabs
+// back.
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +24,8 @@ extern const char16_t* const kScrollingTabViewNewTab;
 extern const char16_t* const kScrollingTabViewTabsOrderChanged;
 extern const char16_t* const kScrollingTabViewTabRenamed;
 extern const char16_t* const kScrollingTabViewTabDeleted;
+// The user-info key of the bar that posted.
+extern const char16_t* const kScrollingTabViewBarKey;
 
 // A key of the application's string table: its text, or the key itself without an entry.
 Ref<String> SheetTabText(const char16_t* key);
@@ -127,7 +131,7 @@ private:
     void drawTabs(graphics::Context* context, const Rect& rect);
     void drawSelectedTab(graphics::Context* context, const Rect& rect);
     void updateContentSize();
-    static void post(const char16_t* name);
+    void post(const char16_t* name);
 
     std::vector<Ref<String>> m_tabs;
     int32_t m_selectedTabIndex = 0;

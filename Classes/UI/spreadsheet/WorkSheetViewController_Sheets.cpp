@@ -59,8 +59,12 @@ void WorkSheetViewController::registerForSheetTabNotifications() {
     WeakRef<WorkSheetViewController> weak(this);
     const auto observe = [&](const char16_t* name, void (WorkSheetViewController::*handler)()) {
         m_sheetTabObservers.push_back(
-            centre.addObserver(String::literal(name).get(), [weak, handler](const String*, const Dictionary*) {
-                if (Ref<WorkSheetViewController> editor = weak.lock()) (editor.get()->*handler)();
+            centre.addObserver(String::literal(name).get(), [weak, handler](const String*, const Dictionary* info) {
+                Ref<WorkSheetViewController> editor = weak.lock();
+                // Another editor's bar (one closed but not yet gone, say) is not this editor's to
+                // answer: its "+" would put up a second prompt here, and add a sheet to this book.
+                const Object* bar = info ? info->objectForKey(String::literal(kScrollingTabViewBarKey).get()) : nullptr;
+                if (editor && bar && bar == editor->scrollingTabView()) (editor.get()->*handler)();
             }));
     };
     observe(kScrollingTabViewTabSelectionChanged, &WorkSheetViewController::worksheetTabChanged);

@@ -125,11 +125,11 @@ bool CreateAndReadUserEditAtomAndPersistObjectDirector(BaseBinaryInputStream* do
     bool complete = true;
     uint32_t offset = state->m_pCurrentUserAtom->offsetToCurrentEdit;
     for (;;) {
-        // A chain that comes back to an edit already read would never end.
-        if (!visited.insert(offset).second) {
-            complete = false;
-            break;
-        }
+        // A chain that comes back to an edit already read would never end. It ends there, and
+        // nothing is missing: every edit on it has been read, with its directory (the newest
+        // offset of a persist object wins, as in any chain). Other readers take such a file
+        // whole, and a save writes the chain again from the edits read, ending as a chain must.
+        if (!visited.insert(offset).second) break;
         Ref<UserEditAtom> edit = make<UserEditAtom>();
         if (!readPPTRecordAt(edit.get(), documentStream, offset, state)) {
             complete = false;

@@ -62,7 +62,8 @@ Ref<PresentationDocument> ReadPresentationFromPPTData(const Data* data, ErrorOb*
 
 // Walks the chain from the Current User atom's offset, filling the state's user edits oldest
 // first; hands out the merged directory and the oldest user edit. False when an atom of the chain
-// did not read, or the chain leaves the stream or comes back to an offset already visited.
+// did not read, or the chain leaves the stream; a chain that comes back to an offset already
+// visited ends there, whole.
 bool CreateAndReadUserEditAtomAndPersistObjectDirector(BaseBinaryInputStream* documentStream,
                                                        ObjectRef* directoryHolder, ObjectRef* userEditHolder,
                                                        PPTReadWriteHelper* state);

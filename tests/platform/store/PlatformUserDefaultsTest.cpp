@@ -86,6 +86,26 @@ TEST(PlatformUserDefaults, EveryKindOfValueSurvivesTheFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"tessary.plist", "tessary.plist.lock"}));
 }
 
+// The keys listed are the file's with this process's unwritten changes over them: a key set since
+// the last write is there, one removed is not, before and after the write.
+TEST(PlatformUserDefaults, KeysAreTheFilesWithThisProcesssChanges) {
+    tsr::testing::TemporaryFolder folder;
+    {
+        PlatformUserDefaults store(settingsPath(folder));
+        EXPECT_TRUE(store.keys().empty());
+        for (const char* key : {"b", "a", "c"}) store.setInteger(1, settingsKey(key));
+        ASSERT_TRUE(store.synchronize());
+    }
+    PlatformUserDefaults store(settingsPath(folder));
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "b", "c"}));
+    store.removeObjectForKey(settingsKey("b"));
+    store.setBool(false, settingsKey("d"));
+    store.setObject(nullptr, settingsKey("never"));
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "c", "d"}));
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "c", "d"}));
+}
+
 // Every key given a value of another kind and written over the file: scalars replace scalars in
 // place, containers replace and are replaced whole.
 TEST(PlatformUserDefaults, ChangingAKeyToAnotherKindOfValueSurvivesTheFile) {

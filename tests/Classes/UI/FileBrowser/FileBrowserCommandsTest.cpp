@@ -53,6 +53,11 @@ protected:
         delegate->setSortType(2);
         delegate->setSubDir123(String::literal(u""));
         clearFolder();
+        // The documents a test made stay open (on a tablet the first in the detail pane, the others
+        // waiting for it): the application goes with them, or the open worksheet editor is still
+        // there under the next test's own editor, whose grid then took no tap.
+        app.host.advance(1);
+        app.launchWithoutDelegate();
     }
     void clearFolder() {
         std::error_code ignored;

@@ -15,6 +15,7 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/text/TextFont.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/Classes/UI/TestEditor.h"
@@ -84,8 +85,12 @@ protected:
         }
     }
     void TearDown() override {
-        // Nothing is left moving for the next test's window.
+        // Nothing is left moving for the next test's window, and no alert standing over it: the
+        // viewer of a file that is not there says so once it has tried.
         app.host.advance(1);
+        for (int i = 0; i < 8 && UIAlertView::currentAlert(); ++i)
+            Ref<UIAlertView>(UIAlertView::currentAlert())->dismissWithClickedButtonIndex(0);
+        UIAlertView::takeShownAlerts();
         for (uint64_t t : tokens) NotificationCenter::defaultCenter().removeObserver(t);
         for (auto kind : {DetailViewController::EditorKind::Spreadsheet, DetailViewController::EditorKind::Presentation,
                           DetailViewController::EditorKind::WordProcessor, DetailViewController::EditorKind::Document})

@@ -510,6 +510,29 @@ TEST(WorkSheetSheets, TabsDriveTheWorkbookAndTheSavedFileKeepsEverySheet) {
     }
 }
 
+// Two editors alive at once (one closed but not yet let go of, say): the tabs of one choose, add
+// and delete in its own book only, and "+" puts up one prompt.
+TEST(WorkSheetSheets, AnotherEditorsTabsLeaveThisOneAlone) {
+    SheetsEditor other(HeadlessHost::kTabletSize);
+    SheetsEditor on(HeadlessHost::kTabletSize);
+    UIAlertView::takeShownAlerts();
+    on.tapTab(2);
+    on.host.advance(1);
+    EXPECT_EQ(on.sheet->gridController()->currentWorksheetIndex(), 2u);
+    on.tapTab(int32_t(on.tabs()->tabs().size()));
+    std::vector<Ref<UIAlertView>> prompts = UIAlertView::takeShownAlerts();
+    ASSERT_EQ(prompts.size(), 1u);
+    prompts[0]->dismissWithClickedButtonIndex(1);
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.names(), "Sales,Costs,Pictures,Notes,Sheet1");
+    on.tabs()->deleteTabAtIndex(0);
+    on.host.runUntilIdle();
+    EXPECT_EQ(on.names(), "Costs,Pictures,Notes,Sheet1");
+    EXPECT_EQ(other.names(), "Sales,Costs,Pictures,Notes");
+    EXPECT_EQ(other.tabNames(), other.names());
+    EXPECT_EQ(other.sheet->gridController()->currentWorksheetIndex(), 0u);
+}
+
 // Deleting a tab other than the selected one deletes that tab's sheet, and the selected sheet stays
 // selected: the tabs and the saved file (read back by openpyxl) name the same sheets.
 TEST(WorkSheetSheets, DeletingAnotherTabDeletesItsOwnSheet) {
