@@ -98,7 +98,8 @@ void ListFormattingDocumentIterator1::HandleObjectStart(BaseChildObject1* node, 
     if (auto* run = dynamic_cast<PAPX*>(paragraph->GetSaveLoadCookie())) {
         uint32_t level = 0;
         if (!style->GetIndentLevel(&level)) level = 0;
-        run->m_usISTD = kConvertedListParagraphISTD;
+        // A paragraph in a style of its own (a heading under an outline list) keeps it.
+        if (run->m_usISTD == 0) run->m_usISTD = kConvertedListParagraphISTD;
         run->m_pSPRMs->addObject(SPRM::initWithByte(sprmPIlvl, uint8_t(level)));
         run->m_pSPRMs->addObject(SPRM::initWithWord(sprmPIlfo, uint16_t(m_uiListIndex)));
     }

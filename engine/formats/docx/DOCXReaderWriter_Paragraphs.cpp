@@ -169,7 +169,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         default: break;
     }
     style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle(chained));
-    if (docxParagraph->GetPageBreakBefore(chained)) style->SetPageBreakBefore_(true);
+    // Set either way: a paragraph that turns its style's break off must not find the break in
+    // the named style it keeps.
+    style->SetPageBreakBefore_(docxParagraph->GetPageBreakBefore(chained));
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained);
     if (borderLeft || borderRight || borderTop || borderBottom) {
@@ -359,6 +361,8 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
 void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       bool inTable) {
     setupParagraphFormatting(paragraph, docxParagraph, context, inTable);
+    if (NamedStyle* named = NamedStyleOfDOCXParagraph(docxParagraph, context))
+        paragraph->GetOrCreateParagraphStyle()->SetNamedStyle_(named);
     uint32_t bits = 0;
     DOCXStyle* style = docxParagraph->GetStyle(&bits);
     const uint32_t count = docxParagraph->GetObjectCount();
@@ -514,7 +518,10 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
     } else if (run->IsDrawing()) {
         made = SetupDrawingObjectFromDOCXRun(target, run, context);
     } else if (const char16_t character = characterOfDOCXRun(run); character != 0) {
-        made = newCharacterRun(target, character);
+        // A tab or line break of a formatted run is as large, bold and coloured as its text.
+        TextRun* characterRun = newCharacterRun(target, character);
+        SetupTextRunStyleFromDOCXRun(characterRun, run, style, bits, context);
+        made = characterRun;
     } else if (run->IsBreak()) {
         // A column or page break; a line break is a character.
         if (isDOCXBreakOfType(run, u"column")) made = target->NewColumnBreak(kDOCXModelAppend);
@@ -633,6 +640,11 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     // The model holds the text now, and the package's text element too. The text is decoded once
     // from the XML and not again: a document whose text reads "&lt;" keeps those four characters.
     textRun->AdoptText(run->TakeReadText());
+    SetupTextRunStyleFromDOCXRun(textRun, run, style, bits, context);
+}
+
+void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t bits,
+                                  DocFromDOCXHelper* context) {
     DOCXRunProperties* properties = run->GetRunProperties();
     DOCXStyles* packageStyles =
         context && context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
@@ -721,6 +733,8 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
         characterStyle->SetStrikethroughStyle_(strike);
     if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script != 0)
         characterStyle->SetSuperSubscriptStyle_(script);
+    // The run keeps the character style it names beside what that gives it.
+    if (runStyle) characterStyle->SetNamedStyle_(NamedStyleOfDOCXStyle(runStyle, context));
     // Made for this run alone: held as it is, not copied.
     textRun->AdoptStyle_(std::move(characterStyle));
     run->ReleaseReadProperties();
