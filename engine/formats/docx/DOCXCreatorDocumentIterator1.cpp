@@ -164,6 +164,18 @@ void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int
         if (!container) throw std::runtime_error("table outside a story");
         Ref<DOCXTable> docxTable = container->NewTable(container->GetDocumentObjectCount());
         docxTable->InsertColumns(0, table->GetColumnCount(), false);
+        // The table's named style goes over by name; its look stays the cells' own.
+        NamedStyle* tableStyle = table->m_pNamedStyle.get();
+        if (Ref<String> styleId =
+                tableStyle && tableStyle->m_eKind == NamedStyle::kTableKind ? styleIdOf(tableStyle, 0) : nullptr) {
+            DOCXTableProperties* properties = docxTable->GetTableProperties();
+            properties->SetupXMLPropertiesTag();
+            if (XMLTag* element = properties->m_pXMLPropertiesTag) {
+                element->DeleteSubTagByName(String::literal(u"w:tblStyle").get());
+                element->CreateSubTagEx(String::literal(u"w:tblStyle").get(), false, 0)
+                    ->AddAttribute(String::literal(u"w:val").get(), styleId.get());
+            }
+        }
         linkToModel(table, docxTable.get());
         pushObject(docxTable.get());
     } else if (auto* row = dynamic_cast<TableRow1*>(node)) {
@@ -544,11 +556,16 @@ Ref<String> DOCXCreatorDocumentIterator1::styleIdOf(NamedStyle* named, uint32_t 
         // The part's style of that name takes the document's run formatting, which its runs then
         // leave to it.
         XMLTag* element = same->second.element;
-        element->DeleteSubTagByName(String::literal(u"w:rPr").get());
-        m_styleBaselines[named] = writeStyleRunFormatting(element, named);
+        // A table style's formatting is its regions' too, and the cells hold their own look.
+        if (named->m_eKind != NamedStyle::kTableKind) {
+            element->DeleteSubTagByName(String::literal(u"w:rPr").get());
+            m_styleBaselines[named] = writeStyleRunFormatting(element, named);
+        }
         m_styleIds.emplace(named, same->second.id);
         return same->second.id;
     }
+    // A table style the part lacks is not made here: its regions' formatting is not in the model.
+    if (named->m_eKind == NamedStyle::kTableKind || named->m_eKind == NamedStyle::kNumberingKind) return nullptr;
     // Taken before the base is asked for, so that a base chain back to the style ends here.
     std::u16string id;
     for (char16_t ch : name->view())

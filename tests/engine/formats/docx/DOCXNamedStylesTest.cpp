@@ -24,6 +24,7 @@
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/ExternalTools.h"
@@ -40,10 +41,16 @@ std::string namedStyleText(const NamedStyle* style) {
 }
 
 // The model's paragraphs as style_names.py prints python-docx's: the paragraph's named style,
-// then its text runs' character styles ("-" for none), a name repeating the one before left out.
+// then its text runs' character styles ("-" for none), a name repeating the one before left out;
+// a table's named style before its cells.
 class StyleNameLines : public DocumentIterator1 {
 public:
     void HandleObjectStart(BaseChildObject1* node, int32_t, int32_t, int32_t) override {
+        if (auto* table = cast<Table1>(node)) {
+            NamedStyle* named = table->m_pNamedStyle.get();
+            m_text += "table " + (named ? namedStyleText(named) : std::string("-")) + "\n";
+            return;
+        }
         auto* paragraph = cast<Paragraph1>(node);
         if (!paragraph) return;
         ParagraphStyle1* style = paragraph->GetParagraphStyle();
@@ -318,8 +325,16 @@ TEST(DOCXNamedStyles, EverySaveNamesTheStylesOfTheOriginal) {
     const std::vector<std::string> theirs = independentStyleLines(paths);
     if (theirs.empty()) GTEST_SKIP() << "the style names need python3 with python-docx and LibreOffice";
     ASSERT_EQ(theirs.size(), paths.size());
+    // A binary document holds no table styles: its tables are compared by their place alone.
+    const auto withoutTableStyles = [](const std::string& text) {
+        std::string kept;
+        for (const std::string& line : splitOn(text, '\n'))
+            if (!line.empty()) kept += (line.rfind("table ", 0) == 0 ? std::string("table") : line) + "\n";
+        return kept;
+    };
     for (size_t i = 0; i < paths.size(); ++i) {
         if (i % 4 == 0) EXPECT_EQ(theirs[i], expected[i]) << "our reading of " << paths[i];
+        else if (i % 4 == 3) EXPECT_EQ(withoutTableStyles(theirs[i]), withoutTableStyles(expected[i])) << paths[i];
         else EXPECT_EQ(theirs[i], expected[i]) << paths[i];
     }
     // Each save looks as its original: every run as bold, italic and large, nothing the styles
