@@ -169,9 +169,7 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         default: break;
     }
     style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle(chained));
-    // Set either way: a paragraph that turns its style's break off must not find the break in
-    // the named style it keeps.
-    style->SetPageBreakBefore_(docxParagraph->GetPageBreakBefore(chained));
+    if (docxParagraph->GetPageBreakBefore(chained)) style->SetPageBreakBefore_(true);
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained);
     if (borderLeft || borderRight || borderTop || borderBottom) {
@@ -361,8 +359,16 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
 void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       bool inTable) {
     setupParagraphFormatting(paragraph, docxParagraph, context, inTable);
-    if (NamedStyle* named = NamedStyleOfDOCXParagraph(docxParagraph, context))
-        paragraph->GetOrCreateParagraphStyle()->SetNamedStyle_(named);
+    if (NamedStyle* named = NamedStyleOfDOCXParagraph(docxParagraph, context)) {
+        ParagraphStyle1* own = paragraph->GetOrCreateParagraphStyle();
+        own->SetNamedStyle_(named);
+        // A paragraph that turns its style's break off must not find the break in the style it
+        // keeps: the resolved value is its own.
+        bool styledBreak = false;
+        if (!(own->GetMask_() & ParagraphStyle1::kPageBreakBeforeBit) && own->GetPageBreakBefore(&styledBreak) &&
+            styledBreak)
+            own->SetPageBreakBefore_(false);
+    }
     uint32_t bits = 0;
     DOCXStyle* style = docxParagraph->GetStyle(&bits);
     const uint32_t count = docxParagraph->GetObjectCount();
