@@ -54,7 +54,16 @@ public:
         auto* paragraph = cast<Paragraph1>(node);
         if (!paragraph) return;
         ParagraphStyle1* style = paragraph->GetParagraphStyle();
-        m_line = namedStyleText(style ? style->GetNamedStyle() : nullptr) + " |";
+        NamedStyle* named = style ? style->GetNamedStyle() : nullptr;
+        // A binary document's reader links the paragraph's style through its first text run.
+        for (uint32_t i = 0; !named && i < paragraph->GetObjectCount(); ++i) {
+            auto* run = cast<TextRun>(paragraph->GetObject(i));
+            if (!run) continue;
+            NamedStyle* runStyle = run->GetStyle() ? run->GetStyle()->GetNamedStyle() : nullptr;
+            if (runStyle && runStyle->m_eKind == NamedStyle::kParagraphKind) named = runStyle;
+            break;
+        }
+        m_line = namedStyleText(named) + " |";
         m_last.clear();
     }
     void HandleLeaf(BaseChildObject1* node, int32_t) override {
@@ -268,11 +277,19 @@ void expectSameLook(const std::string& original, const std::string& saved, const
     }
 }
 
+// A binary document holds no table styles: its tables are compared by their place alone.
+std::string withoutTableStyles(const std::string& text) {
+    std::string kept;
+    for (const std::string& line : splitOn(text, '\n'))
+        if (!line.empty()) kept += (line.rfind("table ", 0) == 0 ? std::string("table") : line) + "\n";
+    return kept;
+}
+
 // Each fixture saved three ways, each save's paragraphs and runs named as the original's: a
 // package built from the model, the kept package after typing into a styled paragraph and giving
 // the last paragraph the first one's style, and a binary document (read by LibreOffice). Our
-// reader reads the same names back from the packages; the package from the model and the binary
-// document look as the original does.
+// reader reads the same names back from the packages and the binary document; the package from
+// the model and the binary document look as the original does.
 TEST(DOCXNamedStyles, EverySaveNamesTheStylesOfTheOriginal) {
     testing::TemporaryFolder folder;
     std::vector<std::string> paths, expected, ours;
@@ -316,6 +333,19 @@ TEST(DOCXNamedStyles, EverySaveNamesTheStylesOfTheOriginal) {
             DOCReaderWriter::DocumentToDOCFile(binary.get(), String::fromUTF8(stem + ".doc").get(), nullptr, nullptr));
         paths.push_back(stem + ".doc");
         expected.insert(expected.end(), {lines, lines, keptExpected, lines});
+        Ref<Document1> binaryAgain =
+            DOCReaderWriter::DocumentFromDOCFile(String::fromUTF8(stem + ".doc").get(), nullptr, nullptr);
+        ASSERT_TRUE(binaryAgain);
+        // Our binary reader links a paragraph's style through its first text run: a paragraph of
+        // no text (a picture alone) names none.
+        const std::vector<std::string> readBack = splitOn(withoutTableStyles(modelStyleLines(binaryAgain.get())), '\n'),
+                                       written = splitOn(withoutTableStyles(lines), '\n');
+        ASSERT_EQ(readBack.size(), written.size()) << "our .doc";
+        for (size_t k = 0; k < readBack.size(); ++k) {
+            const bool textless = readBack[k] == "? |" && written[k].size() >= 2 &&
+                                  written[k].compare(written[k].size() - 2, 2, " |") == 0;
+            if (!textless) EXPECT_EQ(readBack[k], written[k]) << "our .doc, paragraph " << k;
+        }
         for (const char* saved : {"-model.docx", "-kept.docx"}) {
             Ref<Document1> again = readStyleFixture(stem + saved);
             ASSERT_TRUE(again) << saved;
@@ -325,13 +355,6 @@ TEST(DOCXNamedStyles, EverySaveNamesTheStylesOfTheOriginal) {
     const std::vector<std::string> theirs = independentStyleLines(paths);
     if (theirs.empty()) GTEST_SKIP() << "the style names need python3 with python-docx and LibreOffice";
     ASSERT_EQ(theirs.size(), paths.size());
-    // A binary document holds no table styles: its tables are compared by their place alone.
-    const auto withoutTableStyles = [](const std::string& text) {
-        std::string kept;
-        for (const std::string& line : splitOn(text, '\n'))
-            if (!line.empty()) kept += (line.rfind("table ", 0) == 0 ? std::string("table") : line) + "\n";
-        return kept;
-    };
     for (size_t i = 0; i < paths.size(); ++i) {
         if (i % 4 == 0) EXPECT_EQ(theirs[i], expected[i]) << "our reading of " << paths[i];
         else if (i % 4 == 3) EXPECT_EQ(withoutTableStyles(theirs[i]), withoutTableStyles(expected[i])) << paths[i];
