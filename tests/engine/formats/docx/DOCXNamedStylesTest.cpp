@@ -34,7 +34,8 @@
 namespace tsr {
 namespace {
 
-const char* const kStyleFixtures[] = {"docx/pd_styles.docx", "docx/lo_styles.docx", "docx/pd_package.docx"};
+const char* const kStyleFixtures[] = {"docx/pd_styles.docx", "docx/lo_styles.docx", "docx/pd_package.docx",
+                                      "docx/pd_lists.docx", "docx/lo_lists.docx"};
 
 std::string namedStyleText(const NamedStyle* style) {
     return style && style->styleName() ? style->styleName()->toUTF8() : std::string("?");
