@@ -355,7 +355,7 @@ TEST(WordEditorCommands, TheDocumentsOwnStylesAreListedAndChosenByName) {
         EXPECT_EQ(std::count(names.begin(), names.end(), absent), 0) << absent;
     const auto lead = std::find(names.begin(), names.end(), "Tessary Lead");
     ASSERT_NE(lead, names.end());
-    // "After the table, another term": the last paragraph, in Normal; the caret in its plain words.
+    // "A numbered item in Normal.": the last paragraph, a list item in Normal.
     DocumentContent* content = h.document()->GetDocumentContent();
     Paragraph1* lastParagraph = content->GetParagraphAtOffset(content->GetGlyphLength() - 1);
     ASSERT_NE(lastParagraph, nullptr);
@@ -385,8 +385,8 @@ TEST(WordEditorCommands, TheDocumentsOwnStylesAreListedAndChosenByName) {
     };
     const size_t firstEnd = run.output.find("==\n");
     ASSERT_NE(firstEnd, std::string::npos);
-    EXPECT_EQ(lastLine(run.output, firstEnd), "Tessary Lead | - Tessary Term") << run.output;
-    EXPECT_EQ(lastLine(run.output, run.output.size() - 3), "Normal | - Tessary Term") << run.output;
+    EXPECT_EQ(lastLine(run.output, firstEnd), "Tessary Lead | -") << run.output;
+    EXPECT_EQ(lastLine(run.output, run.output.size() - 3), "Normal | -") << run.output;
 }
 
 TEST(InsertBreakViewController, RowsReportTheirNumberAndInsertNothing) {
