@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "Classes/UI/Choosers/ParagraphStyleStandaloneViewController.h"
 #include "Classes/UI/Choosers/SwitchableViewController.h"
@@ -10,8 +11,13 @@
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentIterator1.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "platform/foundation/Format.h"
 #include "platform/text/TextFont.h"
 #include "platform/ui/UIControls.h"
@@ -31,6 +37,12 @@ constexpr NamedStyleRow kNamedStyleRows[ParagraphStyleChooserView::kNamedStyleCo
     {u"Subheading 1", 18, false}, {u"Subheading 2", 16, false}, {u"Body", 12, false}};
 
 constexpr double kNominalStyleSize = 12;
+
+bool sameStyleName(std::u16string_view a, std::u16string_view b) {
+    auto lower = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? char16_t(unit - u'A' + u'a') : unit; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
 
 }  // namespace
 
@@ -53,7 +65,18 @@ void ParagraphStyleChooserView::setViewDelegate(ParagraphStyleChooserViewDelegat
     m_viewDelegate = delegate;
     DocumentInfo* info = delegate ? delegate->documentInfo() : nullptr;
     Document1* document = info ? info->document() : nullptr;
+    std::vector<Ref<NamedStyle>> own = documentParagraphStyles(document);
     for (const NamedStyleRow& row : kNamedStyleRows) {
+        // The document's own style of the row's name takes the row, with the document's formatting.
+        const Ref<String> name = DialogText(row.key);
+        const auto same = std::find_if(own.begin(), own.end(), [&](const Ref<NamedStyle>& style) {
+            return sameStyleName(style->styleName()->view(), name->view());
+        });
+        if (same != own.end()) {
+            _styles.push_back(*same);
+            own.erase(same);
+            continue;
+        }
         Ref<NamedStyle> style = make<NamedStyle>(document);
         style->setStyleName(DialogText(row.key).get());
         style->m_pCharacterStyle->SetFontSize(row.size);
@@ -62,7 +85,34 @@ void ParagraphStyleChooserView::setViewDelegate(ParagraphStyleChooserViewDelegat
         style->m_pCharacterStyle->SetFontName_(face.get());
         _styles.push_back(style);
     }
+    _styles.insert(_styles.end(), own.begin(), own.end());
     reloadData();
+}
+
+std::vector<Ref<NamedStyle>> ParagraphStyleChooserView::documentParagraphStyles(Document1* document) {
+    std::vector<Ref<NamedStyle>> styles;
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (!content || document->GetStyleCount() == 0) return styles;
+    // The styles the document's paragraphs are in, then the ones its style sheet offers first.
+    class UsedStyles : public DocumentIterator1 {
+    public:
+        void HandleObjectStart(BaseChildObject1* node, int32_t, int32_t, int32_t) override {
+            auto* paragraph = cast<Paragraph1>(node);
+            ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+            if (NamedStyle* named = style ? style->GetNamedStyle() : nullptr) used.insert(named);
+        }
+        std::unordered_set<const NamedStyle*> used;
+    };
+    Ref<UsedStyles> walk = make<UsedStyles>();
+    content->Iterate(walk.get());
+    for (uint32_t i = 0; i < document->GetStyleCount(); ++i) {
+        NamedStyle* style = document->GetStyle(i);
+        if (!style || style->m_eKind != NamedStyle::kParagraphKind || !style->styleName() ||
+            style->styleName()->empty())
+            continue;
+        if (walk->used.count(style) || (style->m_bQuickStyle && !style->m_bHidden)) styles.push_back(style);
+    }
+    return styles;
 }
 
 Ref<String> ParagraphStyleChooserView::faceNameOfStyle(const NamedStyle* style, float* nominalSize) {

@@ -1,8 +1,10 @@
 #pragma once
 // The named-style page the word-processor editor puts first in its paragraph popover: seven
-// styles from Title to Body, each row drawn in its own face at the page's on-screen scale, then
-// a "Style Options" row that opens the full character and paragraph panel. Choosing a style hands
-// it to the delegate, which applies it; the chooser changes nothing itself.
+// styles from Title to Body, then the document's own paragraph styles (those its paragraphs are
+// in and those its style sheet offers first; one of a row's name takes that row in its place),
+// each row drawn in its own face at the page's on-screen scale, then a "Style Options"
+// row that opens the full character and paragraph panel. Choosing a style hands it to the
+// delegate, which applies it; the chooser changes nothing itself.
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +13,7 @@
 
 namespace tsr {
 
+class Document1;
 class DocumentInfo;
 
 // The page view being formatted. The word processor's delegate also takes the formatting
@@ -34,7 +37,8 @@ public:
     ~ParagraphStyleChooserView() override;
 
     ParagraphStyleChooserViewDelegate* viewDelegate() const { return m_viewDelegate; }
-    // Stores the delegate, then appends the seven styles made for its document.
+    // Stores the delegate, then appends the seven styles made for its document and the
+    // document's own.
     void setViewDelegate(ParagraphStyleChooserViewDelegate* delegate);
     const std::vector<Ref<NamedStyle>>& styles() const { return _styles; }
     void setStyles(std::vector<Ref<NamedStyle>> styles) { _styles = std::move(styles); }
@@ -48,6 +52,9 @@ public:
     double tableViewHeightForRowAtIndexPath(UITableView* table, UIIndexPath path) override;
     Ref<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* table, UIIndexPath path) override;
     void tableViewDidSelectRowAtIndexPath(UITableView* table, UIIndexPath path) override;
+
+    // The document's paragraph styles the chooser lists, in its style sheet's order.
+    static std::vector<Ref<NamedStyle>> documentParagraphStyles(Document1* document);
 
 private:
     float scale() const;

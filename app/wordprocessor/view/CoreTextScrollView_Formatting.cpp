@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "Classes/UI/foundation/FontManager.h"
-#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
@@ -22,6 +22,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
@@ -601,6 +602,34 @@ void CoreTextScrollView::setColumnCountAtInsertionPoint(uint32_t count) {
     paragraphStyleDidChange();
 }
 
+namespace {
+
+bool isDocumentStyle(Document1* document, const NamedStyle* named) {
+    for (uint32_t i = 0; document && i < document->GetStyleCount(); ++i)
+        if (document->GetStyle(i) == named) return true;
+    return false;
+}
+
+// What the named style gives text through its bases, as a partial style that sets just that.
+Ref<CharacterStyle> resolvedCharacterStyleOf(const NamedStyle* named) {
+    Ref<CharacterStyle> partial = make<CharacterStyle>();
+    const CharacterStyle* style = named->m_pCharacterStyle.get();
+    bool flag = false;
+    if (style->GetBold(&flag)) partial->SetBold_(flag);
+    if (style->GetItalic(&flag)) partial->SetItalic_(flag);
+    int32_t underline = 0;
+    if (style->GetUnderlineStyle(&underline)) partial->SetUnderlineStyle_(underline);
+    uint32_t color = 0;
+    if (style->GetTextColorInternal(&color)) partial->SetTextColor_(color);
+    double size = 0;
+    if (style->GetFontSize(&size) && size > 0) partial->SetFontSize_(size, 1.0);
+    ObjectRef font;
+    if (style->GetFontName(&font) && font.Str()) partial->SetFontName_(font.Str());
+    return partial;
+}
+
+}  // namespace
+
 void CoreTextScrollView::paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle* named) {
     DocumentInfo* info = documentInfo();
     if (!info || !named || !named->m_pCharacterStyle || !selectionStart(info)) return;
@@ -612,7 +641,30 @@ void CoreTextScrollView::paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle
             end = start->documentPosition(int32_t(paragraph->GetGlyphLength()), 2);
         }
     }
-    SetTextStyle(start.get(), end.get(), named->m_pCharacterStyle.get());
+    if (!isDocumentStyle(info->document(), named)) {
+        SetTextStyle(start.get(), end.get(), named->m_pCharacterStyle.get());
+        characterStyleDidChange();
+        return;
+    }
+    // One of the document's own styles: its paragraphs take it by name, so that a save names it
+    // on them, and its text the formatting it gives through the styles it is based on.
+    Document1* document = info->document();
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    document->GetDocumentContent()->GetParagraphsOfRange(start.get(), end.get(), &first, &last);
+    if (!first || !last) return;
+    start = first->newStartPosition();
+    end = last->newStartPosition()->documentPosition(int32_t(last->GetGlyphLength()), 2);
+    OfficeUndoManager* undo = document->GetUndoManager();
+    // The name and the formatting are one step to undo.
+    if (undo && undo->GetTetherCount() > 0) undo->StopTethering(nullptr);
+    if (undo) undo->StartTethering();
+    document->SetNamedStyle(start.get(), end.get(), named);
+    document->SetTextStyle(start.get(), end.get(), resolvedCharacterStyleOf(named).get());
+    if (undo) {
+        undo->StopTethering(nullptr);
+        undo->StartTethering();
+    }
     characterStyleDidChange();
 }
 

@@ -9,6 +9,7 @@
 // floating pictures and shapes in DOCDocument_FloatingShapes.cpp).
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct ParagraphFormatValues;
 class Data;
 class Date;
 class Document1;
+class NamedStyle;
 class ObjectRef;
 class OfficeArtBase;
 class OfficeArtSpContainer;
@@ -539,6 +541,9 @@ public:
     // without a style holds the null marker.
     Ref<STSHI> m_pSTSHI = make<STSHI>();
     Ref<MutableArray> m_pSTDs = MutableArray::create();
+    // A file written from a model: the style index each of the model's named styles was written
+    // at, for its paragraphs and runs to name. Empty for a file read.
+    std::unordered_map<const NamedStyle*, uint16_t> m_convertedStyleIstds;
 
     // The list tables and the two tables beside them, read in place: empty until read.
     Ref<PlfLst> m_pPlfLst = make<PlfLst>();

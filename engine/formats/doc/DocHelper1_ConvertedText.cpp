@@ -23,6 +23,7 @@ void SetupCHPXs(Document1* model, MutableArray* chpxs, DOCDocument* document) {
 void SetupPAPXs(Document1* model, MutableArray* papxs, DOCDocument* document) {
     Ref<PAPXDocumentIterator1> runs =
         PAPXDocumentIterator1::init(papxs, int32_t(kConvertedTextStart), document->m_bUnicodeText);
+    runs->m_pDOCDocument = document;
     model->GetDocumentContent()->Iterate(runs.get());
 }
 

@@ -401,7 +401,7 @@ void SetupFontTable(DOCDocument* document, Document1* /*model*/) {
     document->AddFontTableEntry_HiraginoMinchoProN();
 }
 
-void SetupStyleSheet(DOCDocument* document, Document1* /*model*/) {
+void SetupStyleSheet(DOCDocument* document, Document1* model) {
     STSHI* header = document->m_pSTSHI.get();
     header->cbSTDBaseInFile = 18;
     header->fStdStylenamesWritten = true;
@@ -420,6 +420,7 @@ void SetupStyleSheet(DOCDocument* document, Document1* /*model*/) {
     DocHelper::AddHyperlinkStyleSheetEntry(document);
     addConvertedEmptyStyles(document, 13);
     DocHelper::AddBulletListStyleSheetEntry(document);
+    AppendConvertedNamedStyles(document, model);
     header->cstd = uint16_t(document->m_pSTDs->count());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/formats/doc/SPRM.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 
@@ -98,7 +99,12 @@ void ListFormattingDocumentIterator1::HandleObjectStart(BaseChildObject1* node, 
     if (auto* run = dynamic_cast<PAPX*>(paragraph->GetSaveLoadCookie())) {
         uint32_t level = 0;
         if (!style->GetIndentLevel(&level)) level = 0;
-        run->m_usISTD = kConvertedListParagraphISTD;
+        // A paragraph in a style of the document's (a heading under an outline list, a list item
+        // in Normal) keeps it; the list style is for the others.
+        const NamedStyle* named = style->GetNamedStyle();
+        if (!named || named->m_eKind != NamedStyle::kParagraphKind || !m_pDocument ||
+            !m_pDocument->m_convertedStyleIstds.count(named))
+            run->m_usISTD = kConvertedListParagraphISTD;
         run->m_pSPRMs->addObject(SPRM::initWithByte(sprmPIlvl, uint8_t(level)));
         run->m_pSPRMs->addObject(SPRM::initWithWord(sprmPIlfo, uint16_t(m_uiListIndex)));
     }

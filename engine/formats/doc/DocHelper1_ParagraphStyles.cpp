@@ -305,8 +305,15 @@ void SetupNamedStyle(DOCDocument* document, Document1* model, NamedStyle* namedS
     if (!namedStyle || !namedStyle->m_pSTD) return;
     const DOC_STD* definition = namedStyle->m_pSTD;
     const uint16_t base = definition->stdf->stdfBase->istdBase;
-    constexpr uint16_t kParagraphStyleKind = 1;
-    namedStyle->m_bParagraphStyleKind = definition->stdf->stdfBase->stk == kParagraphStyleKind;
+    // The sheet's kinds 1 to 4: paragraph, character, table, list.
+    switch (definition->stdf->stdfBase->stk) {
+        case 1: namedStyle->m_eKind = NamedStyle::kParagraphKind; break;
+        case 3: namedStyle->m_eKind = NamedStyle::kTableKind; break;
+        case 4: namedStyle->m_eKind = NamedStyle::kNumberingKind; break;
+        default: namedStyle->m_eKind = NamedStyle::kCharacterKind; break;
+    }
+    if (NamedStyle* next = NamedStyleOfIstd(document, model, definition->stdf->stdfBase->istdNext); next != namedStyle)
+        namedStyle->m_pNextStyle = next;
     if (const UPX* characters = definition->m_pCharacterUPX.get()) {
         SetupStyleObjectFromCHPXSPRMs(nullptr, document, model, namedStyle->m_pCharacterStyle.get(),
                                       characters->m_sprms.get());

@@ -32,6 +32,7 @@
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
@@ -265,7 +266,93 @@ void writerWalkField(Tsr_Field* field, int32_t level, DocumentIterator1* iterato
     onMark(kWriterFieldEnd);
 }
 
+// The fixed styles of a converted file a named style of the same name (letter case aside) is.
+uint16_t writerFixedStyleIstd(std::u16string_view name) {
+    struct Fixed {
+        std::u16string_view name;
+        uint16_t istd;
+    };
+    static constexpr Fixed kFixed[] = {{u"normal", 0},        {u"default paragraph font", 10},
+                                       {u"table normal", 11}, {u"no list", 12},
+                                       {u"table grid", 15},   {u"hyperlink", 16}};
+    std::u16string lower(name);
+    for (char16_t& unit : lower)
+        if (unit >= u'A' && unit <= u'Z') unit = char16_t(unit - u'A' + u'a');
+    for (const Fixed& fixed : kFixed)
+        if (fixed.name == lower) return fixed.istd;
+    return kNoStyleIstd;
+}
+
+// The base of a named style of the kind it is; none where it is of another kind.
+NamedStyle* writerStyleBase(const NamedStyle* named) {
+    const bool character = named->m_eKind == NamedStyle::kCharacterKind;
+    const FormatStyleBase* own = character ? static_cast<const FormatStyleBase*>(named->m_pCharacterStyle.get())
+                                           : named->m_pParagraphStyle.get();
+    NamedStyle* base = own ? own->GetNamedStyle() : nullptr;
+    return base && (base->m_eKind == NamedStyle::kCharacterKind) == character ? base : nullptr;
+}
+
+// What the run's paragraph style and character style give it together, as a file's reader
+// resolves a run: the character style over the paragraph's.
+struct WriterStyledRun {
+    bool bold = false, italic = false, underline = false;
+    uint32_t color = kWriterOpaqueBlack;
+};
+
+WriterStyledRun writerStyledRun(const NamedStyle* paragraph, const NamedStyle* character) {
+    WriterStyledRun styled;
+    for (const NamedStyle* named : {paragraph, character}) {
+        const CharacterStyle* style = named ? named->m_pCharacterStyle.get() : nullptr;
+        if (!style) continue;
+        style->GetBold(&styled.bold);
+        style->GetItalic(&styled.italic);
+        style->GetUnderline(&styled.underline);
+        style->GetTextColorInternal(&styled.color);
+    }
+    return styled;
+}
+
 }  // namespace
+
+void AppendConvertedNamedStyles(DOCDocument* document, Document1* model) {
+    DocumentContent* content = model ? model->GetDocumentContent() : nullptr;
+    if (!document || !content) return;
+    auto& istds = document->m_convertedStyleIstds;
+    istds.clear();
+    // Indexes first: bases and next styles name styles written later too.
+    std::vector<NamedStyle*> own;
+    uint32_t next = document->m_pSTDs->count();
+    for (uint32_t i = 0; i < content->GetStyleCount(); ++i) {
+        NamedStyle* named = content->GetStyle(i);
+        if (!named || !named->styleName()) continue;
+        if (const uint16_t fixed = writerFixedStyleIstd(named->styleName()->view()); fixed != kNoStyleIstd) {
+            istds.emplace(named, fixed);
+            continue;
+        }
+        // Table and list styles format nothing a converted file's paragraphs carry.
+        if (named->m_eKind != NamedStyle::kParagraphKind && named->m_eKind != NamedStyle::kCharacterKind) continue;
+        // Style indexes are 12 bits, kNoStyleIstd the first that is none.
+        if (next >= kNoStyleIstd || named->styleName()->empty()) continue;
+        istds.emplace(named, uint16_t(next++));
+        own.push_back(named);
+    }
+    const auto istdOf = [&](const NamedStyle* named, uint16_t otherwise) {
+        const auto found = named ? istds.find(named) : istds.end();
+        return found != istds.end() ? found->second : otherwise;
+    };
+    for (NamedStyle* named : own) {
+        const bool paragraph = named->m_eKind == NamedStyle::kParagraphKind;
+        const uint16_t istd = istds[named];
+        CHPX characters(0, 0);
+        writerAddCharacterProperties(&characters, named->m_pCharacterStyle.get(), document);
+        PAPX paragraphs(0, 0);
+        if (paragraph) writerAddParagraphProperties(&paragraphs, named->m_pParagraphStyle.get(), false);
+        const uint16_t base = istdOf(writerStyleBase(named), paragraph ? 0 : 10);
+        NamedStyle* following = paragraph ? named->m_pNextStyle.get() : nullptr;
+        DocHelper::AddOwnStyleSheetEntry(document, named->styleName(), paragraph ? 1 : 2, base == istd ? 0 : base,
+                                         istdOf(following, istd), paragraphs.m_pSPRMs.get(), characters.m_pSPRMs.get());
+    }
+}
 
 uint32_t DocWriterFieldInstructionLength(Tsr_Field* field) {
     return writerWalkedLength(field->m_pFieldInstructions.get(), 0);
@@ -399,7 +486,10 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
         if (length == 0) return;
         CHPX* chpx = CreateCHPX(length);
         const CharacterStyle* style = run->GetStyle() ? run->GetStyle() : run->GetCharacterStyle();
-        if (style) writerAddCharacterProperties(chpx, style, m_pDOCDocument);
+        if (style) {
+            writerAddCharacterProperties(chpx, style, m_pDOCDocument);
+            writeNamedStyleOfRun(chpx, run, style);
+        }
         // The text of a tracked change stays marked as one: deleted text written as plain text
         // would come back in every reader, and a hidden run is the model's deleted text.
         if (dynamic_cast<HiddenTextRun*>(run) || run->m_pTrackDeleteInfo_) writerAddByte(chpx, sprmCFRMarkDel, 1);
@@ -443,6 +533,60 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
     picture->m_pOfficeArtFBSE = cast<OfficeArtFBSE>(blip.Object());
 }
 
+void CHPXDocumentIterator1::writeNamedStyleOfRun(CHPX* chpx, TextRunBase* run, const CharacterStyle* style) {
+    if (!m_pDOCDocument) return;
+    const auto& istds = m_pDOCDocument->m_convertedStyleIstds;
+    auto* paragraph = cast<Paragraph1>(run->GetParent());
+    ParagraphStyle1* paragraphStyle = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    NamedStyle* paragraphNamed = paragraphStyle ? paragraphStyle->GetNamedStyle() : nullptr;
+    if (paragraphNamed && (paragraphNamed->m_eKind != NamedStyle::kParagraphKind || !istds.count(paragraphNamed)))
+        paragraphNamed = nullptr;
+    NamedStyle* characterNamed = style->GetNamedStyle();
+    if (characterNamed && (characterNamed->m_eKind != NamedStyle::kCharacterKind || !istds.count(characterNamed)))
+        characterNamed = nullptr;
+    // A run of a document without styles of its own is written as before, whole.
+    if (!characterNamed && !paragraphNamed) return;
+    // What the styles' exceptions give the run already is left to them: the character style's
+    // modifiers over those of the paragraph's style (Normal where the paragraph has none of its
+    // own in the file), each as its style was written.
+    std::vector<const SPRM*> given;
+    for (const uint16_t istd : {characterNamed ? istds.at(characterNamed) : kNoStyleIstd,
+                                paragraphNamed ? istds.at(paragraphNamed) : uint16_t(0)}) {
+        auto* written = istd < m_pDOCDocument->m_pSTDs->count()
+                            ? cast<DOC_STD>(m_pDOCDocument->m_pSTDs->objectAtIndex(istd))
+                            : nullptr;
+        const UPX* upx = written ? written->m_pCharacterUPX.get() : nullptr;
+        for (uint32_t i = 0; upx && i < upx->m_sprms->count(); ++i) {
+            const auto* sprm = cast<SPRM>(upx->m_sprms->objectAtIndex(i));
+            if (!sprm) continue;
+            const bool shadowed = std::any_of(given.begin(), given.end(), [&](const SPRM* earlier) {
+                return earlier->m_usOpCode == sprm->m_usOpCode;
+            });
+            if (!shadowed) given.push_back(sprm);
+        }
+    }
+    MutableArray* sprms = chpx->m_pSPRMs.get();
+    for (uint32_t i = sprms->count(); i-- > 0;) {
+        const auto* sprm = cast<SPRM>(sprms->objectAtIndex(i));
+        if (sprm && std::any_of(given.begin(), given.end(), [&](const SPRM* styled) { return styled->Match(sprm); }))
+            sprms->removeObjectAtIndex(i);
+    }
+    if (characterNamed) sprms->insertObject(SPRM::initWithWord(sprmCIstd, istds.at(characterNamed)), 0);
+    // What the styles turn on and the run has off is written off: only what is on is written.
+    const WriterStyledRun styled = writerStyledRun(paragraphNamed, characterNamed);
+    bool flag = false;
+    if (styled.bold && !(style->GetBold(&flag) && flag)) writerAddByte(chpx, kWriterCFBold, 0);
+    flag = false;
+    if (styled.italic && !(style->GetItalic(&flag) && flag)) writerAddByte(chpx, kWriterCFItalic, 0);
+    flag = false;
+    if (styled.underline && !(style->GetUnderline(&flag) && flag)) writerAddByte(chpx, kWriterCKul, 0);
+    uint32_t color = kWriterOpaqueBlack;
+    if (styled.color != kWriterOpaqueBlack && (!style->GetTextColorInternal(&color) || color == kWriterOpaqueBlack)) {
+        writerAddByte(chpx, kWriterCIco, 1);
+        writerAddDWord(chpx, kWriterCCv, docColorRef(kWriterOpaqueBlack));
+    }
+}
+
 void CHPXDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) {
     if (!DocWriterEndMark(this, node, level, index, count)) return;
     CreateCHPX(1);
@@ -474,7 +618,12 @@ void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int32_t, i
     paragraph->SetSaveLoadCookie(run);
     const bool rightToLeft = paragraph->GetRTL();
     if (rightToLeft) writerAddByte(run, sprmPFBiDi, 1);
-    if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) writerAddParagraphProperties(run, style, rightToLeft);
+    ParagraphStyle1* style = paragraph->GetParagraphStyle();
+    if (NamedStyle* named = style && m_pDOCDocument ? style->GetNamedStyle() : nullptr)
+        if (const auto found = m_pDOCDocument->m_convertedStyleIstds.find(named);
+            found != m_pDOCDocument->m_convertedStyleIstds.end() && named->m_eKind == NamedStyle::kParagraphKind)
+            run->m_usISTD = found->second;
+    if (style) writerAddParagraphProperties(run, style, rightToLeft);
     if (!rightToLeft) writerAddByte(run, sprmPFBiDi, 0);
 }
 

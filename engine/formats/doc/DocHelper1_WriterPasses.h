@@ -10,6 +10,7 @@
 namespace tsr {
 
 class BaseChildObject1;
+class CharacterStyle;
 class CHPX;
 class DOCDocument;
 class Document1;
@@ -18,6 +19,7 @@ class PAPX;
 class PX;
 class STTB_FontTable;
 class TableRow1;
+class TextRunBase;
 class Tsr_Field;
 
 // Characters a leaf takes in the written text: a text run its text, a field its begin mark,
@@ -67,6 +69,11 @@ public:
     uint32_t m_uiFieldNesting = 0;
 };
 
+// The model's paragraph and character styles after the fixed styles of a converted file, each
+// under its name with its base, next style and formatting (what it and its bases set); a style
+// named as one of the fixed ones is that one. Their indexes go to m_convertedStyleIstds.
+void AppendConvertedNamedStyles(DOCDocument* document, Document1* model);
+
 class CHPXDocumentIterator1 : public DocumentIterator1 {
 public:
     // Everything borrowed; CP 0 at the first FC.
@@ -90,6 +97,9 @@ public:
 private:
     // One character under sprmCFSpec; a picture's also with its Data-stream position.
     void addSpecialCharacterRun(uint32_t pictureLocation, bool picture);
+    // The run's character style written as its own (sprmCIstd), and what its styles turn on that
+    // the run has off.
+    void writeNamedStyleOfRun(CHPX* chpx, TextRunBase* run, const CharacterStyle* style);
 };
 
 class PAPXDocumentIterator1 : public DocumentIterator1 {
@@ -101,6 +111,8 @@ public:
     void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
 
     MutableArray* m_pPAPXs = nullptr;
+    // The file's style indexes of the model's named styles; none leaves every paragraph Normal.
+    DOCDocument* m_pDOCDocument = nullptr;
     int32_t m_fc = 0;
     bool m_bUnicode = false;
 

@@ -185,5 +185,21 @@ void AddBulletListStyleSheetEntry(DOCDocument* document) {
     style->m_pCharacterUPX = newDefaultUPX({});
 }
 
+void AddOwnStyleSheetEntry(DOCDocument* document, const String* name, uint16_t kind, uint16_t istdBase,
+                           uint16_t istdNext, const Array* paragraphSPRMs, const Array* characterSPRMs) {
+    const auto istd = uint16_t(document->m_pSTDs->count());
+    const bool paragraph = kind == 1;
+    Ref<DOC_STD> style = appendDefaultStyle(
+        document, {istdNext, kDefaultUserStyleSti, kind, istdBase, uint16_t(paragraph ? 2 : 1), kDefaultLidsSet, 0},
+        name ? name->u16().c_str() : u"");
+    auto upxOf = [](const Array* sprms, uint16_t paragraphIstd) {
+        Ref<UPX> upx = newDefaultUPX({}, paragraphIstd);
+        for (uint32_t i = 0; sprms && i < sprms->count(); ++i) upx->m_sprms->addObject(sprms->objectAtIndex(i));
+        return upx;
+    };
+    if (paragraph) style->m_pParagraphUPX = upxOf(paragraphSPRMs, istd);
+    style->m_pCharacterUPX = upxOf(characterSPRMs, 0);
+}
+
 }  // namespace DocHelper
 }  // namespace tsr

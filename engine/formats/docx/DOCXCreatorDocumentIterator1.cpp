@@ -164,6 +164,18 @@ void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int
         if (!container) throw std::runtime_error("table outside a story");
         Ref<DOCXTable> docxTable = container->NewTable(container->GetDocumentObjectCount());
         docxTable->InsertColumns(0, table->GetColumnCount(), false);
+        // The table's named style goes over by name; its look stays the cells' own.
+        NamedStyle* tableStyle = table->m_pNamedStyle.get();
+        if (Ref<String> styleId =
+                tableStyle && tableStyle->m_eKind == NamedStyle::kTableKind ? styleIdOf(tableStyle, 0) : nullptr) {
+            DOCXTableProperties* properties = docxTable->GetTableProperties();
+            properties->SetupXMLPropertiesTag();
+            if (XMLTag* element = properties->m_pXMLPropertiesTag) {
+                element->DeleteSubTagByName(String::literal(u"w:tblStyle").get());
+                element->CreateSubTagEx(String::literal(u"w:tblStyle").get(), false, 0)
+                    ->AddAttribute(String::literal(u"w:val").get(), styleId.get());
+            }
+        }
         linkToModel(table, docxTable.get());
         pushObject(docxTable.get());
     } else if (auto* row = dynamic_cast<TableRow1*>(node)) {
@@ -295,7 +307,7 @@ NamedStyle* creatorParagraphNamedStyle(Paragraph1* paragraph, ParagraphStyle1* s
         if (!run) continue;
         CharacterStyle* character = run->GetCharacterStyle();
         NamedStyle* named = character ? character->GetNamedStyle() : nullptr;
-        return named && named->m_bParagraphStyleKind ? named : nullptr;
+        return named && named->m_eKind == NamedStyle::kParagraphKind ? named : nullptr;
     }
     return nullptr;
 }
@@ -373,7 +385,7 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     // one too, in place of the list paragraphs' own); the paragraph's own formatting follows it.
     NamedStyle* named = creatorParagraphNamedStyle(paragraph, style);
     m_pParagraphBaseline = nullptr;
-    if (Ref<String> styleId = paragraphStyleIdOf(named, 0)) {
+    if (Ref<String> styleId = styleIdOf(named, 0)) {
         docxParagraph->GetParagraphProperties()->SetStyle(styleId.get());
         if (auto baseline = m_styleBaselines.find(named); baseline != m_styleBaselines.end())
             m_pParagraphBaseline = &baseline->second;
@@ -521,7 +533,7 @@ DOCXCreatorDocumentIterator1::RunBaseline DOCXCreatorDocumentIterator1::writeSty
 }
 
 
-Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, uint32_t depth) {
+Ref<String> DOCXCreatorDocumentIterator1::styleIdOf(NamedStyle* named, uint32_t depth) {
     // Bases chain as deep as the file's style sheet; the reader refuses cycles, the depth bounds.
     constexpr uint32_t kMostStyleBases = 32;
     String* name = named ? named->styleName() : nullptr;
@@ -544,11 +556,16 @@ Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, 
         // The part's style of that name takes the document's run formatting, which its runs then
         // leave to it.
         XMLTag* element = same->second.element;
-        element->DeleteSubTagByName(String::literal(u"w:rPr").get());
-        m_styleBaselines[named] = writeStyleRunFormatting(element, named);
+        // A table style's formatting is its regions' too, and the cells hold their own look.
+        if (named->m_eKind != NamedStyle::kTableKind) {
+            element->DeleteSubTagByName(String::literal(u"w:rPr").get());
+            m_styleBaselines[named] = writeStyleRunFormatting(element, named);
+        }
         m_styleIds.emplace(named, same->second.id);
         return same->second.id;
     }
+    // A table style the part lacks is not made here: its regions' formatting is not in the model.
+    if (named->m_eKind == NamedStyle::kTableKind || named->m_eKind == NamedStyle::kNumberingKind) return nullptr;
     // Taken before the base is asked for, so that a base chain back to the style ends here.
     std::u16string id;
     for (char16_t ch : name->view())
@@ -559,16 +576,38 @@ Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, 
     m_takenStyleIds.insert(id);
     Ref<String> styleId = String::create(id);
     m_styleIds.emplace(named, styleId);
-    NamedStyle* base = named->m_pParagraphStyle ? named->m_pParagraphStyle->GetNamedStyle() : nullptr;
-    Ref<String> baseId = base && base != named ? paragraphStyleIdOf(base, depth + 1) : nullptr;
+    const bool character = named->m_eKind == NamedStyle::kCharacterKind;
+    FormatStyleBase* own =
+        character ? static_cast<FormatStyleBase*>(named->m_pCharacterStyle.get()) : named->m_pParagraphStyle.get();
+    NamedStyle* base = own ? own->GetNamedStyle() : nullptr;
+    // A base of the other kind (a binary document's character style on a paragraph style) is none.
+    if (base && (base->m_eKind == NamedStyle::kCharacterKind) != character) base = nullptr;
+    Ref<String> baseId = base && base != named ? styleIdOf(base, depth + 1) : nullptr;
+    const Ref<String> shownName = DOCXHelper::escapedAttributeValue(name);
     Ref<OXMLStyle_> style =
-        styles->CreateParagraphStyle(styleId.get(), DOCXHelper::escapedAttributeValue(name).get(),
-                                     baseId ? baseId.get() : String::literal(u"Normal").get(), nullptr, false);
+        character
+            ? styles->CreateCharacterStyle(styleId.get(), shownName.get(), baseId.get(), nullptr, false)
+            : styles->CreateParagraphStyle(styleId.get(), shownName.get(),
+                                           baseId ? baseId.get() : String::literal(u"Normal").get(), nullptr, false);
     if (!style) return nullptr;
     // A style the document uses is shown among the styles, not hidden as the part's own helpers are.
     style->m_pXMLStyleTag->DeleteSubTagByName(String::literal(u"w:semiHidden").get());
-    writeCreatorStyleParagraphFormatting(style->m_pXMLStyleTag, named);
+    if (!character) writeCreatorStyleParagraphFormatting(style->m_pXMLStyleTag, named);
     m_styleBaselines[named] = writeStyleRunFormatting(style->m_pXMLStyleTag, named);
+    // The style a paragraph typed after this one takes goes after the name and base, where the
+    // part's order has it.
+    NamedStyle* next = character ? nullptr : named->m_pNextStyle.get();
+    if (next && next != named && next->m_eKind == NamedStyle::kParagraphKind)
+        if (Ref<String> nextId = styleIdOf(next, depth + 1)) {
+            XMLTag* element = style->m_pXMLStyleTag;
+            uint32_t at = 0;
+            for (uint32_t i = 0; i < element->GetSubTagCount(); ++i)
+                if (element->GetSubTag(i)->MatchName(std::u16string_view(u"w:name")) ||
+                    element->GetSubTag(i)->MatchName(std::u16string_view(u"w:basedOn")))
+                    at = i + 1;
+            element->CreateSubTagEx(String::literal(u"w:next").get(), false, at)
+                ->AddAttribute(String::literal(u"w:val").get(), nextId.get());
+        }
     styles->AddStyle(std::move(style));
     return styleId;
 }
@@ -682,6 +721,27 @@ void creatorRunToggleOff(DOCXRunProperties* properties, const char16_t* name) {
 
 void DOCXCreatorDocumentIterator1::applyCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
     if (!style) return;
+    // A run in a character style names it first; what the style gives, over what the paragraph's
+    // gives, is then left to it as the paragraph's is.
+    RunBaseline styled;
+    const RunBaseline* characterBaseline = nullptr;
+    if (NamedStyle* named = style->GetNamedStyle(); named && named->m_eKind == NamedStyle::kCharacterKind)
+        if (Ref<String> styleId = styleIdOf(named, 0)) {
+            DOCXRunProperties* properties = docxRun->GetRunProperties();
+            properties->SetupXMLPropertiesTag();
+            properties->m_pXMLPropertiesTag->CreateSubTagEx(String::literal(u"w:rStyle").get(), false, 0)
+                ->AddAttribute(String::literal(u"w:val").get(), styleId.get());
+            if (auto found = m_styleBaselines.find(named); found != m_styleBaselines.end()) {
+                if (m_pParagraphBaseline) styled = *m_pParagraphBaseline;
+                const RunBaseline& own = found->second;
+                if (own.font) styled.font = own.font;
+                if (own.bold) styled.bold = own.bold;
+                if (own.italic) styled.italic = own.italic;
+                if (own.color) styled.color = own.color;
+                if (own.halfPoints) styled.halfPoints = own.halfPoints;
+                characterBaseline = &styled;
+            }
+        }
     bool bold = false, italic = false, underline = false;
     uint32_t color = 0x000000FF, highlight = 0xFFFFFF00;
     double size = 12.0;
@@ -695,7 +755,9 @@ void DOCXCreatorDocumentIterator1::applyCharacterStyle(DOCXRun* docxRun, Charact
     style->GetFontName(&font);
     // What the paragraph's style gives the run is left to it: only what differs is the run's own.
     static const RunBaseline kNoBaseline;
-    const RunBaseline& base = m_pParagraphBaseline ? *m_pParagraphBaseline : kNoBaseline;
+    const RunBaseline& base = characterBaseline      ? *characterBaseline
+                              : m_pParagraphBaseline ? *m_pParagraphBaseline
+                                                     : kNoBaseline;
     DOCXRunProperties* properties = docxRun->GetRunProperties();
     if (font.Str() && (!base.font || *base.font != font.Str()->view())) properties->SetFont(font.Str());
     if (!base.halfPoints || *base.halfPoints != int64_t(std::lround(size * 2))) properties->SetFontSize(size);

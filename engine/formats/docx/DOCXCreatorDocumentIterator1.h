@@ -102,9 +102,10 @@ private:
     void writeSectionHeadersFooters(DOCXSectionProperties* properties, Section1* section);
     // The list the paragraph was given takes the levels of the model's list the paragraph is in.
     void applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph);
-    // The id of the styles part's paragraph style for the named style: the part's own of that
-    // name, else one written now with its base, formatting and name; none without a name.
-    Ref<String> paragraphStyleIdOf(NamedStyle* named, uint32_t depth);
+    // The id of the styles part's style for the named style (a paragraph style, or a character
+    // style for one of that kind): the part's own of that name, else one written now with its
+    // base, next style, formatting and name; none without a name.
+    Ref<String> styleIdOf(NamedStyle* named, uint32_t depth);
 
     // The outer rows' cell positions while a nested table is walked.
     std::vector<uint32_t> m_outerCellIndexes;

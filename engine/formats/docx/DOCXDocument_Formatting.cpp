@@ -288,6 +288,13 @@ void DOCXDocument::SetParagraphLineSpacing(DOCXDocumentObject* first, DOCXDocume
                                     [&](DOCXParagraph* paragraph) { paragraph->SetSpacingLine(truncated, rule); });
 }
 
+void DOCXDocument::SetParagraphStyleId(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                       const String* styleId) {
+    forEachDOCXBodyParagraphInRange(m_pDOCXMainDocument.get(), first, last, includeLast, [&](DOCXParagraph* paragraph) {
+        paragraph->GetParagraphProperties()->SetStyle(styleId);
+    });
+}
+
 void DOCXDocument::SetParagraphNoList(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast) {
     forEachDOCXBodyParagraphInRange(m_pDOCXMainDocument.get(), first, last, includeLast,
                                     [](DOCXParagraph* paragraph) { paragraph->SetNoList(); });

@@ -16,6 +16,7 @@
 #include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/ListStyle.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Table1.h"
 
@@ -235,6 +236,12 @@ void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHe
         if (grid->m_pXMLTableGridTag) grid->m_pXMLTableGridTag->DeleteAllSubTags();
     }
     table->SetDOCXDocumentObject(docxTable);
+    // A table naming no style is in the part's default table style.
+    DOCXStyle* style = docxTable->GetStyle(nullptr);
+    DOCXDocument* document = context ? context->GetDOCXDocument() : nullptr;
+    DOCXStyles* styles = document ? document->GetStyles() : nullptr;
+    if (!style && styles) style = styles->m_pDefaultTableStyle;
+    table->m_pNamedStyle = NamedStyleOfDOCXStyle(style, context);
 }
 
 void SetupTableRow1FromDOCXTableRow(TableRow1* row, DOCXTableRow* docxRow, DocFromDOCXHelper* context) {

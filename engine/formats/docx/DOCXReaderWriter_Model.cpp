@@ -128,6 +128,7 @@ Ref<Document1> DocumentFromDOCXDocument(DOCXDocument* document) {
 
 void SetupDocument1FromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context) {
     SetupEnableTrackChangesFromDOCXDocument(model, document, context);
+    SetupNamedStylesFromDOCXDocument(model, document, context);
     SetupListsFromDOCXDocument(model, document, context);
 }
 

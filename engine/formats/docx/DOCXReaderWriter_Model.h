@@ -42,6 +42,7 @@ class DOCXTableRow;
 class HeaderFooter1;
 class ListGrouping;
 class ListStyle;
+class NamedStyle;
 class Note1;
 class ObjectRef;
 class Paragraph1;
@@ -119,6 +120,9 @@ public:
     std::map<std::tuple<const DOCXStyle*, const DOCXStyle*, bool>, DOCXStyleParagraphFormatting>
         m_styleParagraphFormatting;
 
+    // The named style made for each style of the package, read before the walk.
+    std::map<const DOCXStyle*, NamedStyle*> m_namedStyles;
+
     // DocxUsesHTMLAutoSpacing of the package, asked once.
     std::optional<bool> m_htmlAutoSpacing;
 };
@@ -177,7 +181,20 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
 ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run, DocFromDOCXHelper* context);
 void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t conditionalBits,
                              DocFromDOCXHelper* context);
+// The formatting part of that: the run's own properties over its character style's chain and
+// its paragraph style's, and the character style it names; for a character run (a tab, a line
+// break) as for text.
+void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t conditionalBits,
+                                  DocFromDOCXHelper* context);
 void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote, DocFromDOCXHelper* context);
+
+// --- named styles --------------------------------------------------------------------------------
+// The styles part into the model's named styles, entered in the context for the walk.
+void SetupNamedStylesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
+// The named style of the paragraph's "w:pStyle", else of the part's default paragraph style; none
+// before the styles are read or without a styles part.
+NamedStyle* NamedStyleOfDOCXParagraph(DOCXParagraph* docxParagraph, DocFromDOCXHelper* context);
+NamedStyle* NamedStyleOfDOCXStyle(const DOCXStyle* style, DocFromDOCXHelper* context);
 
 // --- lists ---------------------------------------------------------------------------------------
 void SetupListsFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);

@@ -359,6 +359,16 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
 void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       bool inTable) {
     setupParagraphFormatting(paragraph, docxParagraph, context, inTable);
+    if (NamedStyle* named = NamedStyleOfDOCXParagraph(docxParagraph, context)) {
+        ParagraphStyle1* own = paragraph->GetOrCreateParagraphStyle();
+        own->SetNamedStyle_(named);
+        // A paragraph that turns its style's break off must not find the break in the style it
+        // keeps: the resolved value is its own.
+        bool styledBreak = false;
+        if (!(own->GetMask_() & ParagraphStyle1::kPageBreakBeforeBit) && own->GetPageBreakBefore(&styledBreak) &&
+            styledBreak)
+            own->SetPageBreakBefore_(false);
+    }
     uint32_t bits = 0;
     DOCXStyle* style = docxParagraph->GetStyle(&bits);
     const uint32_t count = docxParagraph->GetObjectCount();
@@ -515,7 +525,10 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
     } else if (run->IsDrawing()) {
         made = SetupDrawingObjectFromDOCXRun(target, run, context);
     } else if (const char16_t character = characterOfDOCXRun(run); character != 0) {
-        made = newCharacterRun(target, character);
+        // A tab or line break of a formatted run is as large, bold and coloured as its text.
+        TextRun* characterRun = newCharacterRun(target, character);
+        SetupTextRunStyleFromDOCXRun(characterRun, run, style, bits, context);
+        made = characterRun;
     } else if (run->IsEmbeddedObject()) {
         if (Document1* model = target->GetDocument()) ++model->m_uiUnreadObjectPreviews;
     } else if (run->IsBreak()) {
@@ -636,6 +649,11 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
     // The model holds the text now, and the package's text element too. The text is decoded once
     // from the XML and not again: a document whose text reads "&lt;" keeps those four characters.
     textRun->AdoptText(run->TakeReadText());
+    SetupTextRunStyleFromDOCXRun(textRun, run, style, bits, context);
+}
+
+void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t bits,
+                                  DocFromDOCXHelper* context) {
     DOCXRunProperties* properties = run->GetRunProperties();
     DOCXStyles* packageStyles =
         context && context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
@@ -724,6 +742,8 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
         characterStyle->SetStrikethroughStyle_(strike);
     if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script != 0)
         characterStyle->SetSuperSubscriptStyle_(script);
+    // The run keeps the character style it names beside what that gives it.
+    if (runStyle) characterStyle->SetNamedStyle_(NamedStyleOfDOCXStyle(runStyle, context));
     // Made for this run alone: held as it is, not copied.
     textRun->AdoptStyle_(std::move(characterStyle));
     run->ReleaseReadProperties();

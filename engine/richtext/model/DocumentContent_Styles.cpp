@@ -1,6 +1,7 @@
 // The character- and named-style edits of the document content: the model, then the kept file.
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOC_STD.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -67,11 +68,18 @@ void DocumentContent::HighLevelSetNamedStyle(DocumentPosition* start, DocumentPo
 
 void DocumentContent::ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPosition* start, DocumentPosition* end) {
     Document1* document = GetDocument();
-    DOCDocument* doc = document ? document->m_pDOCDocument.get() : nullptr;
-    if (!doc || !namedStyle || !namedStyle->m_pSTD || !start || !end) return;
+    if (!document || !namedStyle || !start || !end) return;
     Paragraph1* first = nullptr;
     Paragraph1* last = nullptr;
     GetParagraphsOfRange(start, end, &first, &last);
+    // A package's paragraphs name the style by the id it was read under; a style made here has
+    // none in the package and leaves it as it is.
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (docx && first && last && namedStyle->m_psStyleId && namedStyle->m_eKind == NamedStyle::kParagraphKind)
+        docx->SetParagraphStyleId(first->GetDOCXDocumentObject(), last->GetDOCXDocumentObject(), true,
+                                  namedStyle->m_psStyleId.get());
+    DOCDocument* doc = document->m_pDOCDocument.get();
+    if (!doc || !namedStyle->m_pSTD) return;
     uint32_t cp = 0;
     if (!first || !last || !docFileCpOfNode(first, &cp)) return;
     doc->SetParagraphSTI(cp, last->GetDOCAfter() - cp, namedStyle->m_pSTD->stdf->stdfBase->sti);

@@ -29,7 +29,12 @@ void NamedStyle::setContent(NamedStyle* target) const {
     target->m_pCharacterStyle->SetOwner_(target);
     target->m_pParagraphStyle->SetOwner_(target);
     target->m_pSTD = m_pSTD;
-    target->m_bParagraphStyleKind = m_bParagraphStyleKind;
+    target->m_eKind = m_eKind;
+    target->m_pNextStyle = m_pNextStyle.get();
+    target->m_pLinkedStyle = m_pLinkedStyle.get();
+    target->m_psStyleId = m_psStyleId;
+    target->m_bHidden = m_bHidden;
+    target->m_bQuickStyle = m_bQuickStyle;
 }
 
 }  // namespace tsr

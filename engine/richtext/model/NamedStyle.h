@@ -41,10 +41,24 @@ public:
     Ref<ParagraphStyle1> m_pParagraphStyle;
     // The style definition of the DOC file the style was read from; not owned.
     DOC_STD* m_pSTD = nullptr;
-    // Whether the DOC file's style sheet defines the style for paragraphs. A DOC file's runs are
-    // linked to their paragraph's style as well as to the character styles they take, and a
-    // writer of another format tells the two by this (m_pSTD may be gone by then).
-    bool m_bParagraphStyleKind = false;
+    // What the style sheet defines the style for. A DOC file's runs are linked to their
+    // paragraph's style as well as to the character styles they take, and a writer of another
+    // format tells the two by this (m_pSTD may be gone by then); a table or list style formats
+    // nothing here and is kept for its name.
+    enum Kind : uint8_t { kParagraphKind, kCharacterKind, kTableKind, kNumberingKind };
+    Kind m_eKind = kParagraphKind;
+    // The style a paragraph typed after one of this style takes, as the style sheet names it;
+    // none where it names none (the same style). Not kept alive: the document holds both.
+    WeakRef<NamedStyle> m_pNextStyle;
+    // The paragraph style's character twin and the other way round, where the sheet links two.
+    WeakRef<NamedStyle> m_pLinkedStyle;
+    // The style sheet hides the style from the lists of styles a user chooses from; it offers it
+    // among the few shown first.
+    bool m_bHidden = false;
+    bool m_bQuickStyle = false;
+    // The identifier of the package style it was read from, by which the package's paragraphs
+    // name it; none for a style read from elsewhere or made here.
+    Ref<String> m_psStyleId;
 };
 
 }  // namespace tsr

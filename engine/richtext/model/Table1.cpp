@@ -1,5 +1,7 @@
 #include "engine/richtext/model/Table1.h"
 
+#include "engine/richtext/model/NamedStyle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -62,6 +64,7 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     if (auto* table = cast<Table1>(target)) {
         table->m_pColumnInfo = m_pColumnInfo;
         table->m_bSetColumnWidthsWhenLayingOut = m_bSetColumnWidthsWhenLayingOut;
+        table->m_pNamedStyle = m_pNamedStyle.get();
     }
 }
 

@@ -9,6 +9,7 @@
 namespace tsr {
 
 class CharacterStyle;
+class NamedStyle;
 class DOCXTableRow;
 class DocSerializeHelper;
 class String;
@@ -127,6 +128,9 @@ public:
     double m_dDisplayColumnScaling = 1.0;
     std::vector<TableColumnInfo> m_pColumnInfo;
     double m_luMaxTableWidth = 0.0;
+    // The named table style the table is in, where the file it was read from names one. Not
+    // kept alive: the document's style sheet holds it.
+    WeakRef<NamedStyle> m_pNamedStyle;
 };
 
 // Marks the table as going whole for the scope's life; a null table marks nothing.

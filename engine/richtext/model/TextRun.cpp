@@ -1,5 +1,7 @@
 #include "engine/richtext/model/TextRun.h"
 
+#include "engine/richtext/model/NamedStyle.h"
+
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
@@ -36,6 +38,11 @@ void TextRun::SetText(const String* text) { m_psText = text ? MutableString::cre
 
 void TextRun::ApplyNamedStyle(NamedStyle* namedStyle) {
     if (!m_pStyle) m_pStyle = make<CharacterStyle>(this);
+    // A run in a character style of its own stays in it when its paragraph takes another style.
+    const NamedStyle* current = m_pStyle->GetNamedStyle();
+    if (namedStyle && namedStyle->m_eKind == NamedStyle::kParagraphKind && current &&
+        current->m_eKind == NamedStyle::kCharacterKind)
+        return;
     m_pStyle->SetNamedStyle_(namedStyle);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 
 namespace tsr {
@@ -81,9 +82,20 @@ void DocSetNamedStyleUndoAction::DoSetup() {
 }
 
 bool DocSetNamedStyleUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
-    if (!contentForStyleUndo()) return false;
+    DocumentContent* content = contentForStyleUndo();
+    if (!content) return false;
     restoreCharacterStyles(true);
     restoreParagraphStyles();
+    // The kept file's paragraphs name the styles they are back in, each its own.
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    content->GetParagraphsOfRange(m_pStart.get(), m_pEnd.get(), &first, &last);
+    for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        Ref<DocumentPosition> at = paragraph->newStartPosition();
+        content->ApplyLowLevelNamedStyle(style ? style->GetNamedStyle() : nullptr, at.get(), at.get());
+        if (paragraph == last) break;
+    }
     selectStyleRange(cookie);
     return true;
 }

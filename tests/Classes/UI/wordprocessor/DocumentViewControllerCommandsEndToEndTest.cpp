@@ -86,8 +86,10 @@ void ExpectFormattingReadBack(const std::string& path) {
     EXPECT_NE(lines[0].find(R"("size": 20.0, "color": "CC2200")"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(R"("font": "Liberation Serif")"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(R"("alignment": 3, "line_spacing": 2.0)"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find(R"("bold": true, "italic": null, "size": 18.0)"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[2].find(R"("font": "Helvetica")"), std::string::npos) << lines[2];
+    // The document's own Heading 1 (python-docx's template: bold, 14 points, colour 365F91) takes
+    // the chooser's row of that name.
+    EXPECT_NE(lines[2].find(R"("bold": true, "italic": null, "size": 14.0, "color": "365F91")"), std::string::npos)
+        << lines[2];
 }
 
 }  // namespace
@@ -184,7 +186,7 @@ TEST(WordEditorCommandsEndToEnd, AFormattedSessionSavesWhatIndependentReadersFin
     select(30, 30);
     sendSegment(control(15), 3, host);
     editor->formattingDelegate()->setLineSpacingMultiplier(2.0f);
-    // The third line in "Heading 1" from the named styles.
+    // The third line in "Heading 1" from the named styles: the document's own.
     select(62, 62);
     Ref<ParagraphStyleChooserView> chooser = make<ParagraphStyleChooserView>();
     chooser->setViewDelegate(editor->formattingDelegate());

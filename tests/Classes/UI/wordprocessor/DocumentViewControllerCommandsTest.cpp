@@ -4,6 +4,7 @@
 // the word-count badge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,11 +33,15 @@
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
@@ -47,6 +52,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/DialogTaps.h"
 #include "tests/Classes/UI/WordEditorOnHost.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
@@ -325,8 +331,62 @@ TEST(WordEditorCommands, ChoosingHeadingOneAppliesItsFaceToTheParagraphAtTheCare
     chooser->setViewDelegate(formatting);
     chooser->tableViewDidSelectRowAtIndexPath(chooser.get(), {0, 2});
     h.select(0, kWordEnd);
-    EXPECT_EQ(h.page()->fontSizeFromInsertionPoint(), 18);
+    // The document has a "Heading 1" of its own (python-docx's template: 14 points, bold), which
+    // takes the row in place of the chooser's 18-point one.
+    EXPECT_EQ(h.page()->fontSizeFromInsertionPoint(), 14);
     EXPECT_EQ(h.page()->boldFromInsertionPoint(), 1);
+}
+
+// A document read with styles of its own lists them after the chooser's rows (those it uses and
+// those its style sheet offers first); choosing one puts the caret's paragraph in it by name,
+// with its formatting, and the kept package names it on that paragraph for python-docx, until
+// the choice is undone.
+TEST(WordEditorCommands, TheDocumentsOwnStylesAreListedAndChosenByName) {
+    CommandsEditorOnHost h("docx/pd_styles.docx");
+    ASSERT_NE(h.document(), nullptr);
+    Ref<ParagraphStyleChooserView> chooser = make<ParagraphStyleChooserView>();
+    chooser->setViewDelegate(h.editor->formattingDelegate());
+    std::vector<std::string> names;
+    for (const Ref<NamedStyle>& style : chooser->styles()) names.push_back(style->styleName()->toUTF8());
+    for (const char* expected : {"Normal", "Tessary Quote", "Tessary Lead", "Heading 1", "Heading 2", "Title"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), expected), 1) << expected;
+    // Character, table and hidden styles are not paragraph styles to choose.
+    for (const char* absent : {"Tessary Term", "Table Grid", "heading 4", "Heading 4"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), absent), 0) << absent;
+    const auto lead = std::find(names.begin(), names.end(), "Tessary Lead");
+    ASSERT_NE(lead, names.end());
+    // "A numbered item in Normal.": the last paragraph, a list item in Normal.
+    DocumentContent* content = h.document()->GetDocumentContent();
+    Paragraph1* lastParagraph = content->GetParagraphAtOffset(content->GetGlyphLength() - 1);
+    ASSERT_NE(lastParagraph, nullptr);
+    const uint32_t last = lastParagraph->GetGlyphOffset() + 2;
+    h.select(last, last);
+    EXPECT_EQ(h.page()->boldFromInsertionPoint(), 0);
+    chooser->tableViewDidSelectRowAtIndexPath(chooser.get(), {0, int32_t(lead - names.begin())});
+    h.select(last, last);
+    EXPECT_EQ(h.page()->boldFromInsertionPoint(), 1);
+    Paragraph1* paragraph = h.document()->GetDocumentContent()->GetParagraphAtOffset(last);
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(paragraph->GetParagraphStyle()->GetNamedStyle()->styleName()->toUTF8(), "Tessary Lead");
+    const std::string chosen = h.folder.native("chosen.docx"), undone = h.folder.native("undone.docx");
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(h.document(), String::fromUTF8(chosen).get(), nullptr, nullptr));
+    h.editor->DoUndo();
+    h.host.runUntilIdle();
+    EXPECT_EQ(paragraph->GetParagraphStyle()->GetNamedStyle()->styleName()->toUTF8(), "Normal");
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(h.document(), String::fromUTF8(undone).get(), nullptr, nullptr));
+    const ToolRun run =
+        RunPythonChecker("'" + FixturePath("docx/style_names.py") + "' '" + chosen + "' '" + undone + "'");
+    if (run.status == kToolMissing) GTEST_SKIP() << "the style names need python3 with python-docx";
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The last paragraph in each file, before the file's end marker.
+    const auto lastLine = [](const std::string& text, size_t end) {
+        const size_t stop = text.rfind('\n', end - 1);
+        return text.substr(text.rfind('\n', stop - 1) + 1, stop - text.rfind('\n', stop - 1) - 1);
+    };
+    const size_t firstEnd = run.output.find("==\n");
+    ASSERT_NE(firstEnd, std::string::npos);
+    EXPECT_EQ(lastLine(run.output, firstEnd), "Tessary Lead | -") << run.output;
+    EXPECT_EQ(lastLine(run.output, run.output.size() - 3), "Normal | -") << run.output;
 }
 
 TEST(InsertBreakViewController, RowsReportTheirNumberAndInsertNothing) {
