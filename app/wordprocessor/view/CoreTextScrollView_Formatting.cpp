@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "Classes/UI/foundation/FontManager.h"
-#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
@@ -136,9 +136,7 @@ std::vector<BaseChildObject1*> overlayTargets(TableSelectionOverlayView* overlay
 // --- refreshing ----------------------------------------------------------------------------------
 
 void CoreTextScrollView::invalidateAllPages() {
-    DocumentInfo* info = documentInfo();
-    if (!info) return;
-    for (const Ref<CoreTextPageInfo>& page : info->pageInfos()) page->setNeedsLayout(false);
+    if (DocumentInfo* info = documentInfo()) info->forgetEveryPagesLayout();
 }
 
 void CoreTextScrollView::ReLayOututVisiblePages() {
