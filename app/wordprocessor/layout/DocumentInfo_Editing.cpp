@@ -616,8 +616,10 @@ void DocumentInfo::invalidateLayoutFrom(CoreTextPageInfo* page) {
     if (!page) return;
     noteRelaidPagesFrom(page->pageNumber());
     // An outside edit whose caller lays the pages out again from before it needs nothing more.
+    // Only a laid-out page knows where it starts.
     if (_editHeardFromOutside) {
-        Ref<DocumentPosition> start = page->pageNumber() > 0 ? page->startingDocumentPositionForInfo(this) : nullptr;
+        Ref<DocumentPosition> start =
+            page->pageNumber() > 0 && page->IsSetup() ? page->startingDocumentPositionForInfo(this) : nullptr;
         if (page->pageNumber() <= 0 || (start && start->glyphOffset() <= _outsideEditFrom))
             _editHeardFromOutside = false;
     }

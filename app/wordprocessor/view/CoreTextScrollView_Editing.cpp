@@ -35,6 +35,12 @@ Point insertionPointOnItsPage(DocumentInfo* info, bool favourEarlierPage) {
     return info->GetPointFromDocumentPosition(info->insertionPoint(), favourEarlierPage, info->GetFavourStartOfLine());
 }
 
+// The page view's rows under a band of text (text units on its page), across its width.
+void damageTextBand(const CoreTextScrollView* scroll, CoreTextPageView* view, const Rect& band) {
+    const Rect r = scroll->TextRectToPixelRect(band);
+    view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
+}
+
 }  // namespace
 
 void CoreTextScrollView::hideMenuIfShowing() {
@@ -70,7 +76,7 @@ void CoreTextScrollView::insertTextAtCurrentInsertionPoint(const String* text) {
     selectionDidChange();
     // Typing that made a table, or a paragraph in one, edits that table from now on.
     if (relaidPages) UpdateTableBeingEdited();
-    showEdit();
+    showEdit(false);
     m_lastTouchedPoint = insertionPointOnItsPage(info, info->GetFavourEarlierPage());
     if (relaidPages || isPhone()) scrollCaretIntoView();
     if (!m_viewDelegate) return;
@@ -103,7 +109,7 @@ void CoreTextScrollView::deleteBackwardFromInsertionPoint() {
         afterFirst->Move(1);
     }
     info->deleteBackwardFromInsertionPoint();
-    showEdit();
+    showEdit(false);
     m_lastTouchedPoint = insertionPointOnItsPage(info, info->GetFavourEarlierPage());
     scrollCaretIntoView();
     if (m_viewDelegate) m_viewDelegate->contentDeleted();
@@ -165,20 +171,30 @@ void CoreTextScrollView::deleteSelectedTable() {
     if (m_viewDelegate) m_viewDelegate->contentDeleted();
 }
 
-RelaidOut CoreTextScrollView::showEdit() {
+void CoreTextScrollView::redrawParagraphFrameAtInsertionPoint() {
+    DocumentInfo* info = documentInfo();
+    if (!info || !info->insertionPoint()) return;
+    CoreTextPageInfo* page =
+        info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
+    CoreTextPageView* view = page ? GetPageViewFromPageInfo(page) : nullptr;
+    if (!view) return;
+    ParagraphFrame* frame =
+        page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine());
+    damageTextBand(this, view, frame ? frame->GetRect() : Rect{});
+}
+
+RelaidOut CoreTextScrollView::showEdit(bool updateFloatingObjects) {
     DocumentInfo* info = documentInfo();
     if (!info) return {};
     const RelaidOut relaid = info->takeRelaidOut();
     const std::vector<Ref<CoreTextPageInfo>>& pages = info->pageInfos();
     if (relaid.lines && size_t(relaid.firstPage) < pages.size()) {
-        if (CoreTextPageView* view = GetPageViewFromPageInfo(pages[size_t(relaid.firstPage)].get())) {
-            const Rect r = TextRectToPixelRect(*relaid.lines);
-            view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
-        }
+        if (CoreTextPageView* view = GetPageViewFromPageInfo(pages[size_t(relaid.firstPage)].get()))
+            damageTextBand(this, view, *relaid.lines);
     } else if (relaid.forgotten) {
         relayOutShownPages();
     } else if (relaid.any()) {
-        updateVisiblePages();
+        updateVisiblePages(updateFloatingObjects);
     }
     updateCursorPosition();
     return relaid;
