@@ -30,21 +30,6 @@ namespace tsr {
 
 namespace {
 
-// The pages laid out again after the document changed under the layout (an undo or redo step):
-// every page forgets its layout, and the shown ones are laid out and drawn again.
-void relayOutShownPages(CoreTextScrollView* view) {
-    DocumentInfo* info = view ? view->documentInfo() : nullptr;
-    if (!info || !info->document()) return;
-    if (CoreTextPageInfo* first = info->GetPageInfo(0, false)) info->invalidateLayoutFrom(first);
-    const uint32_t shown = view->displayedPage();
-    if (shown > 0) view->loadPage(shown - 1);
-    view->loadPage(shown);
-    view->loadPage(shown + 1);
-    view->recalculateContentSize();
-    view->updateVisiblePages();
-    view->redrawPages();
-}
-
 // The table's format with its one "%d" filled; a translation without it shows as it stands.
 Ref<String> formattedEditorText(const char16_t* key, int value) {
     std::string format = presentationText(key)->toUTF8();
@@ -94,8 +79,10 @@ void DocumentViewController::undoOrRedoOneStep(bool redo) {
     if (redo) undo->Redo(cookie.get());
     else undo->Undo(cookie.get());
     undo->StartTethering();
+    // The layout heard the step from the document: the view lays out and draws what it changed.
     CoreTextScrollView* view = pageView();
-    relayOutShownPages(view);
+    if (view) view->showEdit();
+    // The step's selection is placed on the new layout, after it.
     if (cookie->GetSelection()) SetSelectionFromUndoRedoCookieSelectionRange(cookie->GetSelection());
     if (view) view->updateCursorPosition();
     selectionChanged();
@@ -326,8 +313,7 @@ void DocumentViewController::scrollViewDidEndZooming(CoreTextScrollView* view, U
         // The text wraps again to the screen at the new scale, and the view goes back to the text
         // it showed before the pinch.
         info->SetScreenWidthInLogicalUnits(view->UnitToLogicalUnit(float(view->frame().size.width)));
-        if (CoreTextPageInfo* first = info->GetPageInfo(0, false)) info->invalidateLayoutFrom(first);
-        relayOutShownPages(view);
+        view->relayOutShownPages();
         view->didFinishZooming();
         SetRulerZoomFromPage();
         showZoomLabel(false);

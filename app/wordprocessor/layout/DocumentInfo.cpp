@@ -18,10 +18,12 @@ DocumentInfo::DocumentInfo(Document1* document, float pixelsPerLogicalUnit)
     if (_document) {
         _mInsertionPoint = _document->newOffsetPosition(0);
         selectionRange = _document->newRange(0, 0);
+        _document->AddWatcher(this);
     }
 }
 
 DocumentInfo::~DocumentInfo() {
+    if (_document) _document->RemoveWatcher(this);
     // Pages first: their records point at the section infos and at this record. A page a view
     // still holds must not report to it afterwards.
     for (const Ref<CoreTextPageInfo>& page : _pageInfos) page->forgetParent();

@@ -17,6 +17,7 @@
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "engine/richtext/edit/DocumentWatcher.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 #include "platform/text/AttributedString.h"
@@ -85,7 +86,21 @@ struct ParagraphStyleGathering {
     bool operator==(const ParagraphStyleGathering&) const = default;
 };
 
-class DocumentInfo : public Object {
+// What the layout laid out again since the view last asked: nothing, a band of lines of one page
+// (a keystroke laid out again inside its paragraph frame; the rest of the page draws as before),
+// or every page from one on.
+struct RelaidOut {
+    // None: nothing was laid out again.
+    int firstPage = -1;
+    // With a band, only these lines of firstPage changed (text units on the page).
+    std::optional<Rect> lines;
+    // The pages from firstPage on forgot their layout for an edit the layout did not make itself
+    // (an undo step, a table deleted, a change accepted): the shown ones must be laid out again.
+    bool forgotten = false;
+    bool any() const { return firstPage >= 0; }
+};
+
+class DocumentInfo : public Object, public DocumentWatcher {
 public:
     // The size text is laid out at when no style in its chain gives one.
     static constexpr double kDefaultFontSize = 11.0;
@@ -200,6 +215,14 @@ public:
     void SetNextCharacterStyle(const CharacterStyle* style);
     // The page and every later one forget their layout; they stay listed.
     void invalidateLayoutFrom(CoreTextPageInfo* page);
+    // Every page forgets its layout (its paper kept): an edit heard from outside needs no more.
+    void forgetEveryPagesLayout();
+
+    // --- what changed (the document's watcher). An edit the layout did not make itself makes
+    // the pages from the first forget their layout when the view next asks; takeRelaidOut answers
+    // what was laid out again since it was last asked, and starts over.
+    void DocumentChanged(Document1* document, const DocumentChange& change) override;
+    RelaidOut takeRelaidOut();
     // A text frame of the pages laid out again after the last edit whose text was this one, which
     // the new layout may place again instead of laying the text out (the framesetter checks that
     // it can); none when there is none.
@@ -289,6 +312,27 @@ public:
     size_t fontCacheCount() const { return m_pFontCache.size(); }
 
 private:
+    // The paragraph frame at the caret before a keystroke, to tell the lines it changed from.
+    struct FrameBeforeKeystroke {
+        Ref<ParagraphFrame> frame;
+        Ref<CTFrame> text;
+        Rect draw;
+        uint32_t caret = 0;
+        size_t spellingErrors = 0;
+    };
+    FrameBeforeKeystroke frameBeforeKeystroke();
+    // Notes the lines the keystroke changed in the frame at the caret: those that differ from
+    // the frame before it, else the whole frame.
+    void noteLinesRelaidByKeystroke(const FrameBeforeKeystroke& before);
+    void noteRelaidPagesFrom(int page, bool forgotten = false);
+    // Counts the layout's own edits, which it lays out itself.
+    struct OwnEditScope {
+        explicit OwnEditScope(DocumentInfo* info);
+        ~OwnEditScope() { --info->_ownEdits; }
+        OwnEditScope(const OwnEditScope&) = delete;
+        OwnEditScope& operator=(const OwnEditScope&) = delete;
+        DocumentInfo* info;
+    };
     // CanBackspace on a position of the caller's, whose paragraph start it has already asked.
     bool canBackspaceFrom(DocumentPosition* p, bool atParagraphStart);
     Ref<MutableDictionary> characterStyleAttributes(text::TextFont* font, CharacterStyle* style);
@@ -330,6 +374,11 @@ private:
     // then does not ask every page before its own again.
     size_t _pagesWithKnownEnds = 0;
     Ref<Document1> _document;
+    RelaidOut _relaidOut;
+    uint32_t _ownEdits = 0;
+    bool _editHeardFromOutside = false;
+    // The earliest offset of the main text such an edit changed.
+    uint32_t _outsideEditFrom = 0;
     bool insertionPointFavoursStartOfLine = true;
     bool insertionPointFavoursStartOfPage = false;
     Ref<DocumentRange> selectionRange;

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "Classes/UI/foundation/FontManager.h"
-#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -61,7 +61,136 @@ bool continuesAWidowWatchedParagraph(CoreTextPageInfo* previous, CoreTextPageInf
     return first->endPosition()->IsAtStartOfParagraph() && first->GetCountOfLines() <= 2;
 }
 
+// The lines of the frame, in text units on its page, that a keystroke changed from the lines of
+// its text frame before it: all but the leading lines that end before the edit and the trailing
+// lines that begin after it, each of which holds the same text at the same origin, so draws the
+// same pixels. None when the frames cannot be matched line for line.
+std::optional<Rect> linesChangedByKeystroke(const ParagraphFrame* frame, const CTFrame* was, uint32_t caretBefore,
+                                            uint32_t caretAfter) {
+    const CTFrame* now = frame->GetTextFrame();
+    const std::vector<Ref<CTLine>>& oldLines = CTFrameGetLines(was);
+    const std::vector<Ref<CTLine>>& newLines = CTFrameGetLines(now);
+    const size_t count = newLines.size();
+    if (caretBefore == caretAfter || oldLines.size() != count || was->lineOrigins().size() != count ||
+        now->lineOrigins().size() != count || !frame->startPosition())
+        return std::nullopt;
+    const uint32_t start = frame->startPosition()->glyphOffset();
+    const uint32_t editAt = std::min(caretBefore, caretAfter);
+    if (editAt < start) return std::nullopt;
+    const int64_t at = int64_t(editAt - start);
+    const int64_t removed = caretBefore > caretAfter ? int64_t(caretBefore - caretAfter) : 0;
+    const int64_t shift = int64_t(caretAfter) - int64_t(caretBefore);
+    const int64_t oldBase = CTFrameGetStringRange(was).location, newBase = CTFrameGetStringRange(now).location;
+    const auto same = [&](size_t i, int64_t by) {
+        const CFRange o = CTLineGetStringRange(oldLines[i].get()), n = CTLineGetStringRange(newLines[i].get());
+        return n.location - newBase == o.location - oldBase + by && n.length == o.length &&
+               was->lineOrigins()[i] == now->lineOrigins()[i];
+    };
+    size_t first = 0;
+    while (first < count && same(first, 0)) {
+        const CFRange o = CTLineGetStringRange(oldLines[first].get());
+        if (o.location - oldBase + o.length > at) break;
+        ++first;
+    }
+    size_t last = count;
+    while (last > first && same(last - 1, shift) &&
+           CTLineGetStringRange(oldLines[last - 1].get()).location - oldBase >= at + removed)
+        --last;
+    if (first == last) return std::nullopt;
+    Rect band = DocumentLayoutHelper::GetRectOfLineInFrame(frame, uint32_t(first));
+    float tallest = band.size.height;
+    for (size_t i = first + 1; i < last; ++i) {
+        const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, uint32_t(i));
+        band = RectUnion(band, line);
+        tallest = std::max(tallest, line.size.height);
+    }
+    // Marks reaching past a line's own height (accents, a highlight's edge) are covered by a
+    // line's height either side.
+    return RectInset(band, 0, -tallest);
+}
+
 }  // namespace
+
+void DocumentInfo::DocumentChanged(Document1*, const DocumentChange& change) {
+    if (_ownEdits > 0) return;
+    // Offsets of a header's or a note's text say nothing of the pages': those count from the start.
+    const uint32_t from = _document && change.story == _document->GetDocumentContent() ? change.offset : 0;
+    _outsideEditFrom = _editHeardFromOutside ? std::min(_outsideEditFrom, from) : from;
+    _editHeardFromOutside = true;
+}
+
+DocumentInfo::OwnEditScope::OwnEditScope(DocumentInfo* info) : info(info) {
+    // What earlier edits laid out was shown by whoever made them, unless one is still to be laid
+    // out: the report starts with this edit.
+    if (info->_ownEdits++ == 0 && !info->_editHeardFromOutside) info->_relaidOut = {};
+}
+
+void DocumentInfo::noteRelaidPagesFrom(int page, bool forgotten) {
+    // Only an edit's relayout is reported: a zoom or a new page width is shown by its caller.
+    if (_ownEdits == 0 && !_editHeardFromOutside) return;
+    page = std::max(page, 0);
+    if (!_relaidOut.any() || page < _relaidOut.firstPage) _relaidOut.firstPage = page;
+    _relaidOut.lines.reset();
+    _relaidOut.forgotten = _relaidOut.forgotten || forgotten;
+}
+
+RelaidOut DocumentInfo::takeRelaidOut() {
+    if (_editHeardFromOutside) {
+        // What an outside edit changed is not known in the layout's terms: every page is laid out
+        // again, as after opening.
+        if (CoreTextPageInfo* first = GetPageInfo(0, false)) invalidateLayoutFrom(first);
+        _editHeardFromOutside = false;
+        _relaidOut.firstPage = 0;
+        _relaidOut.lines.reset();
+        _relaidOut.forgotten = true;
+    }
+    RelaidOut answer = _relaidOut;
+    _relaidOut = {};
+    return answer;
+}
+
+DocumentInfo::FrameBeforeKeystroke DocumentInfo::frameBeforeKeystroke() {
+    FrameBeforeKeystroke before;
+    // A selection typed over or deleted takes more than the lines at the caret: no note is made.
+    if (!_mInsertionPoint || !selectionRange || !selectionRange->IsEmpty()) return before;
+    CoreTextPageInfo* page = GetPageContainingDocumentPosition(_mInsertionPoint.get(), GetFavourEarlierPage());
+    ParagraphFrame* frame =
+        page ? page->GetParagraphFrameFromDocumentPosition(_mInsertionPoint.get(), GetFavourStartOfLine()) : nullptr;
+    if (!frame || !frame->GetTextFrame() || !frame->startPosition()) return before;
+    Ref<DocumentPosition> caret = _mInsertionPoint->copy();
+    caret->ClearCache();
+    before.frame = Ref<ParagraphFrame>(frame);
+    before.text = Ref<CTFrame>(frame->GetTextFrame());
+    before.draw = frame->GetDrawRect();
+    before.caret = caret->GetGlyphOffset();
+    before.spellingErrors = page->GetSpellingErrors().size();
+    return before;
+}
+
+void DocumentInfo::noteLinesRelaidByKeystroke(const FrameBeforeKeystroke& before) {
+    if (!_mInsertionPoint) return;
+    CoreTextPageInfo* page = GetPageContainingDocumentPosition(_mInsertionPoint.get(), GetFavourEarlierPage());
+    if (!page) return;
+    ParagraphFrame* frame = page->GetParagraphFrameFromDocumentPosition(_mInsertionPoint.get(), GetFavourStartOfLine());
+    std::optional<Rect> lines;
+    // The frame laid out again in place, at the same place, is matched line for line; anything
+    // else is drawn whole. So is a frame whose spelling errors the edit dropped: their marks may
+    // lie on any of its lines.
+    if (before.frame && frame == before.frame.get() && frame->GetTextFrame() &&
+        frame->GetTextFrame() != before.text.get() && frame->GetDrawRect() == before.draw &&
+        page->GetSpellingErrors().size() == before.spellingErrors) {
+        Ref<DocumentPosition> caret = _mInsertionPoint->copy();
+        caret->ClearCache();
+        lines = linesChangedByKeystroke(frame, before.text.get(), before.caret, caret->GetGlyphOffset());
+    }
+    if (!lines) lines = frame ? frame->GetRect() : Rect{};
+    if (_relaidOut.any() && (_relaidOut.firstPage != page->pageNumber() || !_relaidOut.lines)) {
+        noteRelaidPagesFrom(std::min(_relaidOut.firstPage, page->pageNumber()));
+        return;
+    }
+    _relaidOut.firstPage = page->pageNumber();
+    _relaidOut.lines = _relaidOut.lines ? RectUnion(*_relaidOut.lines, *lines) : *lines;
+}
 
 Point DocumentInfo::GetPointFromDocumentPosition(const DocumentPosition* position, bool favourEarlierPage,
                                                  bool favourStartOfLine) {
@@ -107,6 +236,7 @@ void DocumentInfo::fullRelayoutFrom(CoreTextPageInfo* page, uint32_t editOffset,
             page = previous;
     }
     const int number = page->pageNumber();
+    noteRelaidPagesFrom(number);
     // The paragraphs of this page and the next that the edit did not touch keep their lines
     // wherever they move: their frames are offered to the new layout.
     _textFramesToReuse.clear();
@@ -230,6 +360,7 @@ const CTFrame* DocumentInfo::textFrameToReuse(const AttributedString* text) cons
 
 bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
     if (!text || !_document || !_mInsertionPoint || !selectionRange) return false;
+    OwnEditScope own(this);
     std::u16string typed(text->view());
     if (typed.empty()) return false;
     bool paragraphBreak = false;
@@ -245,6 +376,7 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
          (!positionInsideItsText(selectionRange->GetStart()) || !positionInsideItsText(selectionRange->GetEnd()))))
         return false;
 
+    const FrameBeforeKeystroke frameBefore = frameBeforeKeystroke();
     bool deleted = false;
     if (selection) {
         DeleteContentInSelectionRangeRememberingCharacterStyle();
@@ -294,6 +426,7 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
         insertionPointFavoursStartOfLine = true;
         insertionPointFavoursStartOfPage = false;
     }
+    if (!relaidOut) noteLinesRelaidByKeystroke(frameBefore);
     return relaidOut;
 }
 
@@ -320,6 +453,7 @@ bool DocumentInfo::canBackspaceFrom(DocumentPosition* p, bool atParagraphStart) 
 
 bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     if (!_document || !_mInsertionPoint || !selectionRange) return false;
+    OwnEditScope own(this);
     _mInsertionPoint->ClearCache();
     selectionRange->ClearCache();
     const bool empty = selectionRange->IsEmpty();
@@ -329,6 +463,7 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         return false;
     if (empty && _mInsertionPoint->glyphOffset() == 0) return false;
     const uint32_t k = empty ? _mInsertionPoint->glyphOffset() - 1 : selectionRange->GetStart()->glyphOffset();
+    const FrameBeforeKeystroke frameBefore = frameBeforeKeystroke();
     Ref<DocumentPosition> before = _mInsertionPoint->copy();
     CoreTextPageInfo* page = pageForEditAt(before.get(), false);
     const char16_t c = _document->GetCharacterAtOffset(k);
@@ -402,11 +537,13 @@ bool DocumentInfo::deleteBackwardFromInsertionPoint() {
         fullRelayoutFrom(from, k, pageBeforeKept && from == after, empty ? std::optional<int32_t>(-1) : std::nullopt);
     }
     if (first) insertionPointFavoursStartOfPage = false;
+    if (!relaidOut) noteLinesRelaidByKeystroke(frameBefore);
     return relaidOut;
 }
 
 void DocumentInfo::deleteContentInRange(const DocumentRange* range) {
     if (!range || !_document || !range->GetStart() || !range->GetEnd()) return;
+    OwnEditScope own(this);
     Ref<DocumentRange> r = range->copy();
     r->ClearCache();
     if (!positionInsideItsText(r->GetStart()) || !positionInsideItsText(r->GetEnd()) ||
@@ -425,6 +562,7 @@ void DocumentInfo::deleteContentInRange(const DocumentRange* range) {
 
 void DocumentInfo::replaceTextInRange(const DocumentRange* range, const String* text) {
     if (!range || !text || !range->GetStart()) return;
+    OwnEditScope own(this);
     Ref<DocumentRange> r = range->copy();
     Ref<DocumentPosition> start = r->GetStart()->copy();
     // The text goes in at the range's end, whatever the caret and the selection were: typed at
@@ -476,10 +614,25 @@ void DocumentInfo::SetNextCharacterStyle(const CharacterStyle* style) {
 
 void DocumentInfo::invalidateLayoutFrom(CoreTextPageInfo* page) {
     if (!page) return;
+    noteRelaidPagesFrom(page->pageNumber());
+    // An outside edit whose caller lays the pages out again from before it needs nothing more.
+    // Only a laid-out page knows where it starts.
+    if (_editHeardFromOutside) {
+        Ref<DocumentPosition> start =
+            page->pageNumber() > 0 && page->IsSetup() ? page->startingDocumentPositionForInfo(this) : nullptr;
+        if (page->pageNumber() <= 0 || (start && start->glyphOffset() <= _outsideEditFrom))
+            _editHeardFromOutside = false;
+    }
     for (size_t i = size_t(std::max(0, page->pageNumber())); i < _pageInfos.size(); ++i) {
         _pageInfos[i]->setNeedsLayout(true);
         _pageInfos[i]->invalidatePageContinuationInfo();
     }
+}
+
+void DocumentInfo::forgetEveryPagesLayout() {
+    noteRelaidPagesFrom(0);
+    for (const Ref<CoreTextPageInfo>& page : _pageInfos) page->setNeedsLayout(false);
+    _editHeardFromOutside = false;
 }
 
 void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition* p, uint32_t d, bool paragraphsKept) {

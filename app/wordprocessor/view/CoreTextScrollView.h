@@ -343,18 +343,17 @@ public:
     void deleteBackwardFromInsertionPoint();
     void ReplaceTextInRange(const DocumentRange* range, const String* text);
     void deleteSelectedTable();
+    // The paragraph frame at the caret drawn again whole, as a keystroke whose lines cannot be
+    // matched has it drawn (the typing bench draws it alone).
     void redrawParagraphFrameAtInsertionPoint();
-    // The paragraph frame at the caret before a keystroke, its text frame and where the caret
-    // was: with it the redraw after the keystroke covers only the lines the keystroke changed.
-    struct FrameBeforeKeystroke {
-        Ref<ParagraphFrame> frame;
-        Ref<CTFrame> text;
-        Rect draw;
-        uint32_t caret = 0;
-        size_t spellingErrors = 0;  // the page's, before the edit
-    };
-    FrameBeforeKeystroke frameBeforeKeystroke();
-    void redrawParagraphFrameAtInsertionPoint(const FrameBeforeKeystroke& before);
+    // The one follow-up of an edit, whoever made it (a primitive, an undo step): what the layout
+    // laid out again is drawn again (the band of lines a keystroke changed, else the shown pages,
+    // laid out afresh first where the edit was not the layout's own), then the caret or the
+    // handles are placed and the owner hears the selection. Answers what was laid out again. A
+    // keystroke leaves the floating objects' views where they are.
+    RelaidOut showEdit(bool updateFloatingObjects = true);
+    // Every page forgets its layout, and the shown ones are laid out and drawn again.
+    void relayOutShownPages();
     void UpdateTableBeingEdited();
     TableFrame* tableBeingEdited() const { return m_pTableBeingEdited; }
     void SetCursorPosition(const DocumentRange* range, bool show, bool tellDelegate);

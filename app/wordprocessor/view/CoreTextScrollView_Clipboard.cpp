@@ -253,7 +253,7 @@ void CoreTextScrollView::paste(Object*) {
     if (info->GetSelectionRange() && !info->GetSelectionRange()->IsEmpty()) DeleteSelection();
     PasteAtDocumentPosition(info->insertionPoint());
     info->UpdateSelectionRangeFromInsertionPoint();
-    updateCursorPosition();
+    showEdit();
     scrollCaretIntoView();
 }
 
@@ -312,9 +312,9 @@ bool CoreTextScrollView::PasteAtDocumentPosition(DocumentPosition* position) {
         Ref<DocData> data = DocData::ConvertFromNSData(document, clip.get(), own);
         if (!data || document->PasteData(position, data.get()) == 0) return false;
     }
+    // The pasted pages are drawn by the caller's showEdit.
     if (page) info->invalidateLayoutFrom(page);
     CalculatePageCount();
-    updateVisiblePages();
     return true;
 }
 

@@ -1,11 +1,9 @@
-// The document view's editing primitives and the caret update every selection change ends in.
-// Each primitive has the layout change the document and then refreshes in one order: the redraw
-// (the edited band, or the visible pages when pages were laid out again), the caret or the
-// handles, the remembered point, the caret scrolled into view, and last the owner's messages,
-// which the owner counts words and marks the document changed by.
-#include <algorithm>
+// The document view's editing primitives, the one follow-up of every edit (showEdit) and the caret
+// update every selection change ends in. Each primitive has the layout change the document and
+// then refreshes in one order: showEdit (the redraw of what the layout says it laid out again,
+// then the caret or the handles), the remembered point, the caret scrolled into view, and last
+// the owner's messages, which the owner counts words and marks the document changed by.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -25,7 +23,6 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Table1.h"
 #include "platform/foundation/String.h"
-#include "platform/text/CTFramesetter.h"
 #include "platform/ui/UIMenuController.h"
 
 namespace tsr {
@@ -36,6 +33,12 @@ namespace {
 Point insertionPointOnItsPage(DocumentInfo* info, bool favourEarlierPage) {
     if (!info || !info->insertionPoint()) return {0, 0};
     return info->GetPointFromDocumentPosition(info->insertionPoint(), favourEarlierPage, info->GetFavourStartOfLine());
+}
+
+// The page view's rows under a band of text (text units on its page), across its width.
+void damageTextBand(const CoreTextScrollView* scroll, CoreTextPageView* view, const Rect& band) {
+    const Rect r = scroll->TextRectToPixelRect(band);
+    view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
 }
 
 }  // namespace
@@ -69,16 +72,11 @@ void CoreTextScrollView::insertTextAtCurrentInsertionPoint(const String* text) {
     DocumentInfo* info = documentInfo();
     if (!info || !text) return;
     hideMenuIfShowing();
-    const FrameBeforeKeystroke before = frameBeforeKeystroke();
     const bool relaidPages = info->insertTextAtCurrentInsertionPoint(text);
     selectionDidChange();
-    if (relaidPages) {
-        updateVisiblePages(false);
-        UpdateTableBeingEdited();
-    } else {
-        redrawParagraphFrameAtInsertionPoint(before);
-    }
-    updateCursorPosition();
+    // Typing that made a table, or a paragraph in one, edits that table from now on.
+    if (relaidPages) UpdateTableBeingEdited();
+    showEdit(false);
     m_lastTouchedPoint = insertionPointOnItsPage(info, info->GetFavourEarlierPage());
     if (relaidPages || isPhone()) scrollCaretIntoView();
     if (!m_viewDelegate) return;
@@ -94,8 +92,7 @@ void CoreTextScrollView::deleteContentInRange(const DocumentRange* range) {
     hideMenuIfShowing();
     if (m_viewDelegate) m_viewDelegate->contentWillDelete();
     info->deleteContentInRange(range);
-    updateVisiblePages();
-    updateCursorPosition();
+    showEdit();
     m_lastTouchedPoint = insertionPointOnItsPage(info, true);
     scrollCaretIntoView();
     if (m_viewDelegate) m_viewDelegate->contentDeleted();
@@ -111,11 +108,8 @@ void CoreTextScrollView::deleteBackwardFromInsertionPoint() {
         afterFirst = info->GetSelectionRange()->GetStart()->copy();
         afterFirst->Move(1);
     }
-    const FrameBeforeKeystroke before = frameBeforeKeystroke();
-    const bool relaidPages = info->deleteBackwardFromInsertionPoint();
-    if (relaidPages) updateVisiblePages(false);
-    else redrawParagraphFrameAtInsertionPoint(before);
-    updateCursorPosition();
+    info->deleteBackwardFromInsertionPoint();
+    showEdit(false);
     m_lastTouchedPoint = insertionPointOnItsPage(info, info->GetFavourEarlierPage());
     scrollCaretIntoView();
     if (m_viewDelegate) m_viewDelegate->contentDeleted();
@@ -140,8 +134,7 @@ void CoreTextScrollView::ReplaceTextInRange(const DocumentRange* range, const St
     info->setInsertionPoint(r->GetEnd());
     info->replaceTextInRange(r.get(), text);
     selectionDidChange();
-    updateVisiblePages();
-    updateCursorPosition();
+    showEdit();
     m_lastTouchedPoint = insertionPointOnItsPage(info, false);
     scrollCaretIntoView();
 }
@@ -171,8 +164,8 @@ void CoreTextScrollView::deleteSelectedTable() {
         info->setInsertionPoint(at.get());
     }
     if (firstPage) info->invalidateLayoutFrom(firstPage);
-    updateVisiblePages();
-    CollapseSelectionRange();
+    if (info->GetSelectionRange()) info->CollapseSelectionRange();
+    showEdit();
     m_lastTouchedPoint = insertionPointOnItsPage(info, true);
     scrollCaretIntoView();
     if (m_viewDelegate) m_viewDelegate->contentDeleted();
@@ -183,110 +176,41 @@ void CoreTextScrollView::redrawParagraphFrameAtInsertionPoint() {
     if (!info || !info->insertionPoint()) return;
     CoreTextPageInfo* page =
         info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
-    if (!page) return;
-    CoreTextPageView* view = GetPageViewFromPageInfo(page);
+    CoreTextPageView* view = page ? GetPageViewFromPageInfo(page) : nullptr;
     if (!view) return;
     ParagraphFrame* frame =
         page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine());
-    const Rect r = frame ? TextRectToPixelRect(frame->GetRect()) : Rect{};
-    view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
+    damageTextBand(this, view, frame ? frame->GetRect() : Rect{});
 }
 
-CoreTextScrollView::FrameBeforeKeystroke CoreTextScrollView::frameBeforeKeystroke() {
-    FrameBeforeKeystroke before;
+RelaidOut CoreTextScrollView::showEdit(bool updateFloatingObjects) {
     DocumentInfo* info = documentInfo();
-    // A selection typed over or deleted takes more than the lines at the caret: no note is made.
-    if (!info || !info->insertionPoint() || !info->GetSelectionRange() || !info->GetSelectionRange()->IsEmpty())
-        return before;
-    CoreTextPageInfo* page =
-        info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
-    ParagraphFrame* frame =
-        page ? page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine())
-             : nullptr;
-    if (!frame || !frame->GetTextFrame() || !frame->startPosition()) return before;
-    Ref<DocumentPosition> caret = info->insertionPoint()->copy();
-    caret->ClearCache();
-    before.frame = Ref<ParagraphFrame>(frame);
-    before.text = Ref<CTFrame>(frame->GetTextFrame());
-    before.draw = frame->GetDrawRect();
-    before.caret = caret->GetGlyphOffset();
-    before.spellingErrors = page->GetSpellingErrors().size();
-    return before;
+    if (!info) return {};
+    const RelaidOut relaid = info->takeRelaidOut();
+    const std::vector<Ref<CoreTextPageInfo>>& pages = info->pageInfos();
+    if (relaid.lines && size_t(relaid.firstPage) < pages.size()) {
+        if (CoreTextPageView* view = GetPageViewFromPageInfo(pages[size_t(relaid.firstPage)].get()))
+            damageTextBand(this, view, *relaid.lines);
+    } else if (relaid.forgotten) {
+        relayOutShownPages();
+    } else if (relaid.any()) {
+        updateVisiblePages(updateFloatingObjects);
+    }
+    updateCursorPosition();
+    return relaid;
 }
 
-namespace {
-
-// The lines of the frame, in text units on its page, that a keystroke changed from the lines of
-// its text frame before it: all but the leading lines that end before the edit and the trailing
-// lines that begin after it, each of which holds the same text at the same origin, so draws the
-// same pixels. None when the frames cannot be matched line for line.
-std::optional<Rect> linesChangedByKeystroke(const ParagraphFrame* frame, const CTFrame* was, uint32_t caretBefore,
-                                            uint32_t caretAfter) {
-    const CTFrame* now = frame->GetTextFrame();
-    const std::vector<Ref<CTLine>>& oldLines = CTFrameGetLines(was);
-    const std::vector<Ref<CTLine>>& newLines = CTFrameGetLines(now);
-    const size_t count = newLines.size();
-    if (caretBefore == caretAfter || oldLines.size() != count || was->lineOrigins().size() != count ||
-        now->lineOrigins().size() != count || !frame->startPosition())
-        return std::nullopt;
-    const uint32_t start = frame->startPosition()->glyphOffset();
-    const uint32_t editAt = std::min(caretBefore, caretAfter);
-    if (editAt < start) return std::nullopt;
-    const int64_t at = int64_t(editAt - start);
-    const int64_t removed = caretBefore > caretAfter ? int64_t(caretBefore - caretAfter) : 0;
-    const int64_t shift = int64_t(caretAfter) - int64_t(caretBefore);
-    const int64_t oldBase = CTFrameGetStringRange(was).location, newBase = CTFrameGetStringRange(now).location;
-    const auto same = [&](size_t i, int64_t by) {
-        const CFRange o = CTLineGetStringRange(oldLines[i].get()), n = CTLineGetStringRange(newLines[i].get());
-        return n.location - newBase == o.location - oldBase + by && n.length == o.length &&
-               was->lineOrigins()[i] == now->lineOrigins()[i];
-    };
-    size_t first = 0;
-    while (first < count && same(first, 0)) {
-        const CFRange o = CTLineGetStringRange(oldLines[first].get());
-        if (o.location - oldBase + o.length > at) break;
-        ++first;
-    }
-    size_t last = count;
-    while (last > first && same(last - 1, shift) &&
-           CTLineGetStringRange(oldLines[last - 1].get()).location - oldBase >= at + removed)
-        --last;
-    if (first == last) return std::nullopt;
-    Rect band = DocumentLayoutHelper::GetRectOfLineInFrame(frame, uint32_t(first));
-    float tallest = band.size.height;
-    for (size_t i = first + 1; i < last; ++i) {
-        const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, uint32_t(i));
-        band = RectUnion(band, line);
-        tallest = std::max(tallest, line.size.height);
-    }
-    // Marks reaching past a line's own height (accents, a highlight's edge) are covered by a
-    // line's height either side.
-    return RectInset(band, 0, -tallest);
-}
-
-}  // namespace
-
-void CoreTextScrollView::redrawParagraphFrameAtInsertionPoint(const FrameBeforeKeystroke& before) {
+void CoreTextScrollView::relayOutShownPages() {
     DocumentInfo* info = documentInfo();
-    if (!before.frame || !info || !info->insertionPoint()) return redrawParagraphFrameAtInsertionPoint();
-    CoreTextPageInfo* page =
-        info->GetPageContainingDocumentPosition(info->insertionPoint(), info->GetFavourEarlierPage());
-    CoreTextPageView* view = page ? GetPageViewFromPageInfo(page) : nullptr;
-    ParagraphFrame* frame =
-        page ? page->GetParagraphFrameFromDocumentPosition(info->insertionPoint(), info->GetFavourStartOfLine())
-             : nullptr;
-    // The frame laid out again in place, at the same place: anything else is drawn whole. So is
-    // a frame whose spelling errors the edit dropped: their marks may lie on any of its lines.
-    if (!view || frame != before.frame.get() || !frame->GetTextFrame() || frame->GetTextFrame() == before.text.get() ||
-        !(frame->GetDrawRect() == before.draw) || page->GetSpellingErrors().size() != before.spellingErrors)
-        return redrawParagraphFrameAtInsertionPoint();
-    Ref<DocumentPosition> caret = info->insertionPoint()->copy();
-    caret->ClearCache();
-    const std::optional<Rect> lines =
-        linesChangedByKeystroke(frame, before.text.get(), before.caret, caret->GetGlyphOffset());
-    if (!lines) return redrawParagraphFrameAtInsertionPoint();
-    const Rect r = TextRectToPixelRect(*lines);
-    view->setNeedsDisplayInRect({{0, r.origin.y}, {view->frame().size.width, r.size.height + 2}});
+    if (!info || !info->document()) return;
+    if (CoreTextPageInfo* first = info->GetPageInfo(0, false)) info->invalidateLayoutFrom(first);
+    const uint32_t shown = displayedPage();
+    if (shown > 0) loadPage(shown - 1);
+    loadPage(shown);
+    loadPage(shown + 1);
+    recalculateContentSize();
+    updateVisiblePages();
+    redrawPages();
 }
 
 void CoreTextScrollView::UpdateTableBeingEdited() {

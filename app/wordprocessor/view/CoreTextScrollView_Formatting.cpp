@@ -137,9 +137,7 @@ std::vector<BaseChildObject1*> overlayTargets(TableSelectionOverlayView* overlay
 // --- refreshing ----------------------------------------------------------------------------------
 
 void CoreTextScrollView::invalidateAllPages() {
-    DocumentInfo* info = documentInfo();
-    if (!info) return;
-    for (const Ref<CoreTextPageInfo>& page : info->pageInfos()) page->setNeedsLayout(false);
+    if (DocumentInfo* info = documentInfo()) info->forgetEveryPagesLayout();
 }
 
 void CoreTextScrollView::ReLayOututVisiblePages() {

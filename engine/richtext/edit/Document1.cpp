@@ -1,5 +1,7 @@
 #include "engine/richtext/edit/Document1.h"
 
+#include <algorithm>
+
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
@@ -211,13 +213,55 @@ Ref<Document1> Document1::copy(const CopyParams* params) {
 }
 
 void Document1::SetParagraphStyleEx(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style) {
-    RunEditProtocol([] { return true; }, nullptr,
-                    [&] { return Ref<UndoAction>(make<DocSetParagraphStyleUndoAction>(this, start, end, style)); },
-                    [&] { m_pDocumentContent->DoSetParagraphStyle(start, end, style, false); });
+    RunEditProtocol(
+        start, end, [] { return true; }, nullptr,
+        [&] { return Ref<UndoAction>(make<DocSetParagraphStyleUndoAction>(this, start, end, style)); },
+        [&] { m_pDocumentContent->DoSetParagraphStyle(start, end, style, false); });
 }
 
 void Document1::SetParagraphStyle(DocumentRange* range, ParagraphStyle1* style) {
     if (range) SetParagraphStyleEx(range->GetStart(), range->GetEnd(), style);
+}
+
+void Document1::AddWatcher(DocumentWatcher* watcher) {
+    if (watcher && std::find(m_watchers.begin(), m_watchers.end(), watcher) == m_watchers.end())
+        m_watchers.push_back(watcher);
+}
+
+void Document1::RemoveWatcher(DocumentWatcher* watcher) { std::erase(m_watchers, watcher); }
+
+Document1::EditNoticeScope::EditNoticeScope(Document1* document, const DocumentPosition* start,
+                                            const DocumentPosition* end)
+    : m_pScopeDocument(document) {
+    if (!m_pScopeDocument || m_pScopeDocument->m_uiEditNoticeDepth++ > 0) return;
+    m_bOutermost = true;
+    BaseChildObject1* story = start ? start->GetTopLevelParent() : nullptr;
+    if (!story) story = m_pScopeDocument->GetDocumentContent();
+    if (!story) return;
+    m_pStory = Ref<BaseChildObject1>(story);
+    m_uiLengthBefore = story->GetGlyphLength();
+    m_change.story = story;
+    if (!start) {
+        m_change.removed = m_uiLengthBefore;
+        return;
+    }
+    m_change.offset = std::min(start->GetGlyphOffset(), m_uiLengthBefore);
+    const uint32_t last = end ? std::min(end->GetGlyphOffset(), m_uiLengthBefore) : m_change.offset;
+    m_change.removed = last > m_change.offset ? last - m_change.offset : 0;
+}
+
+Document1::EditNoticeScope::~EditNoticeScope() {
+    if (!m_pScopeDocument) return;
+    --m_pScopeDocument->m_uiEditNoticeDepth;
+    if (!m_bOutermost || !m_bDone || !m_pStory || m_pScopeDocument->m_watchers.empty()) return;
+    const int64_t grown = int64_t(m_pStory->GetGlyphLength()) - int64_t(m_uiLengthBefore);
+    m_change.inserted = uint32_t(std::max<int64_t>(0, int64_t(m_change.removed) + grown));
+    // A watcher may remove itself, or another, while it is told.
+    const std::vector<DocumentWatcher*> watchers = m_pScopeDocument->m_watchers;
+    for (DocumentWatcher* watcher : watchers)
+        if (std::find(m_pScopeDocument->m_watchers.begin(), m_pScopeDocument->m_watchers.end(), watcher) !=
+            m_pScopeDocument->m_watchers.end())
+            watcher->DocumentChanged(m_pScopeDocument, m_change);
 }
 
 }  // namespace tsr

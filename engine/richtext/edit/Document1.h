@@ -7,8 +7,10 @@
 // step of that protocol is a scope, so an edit that throws leaves no flag set and no group open.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/foundation/OfficeDocument.h"
+#include "engine/richtext/edit/DocumentWatcher.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
 
@@ -237,9 +239,43 @@ public:
 
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called
-    // only while undo records) answers the record registered before change runs.
+    // only while undo records) answers the record registered before change runs. The watchers
+    // hear the change once it has run (see EditNoticeScope): over the stretch from start to end
+    // (positions before the change; an insertion gives its place twice), or over the whole main
+    // text where the entry point names none.
     template <class Check, class MakeRecord, class Change>
-    bool RunEditProtocol(Check check, const char16_t* groupKey, MakeRecord makeRecord, Change change);
+    bool RunEditProtocol(Check check, const char16_t* groupKey, MakeRecord makeRecord, Change change) {
+        return RunEditProtocol(nullptr, nullptr, check, groupKey, makeRecord, change);
+    }
+    template <class Check, class MakeRecord, class Change>
+    bool RunEditProtocol(const DocumentPosition* start, const DocumentPosition* end, Check check,
+                         const char16_t* groupKey, MakeRecord makeRecord, Change change);
+
+    // --- watchers: told of every edit and undo or redo replay. Not held: a watcher removes
+    // itself before it goes. Adding one twice keeps it once.
+    void AddWatcher(DocumentWatcher* watcher);
+    void RemoveWatcher(DocumentWatcher* watcher);
+
+    // One edit as the watchers hear it. Scopes nest; only the outermost one tells, when it ends
+    // after Done, what changed over the stretch it was opened on: an edit made of other edits,
+    // or an undo step replaying entry points, is heard once. The length of the story before and
+    // after gives what was inserted in place of what was removed.
+    class EditNoticeScope {
+    public:
+        EditNoticeScope(Document1* document, const DocumentPosition* start, const DocumentPosition* end);
+        ~EditNoticeScope();
+        EditNoticeScope(const EditNoticeScope&) = delete;
+        EditNoticeScope& operator=(const EditNoticeScope&) = delete;
+        void Done() { m_bDone = true; }
+
+    private:
+        Document1* m_pScopeDocument;
+        bool m_bOutermost = false;
+        bool m_bDone = false;
+        Ref<BaseChildObject1> m_pStory;
+        uint32_t m_uiLengthBefore = 0;
+        DocumentChange m_change;
+    };
 
     Ref<DocumentContent> m_pDocumentContent;
     uint32_t m_uiAuthor = kNoAuthor;
@@ -260,6 +296,10 @@ public:
     // "w:object"): the pages leave them out, and say so.
     uint32_t m_uiUnreadObjectPreviews = 0;
     Ref<DocumentInfo_> m_pDocumentInfo;
+
+private:
+    std::vector<DocumentWatcher*> m_watchers;
+    uint32_t m_uiEditNoticeDepth = 0;
 };
 
 }  // namespace tsr
@@ -269,9 +309,11 @@ public:
 namespace tsr {
 
 template <class Check, class MakeRecord, class Change>
-bool Document1::RunEditProtocol(Check check, const char16_t* groupKey, MakeRecord makeRecord, Change change) {
+bool Document1::RunEditProtocol(const DocumentPosition* start, const DocumentPosition* end, Check check,
+                                const char16_t* groupKey, MakeRecord makeRecord, Change change) {
     InternalCallsScope internalCalls(this);
     if (!check()) return false;
+    EditNoticeScope notice(this, start, end);
     std::optional<UndoGroupScope> group;
     if (groupKey) group.emplace(this, groupKey);
     if (GetUndoEnabled()) {
@@ -279,6 +321,7 @@ bool Document1::RunEditProtocol(Check check, const char16_t* groupKey, MakeRecor
         if (record) RegisterUndoAction_(record.get());
     }
     change();
+    notice.Done();
     return true;
 }
 

@@ -7,8 +7,9 @@ namespace tsr {
 
 void Document1::DeleteContent(DocumentPosition* start, DocumentPosition* end) {
     // The records are registered further down, one per stretch and mark the deletion takes.
-    RunEditProtocol([&] { return start && end; }, u"Delete Content", [] { return Ref<UndoAction>(); },
-                    [&] { m_pDocumentContent->DoDeleteContent(start, end); });
+    RunEditProtocol(
+        start, end, [&] { return start && end; }, u"Delete Content", [] { return Ref<UndoAction>(); },
+        [&] { m_pDocumentContent->DoDeleteContent(start, end); });
 }
 
 void Document1::DeleteContent(DocumentRange* range) {
@@ -24,9 +25,14 @@ void Document1::DeleteImage(DocumentPosition* position) {
 
 void Document1::ReplaceContent(DocumentPosition* start, DocumentPosition* end, const String* text) {
     if (!start || !end) return;
-    UndoGroupScope group(this, u"Replace Text");
-    DeleteContent(start, end);
-    if (text && !text->empty()) InsertText(end, text);
+    // Heard as one change: the text in place of the stretch.
+    EditNoticeScope notice(this, start, end);
+    {
+        UndoGroupScope group(this, u"Replace Text");
+        DeleteContent(start, end);
+        if (text && !text->empty()) InsertText(end, text);
+    }
+    notice.Done();
 }
 
 void Document1::ReplaceContent(DocumentRange* range, const String* text) {

@@ -13,9 +13,10 @@ void Document1::SetTextStyle(DocumentPosition* start, DocumentPosition* end, Cha
     // Cut first, so that the record's snapshot holds one placeholder for each run of the range.
     m_pDocumentContent->SplitTextRun(start, 0);
     m_pDocumentContent->SplitTextRun(end, 0);
-    RunEditProtocol([] { return true; }, nullptr,
-                    [&] { return Ref<UndoAction>(make<DocSetTextStyleUndoAction>(this, start, end, style)); },
-                    [&] { m_pDocumentContent->DoSetTextStyle(start, end, style, false); });
+    RunEditProtocol(
+        start, end, [] { return true; }, nullptr,
+        [&] { return Ref<UndoAction>(make<DocSetTextStyleUndoAction>(this, start, end, style)); },
+        [&] { m_pDocumentContent->DoSetTextStyle(start, end, style, false); });
 }
 
 void Document1::SetTextStyle(DocumentRange* range, CharacterStyle* style) {
@@ -23,12 +24,13 @@ void Document1::SetTextStyle(DocumentRange* range, CharacterStyle* style) {
 }
 
 void Document1::SetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle) {
-    RunEditProtocol([] { return true; }, nullptr,
-                    [&] { return Ref<UndoAction>(make<DocSetNamedStyleUndoAction>(this, start, end, namedStyle)); },
-                    [&] {
-                        m_pDocumentContent->DoSetNamedStyle(start, end, namedStyle);
-                        m_pDocumentContent->SetDirty(true, false);
-                    });
+    RunEditProtocol(
+        start, end, [] { return true; }, nullptr,
+        [&] { return Ref<UndoAction>(make<DocSetNamedStyleUndoAction>(this, start, end, namedStyle)); },
+        [&] {
+            m_pDocumentContent->DoSetNamedStyle(start, end, namedStyle);
+            m_pDocumentContent->SetDirty(true, false);
+        });
 }
 
 void Document1::SetNamedStyle(DocumentRange* range, NamedStyle* namedStyle) {

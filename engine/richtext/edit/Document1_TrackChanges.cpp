@@ -37,12 +37,16 @@ void Document1::LowLevelEnableTrackChanges(bool enable) {
 
 void Document1::AcceptAllChanges() {
     InternalCallsScope internalCalls(this);
+    EditNoticeScope notice(this, nullptr, nullptr);
     m_pDocumentContent->DoAcceptRejectAllChanges(this, true);
+    notice.Done();
 }
 
 void Document1::RejectAllChanges() {
     InternalCallsScope internalCalls(this);
+    EditNoticeScope notice(this, nullptr, nullptr);
     m_pDocumentContent->DoAcceptRejectAllChanges(this, false);
+    notice.Done();
 }
 
 bool Document1::AnyTrackChanges() { return m_pDocumentContent->DoAnyTrackChanges(m_pDocumentContent.get()); }

@@ -8,16 +8,18 @@ namespace tsr {
 
 void Document1::InsertText(DocumentPosition* position, const String* text) {
     Ref<DocInsertTextUndoAction> record;
-    RunEditProtocol([&] { return m_pDocumentContent->ValidateInsertTextArguments(position, text); }, u"Insert Text",
-                    [&] {
-                        record = make<DocInsertTextUndoAction>(this, position, text);
-                        return Ref<UndoAction>(record.get());
-                    },
-                    [&] {
-                        auto helper = make<InsertTextHelper>();
-                        m_pDocumentContent->DoInsertText(position, text, helper.get());
-                        if (record) record->SetInsertTextHelper(helper.get());
-                    });
+    RunEditProtocol(
+        position, position, [&] { return m_pDocumentContent->ValidateInsertTextArguments(position, text); },
+        u"Insert Text",
+        [&] {
+            record = make<DocInsertTextUndoAction>(this, position, text);
+            return Ref<UndoAction>(record.get());
+        },
+        [&] {
+            auto helper = make<InsertTextHelper>();
+            m_pDocumentContent->DoInsertText(position, text, helper.get());
+            if (record) record->SetInsertTextHelper(helper.get());
+        });
 }
 
 }  // namespace tsr

@@ -356,9 +356,13 @@ void DocumentContent::SetupPastedRows(TableRow1* source, TableRow1* target, Docu
 uint32_t Document1::PasteData(DocumentPosition* position, DocData* data) {
     if (!position || !data) return 0;
     InternalCallsScope internalCalls(this);
+    // The paste runs entry points for its pieces: the watchers hear the whole paste once.
+    EditNoticeScope notice(this, position, position);
     UndoGroupScope group(this, u"Paste");
     const int32_t mode = data->GetAddParagraphTerminator() ? 1 : -1;
-    return GetDocumentContent()->DoPasteData(position, data->GetData(), mode);
+    const uint32_t added = GetDocumentContent()->DoPasteData(position, data->GetData(), mode);
+    notice.Done();
+    return added;
 }
 
 }  // namespace tsr

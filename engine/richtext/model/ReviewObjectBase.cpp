@@ -164,18 +164,22 @@ void TrackChangeObject::AcceptChange() {
     Document1* document = GetDocument();
     if (!document) return;
     InternalCallsScope internalCalls(document);
+    Document1::EditNoticeScope notice(document, nullptr, nullptr);
     if (document->GetUndoEnabled())
         document->RegisterUndoAction_(make<DocAcceptTrackChangeUndoAction>(document, this).get());
     DoAcceptChange();
+    notice.Done();
 }
 
 void TrackChangeObject::RejectChange() {
     Document1* document = GetDocument();
     if (!document) return;
     InternalCallsScope internalCalls(document);
+    Document1::EditNoticeScope notice(document, nullptr, nullptr);
     if (document->GetUndoEnabled())
         document->RegisterUndoAction_(make<DocRejectTrackChangeUndoAction>(document, this).get());
     DoRejectChange();
+    notice.Done();
 }
 
 void TrackChangeObject::DoAcceptChange() {

@@ -83,11 +83,15 @@ bool DocUndoAction::ApplyRedo(Object* cookie) {
 
 bool DocUndoAction::replayInFrame(DocUndoCookie* cookie, bool undo) {
     InternalCallsScope internalCalls(GetDocument());
+    // A record knows the stretch it puts back only in its own terms: the watchers hear the main
+    // text changed whole, once for the record, whatever entry points its replay runs.
+    Document1::EditNoticeScope notice(GetDocument(), nullptr, nullptr);
     bool answer = false;
     {
         UndoRecordingOffScope recordingOff(GetUndoManager());
         answer = undo ? DoApplyUndo(cookie) : DoApplyRedo(cookie);
     }
+    notice.Done();
     if (cookie && cookie->m_pSelection) {
         if (DocumentPosition* start = cookie->m_pSelection->GetStart()) start->StartRelativeToTopLevelParent();
         if (DocumentPosition* end = cookie->m_pSelection->GetEnd()) end->StartRelativeToTopLevelParent();

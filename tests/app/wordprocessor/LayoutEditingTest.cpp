@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/Table1.h"
@@ -102,6 +104,63 @@ TEST(LayoutEditing, AKeystrokeRelaysOneFrameUntilItsHeightChanges) {
     // A page that holds no frame for the position cannot relay it.
     testing::layout::LayoutPage bare(e.d.document.get());
     EXPECT_TRUE(DocumentLayoutHelper::relayoutColumnAtDocumentPosition(e.d.at(20).get(), bare.page, 1, e.info.get()));
+}
+
+// What the layout answers it laid out again after each kind of edit: a keystroke inside a line
+// that keeps its words the band of lines it changed on the caret's page, far less than the page;
+// a paragraph mark or a range deleted the pages from the edit's page on; an edit the document
+// made without the layout (an undo) every page, forgotten; a relayout that no edit asked for
+// (a new page width) nothing. Each answer is given once.
+TEST(LayoutEditing, TheLayoutSaysWhatAnEditLaidOutAgain) {
+    enum class Said { Lines, Pages, Forgotten, Nothing };
+    struct Case {
+        const char* name;
+        std::function<void(EditedPages&)> edit;
+        Said said;
+    };
+    const Case cases[] = {
+        {"a letter", [](EditedPages& e) { typeOne(e.info.get(), u'x'); }, Said::Lines},
+        {"a backspace", [](EditedPages& e) { e.info->deleteBackwardFromInsertionPoint(); }, Said::Lines},
+        {"a paragraph mark", [](EditedPages& e) { typeOne(e.info.get(), u'\n'); }, Said::Pages},
+        {"a range deleted",
+         [](EditedPages& e) {
+             Ref<DocumentRange> r = e.d.document->newRange(5, 30);
+             e.info->deleteContentInRange(r.get());
+         },
+         Said::Pages},
+        {"an undo",
+         [](EditedPages& e) {
+             typeOne(e.info.get(), u'x');
+             e.info->takeRelaidOut();
+             e.d.document->GetUndoManager()->Undo(nullptr);
+         },
+         Said::Forgotten},
+        {"a relayout no edit asked for",
+         [](EditedPages& e) {
+             e.info->takeRelaidOut();
+             e.info->invalidateLayoutFrom(e.page);
+         },
+         Said::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPages e;
+        e.layOut();
+        e.info->setInsertionPoint(e.d.at(20).get());
+        c.edit(e);
+        const RelaidOut relaid = e.info->takeRelaidOut();
+        EXPECT_EQ(relaid.any(), c.said != Said::Nothing);
+        EXPECT_EQ(relaid.lines.has_value(), c.said == Said::Lines);
+        EXPECT_EQ(relaid.forgotten, c.said == Said::Forgotten);
+        if (relaid.any()) EXPECT_EQ(relaid.firstPage, 0);
+        if (relaid.lines) {
+            EXPECT_GT(relaid.lines->size.height, 0);
+            // The lines about the caret and a line's room either side for marks.
+            EXPECT_LT(relaid.lines->size.height, e.page->GetPaperHeight() * 72 / 10) << "a tenth of the page";
+        }
+        EXPECT_FALSE(e.info->takeRelaidOut().any()) << "said twice";
+        EXPECT_TRUE(testing::layout::sameAsFreshLayout(e.info.get()));
+    }
 }
 
 // The frames after an edit move their positions on with the text. Where the edit kept to one

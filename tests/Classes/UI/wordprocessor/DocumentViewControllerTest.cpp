@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,96 @@ TEST(WordEditor, TheKeyboardMovesThePhoneToolbarAboveItAndBack) {
     h.editor->showKeyboard(nullptr);
     h.host.advance(1);
     EXPECT_FALSE(h.page()->isFirstResponder());
+}
+
+// After every kind of command the window drawn from the command's damage alone is the window drawn
+// whole: a keystroke damages the lines it changed, the other commands the pages they laid out
+// again, whoever made the edit (the view's primitives, the editor's undo, the review). The caret
+// starts in the first paragraph's "gamma" of the plain fixture, or of the review fixture (tracked
+// insertions, deletions and comments) for the review; every command must change the window.
+TEST(WordEditor, EveryCommandsDamageRedrawsWhatAWholeRedrawWould) {
+    struct Case {
+        const char* name;
+        bool review;
+        std::function<void(WordEditorOnHost&)> before;  // run to idle before the command
+        std::function<void(WordEditorOnHost&)> command;
+    };
+    const auto at = [](WordEditorOnHost& h, const char16_t* word) {
+        const size_t found = h.text().find(word);
+        EXPECT_NE(found, std::u16string::npos) << "no " << String::create(std::u16string(word))->toUTF8();
+        return uint32_t(found);
+    };
+    const auto select = [&](WordEditorOnHost& h, const char16_t* word) {
+        const uint32_t from = at(h, word);
+        Ref<DocumentRange> r = h.document()->newRange(from, from + uint32_t(std::u16string_view(word).size()));
+        h.page()->SelectRange(r.get());
+    };
+    const auto typed = [](WordEditorOnHost& h) {
+        h.page()->insertText(u"x");
+        h.host.runUntilIdle();
+        h.page()->SetUndoBoundary();
+    };
+    const auto nothing = [](WordEditorOnHost&) {};
+    const Case cases[] = {
+        {"typing", false, nothing, [](WordEditorOnHost& h) { h.page()->insertText(u"x"); }},
+        {"a space splitting a word", false, nothing, [](WordEditorOnHost& h) { h.page()->insertText(u" "); }},
+        {"backspace", false, nothing, [](WordEditorOnHost& h) { h.page()->deleteBackward(); }},
+        {"Return", false, nothing, [](WordEditorOnHost& h) { h.page()->insertText(u"\n"); }},
+        {"a selection deleted", false, [&](WordEditorOnHost& h) { select(h, u"ray burst"); },
+         [](WordEditorOnHost& h) { h.page()->deleteBackward(); }},
+        {"paste", false,
+         [&](WordEditorOnHost& h) {
+             select(h, u"beta ");
+             h.page()->copy(nullptr);
+             h.caretAt(at(h, u"Nothing"));
+         },
+         [](WordEditorOnHost& h) { h.page()->paste(nullptr); }},
+        {"undo", false, typed, [](WordEditorOnHost& h) { h.editor->DoUndo(); }},
+        {"redo", false,
+         [&](WordEditorOnHost& h) {
+             typed(h);
+             h.editor->DoUndo();
+         },
+         [](WordEditorOnHost& h) { h.editor->DoRedo(); }},
+        {"a word replaced, as find and replace does", false, nothing,
+         [&](WordEditorOnHost& h) {
+             const uint32_t from = at(h, u"seen");
+             Ref<DocumentRange> r = h.document()->newRange(from, from + 4);
+             h.page()->ReplaceTextInRange(r.get(), String::literal(u"observed").get());
+         }},
+        {"bold", false, [&](WordEditorOnHost& h) { select(h, u"delta"); },
+         [](WordEditorOnHost& h) { h.page()->performBold(); }},
+        {"accepting the changes", true, nothing,
+         [](WordEditorOnHost& h) { h.editor->AcceptOrRejectAllTrackChanges(true); }},
+        {"rejecting the changes", true, nothing,
+         [](WordEditorOnHost& h) { h.editor->AcceptOrRejectAllTrackChanges(false); }},
+    };
+    const auto pixels = [](WordEditorOnHost& h) {
+        const graphics::Image* image = h.host.image();
+        EXPECT_TRUE(image);
+        return image ? std::vector<uint8_t>(image->bytes(), image->bytes() + image->bytesPerRow() * image->height())
+                     : std::vector<uint8_t>{};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordEditorOnHost h(c.review ? "review.docx" : "python-docx.docx", HeadlessHost::kTabletSize,
+                           c.review ? "wpeditor/review/" : "wpeditor/");
+        h.open();
+        h.page()->becomeFirstResponder();
+        if (!c.review) h.caretAt(at(h, u"gamma") + 2);
+        h.host.runUntilIdle();
+        c.before(h);
+        h.host.runUntilIdle();
+        h.host.composeAll();
+        const std::vector<uint8_t> before = pixels(h);
+        c.command(h);
+        h.host.runOnce();
+        const std::vector<uint8_t> partial = pixels(h);
+        h.host.composeAll();
+        const std::vector<uint8_t> whole = pixels(h);
+        EXPECT_TRUE(whole != before) << "the command changed nothing on the window";
+        EXPECT_TRUE(partial == whole) << "the damage left part of the window as it was";
+    }
 }
 
 TEST(WordEditor, UndoRestoresTheTextAndPlacesTheCaretFromItsCookie) {

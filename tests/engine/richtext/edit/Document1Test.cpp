@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentInfo_.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -105,6 +107,121 @@ TEST(Document1, TheEditProtocolMakesNoRecordWhileRecordingIsOff) {
     EXPECT_FALSE(made);
     EXPECT_TRUE(changed);
     EXPECT_EQ(document->GetUndoManager()->GetTetherCount(), 0u);
+}
+
+// A watcher that keeps what it heard.
+class RecordingWatcher : public DocumentWatcher {
+public:
+    struct Heard {
+        BaseChildObject1* story;
+        uint32_t offset, inserted, removed;
+        bool operator==(const Heard&) const = default;
+    };
+    void DocumentChanged(Document1* document, const DocumentChange& change) override {
+        // Heard only once the model is whole again: no edit frame is open around the notice.
+        EXPECT_EQ(document->GetUndoManager()->GetTetherCount(), tethersOutside);
+        heard.push_back({change.story, change.offset, change.inserted, change.removed});
+    }
+    uint32_t tethersOutside = 0;
+    std::vector<Heard> heard;
+};
+
+void PrintTo(const RecordingWatcher::Heard& h, std::ostream* os) {
+    *os << "{offset " << h.offset << ", inserted " << h.inserted << ", removed " << h.removed << "}";
+}
+
+// Every edit is heard once, after it ran, with the stretch it changed: what an entry point knows
+// (typing, deleting, replacing, formatting, pasting) exactly, the rest as the whole main text;
+// an edit made of edits (a paste, an undo step) once; a refused edit and a removed watcher never.
+TEST(Document1, WatchersHearEachEditOnceWithTheStretchItChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Document1*)> edit;
+        // Offsets in "One two\rthree\r" (14 glyphs).
+        std::vector<RecordingWatcher::Heard> heard;
+    };
+    const auto at = [](Document1* d, uint32_t offset) { return d->newOffsetPosition(offset); };
+    const auto text = [](const char16_t* t) { return String::create(std::u16string(t)); };
+    // Each case's own main text is filled in when it runs.
+    BaseChildObject1* const body = nullptr;
+    const Case cases[] = {
+        {"typing", [&](Document1* d) { d->InsertText(at(d, 4).get(), text(u"big ").get()); }, {{body, 4, 4, 0}}},
+        {"a paragraph mark",
+         [&](Document1* d) { d->InsertText(at(d, 3).get(), text(u"\r").get()); },
+         {{body, 3, 1, 0}}},
+        {"deleting", [&](Document1* d) { d->DeleteContent(at(d, 2).get(), at(d, 9).get()); }, {{body, 2, 0, 7}}},
+        {"replacing",
+         [&](Document1* d) { d->ReplaceContent(at(d, 0).get(), at(d, 3).get(), text(u"Eleven").get()); },
+         {{body, 0, 6, 3}}},
+        {"bold",
+         [&](Document1* d) {
+             auto bold = make<CharacterStyle>();
+             bold->SetBold(true);
+             d->SetTextStyle(at(d, 4).get(), at(d, 7).get(), bold.get());
+         },
+         {{body, 4, 3, 3}}},
+        {"a paste of a word",
+         [&](Document1* d) {
+             Ref<DocData> data = d->CopyData(at(d, 0).get(), at(d, 4).get());
+             ASSERT_TRUE(data);
+             EXPECT_EQ(d->PasteData(at(d, 8).get(), data.get()), 4u);
+         },
+         {{body, 8, 4, 0}}},
+        {"a page break, whose stretch the entry point does not name",
+         [&](Document1* d) { d->AddPageBreak(at(d, 3).get()); },
+         {{body, 0, 15, 14}}},
+        {"accepting every change", [&](Document1* d) { d->AcceptAllChanges(); }, {{body, 0, 14, 14}}},
+        {"an empty text, refused", [&](Document1* d) { d->InsertText(at(d, 2).get(), text(u"").get()); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = make<Document1>();
+        Section1* section = document->GetDocumentContent()->NewSection(0);
+        section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"One two").get());
+        section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"three").get());
+        document->GetDocumentContent()->ClearCache();
+        ASSERT_EQ(document->GetGlyphLength(), 14u);
+        RecordingWatcher watcher, removed;
+        document->AddWatcher(&watcher);
+        document->AddWatcher(&watcher);
+        document->AddWatcher(&removed);
+        document->RemoveWatcher(&removed);
+        c.edit(document.get());
+        std::vector<RecordingWatcher::Heard> expected = c.heard;
+        for (RecordingWatcher::Heard& each : expected) each.story = document->GetDocumentContent();
+        EXPECT_EQ(watcher.heard, expected);
+        EXPECT_TRUE(removed.heard.empty());
+        document->RemoveWatcher(&watcher);
+    }
+}
+
+// Undo and redo replay records outside the entry points: each record replayed is heard, over the
+// whole main text, and an undo of typing hears the text as it is after the undo.
+TEST(Document1, WatchersHearUndoAndRedo) {
+    auto document = make<Document1>();
+    document->GetDocumentContent()
+        ->NewSection(0)
+        ->NewParagraph(0xFFFFFFFFu)
+        ->NewTextRun(0)
+        ->SetText(String::literal(u"abc").get());
+    document->GetDocumentContent()->ClearCache();
+    document->InsertText(document->newOffsetPosition(1).get(), String::literal(u"XY").get());
+    ASSERT_EQ(document->GetGlyphLength(), 6u);
+    RecordingWatcher watcher;
+    document->AddWatcher(&watcher);
+    ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+    ASSERT_FALSE(watcher.heard.empty());
+    for (const RecordingWatcher::Heard& each : watcher.heard) {
+        EXPECT_EQ(each.story, document->GetDocumentContent());
+        EXPECT_EQ(each.offset, 0u);
+    }
+    EXPECT_EQ(watcher.heard.front().removed, 6u);
+    EXPECT_EQ(watcher.heard.back().inserted, 4u);
+    watcher.heard.clear();
+    ASSERT_TRUE(document->GetUndoManager()->Redo(nullptr));
+    ASSERT_FALSE(watcher.heard.empty());
+    EXPECT_EQ(watcher.heard.back().inserted, 6u);
+    document->RemoveWatcher(&watcher);
 }
 
 // Names that differ only in case are one author, kept as first added; indices past the list and
