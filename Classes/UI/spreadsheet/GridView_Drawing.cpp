@@ -770,7 +770,12 @@ void GridView::drawCellValues(Context* context) {
         GridView* view;
         ~PrintBordersScope() { view->m_printBorders = nullptr; }
     } printBordersScope{this};
-    if (m_renderingForPrint) m_printBorders = &printBorders;
+    GridPrintColumn printColumn;
+    struct PrintColumnScope {
+        GridView* view;
+        ~PrintColumnScope() { view->m_printColumn = nullptr; }
+    } printColumnScope{this};
+    if (m_renderingForPrint) m_printBorders = &printBorders, m_printColumn = &printColumn;
     m_mergeAnchorsDrawnThisPass.clear();
     ensureExtraClipArrays();
     const int32_t bordersAtEntry = m_iAnyBorders;
@@ -833,6 +838,7 @@ void GridView::drawCellValues(Context* context) {
             const float h = drawnRowHeight(j);
             const float rowShift = j < panes.fr ? off.y : 0;
             if (j == panes.fr && panes.fr >= 1) {
+                drawPrintColumn(context, clip);
                 context->saveGState();
                 rowsClipped = true;
                 context->clipToRect(RectMake(left, top + off.y, clip.size.width + off.x, clip.size.height));
@@ -849,6 +855,7 @@ void GridView::drawCellValues(Context* context) {
             drawOneCell(context, i, j, left + colShift + addl.x, top + rowShift + addl.y, w, h, clip, &reached);
             top += h;
         }
+        drawPrintColumn(context, clip);
         if (rowsClipped) context->restoreGState();
         left += w;
     }
@@ -951,15 +958,10 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     }
     if (!covered) {
         const uint32_t fill = sheet->GetCellBackgroundColor(uint32_t(i), uint32_t(j));
-        if ((mc != 0 || mr != 0) && fill == kGridNoFill) {
-            // Hides the grid lines inside the block, keeps its outline.
-            context->setFillColor(Color::whiteColor());
-            context->fillRect(RectMake(x + 1, y + 1, W - 2, H - 2));
-        }
-        if (fill != kGridNoFill) {
-            context->setFillColor(CGColorFromRGBA(fill));
-            context->fillRect(RectMake(x, y, W, H));
-        }
+        // Hides the grid lines inside the block, keeps its outline.
+        if ((mc != 0 || mr != 0) && fill == kGridNoFill)
+            fillCellRect(context, Color::whiteColor(), RectMake(x + 1, y + 1, W - 2, H - 2));
+        if (fill != kGridNoFill) fillCellRect(context, CGColorFromRGBA(fill), RectMake(x, y, W, H));
     }
     if (covered) return;
     drawCellBordersRectColRow(context, RectMake(x, y, W, H), i, j);
@@ -967,6 +969,49 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     GridCellText text;
     if (!layOutCellText(i, j, RectMake(x, y, W, H), &text)) return;
     raiseCellTextReach(i, text);
+    if (m_printColumn) {
+        m_printColumn->texts.push_back(std::move(text));
+        return;
+    }
+    drawCellText(context, text, clip);
+}
+
+void GridView::fillCellRect(Context* context, const Color& colour, const Rect& rect) {
+    if (!m_printColumn) {
+        context->setFillColor(colour);
+        context->fillRect(rect);
+        return;
+    }
+    auto& [kept, rects] = m_printColumn->fills[RGBAFromCGColor(colour)];
+    if (rects.empty()) kept = colour;
+    // The next cell down the column: its top is the last one's bottom as nearly as the walk's
+    // sums of heights round.
+    if (!rects.empty()) {
+        Rect& last = rects.back();
+        if (last.origin.x == rect.origin.x && last.size.width == rect.size.width &&
+            std::fabs(RectGetMaxY(last) - rect.origin.y) < 0.001) {
+            last.size.height = float(RectGetMaxY(rect) - last.origin.y);
+            return;
+        }
+    }
+    rects.push_back(rect);
+}
+
+void GridView::drawPrintColumn(Context* context, const Rect& clip) {
+    if (!m_printColumn) return;
+    for (const auto& [rgba, fill] : m_printColumn->fills) {
+        const auto& [colour, rects] = fill;
+        context->setFillColor(colour);
+        context->beginPath();
+        for (const Rect& rect : rects) context->addRect(rect);
+        context->fillPath();
+    }
+    m_printColumn->fills.clear();
+    for (const GridCellText& text : m_printColumn->texts) drawCellText(context, text, clip);
+    m_printColumn->texts.clear();
+}
+
+void GridView::drawCellText(Context* context, const GridCellText& text, const Rect& clip) {
     context->setFillColor(CGColorFromRGBA(text.colour));
     if (text.wrap) {
         context->saveGState();
