@@ -335,19 +335,44 @@ constexpr size_t kGridLineCutFrom = 4096;
 // `right`: prefixes doubling in length until one is wider than the room or the line ends. A
 // package can repeat a megabyte string in thousands of cells; every glyph of each went into the
 // page before the clip hid it, and one page held gigabytes. Cut past the view, the line draws
-// as before; the cost follows what shows. Lines that do not start at their left edge (centred,
-// right-aligned) are kept whole.
-std::u16string_view shownGridLine(std::u16string_view line, const text::TextFont* font, float left, float right) {
+// as before; the cost follows what shows. A right-aligned line, drawn back from its right edge at
+// `right`, keeps the suffix that reaches past `left` likewise. Centred lines are kept whole.
+std::u16string_view shownGridLine(std::u16string_view line, const text::TextFont* font, float left, float right,
+                                  bool fromRight = false) {
     if (line.size() <= kGridLineCutFrom || !font || !(right > left)) return line;
     for (size_t length = 64; length < line.size(); length *= 2) {
         // A cut inside a surrogate pair would leave half a character.
         size_t end = length;
+        if (fromRight) {
+            size_t start = line.size() - length;
+            if ((line[start] & 0xFC00) == 0xDC00) --start;
+            const std::u16string_view suffix = line.substr(start);
+            if (text::SizeWithFont(suffix, font).width > right - left + font->lineHeight()) return suffix;
+            continue;
+        }
         if (end < line.size() && (line[end] & 0xFC00) == 0xDC00) ++end;
         const std::u16string_view prefix = line.substr(0, end);
         // A line height to spare: the ink of a glyph just past the edge still touches it.
         if (text::SizeWithFont(prefix, font).width > right - left + font->lineHeight()) return prefix;
     }
     return line;
+}
+
+// The part of a long wrapped text that fills a cell of `height` laid out `width` wide: prefixes
+// doubling in length until one's lines pass the cell's bottom by two lines (a cut inside a word
+// can change only the last line it leaves) or the text ends. The lines that show are the whole
+// text's.
+std::u16string_view shownGridWrappedText(std::u16string_view textView, const text::TextFont* font, float width,
+                                         float height) {
+    if (textView.size() <= kGridLineCutFrom || !font || !(width > 0) || !(height >= 0)) return textView;
+    for (size_t length = 64; length < textView.size(); length *= 2) {
+        size_t end = length;
+        if ((textView[end] & 0xFC00) == 0xDC00) ++end;
+        const std::u16string_view prefix = textView.substr(0, end);
+        const Size laid = text::SizeWithFontConstrainedToWidth(prefix, font, width, text::LineBreakMode::WordWrap);
+        if (laid.height > height + 2 * font->lineHeight()) return prefix;
+    }
+    return textView;
 }
 
 size_t GridView::GridLineKeyHash::operator()(const GridLineKey& key) const {
@@ -1109,6 +1134,13 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
         const float shownRight = m_additionalContentOffset.x + float(bounds().size.width);
         const std::u16string_view shown = shownGridLine(value->view(), font.get(), x + inset, shownRight);
         if (shown.size() < value->length()) value = String::create(shown);
+    } else if (!wrap && alignment == 2) {
+        const std::u16string_view shown =
+            shownGridLine(value->view(), font.get(), m_additionalContentOffset.x, x + W - inset, true);
+        if (shown.size() < value->length()) value = String::create(shown);
+    } else if (wrap) {
+        const std::u16string_view shown = shownGridWrappedText(value->view(), font.get(), W - inset, H);
+        if (shown.size() < value->length()) value = String::create(shown);
     }
     const GridLine* laid = wrap ? nullptr : laidGridLine(value->view(), font.get());
     const Size textSize =
@@ -1143,6 +1175,7 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     }
     // Its own reach known, a long line is cut again where that ends: beside a filled cell that is
     // its own column.
+    // A right-aligned line stays as its first cut left it: it is placed by its width.
     if (!wrap && alignment == 0) {
         const std::u16string_view shown =
             shownGridLine(value->view(), font.get(), textX, float(reach.origin.x + reach.size.width));

@@ -562,6 +562,47 @@ TEST_F(GridDrawingTest, ALongLineDrawsOnlyWhatCanShow) {
     }
 }
 
+// The same for a right-aligned line, drawn back from its right edge (its end shows). A wrapped
+// text drew only the lines its cell shows already; it is now laid out only as far as those, and
+// its first line is still the whole text's.
+TEST_F(GridDrawingTest, RightAlignedAndWrappedLongTextsDrawOnlyWhatCanShow) {
+    std::u16string words;
+    for (int i = 0; words.size() < 200000; ++i) words += std::u16string(7, char16_t(u'a' + i % 26)) + u' ';
+    const Ref<String> shared = String::create(words);
+    constexpr uint32_t kRows = 10;
+    for (uint32_t row = 0; row < kRows; ++row) {
+        sheet->SetCellValue(0, row, shared.get(), nullptr);
+        sheet->SetCellHAlign(0, row, 2);
+        sheet->SetCellValue(1, row, shared.get(), nullptr);
+        sheet->SetCellWrap(1, row, true);
+    }
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridDrawn onScreen = draw();
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.pages, 1);
+    const std::string whole = shared->toUTF8();
+    for (const GridDrawn* drawn : {&onScreen, &printed.drawn[0]}) {
+        size_t ends = 0, firstLines = 0, wrappedCharacters = 0;
+        for (const GridDrawn::Text& text : drawn->texts()) {
+            if (text.text.size() < 7) continue;  // the screen's headers
+            EXPECT_LT(text.text.size(), 4096u);
+            if (whole.size() >= text.text.size() &&
+                whole.compare(whole.size() - text.text.size(), std::string::npos, text.text) == 0) {
+                ++ends;
+                EXPECT_GE(text.text.size(), 64u);
+            } else {
+                EXPECT_NE(whole.find(text.text), std::string::npos) << text.text;
+                wrappedCharacters += text.text.size();
+                firstLines += whole.rfind(text.text, 0) == 0;
+            }
+        }
+        EXPECT_EQ(ends, size_t(kRows));
+        // A row of 20 points shows a line or two of each wrapped cell.
+        EXPECT_EQ(firstLines, size_t(kRows));
+        EXPECT_LT(wrappedCharacters, kRows * 4096);
+    }
+}
+
 // The formula region's dashed outline laid out only inside what is seen draws there exactly what
 // the whole outline draws: corners, joins and the dashes' phase, whichever of its edges cross.
 TEST(GridFormulaRegionOutline, ThePartInsideTheViewDrawsWhatTheWholeOutlineDraws) {
