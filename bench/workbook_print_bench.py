@@ -11,7 +11,8 @@ Usage: bench/workbook_print_bench.py [--all] [--peer DIR] [--cap-mb N] [--timeou
 Goals: peak ≤ 2 × LibreOffice's, processor time ≤ LibreOffice's, for every workbook.
 Also printed: the words of LibreOffice's pages (pdftotext) that our PDF holds too, counted as
 multisets and pooled over the workbooks, over LibreOffice's (goal 0.98), with the workbooks that
-miss the most; a workbook either side fails to print counts as no words on that side.
+miss the most; a workbook either side fails to print counts as no words on that side. pdftotext
+reads at most 50,000 words of a page: a page that reaches that is read again in bands.
 """
 import argparse
 import collections
@@ -69,15 +70,65 @@ def kill_group(group):
 WORD = re.compile(r'\w+', re.UNICODE)
 
 
+# pdftotext (poppler 22.12) reads at most this many words of one page and drops the rest: our
+# one page of bug62181.xlsx gave 50,000 words read whole and 175,095, every cell's, read in bands.
+PDFTOTEXT_PAGE_WORDS = 50000
+
+
+def pdftotext_region(pdf, page, box=None):
+    """pdftotext's text of one page of the PDF, or of the box (x, y, width, height) on it."""
+    command = ['pdftotext', '-q', '-f', str(page), '-l', str(page)]
+    if box:
+        command += ['-x', '%d' % box[0], '-y', '%d' % box[1], '-W', '%d' % box[2], '-H', '%d' % box[3]]
+    done = subprocess.run(command + [pdf, '-'], capture_output=True, timeout=PDFTOTEXT_TIMEOUT)
+    return done.stdout.decode('utf-8', 'replace') if done.returncode == 0 else ''
+
+
+# pdftotext's own time on a PDF: the page of bug62181.xlsx takes it 82 s alone, and several times
+# that on a loaded machine.
+PDFTOTEXT_TIMEOUT = 900
+
+# Bands a crowded page is read in: pdftotext's time grows faster than the words it reads (the
+# whole page of bug62181.xlsx 82 s, a band of 50 pt 4 s).
+PAGE_BANDS = 16
+
+
+def band_text(pdf, page, width, top, height):
+    """The text of a band of a page, halved until pdftotext reads each part whole."""
+    text = pdftotext_region(pdf, page, (0, top, width, height))
+    if len(text.split()) < PDFTOTEXT_PAGE_WORDS or height <= 2:
+        return text
+    half = height // 2
+    return band_text(pdf, page, width, top, half) + band_text(pdf, page, width, top + half, height - half)
+
+
+def page_read_in_bands(pdf, page, width, height):
+    step = -(-height // PAGE_BANDS)
+    return ''.join(band_text(pdf, page, width, top, step) for top in range(0, height, step))
+
+
+def page_size(pdf, page):
+    done = subprocess.run(['pdfinfo', '-f', str(page), '-l', str(page), pdf], capture_output=True, timeout=60)
+    found = re.search(r'size:\s+([\d.]+) x ([\d.]+)', done.stdout.decode('utf-8', 'replace'))
+    return (int(float(found.group(1))) + 1, int(float(found.group(2))) + 1) if found else (612, 792)
+
+
 def pdf_words(pdf):
-    """The words pdftotext reads in a PDF, lower-cased, as a multiset; none for no PDF."""
+    """The words pdftotext reads in a PDF, lower-cased, as a multiset; none for no PDF. A page
+    of more words than pdftotext reads at once is read in bands."""
     if not os.path.exists(pdf):
         return collections.Counter()
     try:
-        done = subprocess.run(['pdftotext', '-q', pdf, '-'], capture_output=True, timeout=120)
+        done = subprocess.run(['pdftotext', '-q', pdf, '-'], capture_output=True, timeout=PDFTOTEXT_TIMEOUT)
+        text = done.stdout.decode('utf-8', 'replace') if done.returncode == 0 else ''
+        pages = text.split('\f')
+        for number, page in enumerate(pages, 1):
+            if len(page.split()) >= PDFTOTEXT_PAGE_WORDS:
+                width, height = page_size(pdf, number)
+                pages[number - 1] = page_read_in_bands(pdf, number, width, height)
+        text = '\f'.join(pages)
     except subprocess.TimeoutExpired:
         return collections.Counter()
-    text = done.stdout.decode('utf-8', 'replace') if done.returncode == 0 else ''
     return collections.Counter(w.lower() for w in WORD.findall(text))
 
 

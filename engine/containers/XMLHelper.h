@@ -26,6 +26,12 @@ Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserv
 // From UTF-16 units; with adoptBuffer the document takes over the buffer (C allocator).
 Ref<XMLDocument> ParseXML(char16_t* units, uint32_t length, bool adoptBuffer, bool unused);
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options);
+// The white space a parse without the keep-white-space flag passed over at the start of a
+// parsed element's content: what stood before its text, or all of its content where that was
+// white space only. Empty where the element kept it (xml:space), where its content begins with a
+// child or a CDATA section, and for an element the program made. A reader whose format keeps
+// such blanks where the markup does not say so (a cell's text) puts them back.
+std::u16string_view SkippedLeadingSpace(const XMLTag* tag);
 bool HandleCData(XMLDocumentParser* builder, uint32_t* position, uint32_t* textOffset, uint32_t* textLength);
 bool HandleComment(XMLDocumentParser* builder, uint32_t* position);
 

@@ -222,6 +222,36 @@ bool RefuseReferenceToNoXMLCharacter(const XMLDocument* document, std::string* f
 
 }  // namespace
 
+std::u16string_view SkippedLeadingSpace(const XMLTag* tag) {
+    // Only a tag whose name is still the slice of the text it was parsed from says where it began.
+    const XMLTextBuffer* buffer = tag ? tag->GetTextBuffer() : nullptr;
+    const char16_t* s = buffer ? buffer->m_szUnits : nullptr;
+    if (!s || tag->NameBuffer() != s || tag->NameOverride()) return {};
+    const uint32_t n = buffer->m_uiLength;
+    // The start tag ends at the first '>' outside its attribute values.
+    uint32_t pos = tag->m_uiNameOffset + static_cast<uint32_t>(tag->NameView().size());
+    char16_t quote = 0;
+    for (; pos < n; ++pos) {
+        const char16_t c = s[pos];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            break;
+        }
+    }
+    if (pos >= n || s[pos - 1] == u'/') return {};
+    const uint32_t first = ++pos;
+    while (pos < n && IsSpace(s[pos])) ++pos;
+    if (pos == first || pos >= n) return {};
+    const bool parsedText = tag->CTextBuffer() == s && !tag->CTextOverride() && tag->m_uiCTextLength > 0;
+    // Either the kept text begins where the blanks end, or the element holds nothing else.
+    const bool before = parsedText ? tag->m_uiCTextOffset == pos
+                                   : tag->GetSubTagCount() == 0 && pos + 1 < n && s[pos] == u'<' && s[pos + 1] == u'/';
+    return before ? std::u16string_view(s + first, pos - first) : std::u16string_view();
+}
+
 Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces, std::string* failure) {
     Ref<String> source(const_cast<String*>(text));
     if (decodeUTF8Again) {

@@ -492,6 +492,18 @@ private:
     // once the cells are drawn: a page records two operations a stroke, and a sheet of bordered
     // cells made the page's recording many times the size of everything else on it.
     std::map<std::pair<int32_t, uint32_t>, std::vector<std::array<float, 4>>>* m_printBorders = nullptr;
+    // While a printed page's column is walked, its cells' fills by colour (a run of cells down
+    // the column joined into one rectangle) and then their texts, drawn where the column ends or
+    // its clip changes: a fill a cell made the page's recording keep a path, a clip and a pattern
+    // for every cell of a large sheet, half of what printing one held at its peak.
+    struct GridPrintColumn {
+        std::map<uint32_t, std::pair<graphics::Color, std::vector<Rect>>> fills;  // by RGBA colour
+        std::vector<GridCellText> texts;
+    };
+    GridPrintColumn* m_printColumn = nullptr;
+    void fillCellRect(graphics::Context* context, const graphics::Color& colour, const Rect& rect);
+    void drawCellText(graphics::Context* context, const GridCellText& text, const Rect& clip);
+    void drawPrintColumn(graphics::Context* context, const Rect& clip);
     bool m_printExtentKnown = false;
     int32_t m_printColumns = 0;
     int32_t m_printRows = 0;

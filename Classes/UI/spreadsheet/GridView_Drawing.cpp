@@ -335,19 +335,44 @@ constexpr size_t kGridLineCutFrom = 4096;
 // `right`: prefixes doubling in length until one is wider than the room or the line ends. A
 // package can repeat a megabyte string in thousands of cells; every glyph of each went into the
 // page before the clip hid it, and one page held gigabytes. Cut past the view, the line draws
-// as before; the cost follows what shows. Lines that do not start at their left edge (centred,
-// right-aligned) are kept whole.
-std::u16string_view shownGridLine(std::u16string_view line, const text::TextFont* font, float left, float right) {
+// as before; the cost follows what shows. A right-aligned line, drawn back from its right edge at
+// `right`, keeps the suffix that reaches past `left` likewise. Centred lines are kept whole.
+std::u16string_view shownGridLine(std::u16string_view line, const text::TextFont* font, float left, float right,
+                                  bool fromRight = false) {
     if (line.size() <= kGridLineCutFrom || !font || !(right > left)) return line;
     for (size_t length = 64; length < line.size(); length *= 2) {
         // A cut inside a surrogate pair would leave half a character.
         size_t end = length;
+        if (fromRight) {
+            size_t start = line.size() - length;
+            if ((line[start] & 0xFC00) == 0xDC00) --start;
+            const std::u16string_view suffix = line.substr(start);
+            if (text::SizeWithFont(suffix, font).width > right - left + font->lineHeight()) return suffix;
+            continue;
+        }
         if (end < line.size() && (line[end] & 0xFC00) == 0xDC00) ++end;
         const std::u16string_view prefix = line.substr(0, end);
         // A line height to spare: the ink of a glyph just past the edge still touches it.
         if (text::SizeWithFont(prefix, font).width > right - left + font->lineHeight()) return prefix;
     }
     return line;
+}
+
+// The part of a long wrapped text that fills a cell of `height` laid out `width` wide: prefixes
+// doubling in length until one's lines pass the cell's bottom by two lines (a cut inside a word
+// can change only the last line it leaves) or the text ends. The lines that show are the whole
+// text's.
+std::u16string_view shownGridWrappedText(std::u16string_view textView, const text::TextFont* font, float width,
+                                         float height) {
+    if (textView.size() <= kGridLineCutFrom || !font || !(width > 0) || !(height >= 0)) return textView;
+    for (size_t length = 64; length < textView.size(); length *= 2) {
+        size_t end = length;
+        if ((textView[end] & 0xFC00) == 0xDC00) ++end;
+        const std::u16string_view prefix = textView.substr(0, end);
+        const Size laid = text::SizeWithFontConstrainedToWidth(prefix, font, width, text::LineBreakMode::WordWrap);
+        if (laid.height > height + 2 * font->lineHeight()) return prefix;
+    }
+    return textView;
 }
 
 size_t GridView::GridLineKeyHash::operator()(const GridLineKey& key) const {
@@ -770,7 +795,12 @@ void GridView::drawCellValues(Context* context) {
         GridView* view;
         ~PrintBordersScope() { view->m_printBorders = nullptr; }
     } printBordersScope{this};
-    if (m_renderingForPrint) m_printBorders = &printBorders;
+    GridPrintColumn printColumn;
+    struct PrintColumnScope {
+        GridView* view;
+        ~PrintColumnScope() { view->m_printColumn = nullptr; }
+    } printColumnScope{this};
+    if (m_renderingForPrint) m_printBorders = &printBorders, m_printColumn = &printColumn;
     m_mergeAnchorsDrawnThisPass.clear();
     ensureExtraClipArrays();
     const int32_t bordersAtEntry = m_iAnyBorders;
@@ -833,6 +863,7 @@ void GridView::drawCellValues(Context* context) {
             const float h = drawnRowHeight(j);
             const float rowShift = j < panes.fr ? off.y : 0;
             if (j == panes.fr && panes.fr >= 1) {
+                drawPrintColumn(context, clip);
                 context->saveGState();
                 rowsClipped = true;
                 context->clipToRect(RectMake(left, top + off.y, clip.size.width + off.x, clip.size.height));
@@ -849,6 +880,7 @@ void GridView::drawCellValues(Context* context) {
             drawOneCell(context, i, j, left + colShift + addl.x, top + rowShift + addl.y, w, h, clip, &reached);
             top += h;
         }
+        drawPrintColumn(context, clip);
         if (rowsClipped) context->restoreGState();
         left += w;
     }
@@ -951,15 +983,10 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     }
     if (!covered) {
         const uint32_t fill = sheet->GetCellBackgroundColor(uint32_t(i), uint32_t(j));
-        if ((mc != 0 || mr != 0) && fill == kGridNoFill) {
-            // Hides the grid lines inside the block, keeps its outline.
-            context->setFillColor(Color::whiteColor());
-            context->fillRect(RectMake(x + 1, y + 1, W - 2, H - 2));
-        }
-        if (fill != kGridNoFill) {
-            context->setFillColor(CGColorFromRGBA(fill));
-            context->fillRect(RectMake(x, y, W, H));
-        }
+        // Hides the grid lines inside the block, keeps its outline.
+        if ((mc != 0 || mr != 0) && fill == kGridNoFill)
+            fillCellRect(context, Color::whiteColor(), RectMake(x + 1, y + 1, W - 2, H - 2));
+        if (fill != kGridNoFill) fillCellRect(context, CGColorFromRGBA(fill), RectMake(x, y, W, H));
     }
     if (covered) return;
     drawCellBordersRectColRow(context, RectMake(x, y, W, H), i, j);
@@ -967,6 +994,49 @@ void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, floa
     GridCellText text;
     if (!layOutCellText(i, j, RectMake(x, y, W, H), &text)) return;
     raiseCellTextReach(i, text);
+    if (m_printColumn) {
+        m_printColumn->texts.push_back(std::move(text));
+        return;
+    }
+    drawCellText(context, text, clip);
+}
+
+void GridView::fillCellRect(Context* context, const Color& colour, const Rect& rect) {
+    if (!m_printColumn) {
+        context->setFillColor(colour);
+        context->fillRect(rect);
+        return;
+    }
+    auto& [kept, rects] = m_printColumn->fills[RGBAFromCGColor(colour)];
+    if (rects.empty()) kept = colour;
+    // The next cell down the column: its top is the last one's bottom as nearly as the walk's
+    // sums of heights round.
+    if (!rects.empty()) {
+        Rect& last = rects.back();
+        if (last.origin.x == rect.origin.x && last.size.width == rect.size.width &&
+            std::fabs(RectGetMaxY(last) - rect.origin.y) < 0.001) {
+            last.size.height = float(RectGetMaxY(rect) - last.origin.y);
+            return;
+        }
+    }
+    rects.push_back(rect);
+}
+
+void GridView::drawPrintColumn(Context* context, const Rect& clip) {
+    if (!m_printColumn) return;
+    for (const auto& [rgba, fill] : m_printColumn->fills) {
+        const auto& [colour, rects] = fill;
+        context->setFillColor(colour);
+        context->beginPath();
+        for (const Rect& rect : rects) context->addRect(rect);
+        context->fillPath();
+    }
+    m_printColumn->fills.clear();
+    for (const GridCellText& text : m_printColumn->texts) drawCellText(context, text, clip);
+    m_printColumn->texts.clear();
+}
+
+void GridView::drawCellText(Context* context, const GridCellText& text, const Rect& clip) {
     context->setFillColor(CGColorFromRGBA(text.colour));
     if (text.wrap) {
         context->saveGState();
@@ -1064,6 +1134,13 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
         const float shownRight = m_additionalContentOffset.x + float(bounds().size.width);
         const std::u16string_view shown = shownGridLine(value->view(), font.get(), x + inset, shownRight);
         if (shown.size() < value->length()) value = String::create(shown);
+    } else if (!wrap && alignment == 2) {
+        const std::u16string_view shown =
+            shownGridLine(value->view(), font.get(), m_additionalContentOffset.x, x + W - inset, true);
+        if (shown.size() < value->length()) value = String::create(shown);
+    } else if (wrap) {
+        const std::u16string_view shown = shownGridWrappedText(value->view(), font.get(), W - inset, H);
+        if (shown.size() < value->length()) value = String::create(shown);
     }
     const GridLine* laid = wrap ? nullptr : laidGridLine(value->view(), font.get());
     const Size textSize =
@@ -1098,6 +1175,7 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     }
     // Its own reach known, a long line is cut again where that ends: beside a filled cell that is
     // its own column.
+    // A right-aligned line stays as its first cut left it: it is placed by its width.
     if (!wrap && alignment == 0) {
         const std::u16string_view shown =
             shownGridLine(value->view(), font.get(), textX, float(reach.origin.x + reach.size.width));

@@ -40,10 +40,10 @@ Ref<String> richTextOfXlsxStringItem(const XMLTag* item, const String* prefix) {
     std::u16string text;
     for (XMLTag* child : item->m_pSubTags) {
         if (child->MatchFullName(prefix, names.t.get())) {
-            text += child->GetCText(true)->view();
+            if (Ref<String> part = XLSXHelper::StringItemText(child)) text += part->view();
         } else if (child->MatchFullName(prefix, names.run.get())) {
             if (XMLTag* runText = child->FindSubTagEx(prefix, names.t.get(), 0))
-                text += runText->GetCText(true)->view();
+                if (Ref<String> part = XLSXHelper::StringItemText(runText)) text += part->view();
         }
     }
     return String::create(std::move(text));

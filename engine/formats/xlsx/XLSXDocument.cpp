@@ -8,6 +8,7 @@
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/containers/ZipHelper_Write.h"
+#include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -75,12 +76,12 @@ Ref<String> sharedStringTextOfSi(const XMLTag* si, const XLSXPrefixedNames& name
     for (uint32_t i = 0; i < si->GetSubTagCount(); ++i) {
         const XMLTag* child = si->GetSubTag(i);
         if (names.Is(child, u"t")) {
-            if (Ref<String> part = child->GetCText(true)) text += part->view();
+            if (Ref<String> part = XLSXHelper::StringItemText(child)) text += part->view();
         } else if (names.Is(child, u"r")) {
             for (uint32_t k = 0; k < child->GetSubTagCount(); ++k) {
                 const XMLTag* run = child->GetSubTag(k);
                 if (!names.Is(run, u"t")) continue;
-                if (Ref<String> part = run->GetCText(true)) text += part->view();
+                if (Ref<String> part = XLSXHelper::StringItemText(run)) text += part->view();
             }
         }
     }

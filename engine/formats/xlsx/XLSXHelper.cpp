@@ -1,5 +1,6 @@
 #include "engine/formats/xlsx/XLSXHelper.h"
 
+#include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
@@ -71,6 +72,15 @@ bool CellPositionFromRef(std::u16string_view ref, uint32_t* row, uint32_t* colum
     if (row) *row = uint32_t(number - 1);
     if (column) *column = uint32_t(col - 1);
     return true;
+}
+
+Ref<String> StringItemText(const XMLTag* t) {
+    Ref<String> text = t ? t->GetCText(true) : nullptr;
+    const std::u16string_view blanks = XMLHelper::SkippedLeadingSpace(t);
+    if (blanks.empty()) return text;
+    std::u16string whole(blanks);
+    if (text) whole += text->view();
+    return String::create(std::move(whole));
 }
 
 }  // namespace tsr::XLSXHelper

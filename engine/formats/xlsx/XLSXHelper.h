@@ -44,6 +44,11 @@ uint32_t OneBasedIndexFromText(const String* text, uint32_t limit);
 // and column; false, with both outputs kNoIndex, for anything else. Outputs may be null.
 bool CellPositionFromRef(std::u16string_view ref, uint32_t* row, uint32_t* column);
 
+// The text of a string's t element (in si, is or a run), decoded, with the blanks before it that
+// the part's parse passed over: LibreOffice and openpyxl keep a cell's leading blanks, and its
+// text of blanks only, whether or not the element says xml:space="preserve". Null without text.
+Ref<String> StringItemText(const XMLTag* t);
+
 // --- number format codes ------------------------------------------------------------------------
 // Ids below 50 stand for codes a file does not spell out; the writer numbers the workbook's own
 // codes from this id up, so they never shadow one of those.

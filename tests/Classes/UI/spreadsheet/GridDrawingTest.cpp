@@ -489,6 +489,53 @@ TEST_F(GridDrawingTest, APrintedLongSheetClipsNoTextThatFitsItsCell) {
     EXPECT_LE(clips, 4);
 }
 
+// A printed page fills a column's cells of one colour together, a run of them down the column as
+// one rectangle, before the column's texts: a fill a cell made a long sheet's page record a path,
+// a pattern and a clip for every cell, half of what printing one held at its peak.
+TEST_F(GridDrawingTest, APrintedLongSheetFillsEachColumnsColoursTogether) {
+    constexpr uint32_t kRows = 1000;
+    const uint32_t striped[] = {0xDDEEFFFFu, 0xFFEEDDFFu};
+    sheet->SetAllColWidths(64);
+    for (uint32_t row = 0; row < kRows; ++row) {
+        for (uint32_t col = 0; col < 3; ++col)
+            sheet->SetCellValue(col, row, String::fromUTF8(std::to_string(row % 10)).get(), nullptr);
+        // Columns A and B striped by row, C in one colour all the way down.
+        sheet->SetCellBackgroundColor(0, row, striped[row % 2]);
+        sheet->SetCellBackgroundColor(1, row, striped[row % 2]);
+        sheet->SetCellBackgroundColor(2, row, striped[0]);
+    }
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.pages, 1);
+    const GridDrawn& page = printed.drawn[0];
+    EXPECT_EQ(page.texts().size(), size_t(3 * kRows));
+    EXPECT_EQ(page.count(Kind::Fill, CGColorFromRGBA(striped[0])), 3u);
+    EXPECT_EQ(page.count(Kind::Fill, CGColorFromRGBA(striped[1])), 2u);
+    // Column by column: its fills, then its texts, then the next column's fills.
+    std::vector<size_t> fills;
+    Rect columnC;
+    for (size_t i = 0; i < page.ops.size(); ++i) {
+        const RecordedOperation& op = page.ops[i];
+        if (op.kind != Kind::Fill ||
+            (op.color != CGColorFromRGBA(striped[0]) && op.color != CGColorFromRGBA(striped[1])))
+            continue;
+        fills.push_back(i);
+        columnC = page.boxOf(op);
+    }
+    ASSERT_EQ(fills.size(), 5u);
+    const std::vector<GridDrawn::Text> texts = page.texts();
+    for (size_t column = 0; column < 3; ++column) {
+        const size_t lastFill = fills[column == 2 ? 4 : 2 * column + 1];
+        EXPECT_LT(lastFill, texts[column * kRows].index) << "column " << column;
+        if (column > 0) EXPECT_GT(fills[2 * column], texts[column * kRows - 1].index) << "column " << column;
+    }
+    // Column C's one rectangle spans its cells from the first row's top to the last row's bottom,
+    // as nearly as the walk's single-precision sums of heights come to it.
+    const float scale = printed.scales[0];
+    EXPECT_NEAR(columnC.size.height, kRows * 20 * scale, 0.05);
+    EXPECT_NEAR(columnC.size.width, 64 * scale, 0.01);
+}
+
 // A package can repeat one megabyte string in thousands of cells; each cell drew every glyph of
 // it, hidden by the clip, and a printed page grew to gigabytes. A long line draws from its start
 // what can show past its cell and its empty neighbours, on screen and in print.
@@ -512,6 +559,47 @@ TEST_F(GridDrawingTest, ALongLineDrawsOnlyWhatCanShow) {
             EXPECT_EQ(text.text, String::create(line.substr(0, text.text.size()))->toUTF8());
         }
         EXPECT_GE(cells, 3u);
+    }
+}
+
+// The same for a right-aligned line, drawn back from its right edge (its end shows). A wrapped
+// text drew only the lines its cell shows already; it is now laid out only as far as those, and
+// its first line is still the whole text's.
+TEST_F(GridDrawingTest, RightAlignedAndWrappedLongTextsDrawOnlyWhatCanShow) {
+    std::u16string words;
+    for (int i = 0; words.size() < 200000; ++i) words += std::u16string(7, char16_t(u'a' + i % 26)) + u' ';
+    const Ref<String> shared = String::create(words);
+    constexpr uint32_t kRows = 10;
+    for (uint32_t row = 0; row < kRows; ++row) {
+        sheet->SetCellValue(0, row, shared.get(), nullptr);
+        sheet->SetCellHAlign(0, row, 2);
+        sheet->SetCellValue(1, row, shared.get(), nullptr);
+        sheet->SetCellWrap(1, row, true);
+    }
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridDrawn onScreen = draw();
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.pages, 1);
+    const std::string whole = shared->toUTF8();
+    for (const GridDrawn* drawn : {&onScreen, &printed.drawn[0]}) {
+        size_t ends = 0, firstLines = 0, wrappedCharacters = 0;
+        for (const GridDrawn::Text& text : drawn->texts()) {
+            if (text.text.size() < 7) continue;  // the screen's headers
+            EXPECT_LT(text.text.size(), 4096u);
+            if (whole.size() >= text.text.size() &&
+                whole.compare(whole.size() - text.text.size(), std::string::npos, text.text) == 0) {
+                ++ends;
+                EXPECT_GE(text.text.size(), 64u);
+            } else {
+                EXPECT_NE(whole.find(text.text), std::string::npos) << text.text;
+                wrappedCharacters += text.text.size();
+                firstLines += whole.rfind(text.text, 0) == 0;
+            }
+        }
+        EXPECT_EQ(ends, size_t(kRows));
+        // A row of 20 points shows a line or two of each wrapped cell.
+        EXPECT_EQ(firstLines, size_t(kRows));
+        EXPECT_LT(wrappedCharacters, kRows * 4096);
     }
 }
 

@@ -107,24 +107,42 @@ TEST(XLSXReadFixtures, EveryCellShowsLibreOfficesText) {
     }
 }
 
+// The sheet's CSV as the engine writes it, text for text equal to LibreOffice's CSV of it.
+void expectXLSXSheetCSVIsLibreOffices(Worksheet* sheet, const std::string& csv) {
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, folder.engine("sheet.csv"), nullptr));
+    const testing::CSVTable ours = testing::ParseCSVTable(folder.read("sheet.csv"));
+    const testing::CSVTable theirs = testing::ParseCSVTable(testing::ReadFileText(testing::FixturePath("xlsx/" + csv)));
+    ASSERT_EQ(ours.size(), theirs.size()) << csv;
+    for (uint32_t row = 0; row < theirs.size(); ++row) {
+        ASSERT_EQ(ours[row].size(), theirs[row].size()) << csv << " row " << row + 1;
+        for (uint32_t column = 0; column < theirs[row].size(); ++column)
+            EXPECT_EQ(ours[row][column], theirs[row][column]) << csv << " row " << row + 1 << " column " << column + 1;
+    }
+}
+
 // A text under a format whose text section is empty (";;;") is left out of the sheet's text as
 // LibreOffice shows it, while formulas still read it and the model keeps it for the writers.
 TEST(XLSXReadFixtures, TextsUnderAnEmptyTextSectionAreNotShown) {
     Ref<Workbook> workbook = readXLSXFixtureWorkbook("hidden-text.xlsx");
     Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
     ASSERT_NE(sheet, nullptr);
-    testing::TemporaryFolder folder;
-    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, folder.engine("texts.csv"), nullptr));
-    const testing::CSVTable ours = testing::ParseCSVTable(folder.read("texts.csv"));
-    const testing::CSVTable theirs =
-        testing::ParseCSVTable(testing::ReadFileText(testing::FixturePath("xlsx/hidden-text-Texts.csv")));
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (uint32_t row = 0; row < theirs.size(); ++row) {
-        ASSERT_EQ(ours[row].size(), theirs[row].size()) << "row " << row + 1;
-        for (uint32_t column = 0; column < theirs[row].size(); ++column)
-            EXPECT_EQ(ours[row][column], theirs[row][column]) << "row " << row + 1 << " column " << column + 1;
-    }
+    expectXLSXSheetCSVIsLibreOffices(sheet, "hidden-text-Texts.csv");
     EXPECT_EQ(sheet->GetCell(0, 0)->GetTextValue()->toUTF8(), "hidden list entry");
+}
+
+// Leading blanks of a text, and a text of blanks only, belong to the cell where the t element does
+// not say xml:space="preserve" (inline, shared and in a rich text's run), as LibreOffice and
+// openpyxl read them; the parse of the sheet passes over them, the reader puts them back.
+TEST(XLSXReadFixtures, LeadingBlanksOfATextAreKeptWithoutXmlSpace) {
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("leading-blanks.xlsx");
+    Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    expectXLSXSheetCSVIsLibreOffices(sheet, "leading-blanks-Texts.csv");
+    Cell* blank = sheet->GetCell(0, 1);
+    ASSERT_NE(blank, nullptr);
+    ASSERT_NE(blank->GetTextValue(), nullptr);
+    EXPECT_EQ(blank->GetTextValue()->toUTF8(), " ");
 }
 
 struct XLSXFixtureLayout {
