@@ -104,7 +104,6 @@ LAYER_HEADERS = {
     },
     "wp light": {
         "app/wordprocessor/layout/Line.h": "a paragraph keeps the lines its text was broken into",
-        "app/wordprocessor/layout/PageLayoutObject.h": "the document keeps the page layout laid out last",
     },
     "wp view": {
         "app/wordprocessor/editor/UndoManager.h": "the document view owns the undo manager its edits record into",

@@ -5,9 +5,9 @@
 // measures text), the entry of the tree walk and the clean-up passes run on load and save.
 #include <optional>
 
-#include "app/wordprocessor/layout/PageLayoutObject.h"
 #include "app/wordprocessor/light/DocumentHeaderFooter.h"
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/PageLayoutObject.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/TextFileForm.h"
 

@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "app/wordprocessor/layout/Line.h"
-#include "app/wordprocessor/layout/PageLayoutObject.h"
 #include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/PageLayoutObject.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/view/DocumentView.h"

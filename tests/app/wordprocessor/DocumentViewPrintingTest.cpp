@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/wordprocessor/layout/PageLayoutObject.h"
+#include "app/wordprocessor/light/PageLayoutObject.h"
 #include "tests/app/wordprocessor/LightViewTestSupport.h"
 
 namespace tsr {

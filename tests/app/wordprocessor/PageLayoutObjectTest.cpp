@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/wordprocessor/layout/PageLayoutObject.h"
+#include "app/wordprocessor/light/PageLayoutObject.h"
 
 namespace tsr {
 namespace {
