@@ -425,14 +425,31 @@ void BaseOfficeDocumentFrameView::frameViewWasSelected(BaseOfficeDocumentFrameVi
     if (view) view->HandleFrameViewWasSelected();
 }
 
+void BaseOfficeDocumentFrameView::SetInitialFrame() {
+    initialFrame = frame();
+    m_bInitialPositionKnown = m_pQuilletItem && HasUsableGeometry(m_pQuilletItem.get());
+    if (!m_bInitialPositionKnown) return;
+    double right = 0, bottom = 0;
+    m_pQuilletItem->GetExtent(&initialLeft, &initialTop, &right, &bottom);
+}
+
 void BaseOfficeDocumentFrameView::framePositionModified(BaseOfficeDocumentFrameView* view) {
     if (!view) return;
     const bool rotates = view->ViewMayBeRotated();
     if (rotates) view->setTransform({});
     const float m = view->FrameMarginOfClass(m_fScaleFactor);
     const Rect f = view->frame();
-    view->SetContentWidth(LogicalUnitFromUnit(f.size.width - 2 * m));
-    view->SetContentPosition(LogicalUnitFromUnit(f.origin.x + m), LogicalUnitFromUnit(f.origin.y + m));
+    const Rect& initial = view->GetInitialFrame();
+    if (view->m_bInitialPositionKnown && f.size.width == initial.size.width && f.size.height == initial.size.height) {
+        // A move: the object goes as far as its frame went. The frame lies on whole points, so the
+        // object's place read back from it would move it by the fraction, a touch that moves
+        // nothing included.
+        view->SetContentPosition(view->initialLeft + LogicalUnitFromUnit(f.origin.x - initial.origin.x),
+                                 view->initialTop + LogicalUnitFromUnit(f.origin.y - initial.origin.y));
+    } else {
+        view->SetContentWidth(LogicalUnitFromUnit(f.size.width - 2 * m));
+        view->SetContentPosition(LogicalUnitFromUnit(f.origin.x + m), LogicalUnitFromUnit(f.origin.y + m));
+    }
     updateFrameSizeIfNecessary();
     if (rotates) view->applyTransformations();
 }

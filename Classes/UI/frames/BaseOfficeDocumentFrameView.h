@@ -138,7 +138,8 @@ public:
     void applyTransformations() { AddTransforms(); }
     static void PushTransformations(const std::vector<Ref<BaseOfficeDocumentFrameView>>& frames);
     static void PopTransformations(const std::vector<Ref<BaseOfficeDocumentFrameView>>& frames);
-    void SetInitialFrame() { initialFrame = frame(); }
+    // The frame, and where its object stood then: a move of the frame moves the object from there.
+    void SetInitialFrame();
     const Rect& GetInitialFrame() const { return initialFrame; }
     void SetupInitialFrames();
     virtual bool ViewMayBeRotated() const { return true; }
@@ -252,6 +253,8 @@ protected:
     Ref<TessaryObjectBase> m_pQuilletItem;
     Point initialDragPoint;
     Rect initialFrame;
+    bool m_bInitialPositionKnown = false;
+    double initialLeft = 0, initialTop = 0;
     bool m_bMoving = false;
     bool m_bRotating = false;
     bool m_bDownOnDraggable = false;

@@ -1,0 +1,479 @@
+// The word processor's edit check driven through the editor on the headless host, as a person
+// edits: a seeded script of text typed and Return pressed through the keys, stretches selected by
+// Shift and the arrows and deleted by Backspace, bold, italic, size and alignment set through the
+// tablet's format bar and its font popover or the phone's menus and docked font picker, undo and
+// redo through the bar's control or the menu's entries, and saves through the save control's
+// sheet or the menu's entry. The .docx form edits a python-docx document on a tablet, the .doc form
+// a LibreOffice one on a phone. The script keeps its own record of every character and its bold,
+// italic and size, and every paragraph's alignment: what it set is known, what it typed is not
+// (typing takes its neighbour's look), and the rest stands as the editor read it at opening.
+// After each edit the editor's document must hold the record, every save read back by our reader
+// must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, text and looks,
+// or by the .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py).
+// TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/MenuItem.h"
+#include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/foundation/FontPicker.h"
+#include "app/wordprocessor/view/CoreTextPosition.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "platform/foundation/Data.h"
+#include "platform/ui/UIPopoverController.h"
+#include "tests/Classes/UI/TestEditor.h"
+#include "tests/Classes/UI/WordEditorOnHost.h"
+#include "tests/support/EditCheckRuns.h"
+#include "tests/support/Files.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+// A character's look as far as the script knows it: -1 where it does not.
+struct WordLook {
+    int8_t bold = -1, italic = -1;
+    int16_t halfPoints = -1;
+    bool operator==(const WordLook&) const = default;
+};
+
+struct WordRecord {
+    std::u16string text;  // the document's glyphs, '\r' ending each paragraph
+    std::vector<WordLook> looks;  // one a glyph
+    std::vector<int8_t> aligned;  // one a paragraph; -1 unknown
+};
+
+std::string wordUTF8(const std::u16string& text) {
+    std::u16string shown;
+    for (char16_t c : text) shown += c == u'\r' ? u'|' : c;
+    return String::create(shown)->toUTF8();
+}
+
+// Every glyph's look and every paragraph's alignment as the model resolves them, from the text
+// runs and paragraphs of the body (the fixtures have no tables, notes or frames).
+WordRecord wordRecordOf(Document1* document) {
+    WordRecord record;
+    const uint32_t length = document->GetGlyphLength();
+    for (uint32_t g = 0; g < length; ++g) record.text.push_back(document->GetCharacterAtOffset(g));
+    record.looks.assign(length, WordLook{});
+    std::function<void(BaseChildObject1*)> walk = [&](BaseChildObject1* object) {
+        if (!object) return;
+        if (auto* paragraph = dynamic_cast<Paragraph1*>(object)) {
+            int32_t alignment = ParagraphStyle1::kAlignLeft;
+            if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) style->GetAlignment(&alignment);
+            record.aligned.push_back(int8_t(alignment));
+        }
+        const uint32_t children = object->GetObjectCount();
+        if (children == 0 || dynamic_cast<Paragraph1*>(object) == nullptr) {
+            if (CharacterStyle* style = object->GetCharacterStyle(); style && children == 0) {
+                bool bold = false, italic = false;
+                double size = 0;
+                style->GetBold(&bold);
+                style->GetItalic(&italic);
+                const bool sized = style->GetFontSize(&size) && std::isfinite(size);
+                const uint32_t from = object->GetGlyphOffset();
+                for (uint32_t g = from; g < std::min(length, from + object->GetGlyphLength()); ++g)
+                    record.looks[g] = {int8_t(bold), int8_t(italic), int16_t(sized ? std::lround(size * 2) : -1)};
+            }
+        }
+        for (uint32_t i = 0; i < children; ++i) walk(object->GetObject(i));
+    };
+    for (uint32_t s = 0; s < document->GetSectionCount(); ++s) walk(document->GetSection(s));
+    return record;
+}
+
+// Where the held document differs from the record, in the known facts only; empty when it does not.
+std::string wordDifference(const WordRecord& held, const WordRecord& record) {
+    if (held.text != record.text)
+        return "the text is \"" + wordUTF8(held.text) + "\", the record \"" + wordUTF8(record.text) + "\"";
+    if (held.aligned.size() != record.aligned.size())
+        return std::to_string(held.aligned.size()) + " paragraphs, the record has " +
+               std::to_string(record.aligned.size());
+    for (size_t p = 0; p < record.aligned.size(); ++p)
+        if (record.aligned[p] >= 0 && held.aligned[p] != record.aligned[p])
+            return "paragraph " + std::to_string(p) + " is aligned " + std::to_string(held.aligned[p]) +
+                   ", the record " + std::to_string(record.aligned[p]);
+    for (size_t g = 0; g < record.text.size(); ++g) {
+        if (record.text[g] == u'\r') continue;  // a mark's look is not shown
+        const WordLook& want = record.looks[g];
+        const WordLook& has = held.looks[g];
+        if ((want.bold >= 0 && has.bold != want.bold) || (want.italic >= 0 && has.italic != want.italic) ||
+            (want.halfPoints >= 0 && has.halfPoints >= 0 && has.halfPoints != want.halfPoints))
+            return "glyph " + std::to_string(g) + " ('" + wordUTF8(std::u16string(1, record.text[g])) + "') is bold " +
+                   std::to_string(has.bold) + " italic " + std::to_string(has.italic) + " size/2 " +
+                   std::to_string(has.halfPoints) + ", the record " + std::to_string(want.bold) + " " +
+                   std::to_string(want.italic) + " " + std::to_string(want.halfPoints);
+    }
+    return "";
+}
+
+// The record as read_saves.py lists a document: "p|TEXT" a paragraph, then, for the readers that
+// read looks, "a|ALIGNMENT" where it is known and "r|BOLD|ITALIC|HALFPOINTS|COUNT" runs of the
+// paragraph's characters ("?" where unknown).
+std::string wordListing(const WordRecord& record) {
+    std::string lines;
+    size_t paragraph = 0, start = 0;
+    for (size_t g = 0; g < record.text.size(); ++g) {
+        if (record.text[g] != u'\r') continue;
+        lines += "p|" + String::create(record.text.substr(start, g - start))->toUTF8() + "\n";
+        if (record.aligned[paragraph] >= 0) lines += "a|" + std::to_string(record.aligned[paragraph]) + "\n";
+        auto field = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
+        for (size_t at = start; at < g;) {
+            size_t end = at;
+            while (end < g && record.looks[end] == record.looks[at]) ++end;
+            const WordLook& look = record.looks[at];
+            lines += "r|" + field(look.bold) + "|" + field(look.italic) + "|" + field(look.halfPoints) + "|" +
+                     std::to_string(end - at) + "\n";
+            at = end;
+        }
+        ++paragraph;
+        start = g + 1;
+    }
+    return lines;
+}
+
+size_t wordParagraphAt(const WordRecord& record, size_t glyph) {
+    return size_t(std::count(record.text.begin(), record.text.begin() + std::ptrdiff_t(glyph), u'\r'));
+}
+
+// Glyphs [from, to) removed: each paragraph whose mark goes joins the next, whose alignment the
+// script then no longer knows.
+void wordErase(WordRecord& record, size_t from, size_t to) {
+    const size_t first = wordParagraphAt(record, from);
+    const size_t marks =
+        size_t(std::count(record.text.begin() + std::ptrdiff_t(from), record.text.begin() + std::ptrdiff_t(to), u'\r'));
+    record.text.erase(from, to - from);
+    record.looks.erase(record.looks.begin() + std::ptrdiff_t(from), record.looks.begin() + std::ptrdiff_t(to));
+    if (marks == 0) return;
+    record.aligned.erase(record.aligned.begin() + std::ptrdiff_t(first + 1),
+                         record.aligned.begin() + std::ptrdiff_t(first + 1 + marks));
+    record.aligned[first] = -1;
+}
+
+// Typed text at a place: its characters' looks unknown; a paragraph mark among it splits the
+// paragraph, both halves keeping its alignment.
+void wordInsert(WordRecord& record, size_t at, const std::u16string& typed) {
+    size_t paragraph = wordParagraphAt(record, at);
+    record.text.insert(at, typed);
+    record.looks.insert(record.looks.begin() + std::ptrdiff_t(at), typed.size(), WordLook{});
+    for (char16_t c : typed)
+        if (c == u'\r') {
+            record.aligned.insert(record.aligned.begin() + std::ptrdiff_t(paragraph), record.aligned[paragraph]);
+            ++paragraph;
+        }
+}
+
+struct WordEditCase {
+    const char* name;
+    const char* fixture;  // under tests/fixtures
+    Size window;
+};
+
+// The editor on one copy of the fixture, and what a person does with it on that device.
+struct WordCheckEditor : CommandsEditorOnHost {
+    bool tablet;
+    WordCheckEditor(const WordEditCase& c) : CommandsEditorOnHost(c.fixture, c.window), tablet(c.window.width > 600) {
+        editor->setShowSaveButton(true);
+        editor->showKeyboard(nullptr);
+        host.advance(1);
+    }
+    ~WordCheckEditor() {
+        while (UIAlertView* alert = UIAlertView::currentAlert()) {
+            alert->setDelegate(nullptr);
+            alert->dismissWithClickedButtonIndex(0);
+        }
+    }
+    void key(const char* name) { EXPECT_TRUE(host.key(name)) << name; }
+    // The caret put where a touch puts it: through the text input's selection, which closes the
+    // step to undo that typing keeps open.
+    void caretAt(size_t at) {
+        Ref<DocumentRange> range = document()->newRange(uint32_t(at), uint32_t(at));
+        page()->setSelectedTextRange(CoreTextRange::initWithDocumentRange(range.get()).get());
+        editor->selectionChanged();
+        host.runUntilIdle();
+    }
+    // The phone's menu toolbar entry of that title, chosen.
+    void choose(const char* title) {
+        MenuToolbar* toolbar = editor->menuToolbar();
+        ASSERT_NE(toolbar, nullptr);
+        for (const Ref<UIBarButtonItem>& item : toolbar->itemsToAdd()) {
+            if (item->title() && item->title()->toUTF8() == title) {
+                ASSERT_TRUE(item->sendAction());
+                host.advance(0.5);
+                return;
+            }
+            if (auto* group = dynamic_cast<MenuItem*>(item.get()))
+                for (const Ref<MenuItem>& entry : group->subItems())
+                    if (entry->title() && entry->title()->toUTF8() == title) {
+                        ASSERT_TRUE(entry->sendAction());
+                        host.advance(0.5);
+                        return;
+                    }
+        }
+        FAIL() << "no menu entry " << title;
+    }
+    void bold() {
+        if (tablet) tapSegment(barControl(DocumentViewController::GetCharacterStyleControlButtonIndex()), 0);
+        else choose("Bold");
+    }
+    void italic() {
+        if (tablet) tapSegment(barControl(DocumentViewController::GetCharacterStyleControlButtonIndex()), 1);
+        else choose("Italic");
+    }
+    void align(int32_t alignment) {
+        static const char* const kEntries[] = {"Left Align", "Middle Align", "Right Align", "Justify Align"};
+        if (tablet) tapSegment(barControl(15), alignment);
+        else choose(kEntries[alignment]);
+    }
+    void size(int32_t points) {
+        if (tablet) {
+            tapSegment(editor->GetFontControl(), 1);
+            auto* fonts = cast<UINavigationController>(editor->popOverController()->contentViewController());
+            ASSERT_NE(fonts, nullptr);
+            auto* picker = cast<FontPicker>(fonts->topViewController()->view());
+            ASSERT_NE(picker, nullptr);
+            picker->SetSelectedFontSize(points);
+            editor->iPadFontChanged();
+        } else {
+            choose("Font Style");
+            FontPicker* picker = editor->dockedFontPicker();
+            ASSERT_NE(picker, nullptr);
+            picker->SetSelectedFontSize(points);
+            editor->fontPickerDone();
+        }
+        host.advance(0.5);
+    }
+    void undo(bool redo) {
+        if (tablet) tapSegment(barControl(8), redo ? 1 : 0);
+        else choose(redo ? "Redo" : "Undo");
+        host.runUntilIdle();
+    }
+    // Saved as a person saves: the tablet's save control and its sheet's "Save", the phone's menu.
+    void save() {
+        if (tablet) {
+            tapSegment(barControl(0), 0);
+            UIActionSheet* sheet = VisibleActionSheet(host.window());
+            ASSERT_NE(sheet, nullptr);
+            UIButton* button = sheet->buttons().at(0).get();
+            const Rect r = button->convertRectToView(button->bounds(), nullptr);
+            host.advance(1);
+            host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+            host.runUntilIdle();
+        } else {
+            choose("Save");
+        }
+        host.advance(1);
+        // The page view keeps its first responder for the next typing.
+        if (!page()->isFirstResponder()) {
+            editor->showKeyboard(nullptr);
+            host.advance(1);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthers) {
+    const uint64_t wanted = EditCheckSetting("TSR_EDIT_CHECK_EDITS", 60);
+    const uint64_t seed = EditCheckSetting("TSR_EDIT_CHECK_SEED", 20270102);
+    const uint64_t every = EditCheckSetting("TSR_EDIT_CHECK_READ_EVERY", 2);
+    const WordEditCase cases[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
+    };
+    for (const WordEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool doc = std::string(c.name) == ".doc";
+        std::mt19937_64 random(seed + (doc ? 1 : 0));
+        IndependentSaveReading reading(every);
+        uint64_t edits = 0, saves = 0, editors = 0;
+        while (edits < wanted) {
+            WordCheckEditor on(c);
+            ++editors;
+            ASSERT_NE(on.document(), nullptr);
+            ASSERT_TRUE(on.page()->isFirstResponder());
+            WordRecord record = wordRecordOf(on.document());
+            std::vector<WordRecord> undone, redone;
+            size_t caret = 0;  // the script's own caret: where it last left the selection's end
+            std::string steps;  // this editor's edits so far, for the message of a fault
+            for (int step = 0; step < 30 && edits < wanted; ++step, ++edits) {
+                const size_t editable = record.text.size() - 1;  // the last paragraph mark stays
+                auto somewhere = [&] { return size_t(random() % (editable + 1)); };
+                // A stretch within one paragraph: a caret put there, then Shift and Right.
+                auto selectStretch = [&](size_t* from, size_t* to) {
+                    *from = somewhere();
+                    size_t end = *from;
+                    for (uint64_t n = 1 + random() % 8; n > 0 && end < editable && record.text[end] != u'\r'; --n)
+                        ++end;
+                    on.caretAt(*from);
+                    for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
+                    *to = end;
+                };
+                auto remember = [&] {
+                    undone.push_back(record);
+                    redone.clear();
+                };
+                std::string what;
+                const uint64_t pick = random() % 14;
+                switch (pick) {
+                    case 0:
+                    case 1:
+                    case 2: {  // a word typed at a caret, now and then with Return after it
+                        const size_t at = random() % 3 ? somewhere() : std::min(caret, editable);
+                        on.caretAt(at);
+                        std::u16string typed;
+                        for (uint64_t n = 1 + random() % 6; n > 0; --n) typed.push_back(char16_t(u'a' + random() % 26));
+                        if (random() % 3 == 0) typed.push_back(u' ');
+                        remember();
+                        ASSERT_TRUE(on.host.insertText(typed));
+                        wordInsert(record, at, typed);
+                        caret = at + typed.size();
+                        what = "typed \"" + wordUTF8(typed) + "\" at " + std::to_string(at);
+                        break;
+                    }
+                    case 3: {  // Return at a caret
+                        const size_t at = somewhere();
+                        on.caretAt(at);
+                        remember();
+                        on.key("Enter");
+                        wordInsert(record, at, u"\r");
+                        caret = at + 1;
+                        what = "Return at " + std::to_string(at);
+                        break;
+                    }
+                    case 4: {  // Backspace at a caret, a paragraph mark joining two now and then
+                        const size_t at = somewhere();
+                        if (at == 0) break;
+                        on.caretAt(at);
+                        remember();
+                        on.key("Backspace");
+                        wordErase(record, at - 1, at);
+                        caret = at - 1;
+                        what = "Backspace at " + std::to_string(at);
+                        break;
+                    }
+                    case 5: {  // a stretch selected by the keys and deleted
+                        size_t from = 0, to = 0;
+                        selectStretch(&from, &to);
+                        if (from == to) break;
+                        remember();
+                        on.key("Backspace");
+                        wordErase(record, from, to);
+                        caret = from;
+                        what = "deleted " + std::to_string(from) + ".." + std::to_string(to);
+                        break;
+                    }
+                    case 6:
+                    case 7: {  // bold or italic turned over a stretch whose look is known
+                        size_t from = 0, to = 0;
+                        selectStretch(&from, &to);
+                        if (from == to) break;
+                        const bool isBold = pick == 6;
+                        bool known = true, allOn = true;
+                        for (size_t g = from; g < to; ++g) {
+                            const int8_t v = isBold ? record.looks[g].bold : record.looks[g].italic;
+                            known = known && v >= 0;
+                            allOn = allOn && v == 1;
+                        }
+                        if (!known) break;
+                        remember();
+                        if (isBold) on.bold();
+                        else on.italic();
+                        for (size_t g = from; g < to; ++g)
+                            (isBold ? record.looks[g].bold : record.looks[g].italic) = !allOn;
+                        caret = to;
+                        what = std::string(isBold ? "bold " : "italic ") + (allOn ? "off " : "on ") +
+                               std::to_string(from) + ".." + std::to_string(to);
+                        break;
+                    }
+                    case 8: {  // a size over a stretch
+                        size_t from = 0, to = 0;
+                        selectStretch(&from, &to);
+                        if (from == to) break;
+                        static const int32_t kSizes[] = {9, 11, 14, 18, 24};
+                        const int32_t points = kSizes[random() % 5];
+                        // The chooser applies its face and its size as two steps to undo: the
+                        // tablet's the face first, the phone's the size first (the face is not
+                        // in the record).
+                        remember();
+                        WordRecord sized = record;
+                        for (size_t g = from; g < to; ++g) sized.looks[g].halfPoints = int16_t(points * 2);
+                        undone.push_back(on.tablet ? record : sized);
+                        on.size(points);
+                        record = sized;
+                        caret = to;
+                        what =
+                            "size " + std::to_string(points) + " " + std::to_string(from) + ".." + std::to_string(to);
+                        break;
+                    }
+                    case 9: {  // the caret's paragraph aligned
+                        const size_t at = somewhere();
+                        const int32_t alignment = int32_t(random() % 4);
+                        on.caretAt(at);
+                        remember();
+                        on.align(alignment);
+                        record.aligned[wordParagraphAt(record, at)] = int8_t(alignment);
+                        caret = at;
+                        what = "aligned " + std::to_string(alignment) + " at " + std::to_string(at);
+                        break;
+                    }
+                    case 10:
+                    case 11: {  // undo, or redo
+                        const bool redo = pick == 11;
+                        std::vector<WordRecord>& from = redo ? redone : undone;
+                        if (from.empty()) break;
+                        (redo ? undone : redone).push_back(record);
+                        record = from.back();
+                        from.pop_back();
+                        on.undo(redo);
+                        what = redo ? "redo" : "undo";
+                        break;
+                    }
+                    case 12:
+                    case 13: {  // saved, and read back by our reader and, now and then, another
+                        on.save();
+                        const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
+                        Ref<Data> saved = Data::create(bytes.data(), bytes.size());
+                        ErrorOb error;
+                        Ref<Document1> read =
+                            doc ? DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr)
+                                : DOCXReaderWriter::DocumentFromDOCXData(saved.get(), &error, nullptr);
+                        ASSERT_NE(read, nullptr) << "seed " << seed << ", editor " << editors << ", step " << step;
+                        ASSERT_EQ(wordDifference(wordRecordOf(read.get()), record), "")
+                            << "our reader, seed " << seed << ", editor " << editors << ", after:" << steps;
+                        reading.Take(saved.get(), c.name, wordListing(record));
+                        ++saves;
+                        what = "saved";
+                        break;
+                    }
+                }
+                steps += "\n  " + std::to_string(step) + ": " + (what.empty() ? "nothing" : what);
+                ASSERT_EQ(wordDifference(wordRecordOf(on.document()), record), "")
+                    << "seed " << seed << ", editor " << editors << ", after:" << steps;
+            }
+        }
+        reading.Read();
+        std::printf(
+            "%s: %llu editors, %llu edits, %llu saves read back, %llu read by other makers' readers (seed "
+            "%llu)%s%s\n",
+            c.name, (unsigned long long)editors, (unsigned long long)edits, (unsigned long long)saves,
+            (unsigned long long)reading.read(), (unsigned long long)seed, reading.unavailable().empty() ? "" : ": ",
+            reading.unavailable().c_str());
+        std::fflush(stdout);
+    }
+}
