@@ -179,8 +179,8 @@ void BuildTreeFromEvents(const Part& part, const std::vector<BuilderEvent>& even
     {
         tsr::XMLDocumentParser builder(document);
         tsr::XMLNodePool::ParseScope nodes;
-        builder.m_bRegionKeepsText = tsr::XMLNodePool::KeepForParse(document->m_pXMLBuffer.get());
-        builder.m_pArena = tsr::XMLNodePool::CurrentParseArena();
+        builder.UseStorage(tsr::XMLNodePool::KeepForParse(document->m_pXMLBuffer.get()),
+                           tsr::XMLNodePool::CurrentParseArena());
         for (const BuilderEvent& e : events) {
             switch (e.kind) {
                 case BuilderEvent::Start: builder.StartTag(e.offset, e.length); break;

@@ -115,8 +115,7 @@ void XMLDocumentParser::FinishLists() {
     }
     m_pCurrentTag = nullptr;
     // Items made after the parse (its region gone) hold their buffer themselves.
-    m_bRegionKeepsText = false;
-    m_pArena = nullptr;
+    UseStorage(false, nullptr);
 }
 
 }  // namespace tsr

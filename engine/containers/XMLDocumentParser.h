@@ -84,6 +84,13 @@ public:
     // Hands every list still being gathered to its tag, innermost first: called when the
     // parse ends, however it ends, so the tree then holds everything that was made.
     void FinishLists();
+    // Where the items of the parse about to run go: the running parse's storage (or none), and
+    // whether its region holds the text buffer for them.
+    void UseStorage(bool regionKeepsText, XMLNodePool::ParseArena* arena) {
+        m_bRegionKeepsText = regionKeepsText;
+        m_pArena = arena;
+        m_pMemberArena = regionKeepsText ? arena : nullptr;
+    }
 
     // The parser's roads for the reports of plain markup. They do what the operations above do
     // for the same report, without clearing arguments the parser sets again anyway. StartTag and
@@ -95,8 +102,8 @@ public:
         // A sub-element, made in the chunk the parse is filling: the common case, inline.
         const size_t depth = m_pTagStack.size();
         void* block;
-        if (depth != 0 && depth < kMaxDepth && m_bRegionKeepsText && m_pPendingAttributes.empty() && m_pArena &&
-            (block = m_pArena->TakeMember(sizeof(XMLTag))) != nullptr) {
+        if (depth != 0 && depth < kMaxDepth && m_pPendingAttributes.empty() && m_pMemberArena &&
+            (block = m_pMemberArena->TakeMember(sizeof(XMLTag))) != nullptr) {
             auto* tag = ::new (block) XMLTag(XMLItem::InParsedText{}, nameOffset, nameLength);
             m_pPendingSubTags.push_back(tag);
             m_pCurrentTag = tag;
@@ -130,8 +137,8 @@ public:
                                                               uint32_t valueOffset, uint32_t valueLength) {
         XMLTag* owner = m_pCurrentTag;
         void* block;
-        if (owner && owner == m_pAttributeOwner && m_bRegionKeepsText && m_pArena &&
-            (block = m_pArena->TakeMember(sizeof(XMLAttribute))) != nullptr) {
+        if (owner && owner == m_pAttributeOwner && m_pMemberArena &&
+            (block = m_pMemberArena->TakeMember(sizeof(XMLAttribute))) != nullptr) {
             auto* attribute =
                 ::new (block) XMLAttribute(XMLItem::InParsedText{}, nameOffset, nameLength, valueOffset, valueLength);
             m_pPendingAttributes.push_back(attribute);
@@ -158,11 +165,15 @@ public:
     // sections and processing instructions count as read): such a text names no character by
     // reference, and the pass that looks for references to no XML character is spared.
     bool m_bMetAmpersand = true;
-    // Set by the parser when the parse's region holds the text buffer for the items made in
+    // Set by UseStorage when the parse's region holds the text buffer for the items made in
     // it; otherwise every item holds it itself.
     bool m_bRegionKeepsText = false;
-    // Set by the parser to the running parse's storage, where there is one.
+    // Set by UseStorage to the running parse's storage, where there is one.
     XMLNodePool::ParseArena* m_pArena = nullptr;
+    // m_pArena where the region keeps the text, so that members may be cut from it: the fast
+    // roads' one test for both (each of the two was a load and a branch an element and an
+    // attribute).
+    XMLNodePool::ParseArena* m_pMemberArena = nullptr;
 
 private:
     // Lists are gathered here (each entry with its reference, unless a member) and handed to their tag in one piece

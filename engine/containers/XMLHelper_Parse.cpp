@@ -135,18 +135,20 @@ constexpr uint64_t NameStopBits(uint8_t stops) {
 
 #ifdef __SSE2__
 // A bit pair for each of eight units that may end a name: every unit that does (spaces, '/',
-// '<', '>', '=', '?', the en and em spaces) and a few that never stand in a name, which end the
-// block's reading early: the units below '&' and '&' itself (the states then note it), and
-// U+2000 and U+2001. Classed by ranges, four compares in all: the exact classes took nine
-// vector operations more a block, the largest single cost of reading a slide's shape tree.
+// '<', '>', '=', '?', the en and em spaces) and a few that seldom stand in a name, which end the
+// block's reading early: the units below '&' and '&' itself (the states then note it), ',', '-'
+// and '.', U+2000, U+2001 and U+2010 to U+2013, and every unit from U+8000 on. Classed by
+// ranges, three compares in all: the reading of names was the largest single cost of reading a
+// slide's shape tree, and each vector operation of a block nearly 1 % of its instructions.
 __attribute__((always_inline)) inline int NameStopMask(__m128i units) {
-    // Up to '&': unsigned, so that no unit from U+8000 on is taken.
-    const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(u'&')), _mm_setzero_si128());
-    // '<' to '?', and U+2000 to U+2003, are the units that match those with their last two bits set.
-    const __m128i lastTwo = _mm_or_si128(units, _mm_set1_epi16(3));
+    // Up to '&' and, as the compare is signed, from U+8000 on.
+    const __m128i low = _mm_cmplt_epi16(units, _mm_set1_epi16(u'\''));
+    // With the bits of 0x13 set, ',' to '/' and '<' to '?' give '?', and U+2000 to U+2003 and
+    // U+2010 to U+2013 give U+2013.
+    const __m128i masked = _mm_or_si128(units, _mm_set1_epi16(0x13));
     const __m128i marks =
-        _mm_or_si128(_mm_cmpeq_epi16(lastTwo, _mm_set1_epi16(u'?')), _mm_cmpeq_epi16(lastTwo, _mm_set1_epi16(0x2003)));
-    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, marks), _mm_cmpeq_epi16(units, _mm_set1_epi16(u'/'))));
+        _mm_or_si128(_mm_cmpeq_epi16(masked, _mm_set1_epi16(u'?')), _mm_cmpeq_epi16(masked, _mm_set1_epi16(0x2013)));
+    return _mm_movemask_epi8(_mm_or_si128(low, marks));
 }
 #endif
 
@@ -318,8 +320,7 @@ bool HandleComment(XMLDocumentParser* builder, uint32_t* position) {
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
     XMLNodePool::ParseScope nodes(builder->m_pXMLDocument->m_uiXMLLength);
     XMLTextBuffer* textBuffer = builder->m_pXMLDocument->m_pXMLBuffer.get();
-    builder->m_bRegionKeepsText = textBuffer && XMLNodePool::KeepForParse(textBuffer);
-    builder->m_pArena = XMLNodePool::CurrentParseArena();
+    builder->UseStorage(textBuffer && XMLNodePool::KeepForParse(textBuffer), XMLNodePool::CurrentParseArena());
     const bool parsed = ParseUnits(builder, options);
     builder->m_bTooDeep = !parsed && builder->m_pTagStack.size() >= XMLDocumentParser::kMaxDepth;
     // Whether or not the text parsed, the tree gets the lists gathered so far, cut from the
@@ -357,9 +358,22 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
     // are skipped whole.
     bool declarationAllowed = true;
 
+    // The calls out of the loop are handed copies of its variables, never their addresses: a
+    // variable whose address had left the loop was stored before each call the loop makes (the
+    // hand-overs of an element's lists among them) and read again after it.
     auto reportTag = [&]() {
         declarationAllowed = false;
-        return builder->RegisterTag(&nameOffset, &nameLength, endTag, headerTag);
+        uint32_t offset = nameOffset, length = nameLength;
+        const bool reported = builder->RegisterTag(&offset, &length, endTag, headerTag);
+        nameOffset = offset;
+        nameLength = length;
+        return reported;
+    };
+    auto reportEndOfTag = [&]() {
+        bool end = endTag, header = headerTag;
+        builder->RegisterEndOfTag(&end, &header);
+        endTag = end;
+        headerTag = header;
     };
     // The value whose opening quote is at pos, for the attribute name just read: false when
     // the text ends before its closing quote; otherwise pos is left on that quote.
@@ -405,7 +419,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
             // The tag ends straight after the value: '>' or '/>'.
             if (n - pos >= 2 && s[pos + 1] == u'>') {
                 ++pos;
-                if (headerTag) builder->RegisterEndOfTag(&endTag, &headerTag);
+                if (headerTag) reportEndOfTag();
                 else builder->CloseStartTag(false);
                 state = 0;
                 break;
@@ -414,7 +428,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 pos += 2;
                 if (headerTag) {
                     endTag = true;
-                    builder->RegisterEndOfTag(&endTag, &headerTag);
+                    reportEndOfTag();
                 } else {
                     builder->CloseStartTag(true);
                 }
@@ -508,14 +522,17 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 if (c == u'!') {
                     uint32_t offset = 0, length = 0;
                     const uint32_t bang = pos;
-                    if (HandleCData(builder, &pos, &offset, &length)) {
+                    uint32_t at = pos;
+                    if (HandleCData(builder, &at, &offset, &length)) {
+                        pos = at;
                         ampersand |= HoldsAmpersand(s, bang, pos);
                         declarationAllowed = false;
                         builder->m_bCDataText = true;
                         builder->RegisterCText(&offset, &length);
                         builder->m_bCDataText = false;
                         state = 0;
-                    } else if (HandleComment(builder, &pos)) {
+                    } else if (HandleComment(builder, &at)) {
+                        pos = at;
                         ampersand |= HoldsAmpersand(s, bang, pos);
                         state = 0;
                     } else if (IsDocumentTypeDeclaration(s, n, pos)) {
@@ -560,7 +577,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                     return false;
                 } else if (c == u'>') {
                     if (!reportTag()) return false;
-                    builder->RegisterEndOfTag(&endTag, &headerTag);
+                    reportEndOfTag();
                     state = 0;
                 } else if (IsSpace(c) || (c == u'?' && headerTag)) {
                     if (!reportTag()) return false;
@@ -579,7 +596,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 } else if (c == u'?') {
                     if (!headerTag) return false;
                 } else if (c == u'>') {
-                    builder->RegisterEndOfTag(&endTag, &headerTag);
+                    reportEndOfTag();
                     state = 0;
                 } else if (!IsSpace(c)) {
                     if (endTag) return false;

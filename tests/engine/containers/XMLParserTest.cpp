@@ -506,11 +506,12 @@ TEST(XMLParser, TagsReadWholeMatchTheUnitByUnitReading) {
 // Units a name may hold beside letters, each put last in a name: ASCII that names hold, units
 // whose low byte is one that ends names or the block scan ('\t', ' ', '/', '<', '=', '>', '&'),
 // the en and em spaces' neighbours, a character past U+FFFF as its two units, and units the
-// scan stops at early though they end no name ('#', U+2000, U+2001). The empty one leaves the
-// name of letters alone.
+// scan stops at early though they end no name ('#', ',', '-', '.', U+2000, U+2001, U+2010,
+// U+2013, and from U+8000 on). The empty one leaves the name of letters alone.
 const std::u16string kUnitsInNames[] = {u"",       u"a",      u":",      u"1",      u"\u0109", u"\u0120",
                                         u"\u012F", u"\u013C", u"\u013D", u"\u013E", u"\u2000", u"\u2001",
-                                        u"\u2004", u"\u00A0", u"\u3000", u"#",      u"\u0126", u"\U0001F600"};
+                                        u"\u2004", u"\u00A0", u"\u3000", u"#",      u"\u0126", u"\U0001F600",
+                                        u"-",      u".",      u",",      u"\u2010", u"\u2013", u"\u8A9E"};
 // Everything a name's end is read as a space for.
 const std::u16string kSpacesEndingNames[] = {u" ", u"\t", u"\n", u"\v", u"\f", u"\r", u"\u2002", u"\u2003"};
 
