@@ -1,6 +1,8 @@
 #include "cli/SlideRendering.h"
 
 #include <cstdio>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "Classes/UI/frames/SingleSlideView.h"
@@ -15,8 +17,15 @@
 #include "cli/TessaryCommands.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/InputProbe.h"
+#include "engine/formats/ppt/PPTInfo.h"
+#include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
+#include "engine/formats/ppt/records/PPTExObjRecords.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -130,19 +139,67 @@ void countShapeTree(const XMLTag* tree, LeftOut& leftOut, int depth) {
     }
 }
 
-void countDiagrams(const TessaryObjectBase* object, LeftOut& leftOut, int depth) {
+// A slide show's external objects by id: embedded and linked objects and controls, which draw as
+// their preview picture, and sounds and films, whose clip a page never holds.
+struct ExternalObjects {
+    std::unordered_set<uint32_t> embedded, clips;
+};
+
+ExternalObjects slideShowExternalObjects(PresentationDocument* deck) {
+    ExternalObjects objects;
+    const DocumentContainer* document = deck && deck->m_pPPTInfo ? deck->m_pPPTInfo->GetDocumentContainer() : nullptr;
+    if (!document || !document->exObjList) return objects;
+    for (const Ref<ExObjListSubContainer>& child : document->exObjList->rgChildRec) {
+        Object* item = child ? child->m_pContainedItem_.get() : nullptr;
+        const ExMediaAtom* media = nullptr;
+        const ExOleObjAtom* embedded = nullptr;
+        if (auto* c = cast<ExOleEmbedContainer>(item)) embedded = c->exOleObjAtom.get();
+        else if (auto* c = cast<ExOleLinkContainer>(item)) embedded = c->exOleObjAtom.get();
+        else if (auto* c = cast<ExControlContainer>(item)) embedded = c->exOleObjAtom.get();
+        else if (auto* c = cast<ExAviMovieContainer>(item))
+            media = c->exVideo ? c->exVideo->exMediaAtom.get() : nullptr;
+        else if (auto* c = cast<ExMCIMovieContainer>(item))
+            media = c->exVideo ? c->exVideo->exMediaAtom.get() : nullptr;
+        else if (auto* c = cast<ExMIDIAudioContainer>(item)) media = c->exMediaAtom.get();
+        else if (auto* c = cast<ExCDAudioContainer>(item)) media = c->exMediaAtom.get();
+        else if (auto* c = cast<ExWAVAudioEmbeddedContainer>(item)) media = c->exMedia.get();
+        else if (auto* c = cast<ExWAVAudioLinkContainer>(item)) media = c->exMedia.get();
+        if (embedded) objects.embedded.insert(embedded->exObjId);
+        if (media) objects.clips.insert(media->exObjId);
+    }
+    return objects;
+}
+
+// The external object a slide show's shape shows, by the reference its client data holds.
+std::optional<uint32_t> externalObjectOf(const TessaryGraphicObjectBase* shape) {
+    const OfficeArtSpContainer* container = shape ? shape->m_pShapeContainer : nullptr;
+    auto* data = container ? cast<PPTOfficeArtClientData>(container->clientData.get()) : nullptr;
+    if (!data || !data->exObjRefAtom) return std::nullopt;
+    return data->exObjRefAtom->exObjIdRef;
+}
+
+void countObjects(const TessaryObjectBase* object, const ExternalObjects& external, LeftOut& leftOut, int depth) {
     if (!object || depth <= 0) return;
     if (auto* diagram = dynamic_cast<const TessaryDiagram*>(object)) {
         if (!diagram->m_pShapes || diagram->m_pShapes->GetSubObjects().empty()) ++leftOut.diagrams;
         return;
     }
-    if (auto* group = dynamic_cast<const TessaryObjectGroup*>(object))
+    if (auto* group = dynamic_cast<const TessaryObjectGroup*>(object)) {
         for (const Ref<TessaryObjectBase>& member : const_cast<TessaryObjectGroup*>(group)->GetSubObjects())
-            countDiagrams(member.get(), leftOut, depth - 1);
+            countObjects(member.get(), external, leftOut, depth - 1);
+        return;
+    }
+    const std::optional<uint32_t> id = externalObjectOf(dynamic_cast<const TessaryGraphicObjectBase*>(object));
+    if (!id) return;
+    if (external.clips.count(*id)) ++leftOut.media;
+    else if (external.embedded.count(*id)) {
+        auto* picture = dynamic_cast<const TessaryImage*>(object);
+        if (!picture || !picture->GetImage()) ++leftOut.olePreviews;
+    }
 }
 
-void countSlide(Slide* slide, LeftOut& leftOut) {
-    countDiagrams(slide->m_pTopLevelObjects.get(), leftOut, kMostTreeDepth);
+void countSlide(Slide* slide, const ExternalObjects& external, LeftOut& leftOut) {
+    countObjects(slide->m_pTopLevelObjects.get(), external, leftOut, kMostTreeDepth);
     PPTXSlideBase* part = slide->m_pPPTXSlideBase;
     const XMLTag* root = part ? part->GetRootTag() : nullptr;
     countShapeTree(childNamed(childNamed(root, u"cSld"), u"spTree"), leftOut, kMostTreeDepth);
@@ -173,9 +230,10 @@ int writePDF(PresentationDocument* deck, const std::string& out, double w, doubl
     Ref<SingleSlideView> view = renderer.MakeView(w, h);
     bool pages = false;
     LeftOut leftOut;
+    const ExternalObjects external = slideShowExternalObjects(deck);
     for (const Ref<Slide>& slide : deck->GetSlides()) {
         if (!slide || slide->GetHidden()) continue;
-        countSlide(slide.get(), leftOut);
+        countSlide(slide.get(), external, leftOut);
         view->setPage(slide.get());
         if (!context->beginPage(RectMake(0, 0, float(w * 72), float(h * 72))))
             return Fail(out, "cannot be written (a page of that size)");
@@ -228,7 +286,7 @@ int writePNG(const CommandLine& commandLine, PresentationDocument* deck, const s
     view->setPage(nullptr);
     if (!written) return kExitFailure;
     LeftOut leftOut;
-    countSlide(slides[number - 1].get(), leftOut);
+    countSlide(slides[number - 1].get(), slideShowExternalObjects(deck), leftOut);
     reportLeftOut(leftOut, out);
     return kExitSuccess;
 }

@@ -838,6 +838,12 @@ TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
         // The video and the sound draw their pictures; the plain picture beside them is whole.
         {"ooxml/leftout/media.pptx", "deck.pdf", {}, "2 sound or video clips (their pictures only)"},
         {"ooxml/leftout/media.pptx", "slide.png", {}, "2 sound or video clips (their pictures only)"},
+        // A slide show's sound as LibreOffice writes it (its film entry starts with a reference
+        // to its own id: before, the deck was refused as damaged).
+        {"ppt/media.ppt", "deck.pdf", {}, "1 sound or video clip (its picture only)"},
+        {"ppt/media.ppt", "slide.png", {}, "1 sound or video clip (its picture only)"},
+        // A slide show's embedded formula draws its preview.
+        {"ppt/features.ppt", "deck.pdf", {}, ""},
         {"ooxml/leftout/smartart.pptx", "deck.pdf", {}, "1 SmartArt diagram without a drawing"},
         {"ooxml/leftout/smartart.pptx", "slide.png", {"--slide", "2"}, ""},
         {"ooxml/diagrams/diagrams.pptx", "deck.pdf", {}, ""},
