@@ -820,6 +820,55 @@ TEST(TessarySlideRendering, NotesStayOffTheSlide) {
     }
 }
 
+// What the pages leave out or draw only as a stand-in is named on standard error, once per kind
+// with its count over the slides drawn, and the conversion still succeeds (the decks' NOTE in
+// tests/fixtures/ooxml/leftout). What the pages do draw is not named: an embedded object's
+// preview, a plain picture, a diagram with its drawing. Before, all of it went unsaid.
+TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
+    struct Row {
+        const char* fixture;
+        const char* out;  // the output's name in the folder
+        std::vector<std::string> options;
+        const char* said;  // what follows "tessary: OUT: not carried over: ", or "" for nothing
+    };
+    const Row rows[] = {
+        // Two on the first slide (the third draws its preview) and one on the second.
+        {"ooxml/leftout/ole.pptx", "deck.pdf", {}, "3 embedded objects without a preview"},
+        {"ooxml/leftout/ole.pptx", "slide.png", {"--slide", "2"}, "1 embedded object without a preview"},
+        // The video and the sound draw their pictures; the plain picture beside them is whole.
+        {"ooxml/leftout/media.pptx", "deck.pdf", {}, "2 sound or video clips (their pictures only)"},
+        {"ooxml/leftout/media.pptx", "slide.png", {}, "2 sound or video clips (their pictures only)"},
+        // A slide show's sound as LibreOffice writes it (its film entry starts with a reference
+        // to its own id: before, the deck was refused as damaged).
+        {"ppt/media.ppt", "deck.pdf", {}, "1 sound or video clip (its picture only)"},
+        {"ppt/media.ppt", "slide.png", {}, "1 sound or video clip (its picture only)"},
+        // A slide show's embedded formula draws its preview.
+        {"ppt/features.ppt", "deck.pdf", {}, ""},
+        {"ooxml/leftout/smartart.pptx", "deck.pdf", {}, "1 SmartArt diagram without a drawing"},
+        {"ooxml/leftout/smartart.pptx", "slide.png", {"--slide", "2"}, ""},
+        {"ooxml/diagrams/diagrams.pptx", "deck.pdf", {}, ""},
+        {"drawing/render/shapes/shapes.pptx", "deck.pdf", {}, ""},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.fixture) + " to " + row.out);
+        const std::string out = folder.native(row.out);
+        std::vector<std::string> arguments = {"convert", FixturePath(row.fixture), out};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const TessaryRun run = RunTessary(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, *row.said ? "tessary: " + out + ": not carried over: " + row.said + "\n" : "");
+        EXPECT_TRUE(std::filesystem::exists(out));
+    }
+    // The preview in the fallback is the one picture the embedded objects' slide shows, as in
+    // LibreOffice's PDF of the deck.
+    if (!tsr::testing::HaveCommand("pdfimages")) GTEST_SKIP() << "pdfimages is not installed";
+    const std::string pdf = folder.native("ole.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("ooxml/leftout/ole.pptx"), pdf}).status, 0);
+    const std::string images = tsr::testing::RunShell("pdfimages -list '" + pdf + "'").output;
+    EXPECT_EQ(tsr::testing::OutputLines(images).size(), 3u) << images;  // two heading lines and one
+}
+
 // A table that names a table style is ruled by the style's borders where its cells state none of
 // their own (styled_table.pptx: "Ruled", 2-point black lines on every edge), and each row keeps
 // its file's height: LibreOffice's PDF of the deck (tests/fixtures/slides/NOTE) rules it with

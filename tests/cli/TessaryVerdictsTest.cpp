@@ -41,6 +41,10 @@ TEST(TessaryVerdicts, EveryCommandGivesADamagedOrOlderInputTheSameCause) {
         {FixturePath("pptx/lo_deck-agile-sha512-aes256.pptx"),
          "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a terminal)",
          everyDeckOutput},
+        // A protected package whose encryption information is damaged, by a name that does not say
+        // what it holds (before, only .xlsx and .csv said why; the rest refused it as the wrong
+        // kind of input).
+        {FixturePath("cli/verdicts/damaged-encryption.ppt"), "damaged encryption information", everyDeckOutput},
     };
     for (const Case& c : cases) {
         std::vector<std::vector<std::string>> runs = {{"info", c.input}, {"cat", c.input}};

@@ -230,8 +230,10 @@ const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Child("exMediaAtom", "ExMediaAtom", &ExVideoContainer::exMediaAtom);
         add.Child("videoFilePathAtom", "UncOrLocalPathAtom", &ExVideoContainer::videoFilePathAtom);
         add.Class<ExAviMovieContainer>("ExAviMovieContainer", "PPTRecordBase", 0xF, 0, 0x1006);
+        add.Child("exObjRefAtom", "ExObjRefAtom", &ExAviMovieContainer::exObjRefAtom);
         add.Child("exVideo", "ExVideoContainer", &ExAviMovieContainer::exVideo);
         add.Class<ExMCIMovieContainer>("ExMCIMovieContainer", "PPTRecordBase", 0xF, 0, 0x1007);
+        add.Child("exObjRefAtom", "ExObjRefAtom", &ExMCIMovieContainer::exObjRefAtom);
         add.Child("exVideo", "ExVideoContainer", &ExMCIMovieContainer::exVideo);
         add.Class<ExMIDIAudioContainer>("ExMIDIAudioContainer", "PPTRecordBase", 0xF, 0, 0x100D);
         add.Child("exMediaAtom", "ExMediaAtom", &ExMIDIAudioContainer::exMediaAtom);

@@ -3,6 +3,7 @@
 
 #include "engine/formats/ppt/records/PPTExObjRecords.h"
 
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
@@ -435,16 +436,20 @@ ExAviMovieContainer::~ExAviMovieContainer() = default;
 
 bool ExAviMovieContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
     PPTBodyReader body(this, stream, context);
+    if (body.Peek(0x0BC1)) body.Take((exObjRefAtom = make<ExObjRefAtom>()).get());
     body.Take(exVideo.get());
     return body.Finish();
 }
 
 bool ExAviMovieContainer::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    if (!PPTWriteRecord(exObjRefAtom.get(), stream, context)) return false;
     if (!PPTWriteRecord(exVideo.get(), stream, context)) return false;
     return true;
 }
 
-uint32_t ExAviMovieContainer::GetLength() { return PPTRecordBase::GetLength() + PPTRecordLength(exVideo.get()); }
+uint32_t ExAviMovieContainer::GetLength() {
+    return PPTRecordBase::GetLength() + PPTRecordLength(exObjRefAtom.get()) + PPTRecordLength(exVideo.get());
+}
 
 ExMCIMovieContainer::ExMCIMovieContainer() : PPTRecordBase(0xF, 0, 0x1007), exVideo(make<ExVideoContainer>()) {}
 
@@ -452,16 +457,20 @@ ExMCIMovieContainer::~ExMCIMovieContainer() = default;
 
 bool ExMCIMovieContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
     PPTBodyReader body(this, stream, context);
+    if (body.Peek(0x0BC1)) body.Take((exObjRefAtom = make<ExObjRefAtom>()).get());
     body.Take(exVideo.get());
     return body.Finish();
 }
 
 bool ExMCIMovieContainer::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    if (!PPTWriteRecord(exObjRefAtom.get(), stream, context)) return false;
     if (!PPTWriteRecord(exVideo.get(), stream, context)) return false;
     return true;
 }
 
-uint32_t ExMCIMovieContainer::GetLength() { return PPTRecordBase::GetLength() + PPTRecordLength(exVideo.get()); }
+uint32_t ExMCIMovieContainer::GetLength() {
+    return PPTRecordBase::GetLength() + PPTRecordLength(exObjRefAtom.get()) + PPTRecordLength(exVideo.get());
+}
 
 ExMIDIAudioContainer::ExMIDIAudioContainer() : PPTRecordBase(0xF, 0, 0x100D), exMediaAtom(make<ExMediaAtom>()) {}
 

@@ -12,6 +12,7 @@
 namespace tsr {
 
 class ClipboardNameAtom;
+class ExObjRefAtom;
 class FriendlyNameAtom;
 class LocationAtom;
 class MenuNameAtom;
@@ -262,6 +263,7 @@ public:
     bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
     uint32_t GetLength() override;
 
+    Ref<ExObjRefAtom> exObjRefAtom;
     Ref<ExVideoContainer> exVideo;
 };
 
@@ -273,6 +275,7 @@ public:
     bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
     uint32_t GetLength() override;
 
+    Ref<ExObjRefAtom> exObjRefAtom;
     Ref<ExVideoContainer> exVideo;
 };
 
