@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,41 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
         ASSERT_GE(expected[0], 0);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours[i], expected[i], 3) << "edge " << i;
     }
+}
+
+// Alternate content standing in a paragraph rather than in a run (tests/fixtures/wordpages/NOTE)
+// is read as its choice's runs, in their place among the paragraph's runs: the words of our page,
+// of cat, of the .txt and of cat of our .docx are the words of LibreOffice's PDF of the file, and
+// no fallback's.
+TEST(TessaryWordPages, AParagraphsAlternateContentIsReadAsItsChoice) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's pdftotext is not installed";
+    const auto sortedWords = [](const std::string& text) {
+        std::vector<std::string> words;
+        std::istringstream in(text);
+        for (std::string word; in >> word;) words.push_back(word);
+        std::sort(words.begin(), words.end());
+        return words;
+    };
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/alternate_paragraph.docx");
+    const std::vector<std::string> theirs =
+        sortedWords(tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output);
+    ASSERT_EQ(theirs.size(), 15u);
+    const std::string pdf = folder.native("ours.pdf"), txt = folder.native("ours.txt"),
+                      saved = folder.native("ours.docx");
+    for (const std::string& out : {pdf, txt, saved}) {
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << out << ": " << run.err;
+    }
+    const std::string cat = RunTessary({"cat", fixture}).out;
+    const std::pair<const char*, std::string> shown[] = {
+        {"page", tsr::testing::RunShell("pdftotext '" + pdf + "' -").output},
+        {"cat", cat},
+        {"txt", tsr::testing::ReadFileText(txt)},
+        {"cat of the saved .docx", RunTessary({"cat", saved}).out},
+    };
+    for (const auto& [what, text] : shown) EXPECT_EQ(sortedWords(text), theirs) << what << ":\n" << text;
+    EXPECT_NE(cat.find("Before the choice. Words of the choice. After the choice.\n"), std::string::npos) << cat;
 }
 
 // What the pages leave out is named on standard error once a .pdf or a .png is written, each kind

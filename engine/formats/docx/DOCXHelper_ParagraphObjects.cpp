@@ -275,6 +275,54 @@ void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix) {
     }
 }
 
+bool drawingPlacesGroup(const XMLTag* drawing) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    XMLTag* placed = findDrawingChildNamed(drawing, u"wp:anchor");
+    if (!placed) placed = findDrawingChildNamed(drawing, u"wp:inline");
+    XMLTag* graphic = findDrawingChildNamed(placed, u"a:graphic");
+    return findDrawingChildNamed(findDrawingChildNamed(graphic, u"a:graphicData"), u"wpg:wgp");
+}
+
+namespace {
+
+// The branch of the alternate content that readAlternateContentsInPlace reads; none when it has
+// neither a choice nor a fallback.
+XMLTag* branchReadOf(const XMLTag* alternate, std::u16string_view prefix) {
+    using OpenXMLHelper::findDrawingChild;
+    using OpenXMLHelper::findDrawingChildNamed;
+    XMLTag* choice = findDrawingChildNamed(alternate, u"mc:Choice");
+    XMLTag* fallback = findDrawingChildNamed(alternate, u"mc:Fallback");
+    if (!choice || !fallback) return choice ? choice : fallback;
+    for (const XMLTag* run : choice->m_pSubTags) {
+        if (!nameIsPrefixed(run->NameView(), prefix, u"r")) continue;
+        const XMLTag* drawing = findDrawingChild(run, prefix, u"drawing");
+        if (drawing && !drawingPlacesGroup(drawing)) return fallback;
+    }
+    return choice;
+}
+
+}  // namespace
+
+void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix) {
+    using namespace std::string_view_literals;
+    for (uint32_t i = 0; element && i < element->GetSubTagCount();) {
+        XMLTag* child = element->GetSubTag(i);
+        if (holdsRunsToSplit(child, prefix)) readAlternateContentsInPlace(child, prefix);
+        if (!sameName(child->NameView(), u"mc:AlternateContent"sv)) {
+            ++i;
+            continue;
+        }
+        // The branch's children take its place and are looked at in turn: a branch may hold
+        // alternate content again (each level is one element fewer, so this ends).
+        Ref<XMLTag> alternate(child);
+        element->m_pSubTags.removeObjectAtIndex(i);
+        if (XMLTag* branch = branchReadOf(alternate.get(), prefix)) {
+            uint32_t at = i;
+            for (XMLTag* moved : branch->m_pSubTags) element->m_pSubTags.insertObject(Ref<XMLTag>(moved), at++);
+        }
+    }
+}
+
 namespace {
 
 // The prefix of the element's own name ("w" of "w:p"), empty without one.

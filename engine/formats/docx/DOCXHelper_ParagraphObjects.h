@@ -67,6 +67,16 @@ DOCXRun* newRunInList(DOCXBaseChildObject* holder, MutableArray* list, XMLTag* h
 // would otherwise never reach the model and would be lost with the run.
 void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix);
 
+// Whether the "w:drawing" places a DrawingML group ("wpg:wgp"), inline or anchored.
+bool drawingPlacesGroup(const XMLTag* drawing);
+// Puts in place of each "mc:AlternateContent" among the element's children (and those of its
+// hyperlinks, simple fields and revisions, at any depth) the children of the branch it is read as:
+// the first choice, unless one of its runs holds a drawing that is no DrawingML group and there is
+// a fallback, whose VML keeps a shape's text where the choice's shape would give only its outline
+// (the rule a run's own alternate content follows). Without this, text that stands in a
+// paragraph's alternate content rather than in a run's would be on no page and in no text.
+void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix);
+
 // Where the element of one of a holder's objects lies: among the holder element's children or,
 // for the runs of an inline content control that a paragraph reads as its own, among those of
 // the control's content, at any depth of controls (matched in the holder element's prefix). Sets

@@ -169,6 +169,7 @@ void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::
             continue;
         }
         // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
+        DOCXHelper::readAlternateContentsInPlace(holder, p);
         DOCXHelper::splitRunsOfSeveralContents(holder, p);
         collectDOCXParagraphChildren(holder, prefix, children);
     }
@@ -182,6 +183,7 @@ void DOCXParagraph::SetupParagraphObjects() {
     if (!m_pXMLContainerTag) return;
     const Ref<String> prefix = GetNamespace();
     const std::u16string_view p = prefix->view();
+    DOCXHelper::readAlternateContentsInPlace(m_pXMLContainerTag, p);
     DOCXHelper::splitRunsOfSeveralContents(m_pXMLContainerTag, p);
     static const Ref<String> rId = String::literal(u"r:id"), wId = String::literal(u"w:id");
     auto attribute = [&prefix](const XMLTag* tag, const char16_t* localName) {

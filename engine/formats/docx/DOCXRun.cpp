@@ -7,6 +7,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDrawing.h"
 #include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXRunProperties.h"
 #include "engine/foundation/ObjectRef.h"
@@ -245,12 +246,9 @@ namespace {
 // The "w:drawing" of the alternate content's first choice when it holds a DrawingML group: its
 // VML fallback keeps the members' text but not their boxes, fills or pictures.
 XMLTag* groupDrawingOfChoice(XMLTag* alternate, std::u16string_view prefix) {
-    using OpenXMLHelper::findDrawingChild;
-    using OpenXMLHelper::findDrawingChildNamed;
-    XMLTag* drawing = findDrawingChild(findDrawingChildNamed(alternate, u"mc:Choice"), prefix, u"drawing");
-    XMLTag* placed = findDrawingChildNamed(drawing, u"wp:anchor");
-    XMLTag* graphic = findDrawingChildNamed(placed, u"a:graphic");
-    return findDrawingChildNamed(findDrawingChildNamed(graphic, u"a:graphicData"), u"wpg:wgp") ? drawing : nullptr;
+    XMLTag* drawing = OpenXMLHelper::findDrawingChild(OpenXMLHelper::findDrawingChildNamed(alternate, u"mc:Choice"),
+                                                      prefix, u"drawing");
+    return DOCXHelper::drawingPlacesGroup(drawing) ? drawing : nullptr;
 }
 
 }  // namespace
