@@ -167,4 +167,68 @@ float DrawLaidLine(graphics::Context* context, const LaidLine& line, Point topLe
     return line.width;
 }
 
+Size DrawStringAtPointWithin(graphics::Context* context, std::u16string_view text, const TextFont* font, Point point,
+                             float left, float right) {
+    if (!font || text.empty()) return SizeWithFont(text, font);
+    Ref<CTLine> line = CTLineCreateWithAttributedString(drawingString(text, font, LineBreakMode::WordWrap).get());
+    LaidLine laid;
+    laid.ascender = font->ascender();
+    // Half a unit to spare over the outlines' own bounds, for their rounding.
+    constexpr float slack = 0.5f;
+    const auto reaches = [&](float from, float to) {
+        return point.x + to + slack >= left && point.x + from - slack <= right;
+    };
+    for (const Ref<CTRun>& each : line->glyphRuns()) {
+        const TextFont* runFont = each->font();
+        const size_t count = each->glyphs().size();
+        if (!runFont || count == 0) continue;
+        const CFRange range = each->stringRange();
+        const size_t location = size_t(std::max<int64_t>(range.location, 0));
+        const std::span<const uint32_t> indices = each->stringIndices();
+        const std::span<const float> advances = each->advanceWidths();
+        const bool rightToLeft = each->status() == kCTRunStatusRightToLeft;
+        const bool perGlyph = !rightToLeft && indices.size() == count && advances.size() == count;
+        // The first and last glyph kept; a right-to-left run, or one whose glyphs cannot be told
+        // apart, goes by its whole extent.
+        size_t first = count, last = 0;
+        if (perGlyph) {
+            for (size_t g = 0; g < count; ++g) {
+                // A glyph by its ink, a blank one by its advance.
+                const Rect ink = each->imageBounds(nullptr, {int64_t(g), 1});
+                const bool inked = ink.size.width > 0;
+                const float from = inked ? float(ink.origin.x) : each->position(g).x;
+                const float to = inked ? from + float(ink.size.width) : from + advances[g];
+                if (!reaches(from, to)) continue;
+                first = std::min(first, g);
+                last = g;
+            }
+        } else {
+            const float from = each->position(0).x, to = each->position(count - 1).x;
+            float runAdvance = 0;
+            for (float a : advances) runAdvance += a;
+            const Rect ink = each->imageBounds(nullptr, {0, 0});
+            const float start = std::min({from, to, float(ink.origin.x)});
+            const float end = std::max({start + runAdvance, from, to, float(ink.origin.x + ink.size.width)});
+            if (reaches(start, end)) first = 0, last = count - 1;
+        }
+        if (first == count) continue;
+        size_t textFrom = 0, textTo = size_t(range.length);
+        if (perGlyph) {
+            textFrom = indices[first] - location;
+            if (last + 1 < count) textTo = indices[last + 1] - location;
+        }
+        LaidLine::Run run{Ref<TextFont>(const_cast<TextFont*>(runFont)),
+                          std::u16string(text.substr(location + textFrom, textTo - textFrom)),
+                          std::vector<uint32_t>(each->glyphs().begin() + first, each->glyphs().begin() + last + 1),
+                          {},
+                          {}};
+        for (size_t g = first; g <= last; ++g) run.positions.push_back(each->position(g));
+        if (rightToLeft && indices.size() == count)
+            for (uint32_t index : indices) run.clusters.push_back(index - uint32_t(location));
+        laid.runs.push_back(std::move(run));
+    }
+    DrawLaidLine(context, laid, point);
+    return {float(line->typographicBounds(nullptr, nullptr, nullptr)), font->lineHeight()};
+}
+
 }  // namespace tsr::text

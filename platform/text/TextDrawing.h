@@ -71,5 +71,13 @@ LaidLine LayOutLine(std::u16string_view text, const TextFont* font, bool measure
 // Draws the line with its top-left corner at the point, in the context's fill colour, as
 // DrawStringAtPoint draws the same text; answers the line's width.
 float DrawLaidLine(graphics::Context* context, const LaidLine& line, Point topLeft);
+// Draws the line as DrawStringAtPoint does, less the glyphs that lie wholly outside the span
+// from left to right (x, the context's units): what a clip to the span would hide need not be
+// drawn at all, so that a page's text holds only what shows. A glyph is judged by its ink (a
+// blank one by its advance); one partly inside stays. A left-to-right run keeps the characters
+// of the glyphs it keeps; a right-to-left run is drawn whole or not at all. Answers the whole
+// line's size.
+Size DrawStringAtPointWithin(graphics::Context* context, std::u16string_view text, const TextFont* font, Point point,
+                             float left, float right);
 
 }  // namespace tsr::text

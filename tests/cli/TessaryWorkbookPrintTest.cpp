@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,25 @@ TEST(TessaryWorkbookPrint, RightToLeftTextsReadInTheirOwnOrder) {
     const std::string text = pageText(out, 1);
     for (const char* words : {"שלום עולם", "שורה ראשונה", "שורה שנייה", "עברית", "mixed", "plain english", "مرحبا"})
         EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+}
+
+// Texts cut at their cells' edges by filled neighbours put on the page only the glyphs that show
+// (a date's and a right-aligned text's, whole or in part): the hidden ones were read into the
+// neighbour's words ("2014-03-26 11:11:027"). A text that spills over an empty cell stays whole.
+// That the pixels stay is TextDrawing.ALineWithinASpanDrawsOnlyTheGlyphsThatReachIt's.
+TEST(TessaryWorkbookPrint, ACutTextsPageHoldsOnlyTheWordsThatShow) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("cut.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/cut-texts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> words;
+    std::istringstream text(pageText(out, 1));
+    for (std::string word; text >> word;) words.push_back(word);
+    // "11" is the one and a half glyphs that show of "11:11:02"; "8enhead" the filled cell's 8
+    // against the part of "hiddenhead" that shows beside it.
+    const std::vector<std::string> shown = {"2014-03-26", "11", "7", "8enhead", "shown", "spills", "over", "freely"};
+    EXPECT_EQ(words, shown);
 }
 
 }  // namespace

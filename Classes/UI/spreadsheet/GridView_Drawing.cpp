@@ -1084,13 +1084,27 @@ void GridView::drawCellText(Context* context, const GridCellText& text, const Re
         drawUnderline();
         return;
     }
-    if (!inside) {
-        context->saveGState();
-        context->clipToRect(text.clip);
+    if (inside) {
+        drawGridText(context, text.value.get(), text.font.get(), text.textRect, false, gridAlignment(text.alignment),
+                     text.textSize.width);
+        drawUnderline();
+        return;
     }
-    drawGridText(context, text.value.get(), text.font.get(), text.textRect, false, gridAlignment(text.alignment),
-                 text.textSize.width);
-    if (!inside) context->restoreGState();
+    context->saveGState();
+    context->clipToRect(text.clip);
+    if (m_renderingForPrint) {
+        // A text cut at its cell's edges (a date beside a filled cell) keeps on the page only the
+        // glyphs that reach into its clip: those the clip hid were still the page's text, and
+        // readers of it ran them into the neighbour's words. The pixels stay as they were.
+        context->setShouldAntialias(true);
+        text::DrawStringAtPointWithin(context, text.value->view(), text.font.get(), {left, text.textRect.origin.y},
+                                      float(RectGetMinX(text.clip)), float(RectGetMaxX(text.clip)));
+        context->setShouldAntialias(false);
+    } else {
+        drawGridText(context, text.value.get(), text.font.get(), text.textRect, false, gridAlignment(text.alignment),
+                     text.textSize.width);
+    }
+    context->restoreGState();
     drawUnderline();
 }
 

@@ -554,7 +554,8 @@ TEST_F(GridDrawingTest, ALongLineDrawsOnlyWhatCanShow) {
         for (const GridDrawn::Text& text : drawn->texts()) {
             if (text.text.rfind("aaaa", 0) != 0) continue;  // the screen's headers
             ++cells;
-            EXPECT_GE(text.text.size(), 64u);
+            // A printed page holds only the glyphs that show of a text its neighbour cuts.
+            EXPECT_GE(text.text.size(), drawn == &onScreen ? 64u : 1u);
             EXPECT_LT(text.text.size(), 4096u);
             EXPECT_EQ(text.text, String::create(line.substr(0, text.text.size()))->toUTF8());
         }
@@ -589,7 +590,7 @@ TEST_F(GridDrawingTest, RightAlignedAndWrappedLongTextsDrawOnlyWhatCanShow) {
             if (whole.size() >= text.text.size() &&
                 whole.compare(whole.size() - text.text.size(), std::string::npos, text.text) == 0) {
                 ++ends;
-                EXPECT_GE(text.text.size(), 64u);
+                EXPECT_GE(text.text.size(), drawn == &onScreen ? 64u : 1u);
             } else {
                 EXPECT_NE(whole.find(text.text), std::string::npos) << text.text;
                 wrappedCharacters += text.text.size();
