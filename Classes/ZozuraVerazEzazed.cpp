@@ -13,6 +13,7 @@
 #include "engine/formats/InputProbe.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
@@ -269,6 +270,7 @@ bool ZozuraVerazEzazed::loadWorkbookFromFilename(const String* path, bool* requi
             break;
         default: break;
     }
+    letGoOfWhatReadInPart();
     if (!m_workbook) *requiresPassword = itemPasswordCase(error->GetErrorCode(), true);
     m_loadFailure = m_workbook ? nullptr : error;
     m_loadFailedPath = m_workbook || !path ? nullptr : String::create(path->u16());
@@ -307,6 +309,7 @@ bool ZozuraVerazEzazed::loadWorkbookFromData(const Data* data, const String* dat
         m_workbook =
             XLSXReaderWriter::documentFromData(data, error.get(), WorkbookUIInfo::infoWithPassword(password).get());
     }
+    letGoOfWhatReadInPart();
     m_loadFailure = m_workbook ? nullptr : error;
     m_loadFailedPath = nullptr;
     if (m_workbook) return true;
@@ -314,10 +317,16 @@ bool ZozuraVerazEzazed::loadWorkbookFromData(const Data* data, const String* dat
     return false;
 }
 
+void ZozuraVerazEzazed::letGoOfWhatReadInPart() {
+    m_bLoadReadInPart = PPTHelper::IsIncompletelyRead(cast<PresentationDocument>(m_workbook.get()));
+    if (m_bLoadReadInPart) m_workbook = nullptr;
+}
+
 Ref<String> ZozuraVerazEzazed::loadFailureText() const {
     if (!m_loadFailure) return nullptr;
     // A file no reader takes has its verdict from what it holds; a refused one, the reader's.
     std::string cause = m_loadFailedPath ? InputProbe::Probe(m_loadFailedPath->toUTF8()).UnreadCause() : std::string();
+    if (cause.empty() && m_bLoadReadInPart) cause = PPTHelper::kIncompleteCause;
     const String* readerText = m_loadFailure->ErrorString();
     if (cause.empty() && readerText && !readerText->view().empty()) {
         const std::string text = readerText->toUTF8();

@@ -188,6 +188,9 @@ public:
     void setFileSize(uint64_t fileSize) { m_fileSize = fileSize; }
 
 private:
+    // Lets go of a slide show that read only in part, as every command refuses it: opened, it
+    // would show part of the file as the whole of it, and a save would lose the rest.
+    void letGoOfWhatReadInPart();
     bool m_isFolder = false;
     bool m_copying = false;
     bool m_isNewFile = false;
@@ -198,6 +201,7 @@ private:
     Ref<String> m_password;
     Ref<ErrorOb> m_loadFailure;
     Ref<String> m_loadFailedPath;  // the file that failed; none for data
+    bool m_bLoadReadInPart = false;  // the last load read a slide show only in part, and let it go
     bool m_bLastSaveKeptVersion = false;
     int m_iLastSaveFailure = 0;
     bool m_bLastSaveLostVersion = false;

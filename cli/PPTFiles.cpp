@@ -82,10 +82,8 @@ std::string UnreadableCause(const ErrorOb* error) {
     return "damaged (the slide show's records do not read)";
 }
 
-bool IsIncomplete(PresentationDocument* presentation) {
-    PPTReadWriteHelper* state = slideShowState(presentation);
-    return state && state->m_bIncompletelyRead;
-}
+bool IsIncomplete(PresentationDocument* presentation) { return PPTHelper::IsIncompletelyRead(presentation); }
+const char* const kIncompleteCause = PPTHelper::kIncompleteCause;
 
 void PrintHeader(const std::string& path, const InputProbe& probe, std::FILE* out) {
     const std::string protection = probe.protection == InputProbe::Protection::RC4CryptoAPI && !probe.detail.empty()

@@ -31,7 +31,7 @@ Ref<PresentationDocument> Read(const std::string& path, const std::optional<std:
 std::string UnreadableCause(const ErrorOb* error);
 // Part of the file did not read: what was read is printed, then the command fails.
 bool IsIncomplete(PresentationDocument* presentation);
-inline constexpr const char* kIncompleteCause = "damaged: part of the file could not be read";
+extern const char* const kIncompleteCause;
 
 // What info prints before the file is read: its name, format and protection.
 void PrintHeader(const std::string& path, const InputProbe& probe, std::FILE* out);

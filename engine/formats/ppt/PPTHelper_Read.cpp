@@ -400,4 +400,10 @@ Ref<PresentationDocument> ReadPresentationFromPPTData(const Data* data, ErrorOb*
     return ReadPresentationFromPPTStream(stream.get(), error, uiInfo);
 }
 
+bool IsIncompletelyRead(PresentationDocument* presentation) {
+    PPTInfo* info = presentation ? presentation->m_pPPTInfo.get() : nullptr;
+    auto* state = info ? cast<PPTReadWriteHelper>(info->m_pReadWriteHelper_.get()) : nullptr;
+    return state && state->m_bIncompletelyRead;
+}
+
 }  // namespace tsr::PPTHelper

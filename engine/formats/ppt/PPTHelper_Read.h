@@ -59,6 +59,10 @@ Ref<PresentationDocument> ReadPresentationFromPPTFile(const String* path, ErrorO
 Ref<PresentationDocument> ReadPresentationFromPPTStream(BaseBinaryInputStream* stream, ErrorOb* error,
                                                         PresentationUIInfo* uiInfo);
 Ref<PresentationDocument> ReadPresentationFromPPTData(const Data* data, ErrorOb* error, PresentationUIInfo* uiInfo);
+// A document the readers above marked incompletely read: what did not read is missing from it, so
+// it is refused wherever it is opened, with kIncompleteCause, and never passed off as the whole.
+bool IsIncompletelyRead(PresentationDocument* presentation);
+inline constexpr const char* kIncompleteCause = "damaged: part of the file could not be read";
 
 // Walks the chain from the Current User atom's offset, filling the state's user edits oldest
 // first; hands out the merged directory and the oldest user edit. False when an atom of the chain

@@ -157,11 +157,16 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     // a test cannot reach; the level the row opens is opened as it does.
     app.host.advance(1);
     services()->pushService(account.get(), true);
+    // The level shows the entries the account listed before at once; it is ready when its own
+    // listing has answered (it then takes the top folder as its own). A folder touched before
+    // that is listed beside the top folder, and the account reports only the last of two
+    // listings, so on a slow machine the folder's level never heard its answer.
     RootViewController* top = nullptr;
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
         top = dynamic_cast<RootViewController*>(stack()->topViewController());
-        return top && top->service() == account.get() && shareFileBrowserRow(top, "Reports");
+        return top && top->service() == account.get() && top->serviceCookie() == shareFile->rootFolder() &&
+               shareFileBrowserRow(top, "Reports");
     }));
     // The folder and the workbook beside it.
     EXPECT_TRUE(shareFileBrowserRow(top, "Plan")) << "the top level lists no Plan.xlsx";
@@ -175,7 +180,9 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
         folder = dynamic_cast<RootViewController*>(stack()->topViewController());
-        return folder && folder != top && shareFileBrowserRow(folder, "Budget");
+        // Listed by its own answer, not the entries the folder held before: a Back taken while
+        // the listing is out brings its answer to the top level instead.
+        return folder && folder != top && !folder->activityScreenShowing() && shareFileBrowserRow(folder, "Budget");
     })) << "the folder's level lists no Budget.xlsx";
     EXPECT_EQ(folder->service(), account.get());
     EXPECT_FALSE(shareFileBrowserRow(folder, "Plan"));

@@ -39,7 +39,8 @@ std::string infoVerdict(const std::filesystem::path& path) {
 TEST(ShellLoadFailure, ADamagedFileOfEachFamilySaysTheCauseInfoGives) {
     // The packages' damage is LibreOffice's and Python's zipfile's files changed by hand (see the
     // NOTEs beside them); the binary files are LibreOffice's cut at half, where their compound
-    // file's sectors run past the end.
+    // file's sectors run past the end. Lost.ppt reads in part (one of its two slides does not):
+    // it is refused as a whole, never opened showing what did read.
     const DamagedFile files[] = {
         {"Zip64.docx", "cli/verdicts/no-zip64-size.docx", 0},
         {"Theme.pptx", "pptx/realworld/damaged_theme.pptx", 0},
@@ -48,6 +49,7 @@ TEST(ShellLoadFailure, ADamagedFileOfEachFamilySaysTheCauseInfoGives) {
         {"Half.doc", "doc/lo_8bit.doc", 4352},
         {"Half.xls", "xls/xlsread/lo_book.xls", 3072},
         {"Half.ppt", "pptx/realworld/dual_storage.ppt", 7680},
+        {"Lost.ppt", "pptx/realworld/lost_slide.ppt", 0},
     };
     ApplicationOverDocuments shell([&files](const std::filesystem::path& folder) {
         for (const DamagedFile& file : files) {
