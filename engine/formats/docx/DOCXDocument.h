@@ -250,9 +250,9 @@ public:
                                                           bool includeLast, bool noSpace);
     virtual void SetParagraphLineSpacing(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
                                          double value, bool multiple);
-    // The paragraphs of the range name the package's style of that id ("w:pStyle").
-    void SetParagraphStyleId(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
-                             const String* styleId);
+    // The paragraph names the package's style of that id ("w:pStyle"), wherever it stands: the
+    // body, a cell, a content control, a header or footer.
+    void SetParagraphStyleId(DOCXDocumentObject* object, const String* styleId);
     virtual void SetParagraphNoList(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast);
     virtual void SetParagraphNumbered(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
                                       uint32_t level);

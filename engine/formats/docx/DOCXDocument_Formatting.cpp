@@ -288,11 +288,8 @@ void DOCXDocument::SetParagraphLineSpacing(DOCXDocumentObject* first, DOCXDocume
                                     [&](DOCXParagraph* paragraph) { paragraph->SetSpacingLine(truncated, rule); });
 }
 
-void DOCXDocument::SetParagraphStyleId(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
-                                       const String* styleId) {
-    forEachDOCXBodyParagraphInRange(m_pDOCXMainDocument.get(), first, last, includeLast, [&](DOCXParagraph* paragraph) {
-        paragraph->GetParagraphProperties()->SetStyle(styleId);
-    });
+void DOCXDocument::SetParagraphStyleId(DOCXDocumentObject* object, const String* styleId) {
+    if (auto* paragraph = cast<DOCXParagraph>(object)) paragraph->GetParagraphProperties()->SetStyle(styleId);
 }
 
 void DOCXDocument::SetParagraphNoList(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast) {

@@ -12,6 +12,7 @@
 #include "engine/richtext/model/DocumentInfo_.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
@@ -53,6 +54,15 @@ DOCXDocument* Document1::GetDOCXDocument() const {
 uint32_t Document1::GetStyleCount() const { return m_pDocumentContent->GetStyleCount(); }
 
 NamedStyle* Document1::GetStyle(uint32_t index) const { return m_pDocumentContent->GetStyle(index); }
+
+NamedStyle* Document1::GetStyleNamed(std::u16string_view name, uint8_t kind) const {
+    for (uint32_t i = 0; i < GetStyleCount(); ++i) {
+        NamedStyle* style = GetStyle(i);
+        if (style && uint8_t(style->m_eKind) == kind && style->styleName() && style->styleName()->view() == name)
+            return style;
+    }
+    return nullptr;
+}
 
 uint32_t Document1::GetGlyphLength() const { return m_pDocumentContent->GetGlyphLength(); }
 

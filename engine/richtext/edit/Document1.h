@@ -7,6 +7,7 @@
 // step of that protocol is a scope, so an edit that throws leaves no flag set and no group open.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/foundation/OfficeDocument.h"
@@ -76,6 +77,8 @@ public:
     uint32_t GetStyleCount() const;
     // None for an index out of range.
     NamedStyle* GetStyle(uint32_t index) const;
+    // The first style of the name and kind (NamedStyle::Kind), none without one.
+    NamedStyle* GetStyleNamed(std::u16string_view name, uint8_t kind) const;
     uint32_t GetGlyphOffset() const { return 0; }
     uint32_t GetGlyphLength() const;
     Ref<DocumentPosition> newStartPosition() const;

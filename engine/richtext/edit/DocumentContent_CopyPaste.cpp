@@ -15,6 +15,7 @@
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/ItemConversion.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -225,6 +226,16 @@ void pasteFloatingItem(Document1* document, DocumentPosition* position, ObjectAn
         carryPastedItemProperties(document, pasted, made->GetGraphic(), graphic);
 }
 
+// The pasting document's own paragraph style for the pasted paragraph's: that one where the
+// document holds it (data copied here, or read for this document, which looks styles up by name),
+// else the document's paragraph style of its name; none where the document has no such style.
+NamedStyle* pastedParagraphNamedStyle(Document1* document, NamedStyle* pasted) {
+    if (!pasted || pasted->m_eKind != NamedStyle::kParagraphKind) return nullptr;
+    for (uint32_t i = 0; i < document->GetStyleCount(); ++i)
+        if (document->GetStyle(i) == pasted) return pasted;
+    return pasted->styleName() ? document->GetStyleNamed(pasted->styleName()->view(), pasted->m_eKind) : nullptr;
+}
+
 // A one-row table of the columns made at a copy of the position; the position then stands at the
 // table's start, wherever the creation put the table (a split paragraph moves it behind a mark).
 Table1* createPastedTable(Document1* document, DocumentPosition* position, uint32_t columns) {
@@ -249,8 +260,12 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
     for (uint32_t i = 0; i < count; ++i) {
         Object* object = list->objectAtIndex(i);
         if (auto* paragraph = cast<Paragraph1>(object)) {
-            if (ParagraphStyle1* style = paragraph->GetParagraphStyle())
+            if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) {
                 document->SetParagraphStyleEx(position, position, style);
+                // The paragraph is in its named style again by name, in the model and the kept file.
+                if (NamedStyle* named = pastedParagraphNamedStyle(document, style->GetNamedStyle()))
+                    document->SetNamedStyle(position, position, named);
+            }
             for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j) {
                 BaseChildObject1* child = paragraph->GetObject(j);
                 if (auto* run = cast<TextRun>(child)) {

@@ -4,6 +4,7 @@
 
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
@@ -74,13 +75,16 @@ Ref<Data> DocData::ConvertToDocumentNSData() {
         if (auto* node = dynamic_cast<BaseChildObject1*>(m_data->objectAtIndex(i))) objects.push_back(node);
     try {
         DocSerializeHelper sizing(false, 0);
+        sizing.m_uiLayout = DocSerializeHelper::kStyleNamesLayout;
         uint64_t total = 8;
         for (BaseChildObject1* node : objects) total += 1 + uint64_t(node->GetLength(&sizing));
         if (total > 0xFFFFFFFFu) return nullptr;
         std::vector<uint8_t> bytes(total);
         DocSerializeHelper context(false, uint32_t(total));
+        context.m_uiLayout = DocSerializeHelper::kStyleNamesLayout;
         uint32_t offset = 0;
-        context.WriteUInt16(bytes.data(), offset, 0);
+        // The first field, once reserved and written 0, says the layout of the records.
+        context.WriteUInt16(bytes.data(), offset, context.m_uiLayout);
         context.WriteUInt16(bytes.data(), offset, m_iType);
         context.WriteUInt32(bytes.data(), offset, uint32_t(objects.size()));
         for (BaseChildObject1* node : objects) {
@@ -97,8 +101,16 @@ Ref<DocData> DocData::ConvertFromDocumentNSData(Document1* document, const Data*
     if (!data || data->length() > 0xFFFFFFFFu) return nullptr;
     const uint8_t* bytes = data->bytes();
     DocSerializeHelper context(true, uint32_t(data->length()));
+    // The records name styles by name: the pasting document's style of that name and kind.
+    context.m_namedStyleOf = [document](std::u16string_view name, uint8_t kind) {
+        return document ? document->GetStyleNamed(name, kind) : nullptr;
+    };
     try {
-        uint32_t offset = 2;
+        uint32_t offset = 0;
+        // Any other value than the layout with style names reads as the data of before it, whose
+        // field was reserved and never checked.
+        if (context.ReadUInt16(bytes, offset) == DocSerializeHelper::kStyleNamesLayout)
+            context.m_uiLayout = DocSerializeHelper::kStyleNamesLayout;
         Ref<DocData> content = make<DocData>(document, context.ReadUInt16(bytes, offset));
         const uint32_t count = context.ReadUInt32(bytes, offset);
         for (uint32_t i = 0; i < count; ++i) {

@@ -1,9 +1,12 @@
 #pragma once
 // The clipboard content of the word processor: copied paragraphs, tables, rows or cells of one
 // document, and their two pasteboard forms. Document data is the engine's byte format behind an
-// 8-byte header (reserved 16 bits, the type, the 32-bit object count; then per object a kind byte
-// and its record); text data is UTF-16 code units. Data from the clipboard may come from another
-// program: what cannot be read whole answers none.
+// 8-byte header (the records' 16-bit layout, the type, the 32-bit object count; then per object a
+// kind byte and its record); text data is UTF-16 code units. The layout field was reserved and
+// written 0: data of layout 1 names its paragraphs' and runs' named styles, which reading links
+// to the reading document's styles of those names, and any other value reads as the records of
+// before. Data from the clipboard may come from another program: what cannot be read whole
+// answers none.
 #include <cstdint>
 
 #include "platform/foundation/Array.h"

@@ -2,11 +2,39 @@
 
 #include <cstring>
 
+#include "engine/richtext/model/InfoBase.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr {
 
 void DocSerializeHelper::Fail() { throw Exception("Read Error", "Read Error"); }
+
+// The named style's name as the byte count of its UTF-16 code units and the units (0 and none
+// for a style in no named style, or in one without a name), then its kind.
+uint32_t DocSerializeHelper::StyleNameLength(const FormatStyleBase* style) const {
+    const NamedStyle* named = style ? style->GetNamedStyle() : nullptr;
+    const String* name = named ? named->styleName() : nullptr;
+    return 4 + 2 * (name ? name->length() : 0) + 1;
+}
+
+void DocSerializeHelper::WriteStyleName(uint8_t* buffer, uint32_t& offset, const FormatStyleBase* style) const {
+    const NamedStyle* named = style ? style->GetNamedStyle() : nullptr;
+    const String* name = named ? named->styleName() : nullptr;
+    WriteUInt32(buffer, offset, 2 * (name ? name->length() : 0));
+    if (name) WriteCodeUnits(buffer, offset, name->view());
+    WriteUInt8(buffer, offset, name ? uint8_t(named->m_eKind) : 0);
+}
+
+void DocSerializeHelper::ReadStyleName(const uint8_t* buffer, uint32_t& offset, FormatStyleBase* style) const {
+    const uint32_t byteCount = ReadUInt32(buffer, offset);
+    const std::u16string name = ReadCodeUnits(buffer, offset, byteCount);
+    const uint8_t kind = ReadUInt8(buffer, offset);
+    if (kind > NamedStyle::kNumberingKind || (byteCount == 0 && kind != 0)) Fail();
+    // A name the document has no style of leaves the style as the older layout reads it.
+    if (byteCount == 0 || !m_namedStyleOf || !style) return;
+    if (NamedStyle* named = m_namedStyleOf(name, kind)) style->SetNamedStyle_(named);
+}
 
 void DocSerializeHelper::requireRoom(uint32_t offset, uint32_t count) const {
     if (offset > m_uiBufferLength || count > m_uiBufferLength - offset) Fail();

@@ -5,12 +5,17 @@
 // past the end of the buffer, or a value no writer produces, raises "Read Error" and the whole
 // conversion answers none.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/foundation/Object.h"
 
 namespace tsr {
+
+class FormatStyleBase;
+class NamedStyle;
+class String;
 
 class DocSerializeHelper : public Object {
 public:
@@ -25,6 +30,19 @@ public:
     uint32_t m_uiBufferLength;
     // The number of nodes being read around the current one.
     uint32_t m_uiDepth = 0;
+    // The layout of the node records. From kStyleNamesLayout a paragraph's and a run's style are
+    // followed by the name and kind of the named style they are in; clipboard data says which
+    // layout it holds, every other record is of layout 0.
+    static constexpr uint16_t kStyleNamesLayout = 1;
+    uint16_t m_uiLayout = 0;
+    // Reading: the style of that name and kind (NamedStyle::Kind) of the document the records are
+    // read for; none leaves the style read without a named style.
+    std::function<NamedStyle*(std::u16string_view name, uint8_t kind)> m_namedStyleOf;
+
+    // The named-style fields after a style record in layouts that have them.
+    uint32_t StyleNameLength(const FormatStyleBase* style) const;
+    void WriteStyleName(uint8_t* buffer, uint32_t& offset, const FormatStyleBase* style) const;
+    void ReadStyleName(const uint8_t* buffer, uint32_t& offset, FormatStyleBase* style) const;
 
     // Raises "Read Error".
     [[noreturn]] static void Fail();

@@ -73,11 +73,15 @@ void DocumentContent::ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPo
     Paragraph1* last = nullptr;
     GetParagraphsOfRange(start, end, &first, &last);
     // A package's paragraphs name the style by the id it was read under; a style made here has
-    // none in the package and leaves it as it is.
+    // none in the package and leaves it as it is. Each paragraph is told through its own package
+    // paragraph, so those of cells, content controls, headers and footers are reached too.
     DOCXDocument* docx = document->GetDOCXDocument();
-    if (docx && first && last && namedStyle->m_psStyleId && namedStyle->m_eKind == NamedStyle::kParagraphKind)
-        docx->SetParagraphStyleId(first->GetDOCXDocumentObject(), last->GetDOCXDocumentObject(), true,
-                                  namedStyle->m_psStyleId.get());
+    if (docx && first && last && namedStyle->m_psStyleId && namedStyle->m_eKind == NamedStyle::kParagraphKind) {
+        for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+            docx->SetParagraphStyleId(paragraph->GetDOCXDocumentObject(), namedStyle->m_psStyleId.get());
+            if (paragraph == last) break;
+        }
+    }
     DOCDocument* doc = document->m_pDOCDocument.get();
     if (!doc || !namedStyle->m_pSTD) return;
     uint32_t cp = 0;

@@ -147,9 +147,19 @@ void BaseChildObject1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializ
 
 // --- TextRunBase (TextRun and HiddenTextRun add nothing)
 
+namespace {
+
+// Layouts from kStyleNamesLayout follow a run's or a paragraph's style with its named style.
+bool recordsStyleNames(const DocSerializeHelper* context) {
+    return context->m_uiLayout >= DocSerializeHelper::kStyleNamesLayout;
+}
+
+}  // namespace
+
 uint32_t TextRunBase::GetLength(DocSerializeHelper* context) {
     return BaseChildObject1::GetLength(context) + 4 + 2 * GetTextLength() + 1 +
-           (m_pStyle ? m_pStyle->GetLength(context) : 0);
+           (m_pStyle ? m_pStyle->GetLength(context) : 0) +
+           (m_pStyle && recordsStyleNames(context) ? context->StyleNameLength(m_pStyle.get()) : 0);
 }
 
 void TextRunBase::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -159,6 +169,7 @@ void TextRunBase::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* c
     if (m_psText) context->WriteCodeUnits(buffer, offset, m_psText->view());
     context->WriteFlag(buffer, offset, m_pStyle != nullptr);
     if (m_pStyle) m_pStyle->Write(buffer, offset, context);
+    if (m_pStyle && recordsStyleNames(context)) context->WriteStyleName(buffer, offset, m_pStyle.get());
 }
 
 void TextRunBase::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -169,6 +180,7 @@ void TextRunBase::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelp
     if (context->ReadFlag(buffer, offset)) {
         Ref<CharacterStyle> style = make<CharacterStyle>(this);
         style->Read(buffer, offset, context);
+        if (recordsStyleNames(context)) context->ReadStyleName(buffer, offset, style.get());
         SetStyle(style.get());
     }
 }
@@ -176,13 +188,15 @@ void TextRunBase::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelp
 // --- Paragraph1
 
 uint32_t Paragraph1::GetLength(DocSerializeHelper* context) {
-    return BaseChildObject1::GetLength(context) + 1 + (m_style ? m_style->GetLength(context) : 0) + 1;
+    return BaseChildObject1::GetLength(context) + 1 + (m_style ? m_style->GetLength(context) : 0) +
+           (m_style && recordsStyleNames(context) ? context->StyleNameLength(m_style.get()) : 0) + 1;
 }
 
 void Paragraph1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     BaseChildObject1::Write(buffer, offset, context);
     context->WriteFlag(buffer, offset, m_style != nullptr);
     if (m_style) m_style->Write(buffer, offset, context);
+    if (m_style && recordsStyleNames(context)) context->WriteStyleName(buffer, offset, m_style.get());
     context->WriteFlag(buffer, offset, m_bHasEndMarker);
 }
 
@@ -191,6 +205,7 @@ void Paragraph1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelpe
     if (context->ReadFlag(buffer, offset)) {
         SetupStyle();
         m_style->Read(buffer, offset, context);
+        if (recordsStyleNames(context)) context->ReadStyleName(buffer, offset, m_style.get());
     }
     // Not attached yet: nothing above it counts this paragraph's mark.
     m_bHasEndMarker = context->ReadFlag(buffer, offset);

@@ -453,7 +453,8 @@ inline std::vector<std::string> checkBytesRoundTrip(DocumentContent* content) {
     }
     Ref<Data> written = data->ConvertToDocumentNSData();
     if (!written) return {"the tree cannot be written as document data"};
-    Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, written.get());
+    // Read for the content's document, whose styles the records name.
+    Ref<DocData> back = DocData::ConvertFromDocumentNSData(content->GetDocument(), written.get());
     if (!back) return {"the document data written cannot be read back"};
     if (back->GetData()->count() != data->GetData()->count()) return {"the document data read back lost objects"};
     Ref<Data> again = back->ConvertToDocumentNSData();

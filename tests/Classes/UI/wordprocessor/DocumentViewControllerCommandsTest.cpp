@@ -43,6 +43,7 @@
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
@@ -387,6 +388,92 @@ TEST(WordEditorCommands, TheDocumentsOwnStylesAreListedAndChosenByName) {
     ASSERT_NE(firstEnd, std::string::npos);
     EXPECT_EQ(lastLine(run.output, firstEnd), "Tessary Lead | -") << run.output;
     EXPECT_EQ(lastLine(run.output, run.output.size() - 3), "Normal | -") << run.output;
+}
+
+// A style chosen in a table cell or in the header reaches the kept package's paragraph there,
+// as in the body: python-docx names it in the save, and the undo's save names the old style.
+TEST(WordEditorCommands, AStyleChosenInACellOrAHeaderIsNamedInTheSave) {
+    struct Case {
+        const char* where;
+        const char* before;  // python-docx's line for the paragraph in the unedited file
+        const char* after;
+    };
+    const Case cases[] = {{"cell", "Normal | -", "Tessary Lead | -"},
+                          {"header", "header: Header | -", "header: Tessary Lead | -"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CommandsEditorOnHost h("docx/pd_styles.docx");
+        ASSERT_NE(h.document(), nullptr);
+        Ref<ParagraphStyleChooserView> chooser = make<ParagraphStyleChooserView>();
+        chooser->setViewDelegate(h.editor->formattingDelegate());
+        const std::vector<Ref<NamedStyle>> styles = chooser->styles();
+        const auto lead = std::find_if(styles.begin(), styles.end(), [](const Ref<NamedStyle>& style) {
+            return style->styleName()->toUTF8() == "Tessary Lead";
+        });
+        ASSERT_NE(lead, styles.end());
+        Paragraph1* paragraph = nullptr;
+        Ref<DocumentRange> inside;
+        if (std::string(c.where) == "cell") {
+            // "cell 00", the table's first cell.
+            DocumentContent* content = h.document()->GetDocumentContent();
+            for (uint32_t at = 0; at < content->GetGlyphLength() && !paragraph;) {
+                Paragraph1* each = content->GetParagraphAtOffset(at);
+                if (!each) break;
+                if (each->GetText(false)->toUTF8().rfind("cell 00", 0) == 0) paragraph = each;
+                at = each->GetGlyphOffset() + std::max<uint32_t>(each->GetGlyphLength(), 1);
+            }
+            ASSERT_NE(paragraph, nullptr);
+            inside = h.document()->newRange(paragraph->GetGlyphOffset() + 2, paragraph->GetGlyphOffset() + 2);
+        } else {
+            HeaderFooter1* header = h.document()->GetSection(0)->GetDefaultHeader();
+            ASSERT_NE(header, nullptr);
+            inside = DocumentRange::initWithOffsets(header, 2, 2);
+            paragraph = header->GetParagraphAtOffset(2);
+        }
+        ASSERT_NE(paragraph, nullptr);
+        const std::string old = paragraph->GetParagraphStyle()->GetNamedStyle()->styleName()->toUTF8();
+        h.page()->SelectRange(inside.get());
+        h.editor->selectionChanged();
+        h.host.runUntilIdle();
+        chooser->tableViewDidSelectRowAtIndexPath(chooser.get(), {0, int32_t(lead - styles.begin())});
+        h.host.runUntilIdle();
+        EXPECT_EQ(paragraph->GetParagraphStyle()->GetNamedStyle()->styleName()->toUTF8(), "Tessary Lead");
+        const std::string chosen = h.folder.native("chosen.docx"), undone = h.folder.native("undone.docx");
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(h.document(), String::fromUTF8(chosen).get(), nullptr, nullptr));
+        h.editor->DoUndo();
+        h.host.runUntilIdle();
+        EXPECT_EQ(paragraph->GetParagraphStyle()->GetNamedStyle()->styleName()->toUTF8(), old);
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(h.document(), String::fromUTF8(undone).get(), nullptr, nullptr));
+        const ToolRun run = RunPythonChecker("'" + FixturePath("docx/style_names.py") + "' --headers '" + chosen +
+                                             "' '" + undone + "'");
+        if (run.status == kToolMissing) GTEST_SKIP() << "the style names need python3 with python-docx";
+        ASSERT_EQ(run.status, 0) << run.output;
+        const size_t split = run.output.find("==\n");
+        ASSERT_NE(split, std::string::npos);
+        const size_t end = run.output.find("==\n", split + 3);
+        ASSERT_NE(end, std::string::npos);
+        const std::string first = run.output.substr(0, split), second = run.output.substr(split + 3, end - split - 3);
+        const auto linesOf = [](const std::string& listing) {
+            std::vector<std::string> lines;
+            for (size_t from = 0, to; (to = listing.find('\n', from)) != std::string::npos; from = to + 1)
+                lines.push_back(listing.substr(from, to - from));
+            return lines;
+        };
+        std::vector<std::string> chosenLines = linesOf(first);
+        const std::vector<std::string> undoneLines = linesOf(second);
+        // The cell's paragraph follows its table's line; the header's is the one header line.
+        const bool cell = std::string(c.where) == "cell";
+        size_t line = 0;
+        while (line < chosenLines.size() && chosenLines[line].rfind(cell ? "table " : "header: ", 0) != 0) ++line;
+        if (cell) ++line;
+        ASSERT_LT(line, chosenLines.size()) << run.output;
+        EXPECT_EQ(chosenLines[line], c.after) << run.output;
+        // Every other paragraph is as the undo leaves it, and that one as the file had it.
+        chosenLines[line] = c.before;
+        EXPECT_EQ(chosenLines, undoneLines) << run.output;
+    }
 }
 
 TEST(InsertBreakViewController, RowsReportTheirNumberAndInsertNothing) {

@@ -17,6 +17,7 @@
 #include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentIterator1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -369,6 +370,51 @@ TEST(DOCXNamedStyles, EverySaveNamesTheStylesOfTheOriginal) {
         // The kept package's last paragraph is in another style now: its look is its own.
         if (i % 4 == 1 || i % 4 == 3) expectSameLook(looks[i - i % 4], looks[i], paths[i]);
     }
+}
+
+// Paragraphs copied as clipboard data and pasted, into the document they came from and into
+// another reading of the same package, are in their styles again by name, and the kept package's
+// save names them to python-docx. The record keeps no closing mark, so the last one pasted joins
+// the paragraph pasted into ("After the table, another term"), which takes its style as it takes
+// its formatting.
+TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
+    testing::TemporaryFolder folder;
+    const std::string fixture = testing::FixturePath("docx/pd_styles.docx");
+    Ref<Document1> source = readStyleFixture(fixture);
+    ASSERT_TRUE(source);
+    const uint32_t from = glyphOfText(source.get(), u"Quoted text");
+    const std::u16string lead = u"A lead that is bold and italic.";
+    const uint32_t to = glyphOfText(source.get(), lead.c_str()) + uint32_t(lead.size()) + 1;
+    Ref<DocData> copied = source->CopyData(source->newOffsetPosition(from).get(), source->newOffsetPosition(to).get());
+    ASSERT_TRUE(copied);
+    Ref<Data> bytes = copied->ConvertToNSData(true);
+    ASSERT_TRUE(bytes);
+    Ref<Document1> other = readStyleFixture(fixture);
+    ASSERT_TRUE(other);
+    std::vector<std::string> paths = {fixture};
+    for (Document1* target : {source.get(), other.get()}) {
+        Ref<DocData> data = DocData::ConvertFromDocumentNSData(target, bytes.get());
+        ASSERT_TRUE(data);
+        Ref<DocumentPosition> at = target->newOffsetPosition(glyphOfText(target, u"After the table"));
+        target->PasteData(at.get(), data.get());
+        paths.push_back(folder.native(std::to_string(paths.size()) + ".docx"));
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(target, String::fromUTF8(paths.back()).get(), nullptr, nullptr));
+    }
+    const std::vector<std::string> lines = independentStyleLines(paths);
+    if (lines.empty()) GTEST_SKIP() << "the style names need python3 with python-docx";
+    ASSERT_EQ(lines.size(), 3u);
+    // The original's lines with the quote before the paragraph pasted into (the line after the
+    // cells'), which is now in the lead's style with its term.
+    std::vector<std::string> expected = splitOn(lines[0], '\n');
+    auto into = std::find(expected.begin(), expected.end(), "Normal | - Tessary Term");
+    ASSERT_NE(into, expected.end()) << lines[0];
+    *into = "Tessary Lead | - Tessary Term";
+    expected.insert(into, "Tessary Quote | -");
+    std::string joined;
+    for (size_t i = 0; i + 1 < expected.size(); ++i) joined += expected[i] + "\n";
+    EXPECT_EQ(lines[1], joined) << "pasted into the document copied from";
+    EXPECT_EQ(lines[2], joined) << "pasted into another";
 }
 
 }  // namespace

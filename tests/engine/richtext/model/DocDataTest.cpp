@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
@@ -329,12 +331,12 @@ Ref<DocData> mixedDocData() {
 
 TEST(DocData, DocumentDataRoundTripsAndWritesTheSameBytesAgain) {
     EXPECT_EQ(bytesOfData(make<DocData>(nullptr, 2)->ConvertToDocumentNSData().get()),
-              (std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0}));
+              (std::vector<uint8_t>{1, 0, 2, 0, 0, 0, 0, 0}));
 
     Ref<Data> data = mixedDocData()->ConvertToNSData(true);
     ASSERT_NE(data, nullptr);
     std::vector<uint8_t> bytes = bytesOfData(data.get());
-    bytes[0] = 0xAB;  // reserved, not checked
+    EXPECT_EQ(bytes[0], DocSerializeHelper::kStyleNamesLayout);  // the layout, once reserved
     bytes[2] = 1;
     Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, dataOf(bytes).get());
     ASSERT_NE(back, nullptr);
@@ -356,6 +358,109 @@ TEST(DocData, DocumentDataRoundTripsAndWritesTheSameBytesAgain) {
     back->m_iType = 0;
     std::vector<uint8_t> again = bytesOfData(back->ConvertToDocumentNSData().get());
     EXPECT_EQ(again, bytesOfData(data.get()));
+}
+
+namespace {
+
+NamedStyle* addNamedStyle(Document1* document, const char16_t* name, NamedStyle::Kind kind) {
+    auto style = make<NamedStyle>(document);
+    style->setStyleName(String::create(std::u16string(name)).get());
+    style->m_eKind = kind;
+    document->GetDocumentContent()->m_namedStyles->addObject(style);
+    return style.get();
+}
+
+std::string namedStyleOf(const FormatStyleBase* style) {
+    const NamedStyle* named = style ? style->GetNamedStyle() : nullptr;
+    return named ? named->styleName()->toUTF8() : "-";
+}
+
+}  // namespace
+
+// Document data names the styles its paragraphs and runs are in, and the reader links them to
+// the reading document's styles of those names and kinds; a document without them, or data of
+// the layout before names, reads the same text and formatting in no named style.
+TEST(DocData, ParagraphsAndRunsKeepTheirNamedStylesByName) {
+    auto source = make<Document1>();
+    NamedStyle* quote = addNamedStyle(source.get(), u"Quote", NamedStyle::kParagraphKind);
+    NamedStyle* term = addNamedStyle(source.get(), u"Term", NamedStyle::kCharacterKind);
+    auto data = make<DocData>(source.get(), DocData::kRangeType);
+    auto paragraph = docDataParagraph(u"quoted ");
+    paragraph->GetOrCreateParagraphStyle()->SetAlignment_(ParagraphStyle1::kAlignRight);
+    paragraph->GetParagraphStyle()->SetNamedStyle_(quote);
+    cast<TextRun>(paragraph->GetObject(0))->GetOrCreateCharacterStyle()->SetNamedStyle_(quote);
+    TextRun* termed = docDataRun(paragraph.get(), u"term");
+    termed->GetOrCreateCharacterStyle()->SetBold_(true);
+    termed->GetCharacterStyle()->SetNamedStyle_(term);
+    data->AddDataObject(paragraph.get());
+    Ref<Data> named = data->ConvertToNSData(true);
+    ASSERT_NE(named, nullptr);
+
+    // The same objects in the layout before names: its reserved 0, then the records without them.
+    DocSerializeHelper sizing(false, 0);
+    const uint32_t length = 8 + 1 + paragraph->GetLength(&sizing);
+    std::vector<uint8_t> older(length);
+    DocSerializeHelper writing(false, length);
+    uint32_t offset = 0;
+    writing.WriteUInt16(older.data(), offset, 0);
+    writing.WriteUInt16(older.data(), offset, DocData::kRangeType);
+    writing.WriteUInt32(older.data(), offset, 1);
+    writing.WriteUInt8(older.data(), offset, 0);
+    paragraph->Write(older.data(), offset, &writing);
+    ASSERT_EQ(offset, length);
+    EXPECT_GT(named->length(), older.size());
+    Ref<Data> olderData = dataOf(older);
+
+    auto other = make<Document1>();
+    NamedStyle* otherQuote = addNamedStyle(other.get(), u"Quote", NamedStyle::kParagraphKind);
+    NamedStyle* otherTerm = addNamedStyle(other.get(), u"Term", NamedStyle::kCharacterKind);
+    // Names alone do not make the style: here "Term" is a paragraph style and there is no "Quote".
+    auto unlike = make<Document1>();
+    addNamedStyle(unlike.get(), u"Term", NamedStyle::kParagraphKind);
+    struct Case {
+        const char* name;
+        Document1* reader;
+        const Data* data;
+        NamedStyle *paragraph, *run;
+    };
+    const Case cases[] = {
+        {"the copying document", source.get(), named.get(), quote, term},
+        {"another with the styles", other.get(), named.get(), otherQuote, otherTerm},
+        {"one with other kinds", unlike.get(), named.get(), nullptr, nullptr},
+        {"no document", nullptr, named.get(), nullptr, nullptr},
+        {"the layout before names", source.get(), olderData.get(), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DocData> back = DocData::ConvertFromDocumentNSData(c.reader, c.data);
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->GetData()->count(), 1u);
+        auto* read = dynamic_cast<Paragraph1*>(back->GetData()->objectAtIndex(0));
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetObjectCount(), 2u);
+        EXPECT_EQ(textOfRun(read, 0) + textOfRun(read, 1), u"quoted term");
+        int32_t alignment = 0;
+        EXPECT_TRUE(read->GetParagraphStyle()->GetAlignment(&alignment));
+        EXPECT_EQ(alignment, ParagraphStyle1::kAlignRight);
+        bool bold = false;
+        EXPECT_TRUE(cast<TextRun>(read->GetObject(1))->GetCharacterStyle()->GetBold(&bold) && bold);
+        EXPECT_EQ(read->GetParagraphStyle()->GetNamedStyle(), c.paragraph);
+        EXPECT_EQ(cast<TextRun>(read->GetObject(0))->GetCharacterStyle()->GetNamedStyle(), c.paragraph);
+        EXPECT_EQ(cast<TextRun>(read->GetObject(1))->GetCharacterStyle()->GetNamedStyle(), c.run);
+        // What reads writes again: the names where the reader has the styles.
+        Ref<Data> again = back->ConvertToNSData(true);
+        ASSERT_NE(again, nullptr);
+        if (c.paragraph) EXPECT_EQ(bytesOfData(again.get()), bytesOfData(named.get()));
+        else EXPECT_EQ(namedStyleOf(read->GetParagraphStyle()), "-");
+    }
+    // A name's kind past the kinds there are is data no writer produces.
+    std::vector<uint8_t> bytes = bytesOfData(named.get());
+    const std::u16string quoteName = u"Quote";
+    const auto at = std::search(bytes.begin(), bytes.end(), reinterpret_cast<const uint8_t*>(quoteName.data()),
+                                reinterpret_cast<const uint8_t*>(quoteName.data() + quoteName.size()));
+    ASSERT_NE(at, bytes.end());
+    *(at + 2 * quoteName.size()) = 9;
+    EXPECT_EQ(DocData::ConvertFromDocumentNSData(source.get(), dataOf(bytes).get()), nullptr);
 }
 
 // A field keeps its instruction and result through the format; its own child list stays empty in
@@ -427,8 +532,9 @@ TEST(DocData, DataTheWritersNeverProduceIsRefused) {
     ASSERT_NE(DocData::ConvertFromDocumentNSData(nullptr, dataOf(valid).get()), nullptr);
     // Offsets: header 8, kind 1, paragraph count 4, code at 13, run count at 14, text length at
     // 18, text at 22, style presence at 26, character style at 27 (scale at 27 + 23), its font
-    // name at 27 + 31, caps, then the paragraph style presence and record.
-    const size_t characterStyle = 27, paragraphStyle = characterStyle + 33 + 1;
+    // name at 27 + 31, caps, its named style (none: a zero byte count and kind 0), then the
+    // paragraph style presence and record.
+    const size_t characterStyle = 27, paragraphStyle = characterStyle + 33 + 5 + 1;
     const size_t alignment = paragraphStyle + 2 + 1 + 8 + 1 + 1;
     const size_t listInfo = alignment + 4, tabInfo = listInfo + 12 + 1;
     const RefusedDocDataCase cases[] = {
