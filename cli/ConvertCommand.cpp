@@ -22,13 +22,9 @@
 #include "cli/WorkbookPrint.h"
 #include "cli/XLSFiles.h"
 #include "cli/XLSXFiles.h"
-#include "engine/containers/CompoundFileHelper.h"
-#include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
-#include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/FileOutputStream.h"
-#include "engine/ooxml/OpenXMLReaderWriter_Password.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "platform/foundation/LargePageHeap.h"
@@ -133,25 +129,6 @@ int ConvertPlainText(const std::string& in, const std::string& out, OutputFormat
 }
 
 // A Windows or enhanced metafile played into a PNG, SVG or PDF picture.
-// A protected package whose encryption information is damaged is refused for that, whatever the
-// output and whatever its name says it holds, as info and cat refuse it; before, each road that
-// does not read such a package refused it as the wrong kind of input. The information shows its
-// damage only when a password is tried: the one every spreadsheet program tries first is, as the
-// workbook road tries it. A password missing or wrong is left to the road that reads the package,
-// which asks for one.
-bool FailDamagedEncryption(const std::string& in) {
-    if (InputProbe::Probe(in).kind != InputProbe::Kind::EncryptedPackage) return false;
-    Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(in).get(), nullptr);
-    Ref<ErrorOb> error = make<ErrorOb>();
-    if (!file ||
-        OpenXMLReaderWriter::CheckOpenXMLPasswordWithAESEncryption(
-            file.get(), XLSReaderWriter::GetDefaultReadOnlyPassword(), error.get()) ||
-        error->GetErrorCode() != MSOffCryptoHelper::kErrorDamaged)
-        return false;
-    Fail(in, "damaged encryption information");
-    return true;
-}
-
 int ConvertPicture(const CommandLine& commandLine, const std::string& in, const std::string& out, OutputFormat format) {
     bool ok = true;
     WMFPictureSize size;
@@ -180,7 +157,12 @@ int ConvertPicture(const CommandLine& commandLine, const std::string& in, const 
 int Run(const CommandLine& commandLine) {
     const std::string& in = commandLine.operands[0];
     const std::string& out = commandLine.operands[1];
-    if (FailDamagedEncryption(in)) return kExitFailure;
+    // A protected package whose encryption information is damaged is refused for that, whatever the
+    // output and whatever its name says it holds, as info and cat refuse it.
+    if (const InputProbe probe = InputProbe::Probe(in); probe.EncryptionInformationIsDamaged(in)) {
+        Fail(in, "damaged encryption information");
+        return kExitFailure;
+    }
     // --sheet picks the sheet of a workbook's page drawn into a PNG; no other road takes it.
     if (commandLine.sheet &&
         !(OutputFormatOf(out) == OutputFormat::PNG && WorkbookPrint::IsPrintableWorkbook(InputProbe::Probe(in), in))) {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "Classes/UI/frames/SingleSlideView.h"
@@ -15,18 +14,8 @@
 #include "cli/PPTXFiles.h"
 #include "cli/PictureOutput.h"
 #include "cli/TessaryCommands.h"
-#include "engine/containers/XMLTag.h"
-#include "engine/drawing/objects/TessaryChart.h"
-#include "engine/drawing/objects/TessaryImage.h"
-#include "engine/drawing/objects/TessaryObjectGroup.h"
-#include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/InputProbe.h"
-#include "engine/formats/ppt/PPTInfo.h"
-#include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
-#include "engine/formats/ppt/records/PPTDocumentRecords.h"
-#include "engine/formats/ppt/records/PPTExObjRecords.h"
-#include "engine/formats/ppt/records/PPTShapeRecords.h"
-#include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/formats/SlideLeftOut.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
@@ -73,141 +62,9 @@ std::string inchesText(double v) {
     return text;
 }
 
-// What the pages of the slides shown leave out, or draw only as a stand-in: an embedded object
-// the reader found no preview picture for, a sound or film (its picture is drawn, the clip is
-// not), a diagram without the drawing of its shapes, and an element of a package's shape tree
-// that no drawn object comes from (ink, a graphic of an unknown kind). Counted on the slides' own
-// trees; what layouts and masters hold is the same on every slide and rarely such objects.
-struct LeftOut {
-    uint32_t olePreviews = 0, media = 0, diagrams = 0, other = 0;
-};
-
-std::u16string_view localName(const XMLTag* tag) {
-    const std::u16string_view name = tag->NameView();
-    const size_t colon = name.find(u':');
-    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
-}
-
-const XMLTag* childNamed(const XMLTag* tag, std::u16string_view local) {
-    for (uint32_t i = 0; tag && i < tag->GetSubTagCount(); ++i)
-        if (localName(tag->GetSubTag(i)) == local) return tag->GetSubTag(i);
-    return nullptr;
-}
-
-// An element anywhere below the tag, within a few levels (a picture's media element sits in its
-// properties' extension list).
-bool holdsNamed(const XMLTag* tag, std::u16string_view local, int depth) {
-    for (uint32_t i = 0; tag && depth > 0 && i < tag->GetSubTagCount(); ++i) {
-        const XMLTag* child = tag->GetSubTag(i);
-        if (localName(child) == local || holdsNamed(child, local, depth - 1)) return true;
-    }
-    return false;
-}
-
-constexpr int kMostTreeDepth = 64;
-
-// A graphic frame's content the reader draws: a table, a chart, a diagram (counted from the
-// model, which knows whether its drawing was read), or an embedded object whose fallback holds a
-// picture. An embedded object without one is named as such; anything else as a kind not drawn.
-void countGraphicFrame(const XMLTag* frame, LeftOut& leftOut) {
-    const XMLTag* data = childNamed(childNamed(frame, u"graphic"), u"graphicData");
-    if (childNamed(data, u"tbl") || childNamed(data, u"chart") || childNamed(data, u"relIds")) return;
-    if (const XMLTag* alternate = childNamed(data, u"AlternateContent")) {
-        if (childNamed(childNamed(childNamed(alternate, u"Fallback"), u"oleObj"), u"pic")) return;
-        ++(holdsNamed(alternate, u"oleObj", 2) ? leftOut.olePreviews : leftOut.other);
-        return;
-    }
-    ++(childNamed(data, u"oleObj") ? leftOut.olePreviews : leftOut.other);
-}
-
-void countShapeTree(const XMLTag* tree, LeftOut& leftOut, int depth) {
-    if (depth <= 0) return;
-    for (uint32_t i = 0; tree && i < tree->GetSubTagCount(); ++i) {
-        const XMLTag* item = tree->GetSubTag(i);
-        const std::u16string_view name = localName(item);
-        if (name == u"grpSp") countShapeTree(item, leftOut, depth - 1);
-        else if (name == u"graphicFrame") countGraphicFrame(item, leftOut);
-        else if (name == u"pic") {
-            const XMLTag* properties = childNamed(childNamed(item, u"nvPicPr"), u"nvPr");
-            for (const char16_t* clip :
-                 {u"videoFile", u"audioFile", u"wavAudioFile", u"quickTimeFile", u"audioCd", u"media"}) {
-                if (!holdsNamed(properties, clip, 3)) continue;
-                ++leftOut.media;
-                break;
-            }
-        } else if (name == u"contentPart") ++leftOut.other;
-    }
-}
-
-// A slide show's external objects by id: embedded and linked objects and controls, which draw as
-// their preview picture, and sounds and films, whose clip a page never holds.
-struct ExternalObjects {
-    std::unordered_set<uint32_t> embedded, clips;
-};
-
-ExternalObjects slideShowExternalObjects(PresentationDocument* deck) {
-    ExternalObjects objects;
-    const DocumentContainer* document = deck && deck->m_pPPTInfo ? deck->m_pPPTInfo->GetDocumentContainer() : nullptr;
-    if (!document || !document->exObjList) return objects;
-    for (const Ref<ExObjListSubContainer>& child : document->exObjList->rgChildRec) {
-        Object* item = child ? child->m_pContainedItem_.get() : nullptr;
-        const ExMediaAtom* media = nullptr;
-        const ExOleObjAtom* embedded = nullptr;
-        if (auto* c = cast<ExOleEmbedContainer>(item)) embedded = c->exOleObjAtom.get();
-        else if (auto* c = cast<ExOleLinkContainer>(item)) embedded = c->exOleObjAtom.get();
-        else if (auto* c = cast<ExControlContainer>(item)) embedded = c->exOleObjAtom.get();
-        else if (auto* c = cast<ExAviMovieContainer>(item))
-            media = c->exVideo ? c->exVideo->exMediaAtom.get() : nullptr;
-        else if (auto* c = cast<ExMCIMovieContainer>(item))
-            media = c->exVideo ? c->exVideo->exMediaAtom.get() : nullptr;
-        else if (auto* c = cast<ExMIDIAudioContainer>(item)) media = c->exMediaAtom.get();
-        else if (auto* c = cast<ExCDAudioContainer>(item)) media = c->exMediaAtom.get();
-        else if (auto* c = cast<ExWAVAudioEmbeddedContainer>(item)) media = c->exMedia.get();
-        else if (auto* c = cast<ExWAVAudioLinkContainer>(item)) media = c->exMedia.get();
-        if (embedded) objects.embedded.insert(embedded->exObjId);
-        if (media) objects.clips.insert(media->exObjId);
-    }
-    return objects;
-}
-
-// The external object a slide show's shape shows, by the reference its client data holds.
-std::optional<uint32_t> externalObjectOf(const TessaryGraphicObjectBase* shape) {
-    const OfficeArtSpContainer* container = shape ? shape->m_pShapeContainer : nullptr;
-    auto* data = container ? cast<PPTOfficeArtClientData>(container->clientData.get()) : nullptr;
-    if (!data || !data->exObjRefAtom) return std::nullopt;
-    return data->exObjRefAtom->exObjIdRef;
-}
-
-void countObjects(const TessaryObjectBase* object, const ExternalObjects& external, LeftOut& leftOut, int depth) {
-    if (!object || depth <= 0) return;
-    if (auto* diagram = dynamic_cast<const TessaryDiagram*>(object)) {
-        if (!diagram->m_pShapes || diagram->m_pShapes->GetSubObjects().empty()) ++leftOut.diagrams;
-        return;
-    }
-    if (auto* group = dynamic_cast<const TessaryObjectGroup*>(object)) {
-        for (const Ref<TessaryObjectBase>& member : const_cast<TessaryObjectGroup*>(group)->GetSubObjects())
-            countObjects(member.get(), external, leftOut, depth - 1);
-        return;
-    }
-    const std::optional<uint32_t> id = externalObjectOf(dynamic_cast<const TessaryGraphicObjectBase*>(object));
-    if (!id) return;
-    if (external.clips.count(*id)) ++leftOut.media;
-    else if (external.embedded.count(*id)) {
-        auto* picture = dynamic_cast<const TessaryImage*>(object);
-        if (!picture || !picture->GetImage()) ++leftOut.olePreviews;
-    }
-}
-
-void countSlide(Slide* slide, const ExternalObjects& external, LeftOut& leftOut) {
-    countObjects(slide->m_pTopLevelObjects.get(), external, leftOut, kMostTreeDepth);
-    PPTXSlideBase* part = slide->m_pPPTXSlideBase;
-    const XMLTag* root = part ? part->GetRootTag() : nullptr;
-    countShapeTree(childNamed(childNamed(root, u"cSld"), u"spTree"), leftOut, kMostTreeDepth);
-}
-
 // Named on one line, as a conversion between the word-processing formats names what it drops;
 // the pages are written all the same.
-void reportLeftOut(const LeftOut& leftOut, const std::string& out) {
+void reportLeftOut(const SlideLeftOut& leftOut, const std::string& out) {
     const DocumentLosses::LossItem items[] = {
         {leftOut.olePreviews, "embedded object without a preview", "embedded objects without a preview"},
         {leftOut.media, "sound or video clip (its picture only)", "sound or video clips (their pictures only)"},
@@ -229,11 +86,11 @@ int writePDF(PresentationDocument* deck, const std::string& out, double w, doubl
     SlideRenderer renderer;
     Ref<SingleSlideView> view = renderer.MakeView(w, h);
     bool pages = false;
-    LeftOut leftOut;
-    const ExternalObjects external = slideShowExternalObjects(deck);
+    SlideLeftOut leftOut;
+    const SlideLeftOutCounter counter(deck);
     for (const Ref<Slide>& slide : deck->GetSlides()) {
         if (!slide || slide->GetHidden()) continue;
-        countSlide(slide.get(), external, leftOut);
+        counter.count(slide.get(), leftOut);
         view->setPage(slide.get());
         if (!context->beginPage(RectMake(0, 0, float(w * 72), float(h * 72))))
             return Fail(out, "cannot be written (a page of that size)");
@@ -285,8 +142,8 @@ int writePNG(const CommandLine& commandLine, PresentationDocument* deck, const s
                             [&](graphics::Context* context) { view->drawSlideInContext(context); });
     view->setPage(nullptr);
     if (!written) return kExitFailure;
-    LeftOut leftOut;
-    countSlide(slides[number - 1].get(), slideShowExternalObjects(deck), leftOut);
+    SlideLeftOut leftOut;
+    SlideLeftOutCounter(deck).count(slides[number - 1].get(), leftOut);
     reportLeftOut(leftOut, out);
     return kExitSuccess;
 }

@@ -19,12 +19,14 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipHelper_Read.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
+#include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/ReadProblem.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Password.h"
 
 namespace tsr {
 
@@ -306,6 +308,17 @@ std::string InputProbe::SlideShowProtectionScheme(CompoundFile* file) {
     const std::string scheme = ProtectionName(Protection::RC4CryptoAPI);
     const uint32_t bits = PPTHelper::EncryptionSessionKeyBits(file);
     return bits ? scheme + " (" + std::to_string(bits) + "-bit key)" : scheme;
+}
+
+bool InputProbe::EncryptionInformationIsDamaged(const std::string& path) const {
+    if (kind != Kind::EncryptedPackage) return false;
+    Ref<CompoundFile> file =
+        compoundFile ? compoundFile : CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path).get(), nullptr);
+    Ref<ErrorOb> error = make<ErrorOb>();
+    return file &&
+           !OpenXMLReaderWriter::CheckOpenXMLPasswordWithAESEncryption(
+               file.get(), XLSReaderWriter::GetDefaultReadOnlyPassword(), error.get()) &&
+           error->GetErrorCode() == MSOffCryptoHelper::kErrorDamaged;
 }
 
 InputProbe InputProbe::Probe(const std::string& path) {

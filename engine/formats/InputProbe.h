@@ -57,6 +57,11 @@ struct InputProbe {
     void ReleaseCompoundFile();
 
     static InputProbe Probe(const std::string& path);
+    // Whether the protected package at path (probed as one) has encryption information that is
+    // damaged. It shows its damage only when a password is tried: the one every spreadsheet
+    // program tries first is, as the workbook reading tries it. A password missing or wrong is left
+    // to the reader, which asks for one; false for every other kind of file.
+    bool EncryptionInformationIsDamaged(const std::string& path) const;
     // What every command says of a Damaged file: "damaged: CAUSE" in the archive reader's words,
     // else "damaged (CAUSE)".
     std::string DamagedVerdict() const;
