@@ -80,16 +80,7 @@ struct DocumentsDeckEditor {
         tapThumbnail(slide);
         host.tap(thumbnail(slide));
         host.runUntilIdle();
-        UIMenuController* menu = UIMenuController::sharedMenuController();
-        ASSERT_TRUE(menu->isMenuVisible()) << action;
-        const std::vector<std::string> shown = menu->shownActions();
-        const auto at = std::find(shown.begin(), shown.end(), action);
-        ASSERT_NE(at, shown.end()) << action;
-        UIView* item = menu->itemViews().at(size_t(at - shown.begin()));
-        const Rect b = item->bounds();
-        host.tap(item->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr));
-        host.advance(0.4);
-        host.runUntilIdle();
+        TapShownMenuAction(host, action);
     }
     // Held 0.6 s, then carried thumbnail by thumbnail to the target and let go.
     void dragSlide(int32_t from, int32_t to) {

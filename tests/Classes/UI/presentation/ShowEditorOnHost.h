@@ -1,6 +1,7 @@
 #pragma once
 // The presentation editor pushed over a list screen on the headless host, its item holding a deck
 // already read, loaded and faded in, and the deck marked clean: where the show's tests start.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
+#include "platform/ui/UIMenuController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 
@@ -44,6 +46,20 @@ inline void OpenPresentationEditorOnHost(HeadlessHost& host, UINavigationControl
 inline Point StripThumbnailCentre(ScrollingSlideList* strip, int32_t i) {
     const Rect r = strip->GetSlideRectAtIndex(i);
     return strip->convertPointToView({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}, nullptr);
+}
+
+// A tap on the item of the shown edit menu that performs action, once the menu has had its time.
+inline void TapShownMenuAction(HeadlessHost& host, const std::string& action) {
+    UIMenuController* menu = UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu->isMenuVisible()) << action;
+    const std::vector<std::string> shown = menu->shownActions();
+    const auto at = std::find(shown.begin(), shown.end(), action);
+    ASSERT_NE(at, shown.end()) << action;
+    UIView* item = menu->itemViews().at(size_t(at - shown.begin()));
+    const Rect b = item->bounds();
+    host.tap(item->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr));
+    host.advance(0.4);
+    host.runUntilIdle();
 }
 
 // The deck at path in the documents folder read by its item and opened in the editor the detail

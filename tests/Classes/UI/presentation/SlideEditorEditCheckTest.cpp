@@ -256,16 +256,7 @@ struct SlideCheckEditor {
         tapThumbnail(slide);
         host.tap(StripThumbnailCentre(strip(), slide));
         host.runUntilIdle();
-        UIMenuController* menu = UIMenuController::sharedMenuController();
-        ASSERT_TRUE(menu->isMenuVisible()) << action;
-        const std::vector<std::string> shown = menu->shownActions();
-        const auto at = std::find(shown.begin(), shown.end(), action);
-        ASSERT_NE(at, shown.end()) << action;
-        UIView* item = menu->itemViews().at(size_t(at - shown.begin()));
-        const Rect b = item->bounds();
-        host.tap(item->convertPointToView({b.size.width / 2, b.size.height / 2}, nullptr));
-        host.advance(0.4);
-        host.runUntilIdle();
+        TapShownMenuAction(host, action);
     }
     // The frame view of the shown slide's object, and its rectangle in the window.
     BaseOfficeDocumentFrameView* frameOf(size_t object) const {
