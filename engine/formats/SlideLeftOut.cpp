@@ -14,30 +14,22 @@
 #include "engine/formats/ppt/records/PPTExObjRecords.h"
 #include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 
 namespace tsr {
 namespace {
 
-std::u16string_view localName(const XMLTag* tag) {
-    const std::u16string_view name = tag->NameView();
-    const size_t colon = name.find(u':');
-    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
-}
-
-const XMLTag* childNamed(const XMLTag* tag, std::u16string_view local) {
-    for (uint32_t i = 0; tag && i < tag->GetSubTagCount(); ++i)
-        if (localName(tag->GetSubTag(i)) == local) return tag->GetSubTag(i);
-    return nullptr;
-}
+using OpenXMLHelper::findChildByLocalName;
+using OpenXMLHelper::tagLocalNameView;
 
 // An element anywhere below the tag, within a few levels (a picture's media element sits in its
 // properties' extension list).
 bool holdsNamed(const XMLTag* tag, std::u16string_view local, int depth) {
     for (uint32_t i = 0; tag && depth > 0 && i < tag->GetSubTagCount(); ++i) {
         const XMLTag* child = tag->GetSubTag(i);
-        if (localName(child) == local || holdsNamed(child, local, depth - 1)) return true;
+        if (tagLocalNameView(child) == local || holdsNamed(child, local, depth - 1)) return true;
     }
     return false;
 }
@@ -48,25 +40,28 @@ constexpr int kMostTreeDepth = 64;
 // model, which knows whether its drawing was read), or an embedded object whose fallback holds a
 // picture. An embedded object without one is named as such; anything else as a kind not drawn.
 void countGraphicFrame(const XMLTag* frame, SlideLeftOut& leftOut) {
-    const XMLTag* data = childNamed(childNamed(frame, u"graphic"), u"graphicData");
-    if (childNamed(data, u"tbl") || childNamed(data, u"chart") || childNamed(data, u"relIds")) return;
-    if (const XMLTag* alternate = childNamed(data, u"AlternateContent")) {
-        if (childNamed(childNamed(childNamed(alternate, u"Fallback"), u"oleObj"), u"pic")) return;
+    const XMLTag* data = findChildByLocalName(findChildByLocalName(frame, u"graphic"), u"graphicData");
+    if (findChildByLocalName(data, u"tbl") || findChildByLocalName(data, u"chart") ||
+        findChildByLocalName(data, u"relIds"))
+        return;
+    if (const XMLTag* alternate = findChildByLocalName(data, u"AlternateContent")) {
+        if (findChildByLocalName(findChildByLocalName(findChildByLocalName(alternate, u"Fallback"), u"oleObj"), u"pic"))
+            return;
         ++(holdsNamed(alternate, u"oleObj", 2) ? leftOut.olePreviews : leftOut.other);
         return;
     }
-    ++(childNamed(data, u"oleObj") ? leftOut.olePreviews : leftOut.other);
+    ++(findChildByLocalName(data, u"oleObj") ? leftOut.olePreviews : leftOut.other);
 }
 
 void countShapeTree(const XMLTag* tree, SlideLeftOut& leftOut, int depth) {
     if (depth <= 0) return;
     for (uint32_t i = 0; tree && i < tree->GetSubTagCount(); ++i) {
         const XMLTag* item = tree->GetSubTag(i);
-        const std::u16string_view name = localName(item);
+        const std::u16string_view name = tagLocalNameView(item);
         if (name == u"grpSp") countShapeTree(item, leftOut, depth - 1);
         else if (name == u"graphicFrame") countGraphicFrame(item, leftOut);
         else if (name == u"pic") {
-            const XMLTag* properties = childNamed(childNamed(item, u"nvPicPr"), u"nvPr");
+            const XMLTag* properties = findChildByLocalName(findChildByLocalName(item, u"nvPicPr"), u"nvPr");
             for (const char16_t* clip :
                  {u"videoFile", u"audioFile", u"wavAudioFile", u"quickTimeFile", u"audioCd", u"media"}) {
                 if (!holdsNamed(properties, clip, 3)) continue;
@@ -141,7 +136,7 @@ void SlideLeftOutCounter::count(Slide* slide, SlideLeftOut& leftOut) const {
     countObjects(slide->m_pTopLevelObjects.get(), m_embedded, m_clips, leftOut, kMostTreeDepth);
     PPTXSlideBase* part = slide->m_pPPTXSlideBase;
     const XMLTag* root = part ? part->GetRootTag() : nullptr;
-    countShapeTree(childNamed(childNamed(root, u"cSld"), u"spTree"), leftOut, kMostTreeDepth);
+    countShapeTree(findChildByLocalName(findChildByLocalName(root, u"cSld"), u"spTree"), leftOut, kMostTreeDepth);
 }
 
 }  // namespace tsr

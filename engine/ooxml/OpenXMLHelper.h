@@ -150,6 +150,11 @@ bool IsStreamPasswordProtected(BaseBinaryInputStream* stream, ErrorOb* unused);
 // The prefix of the element's name ("a" for "a:xfrm"), empty without one; a view into the
 // element's name, valid while the element is.
 std::u16string_view tagPrefixView(const XMLTag* tag);
+// The element's name without its prefix ("xfrm" for "a:xfrm"); a view, as above.
+std::u16string_view tagLocalNameView(const XMLTag* tag);
+// The first child whose name without its prefix is localName, whatever the prefix; null for none
+// or no tag.
+XMLTag* findChildByLocalName(const XMLTag* tag, std::u16string_view localName);
 // The first child named prefix:localName (localName alone for an empty prefix), or null.
 XMLTag* findDrawingChild(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName);
 // The first child whose full name is qualifiedName, or null.

@@ -132,6 +132,19 @@ std::u16string_view tagPrefixView(const XMLTag* tag) {
     return colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
 }
 
+std::u16string_view tagLocalNameView(const XMLTag* tag) {
+    if (!tag) return {};
+    const std::u16string_view name = tag->NameView();
+    const size_t colon = name.find(u':');
+    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+XMLTag* findChildByLocalName(const XMLTag* tag, std::u16string_view localName) {
+    for (uint32_t i = 0; tag && i < tag->GetSubTagCount(); ++i)
+        if (XMLTag* child = tag->GetSubTag(i); child && tagLocalNameView(child) == localName) return child;
+    return nullptr;
+}
+
 XMLTag* findDrawingChild(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
     if (!tag) return nullptr;
     for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {

@@ -32,12 +32,6 @@ const XMLTag* themeList(OpenXMLSetupShapeHelper* hook, Ref<Object> OpenXMLSetupS
     return hook ? static_cast<const XMLTag*>((hook->GetThemeLists().*list).get()) : nullptr;
 }
 
-std::u16string_view themeLocalName(const XMLTag* tag) {
-    const std::u16string_view name = tag->NameView();
-    const size_t colon = name.find(u':');
-    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
-}
-
 // ApplyColorTransforms, without the call for a colour element with no children, as most have.
 uint32_t colorWithTransforms(const XMLTag* colorTag, uint32_t color) {
     return colorTag->GetSubTagCount() != 0 ? OpenXMLHelper::ApplyColorTransforms(colorTag, color) : color;
@@ -128,7 +122,7 @@ XMLTag* themeFontStyleNamed(std::u16string_view name, OpenXMLSetupShapeHelper* h
     for (uint32_t i = 0, n = scheme->GetSubTagCount(); i < n; ++i) {
         XMLTag* child = scheme->GetSubTag(i);
         if (!child || OpenXMLHelper::tagPrefixView(child) != prefix) continue;
-        const std::u16string_view local = themeLocalName(child);
+        const std::u16string_view local = OpenXMLHelper::tagLocalNameView(child);
         if (local.size() == name.size() + 4 && local.starts_with(name) && local.ends_with(u"Font")) return child;
     }
     return nullptr;
@@ -375,7 +369,7 @@ uint32_t colorTagColorIn(const XMLTag* colorTag, DrawingColorScope& scope) {
         static const Ref<String> red = String::literal(u"r");
         static const Ref<String> green = String::literal(u"g");
         static const Ref<String> blue = String::literal(u"b");
-        const std::u16string_view kind = themeLocalName(colorTag);
+        const std::u16string_view kind = OpenXMLHelper::tagLocalNameView(colorTag);
         if (drawingTextEquals(kind, u"schemeClr"sv)) {
             color = schemeClrTagColor(colorTag, nullptr, scope);
         } else if (drawingTextEquals(kind, u"srgbClr"sv)) {

@@ -13,6 +13,7 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ReadProblem.h"
+#include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
@@ -27,6 +28,9 @@ namespace tsr::XLSXWorkbookCharts {
 
 namespace {
 
+using OpenXMLHelper::findChildByLocalName;
+using OpenXMLHelper::tagLocalNameView;
+
 bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
                           std::vector<WorkbookShape>* shapes, std::string& error);
 
@@ -35,19 +39,6 @@ constexpr double kWorkbookChartEMUPerInch = 914400;
 // columns of 64 pixels and rows of 20 at 96 dpi.
 constexpr double kDefaultColumnInches = 64.0 / 96;
 constexpr double kDefaultRowInches = 20.0 / 96;
-
-std::u16string_view chartLookupLocalName(const XMLTag* tag) {
-    const std::u16string_view name = tag->NameView();
-    const size_t colon = name.find(u':');
-    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
-}
-
-XMLTag* chartLookupChild(const XMLTag* tag, std::u16string_view local) {
-    if (!tag) return nullptr;
-    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
-        if (XMLTag* child = tag->GetSubTag(i); child && chartLookupLocalName(child) == local) return child;
-    return nullptr;
-}
 
 Ref<String> relationshipIdOf(const XMLTag* tag) {
     static const Ref<String> prefix = String::literal(u"r");
@@ -66,7 +57,7 @@ double numberAttribute(const XMLTag* tag, const char16_t* name) {
 }
 
 double childNumber(const XMLTag* tag, std::u16string_view local) {
-    const XMLTag* child = chartLookupChild(tag, local);
+    const XMLTag* child = findChildByLocalName(tag, local);
     if (!child) return 0;
     const std::string text = std::string(child->CTextView().begin(), child->CTextView().end());
     const double number = std::strtod(text.c_str(), nullptr);
@@ -142,11 +133,11 @@ void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& en
     const auto usable = [flat](double cx, double cy) {
         return flat ? cx >= 0 && cy >= 0 && (cx > 0 || cy > 0) : cx > 0 && cy > 0;
     };
-    const XMLTag* xfrm = chartLookupChild(frame, u"xfrm");
-    const XMLTag* ext = chartLookupChild(xfrm, u"ext");
+    const XMLTag* xfrm = findChildByLocalName(frame, u"xfrm");
+    const XMLTag* ext = findChildByLocalName(xfrm, u"ext");
     double cx = numberAttribute(ext, u"cx"), cy = numberAttribute(ext, u"cy");
     if (!usable(cx, cy)) {
-        const XMLTag* anchorExt = chartLookupChild(anchor, u"ext");
+        const XMLTag* anchorExt = findChildByLocalName(anchor, u"ext");
         cx = numberAttribute(anchorExt, u"cx");
         cy = numberAttribute(anchorExt, u"cy");
     }
@@ -155,8 +146,8 @@ void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& en
         entry.heightInches = cy / kWorkbookChartEMUPerInch;
         return;
     }
-    const XMLTag* from = chartLookupChild(anchor, u"from");
-    const XMLTag* to = chartLookupChild(anchor, u"to");
+    const XMLTag* from = findChildByLocalName(anchor, u"from");
+    const XMLTag* to = findChildByLocalName(anchor, u"to");
     if (!from || !to) return;
     const double width = (childNumber(to, u"col") - childNumber(from, u"col")) * kDefaultColumnInches +
                          (childNumber(to, u"colOff") - childNumber(from, u"colOff")) / kWorkbookChartEMUPerInch;
@@ -176,12 +167,12 @@ void placeFromAnchor(const XMLTag* anchor, WorkbookChart& entry) {
         const double value = emu / kWorkbookChartEMUPerInch;
         return std::isfinite(value) ? value : 0.0;
     };
-    if (const XMLTag* from = chartLookupChild(anchor, u"from")) {
+    if (const XMLTag* from = findChildByLocalName(anchor, u"from")) {
         entry.column = cellIndex(childNumber(from, u"col"));
         entry.row = cellIndex(childNumber(from, u"row"));
         entry.columnOffsetInches = inches(childNumber(from, u"colOff"));
         entry.rowOffsetInches = inches(childNumber(from, u"rowOff"));
-    } else if (const XMLTag* pos = chartLookupChild(anchor, u"pos")) {
+    } else if (const XMLTag* pos = findChildByLocalName(anchor, u"pos")) {
         entry.columnOffsetInches = inches(numberAttribute(pos, u"x"));
         entry.rowOffsetInches = inches(numberAttribute(pos, u"y"));
     }
@@ -340,8 +331,8 @@ void readAnchorPicture(XLSXDocument* package, const Relationships* relationships
                        const XMLTag* anchor, WorkbookPicture& picture) {
     static const Ref<String> prefix = String::literal(u"r");
     static const Ref<String> embed = String::literal(u"embed");
-    const XMLTag* pic = chartLookupChild(anchor, u"pic");
-    const XMLTag* blip = chartLookupChild(chartLookupChild(pic, u"blipFill"), u"blip");
+    const XMLTag* pic = findChildByLocalName(anchor, u"pic");
+    const XMLTag* blip = findChildByLocalName(findChildByLocalName(pic, u"blipFill"), u"blip");
     const Ref<String> id = blip ? blip->GetUnquotedAttributeValueEx(prefix.get(), embed.get()) : nullptr;
     const Relationship* relationship = relationships && id ? relationships->FindRelationshipForID(id.get()) : nullptr;
     if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) return;
@@ -364,21 +355,21 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
     Ref<SheetDrawingHook> hook = make<SheetDrawingHook>(package, relationships, folderOf(drawingPart), theme);
     for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
         XMLTag* anchor = root->GetSubTag(i);
-        if (XMLTag* pic = pictures ? chartLookupChild(anchor, u"pic") : nullptr) {
+        if (XMLTag* pic = pictures ? findChildByLocalName(anchor, u"pic") : nullptr) {
             WorkbookPicture picture;
             readAnchorPicture(package, relationships.get(), hook->GetContainerStartPath().get(), anchor, picture);
             if (!picture.bytes) continue;
             picture.place.sheet = sheetName;
             picture.place.sheetIndex = sheetIndex;
-            sizeFromAnchor(anchor, chartLookupChild(pic, u"spPr"), picture.place);
+            sizeFromAnchor(anchor, findChildByLocalName(pic, u"spPr"), picture.place);
             placeFromAnchor(anchor, picture.place);
             picture.place.anchorIndex = i;
             pictures->push_back(std::move(picture));
             continue;
         }
-        XMLTag* shapeTag = shapes ? chartLookupChild(anchor, u"sp") : nullptr;
-        if (shapes && !shapeTag) shapeTag = chartLookupChild(anchor, u"cxnSp");
-        XMLTag* groupTag = shapes && !shapeTag ? chartLookupChild(anchor, u"grpSp") : nullptr;
+        XMLTag* shapeTag = shapes ? findChildByLocalName(anchor, u"sp") : nullptr;
+        if (shapes && !shapeTag) shapeTag = findChildByLocalName(anchor, u"cxnSp");
+        XMLTag* groupTag = shapes && !shapeTag ? findChildByLocalName(anchor, u"grpSp") : nullptr;
         if (groupTag) shapeTag = groupTag;
         if (shapeTag) {
             OpenXMLReaderWriter::DrawingObjectList made;
@@ -392,16 +383,16 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
             shape.drawingPart = drawing;
             shape.place.sheet = sheetName;
             shape.place.sheetIndex = sheetIndex;
-            sizeFromAnchor(anchor, chartLookupChild(shapeTag, groupTag ? u"grpSpPr" : u"spPr"), shape.place,
-                           chartLookupLocalName(shapeTag) == u"cxnSp");
+            sizeFromAnchor(anchor, findChildByLocalName(shapeTag, groupTag ? u"grpSpPr" : u"spPr"), shape.place,
+                           tagLocalNameView(shapeTag) == u"cxnSp");
             placeFromAnchor(anchor, shape.place);
             shape.place.anchorIndex = i;
             shapes->push_back(std::move(shape));
             continue;
         }
-        XMLTag* frame = chartLookupChild(anchor, u"graphicFrame");
-        XMLTag* graphicData = chartLookupChild(chartLookupChild(frame, u"graphic"), u"graphicData");
-        XMLTag* chartTag = chartLookupChild(graphicData, u"chart");
+        XMLTag* frame = findChildByLocalName(anchor, u"graphicFrame");
+        XMLTag* graphicData = findChildByLocalName(findChildByLocalName(frame, u"graphic"), u"graphicData");
+        XMLTag* chartTag = findChildByLocalName(graphicData, u"chart");
         if (!chartTag) continue;
         Ref<TessaryChartBase> chart = readFrameChart(package, frame, chartTag, hook.get(), cells);
         if (!chart) continue;
@@ -520,19 +511,19 @@ void FillReferenceCaches(XMLTag* tag, const CellPointsOf& cellsOf) {
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
         if (!child) continue;
-        const std::u16string_view local = chartLookupLocalName(child);
+        const std::u16string_view local = tagLocalNameView(child);
         const bool numbers = local == u"numRef";
         if (!numbers && local != u"strRef") {
             FillReferenceCaches(child, cellsOf);
             continue;
         }
-        const XMLTag* formula = chartLookupChild(child, u"f");
-        if (!formula || chartLookupChild(child, numbers ? u"numCache" : u"strCache")) continue;
+        const XMLTag* formula = findChildByLocalName(child, u"f");
+        if (!formula || findChildByLocalName(child, numbers ? u"numCache" : u"strCache")) continue;
         const std::vector<CellPoint> points = cellsOf(formula->CTextView());
         if (points.empty()) continue;
         // Categories written as a number reference over texts are labels: a string reference
         // beside it (which the chart reader takes first) keeps them.
-        if (numbers && chartLookupLocalName(tag) == u"cat" && anyText(points)) {
+        if (numbers && tagLocalNameView(tag) == u"cat" && anyText(points)) {
             XMLTag* strRef = tag->CreateSubTag(siblingName(child, u"strRef").get(), false);
             XMLTag* strFormula = strRef->CreateSubTag(siblingName(child, u"f").get(), false);
             const Ref<XMLTextBuffer> text = make<XMLTextBuffer>(String::create(formula->CTextView()));
@@ -574,7 +565,7 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
     }
     const String* workbookPart = package->DetermineWorkbookPartName();
     const Ref<XMLDocument> workbook = workbookPart ? package->GetXMLDocumentFromZippedFile(workbookPart) : nullptr;
-    XMLTag* sheets = chartLookupChild(workbook ? workbook->GetRootTag() : nullptr, u"sheets");
+    XMLTag* sheets = findChildByLocalName(workbook ? workbook->GetRootTag() : nullptr, u"sheets");
     if (!sheets) {
         error = "not a workbook (the package has no sheet list)";
         return false;
@@ -597,7 +588,7 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
         if (!sheetRels || !sheetRels->m_pRelationships || sheetRels->m_pRelationships->count() == 0) continue;
         const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
         const Ref<String> drawingId =
-            relationshipIdOf(chartLookupChild(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
+            relationshipIdOf(findChildByLocalName(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
         if (!drawingId) continue;
         const Ref<String> drawingPart =
             internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());
