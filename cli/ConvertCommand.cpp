@@ -157,12 +157,6 @@ int ConvertPicture(const CommandLine& commandLine, const std::string& in, const 
 int Run(const CommandLine& commandLine) {
     const std::string& in = commandLine.operands[0];
     const std::string& out = commandLine.operands[1];
-    // A protected package whose encryption information is damaged is refused for that, whatever the
-    // output and whatever its name says it holds, as info and cat refuse it.
-    if (const InputProbe probe = InputProbe::Probe(in); probe.EncryptionInformationIsDamaged(in)) {
-        Fail(in, "damaged encryption information");
-        return kExitFailure;
-    }
     // --sheet picks the sheet of a workbook's page drawn into a PNG; no other road takes it.
     if (commandLine.sheet &&
         !(OutputFormatOf(out) == OutputFormat::PNG && WorkbookPrint::IsPrintableWorkbook(InputProbe::Probe(in), in))) {

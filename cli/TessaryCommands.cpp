@@ -101,6 +101,9 @@ std::string ConversionRefusal(const std::string& in, const std::string& extensio
     // An input no command reads gets the verdict info and cat give it, whatever the output.
     const InputProbe probe = InputProbe::Probe(in);
     if (std::string cause = probe.UnreadCause(); !cause.empty()) return cause;
+    // A protected package is refused for damaged encryption information before it is refused as
+    // the wrong kind of input, as info and cat refuse it.
+    if (probe.EncryptionInformationIsDamaged(in)) return "damaged encryption information";
     const std::string conversions = ConversionsOfInput(in, probe);
     if (!conversions.empty()) return ConversionRefusalOf(conversions, extension);
     return "not an input that converts to " + extension + ": only " + InputsConvertingTo(extension) + " converts to " +
