@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/TextBlock.h"

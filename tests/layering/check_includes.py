@@ -42,10 +42,9 @@ EDITOR_SCREENS = ["Classes/UI/spreadsheet/", "Classes/UI/wordprocessor/", "Class
 WP_LIGHT = ["app/wordprocessor/light/"]
 WP_LAYOUT = ["app/wordprocessor/layout/"]
 WP_VIEW = ["app/wordprocessor/view/"]
-WP_EDITOR = ["app/wordprocessor/editor/"]
 BELOW_APP = ["UI frames", "UI foundation"] + BELOW_APPLICATION
 BELOW_WP = ["drawing"] + BELOW_APP
-APP = ["app", "wp editor", "wp view", "wp layout", "wp light", "drawing"]
+APP = ["app", "wp view", "wp layout", "wp light", "drawing"]
 
 # (layer, path prefixes, the layers it may include besides its own), from the bottom up.
 LAYERS = [
@@ -60,7 +59,6 @@ LAYERS = [
     ("wp light", WP_LIGHT, BELOW_WP),
     ("wp layout", WP_LAYOUT, ["wp light"] + BELOW_WP),
     ("wp view", WP_VIEW, ["wp layout", "wp light"] + BELOW_WP),
-    ("wp editor", WP_EDITOR, ["wp view", "wp layout", "wp light"] + BELOW_WP),
     ("app", ["app/"], APP[1:] + BELOW_APP),
     ("editor screens", EDITOR_SCREENS, APP + BELOW_APP + SERVICES),
     ("shell", ["Classes/"], ["editor screens"] + APP + BELOW_APP + SERVICES),
@@ -101,13 +99,6 @@ LAYER_HEADERS = {
         "Classes/UI/SaveAs/GenericNavigationController.h": "the navigation the word processor's panels open in",
         "Classes/UI/Viewers/HelpViewController.h": "the help page the function chooser opens",
         "Classes/iPhone/DocumentRuler.h": "the phone's ruler the word processor's controller shows",
-    },
-    "wp light": {
-        "app/wordprocessor/layout/Line.h": "a paragraph keeps the lines its text was broken into",
-    },
-    "wp view": {
-        "app/wordprocessor/editor/UndoManager.h": "the document view owns the undo manager its edits record into",
-        "app/wordprocessor/editor/UndoRecords.h": "the document view's edits record their undo steps",
     },
 }
 

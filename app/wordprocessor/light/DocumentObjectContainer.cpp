@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"

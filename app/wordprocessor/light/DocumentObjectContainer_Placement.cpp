@@ -1,7 +1,7 @@
 // Where the caret goes for a tap or a position, and where a position is drawn.
 #include <algorithm>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "app/wordprocessor/light/ImageBlock.h"

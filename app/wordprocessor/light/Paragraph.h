@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/DocumentObject.h"
 #include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/foundation/Array.h"

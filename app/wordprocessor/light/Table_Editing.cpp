@@ -1,7 +1,7 @@
 // What a table does with the caret, with typing that reaches it, with its list numbers and with
 // its style: everything is passed to the cells, taken in reading order (row by row, left to right).
 #include "app/wordprocessor/light/TableProperties.h"
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"

@@ -5,7 +5,7 @@
 
 #include "Classes/UI/foundation/FontManager.h"
 #include "Classes/UI/foundation/InputLanguage.h"
-#include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/DocumentObject.h"

@@ -14,7 +14,7 @@
 
 #include "Classes/UI/foundation/TextLoupe.h"
 #include "app/wordprocessor/light/Document.h"
-#include "app/wordprocessor/editor/UndoManager.h"
+#include "app/wordprocessor/view/UndoManager.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"

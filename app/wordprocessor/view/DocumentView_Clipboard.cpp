@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"

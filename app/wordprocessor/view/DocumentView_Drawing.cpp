@@ -8,7 +8,7 @@
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"

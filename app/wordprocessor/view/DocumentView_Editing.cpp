@@ -3,7 +3,7 @@
 // the lines of what they changed.
 #include <utility>
 
-#include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/wordprocessor/editor/UndoRecords.h"
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/view/UndoRecords.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"

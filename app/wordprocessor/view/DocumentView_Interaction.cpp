@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/PageLayoutObject.h"
 #include "app/wordprocessor/light/Paragraph.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"

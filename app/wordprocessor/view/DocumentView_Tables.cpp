@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "app/wordprocessor/light/TableProperties.h"
-#include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"

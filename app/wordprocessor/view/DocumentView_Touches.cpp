@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/InsertionPoint.h"

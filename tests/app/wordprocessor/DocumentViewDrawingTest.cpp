@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "Classes/UI/foundation/InputLanguage.h"
-#include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "platform/text/CTFramesetter.h"
 #include "platform/text/TextFont.h"
 #include "tests/app/wordprocessor/LightViewTestSupport.h"

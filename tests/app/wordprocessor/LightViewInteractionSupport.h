@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Classes/UI/NewMagnifierView.h"
-#include "app/wordprocessor/editor/UndoManager.h"
+#include "app/wordprocessor/view/UndoManager.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/InsertionPoint.h"

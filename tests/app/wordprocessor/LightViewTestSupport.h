@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/InsertionPoint.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/UITextInputInsertionPoint.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "tests/app/wordprocessor/ParagraphTestSupport.h"
 
 namespace tsr {

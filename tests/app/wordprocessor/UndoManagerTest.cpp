@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/editor/UndoManager.h"
+#include "app/wordprocessor/view/UndoManager.h"
 #include "app/wordprocessor/light/Table.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 

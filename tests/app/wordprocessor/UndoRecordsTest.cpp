@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"

@@ -14,7 +14,7 @@
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "Classes/UI/presentation/ShapeTextView.h"
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"

@@ -1,4 +1,4 @@
-#include "app/wordprocessor/editor/UndoManager.h"
+#include "app/wordprocessor/view/UndoManager.h"
 
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/wordprocessor/editor/UndoManager.h"
+#include "app/wordprocessor/view/UndoManager.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "platform/foundation/String.h"
 

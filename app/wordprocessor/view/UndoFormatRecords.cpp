@@ -1,7 +1,7 @@
 // The formatting records: character styles, table edits, paragraph formats and cell colours.
 #include <algorithm>
 
-#include "app/wordprocessor/editor/UndoRecords.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"

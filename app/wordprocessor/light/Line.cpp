@@ -1,4 +1,4 @@
-#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Line.h"
 
 #include <algorithm>
 
