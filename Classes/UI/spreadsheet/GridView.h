@@ -95,7 +95,7 @@ public:
     bool renderingForPrint() const { return m_renderingForPrint; }
     // Selection handles and the auto-fill frame.
     bool bSelectionActive() const { return m_bSelectionActive; }
-    void setBSelectionActive(bool active) { m_bSelectionActive = active; }
+    void setBSelectionActive(bool active);
     bool m_bAutofilling = false;
     // 0 none, 1 left, 2 up, 3 right, 4 down.
     int32_t m_eAutofillDirection = 0;
@@ -178,7 +178,7 @@ public:
 
     // --- scrolling and zoom (GridView_Scrolling.cpp) -------------------------------------------
     void scrollToRange(const GridRegion& region);
-    // The offset part of scrollToRange, with no redraw of its own: true when the offset moved.
+    // The same, telling whether the offset moved.
     bool scrollRangeIntoView(const GridRegion& region);
     void scrollToSelection() { scrollToRange(m_selectedRegion); }
     void checkForAutoScroll();
@@ -266,13 +266,15 @@ public:
     GridController* gridController() const { return m_gridController; }
     void setController(GridController* controller);
 
-    // Plain stores: selecting with merges and redrawing belongs to the selection operations.
+    // Each store draws again what it changes (the old and the new outlines and header highlights),
+    // so a command that moves the selection or marks a block asks for no redraw of its own.
+    // Selecting with merges belongs to the selection operations.
     const GridRegion& selectedRegion() const { return m_selectedRegion; }
-    void setSelectedRegion(const GridRegion& region) { m_selectedRegion = region; }
+    void setSelectedRegion(const GridRegion& region);
     const GridRegion& selectedFormulaRegion() const { return m_selectedFormulaRegion; }
-    void setSelectedFormulaRegion(const GridRegion& region) { m_selectedFormulaRegion = region; }
+    void setSelectedFormulaRegion(const GridRegion& region);
     bool selectedFormulaRegionVisible() const { return m_selectedFormulaRegionVisible; }
-    void setSelectedFormulaRegionVisible(bool visible) { m_selectedFormulaRegionVisible = visible; }
+    void setSelectedFormulaRegionVisible(bool visible);
 
     // --- geometry ---------------------------------------------------------------------------------
     // At least 999 rows, and always 200 rows and columns past the used area.

@@ -256,10 +256,35 @@ void GridView::damageFormulaOutlineOf(const GridRegion& f) {
     damageGridRect(selectionDamageRect(f));
 }
 
-void GridView::hideSelectedFormulaRegion() {
-    if (!m_selectedFormulaRegionVisible) return;
-    m_selectedFormulaRegionVisible = false;
+void GridView::hideSelectedFormulaRegion() { setSelectedFormulaRegionVisible(false); }
+
+void GridView::setSelectedRegion(const GridRegion& region) {
+    const GridRegion before = m_selectedRegion;
+    m_selectedRegion = region;
+    selectionDidChangeFrom(before);
+}
+
+void GridView::setSelectedFormulaRegion(const GridRegion& region) {
+    const GridRegion before = m_selectedFormulaRegion;
+    m_selectedFormulaRegion = region;
+    if (!m_selectedFormulaRegionVisible || GridRegionEqualToRegion(before, region)) return;
+    damageFormulaOutlineOf(before);
+    damageFormulaOutlineOf(region);
+}
+
+void GridView::setSelectedFormulaRegionVisible(bool visible) {
+    if (visible == m_selectedFormulaRegionVisible) return;
+    m_selectedFormulaRegionVisible = visible;
     damageFormulaOutlineOf(m_selectedFormulaRegion);
+}
+
+void GridView::setBSelectionActive(bool active) {
+    if (active == m_bSelectionActive) return;
+    m_bSelectionActive = active;
+    // The handles stand on the selection's corners, within the outline's reach.
+    const GridRegion& s = m_selectedRegion;
+    if (!drawsChangesInPart() || s.rowSelected || s.colSelected) return redraw();
+    damageSelectionOf(s, false, false);
 }
 
 void GridView::redrawAfterTap(const GridRegion& selectionBefore, const GridRegion& formulaBefore,

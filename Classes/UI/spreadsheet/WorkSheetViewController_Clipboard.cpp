@@ -170,7 +170,6 @@ void WorkSheetViewController::copyCells() {
     item.push_back({std::u16string(kFileNamePasteboardType), Data::create(name.data(), name.size())});
     UIPasteboard::generalPasteboard()->setItems({item});
     enableButtons();
-    grid->setNeedsDisplay();
 }
 
 void WorkSheetViewController::cutCells(bool offerDelete) {
@@ -182,7 +181,6 @@ void WorkSheetViewController::cutCells(bool offerDelete) {
         if (Ref<Data> cells = workbookClipboardFormatFromSelection(grid->selectedRegion()))
             UIPasteboard::generalPasteboard()->setDataForPasteboardType(cells.get(), kSheetCellsPasteboardType);
         enableButtons();
-        grid->setNeedsDisplay();
         return;
     }
     showBlockSheet(kClearSheetTag, offerDelete);
@@ -202,7 +200,6 @@ void WorkSheetViewController::insertCells() {
     showBlockSheet(kInsertSheetTag, false);
     lastCommand = kLastCommandInsert;
     enableButtons();
-    grid->setNeedsDisplay();
 }
 
 void WorkSheetViewController::showBlockSheet(int32_t tag, bool offerDelete) {

@@ -17,6 +17,7 @@
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -488,6 +489,58 @@ TEST(GridDamage, AFarScrolledSessionShowsWhatAFreshEditorShows) {
     ASSERT_EQ(fresh.grid()->GetContentOffset().y, offset.y);
     fresh.host.composeAll();
     EXPECT_TRUE(on.gridShowsWhatGridOf(fresh));
+}
+
+
+// The commands that move the selection or mark a block draw again only what they move: the old and
+// the new selection's outlines and header highlights, the marked block's outline; the window drawn
+// in part after each equals the window drawn whole. A move that scrolls draws the grid again by
+// itself, and the insert's question comes up over the window, so for those only the pictures are
+// compared.
+TEST(GridDamage, SelectionCommandsDrawOnlyWhatTheyMove) {
+    DamageEditor on;
+    ASSERT_TRUE(on.item->isLoaded());
+    on.host.image();
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
+    const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+    const double gridArea = double(gridInWindow.size.width) * gridInWindow.size.height;
+    on.tapDamage(DamageEditor::middleOf(on.cellInWindow(2, 2)));
+    ASSERT_EQ(on.grid()->selectedRegion().row, 2);
+    struct Step {
+        const char* what;
+        std::function<void(WorkSheetViewController*)> run;
+        bool picturesOnly;
+        int32_t row, col;  // the selection after it
+    };
+    const Step steps[] = {
+        {"a key moves the cursor down", [](WorkSheetViewController* c) { c->cursorDown(); }, false, 3, 2},
+        {"and right", [](WorkSheetViewController* c) { c->cursorRight(); }, false, 3, 3},
+        {"shift and right extends it", [](WorkSheetViewController* c) { c->cursorShiftRight(); }, false, 3, 3},
+        {"copy marks the block", [](WorkSheetViewController* c) { c->copyCells(); }, false, 3, 3},
+        {"up again, the mark stays", [](WorkSheetViewController* c) { c->cursorUp(); }, false, 2, 3},
+        {"the mark let go", [](WorkSheetViewController* c) { c->collapseFormulaRegion(); }, false, 2, 3},
+        {"page down scrolls", [](WorkSheetViewController* c) { c->pageDown(); }, true, -1, 3},
+        {"page up scrolls back", [](WorkSheetViewController* c) { c->pageUp(); }, true, -1, 3},
+        {"insert marks the block it asks about under its sheet", [](WorkSheetViewController* c) { c->insertCells(); },
+         true, -1, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::vector<Rect> damaged = on.host.advance(1);
+        step.run(on.sheet);
+        DamageEditor::append(damaged, on.host.runUntilIdle());
+        if (step.row >= 0) EXPECT_EQ(on.grid()->selectedRegion().row, step.row);
+        EXPECT_EQ(on.grid()->selectedRegion().col, step.col);
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        if (step.picturesOnly) continue;
+        double onGrid = 0;
+        for (const Rect& r : damaged) {
+            const Rect part = RectIntersection(r, gridInWindow);
+            if (!RectIsEmpty(part)) onGrid += double(part.size.width) * part.size.height;
+        }
+        EXPECT_GT(onGrid, 0) << "nothing on the grid drawn again";
+        EXPECT_LT(onGrid, gridArea / 4) << "the grid drawn again as good as whole";
+    }
 }
 
 }  // namespace
