@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
+#include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
@@ -67,7 +68,8 @@ class Image;
 // (in the layer over the cells, which scrolls and zooms with them).
 class GridView : public FloatingItemContainerView,
                  public OfficeDocumentPrintingProtocol,
-                 public WorksheetFloatingItemViewDelegate {
+                 public WorksheetFloatingItemViewDelegate,
+                 public GridChangeWatcher {
 public:
     explicit GridView(const Rect& frame);
     ~GridView() override;
@@ -721,6 +723,9 @@ public:
     void selectionDidChangeFrom(const GridRegion& before);
     // The formula region's outline, when shown, taken away.
     void hideSelectedFormulaRegion();
+    // A change made through the grid controller: what it may have changed on view is drawn again
+    // (a look along the rows it changed, anything else whole) and the editor is told.
+    void gridDidChange(const GridRegion& region, GridChangeKind kind) override;
     // Around a change of the cells' content (a typed entry): before, what the cells and their
     // nearest neighbours along the row draw is noted, with the formulas on view; after, that and
     // what they draw now, and the rows of the formulas whose text changed, are drawn again.

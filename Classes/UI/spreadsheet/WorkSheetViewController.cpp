@@ -209,6 +209,10 @@ void WorkSheetViewController::tapped() {
     if (m_gridView) pivotCell = m_gridView.get()->selectedRegion();
 }
 
+void WorkSheetViewController::gridDidChange() {
+    if (m_base) m_base->notifyDocumentChanged(0);
+}
+
 void WorkSheetViewController::ensureColumnWidthAfterCellChange() {
     if (m_gridView) m_gridView.get()->ensureColumnWidthAfterCellChange(m_gridView.get()->selectedRegion());
 }
