@@ -271,5 +271,24 @@ TEST(TessaryWorkbookPrint, ACutTextsPageHoldsOnlyTheWordsThatShow) {
     EXPECT_EQ(words, shown);
 }
 
+// Fitted to its page, each of the 3,000 rows is under a point tall; the filled cell above the
+// texts left the drawing without antialiasing, and the texts' clips, set so, went to whole units:
+// most came to no height, and their texts were not drawn.
+TEST(TessaryWorkbookPrint, CutTextsOfRowsUnderAPointTallAreAllPrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("tall.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/tall-cut-texts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream text(pageText(out, 1));
+    int dates = 0, numbers = 0;
+    for (std::string word; text >> word;) {
+        dates += word == "2014-03-26";
+        numbers += !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    EXPECT_EQ(dates, 3000);
+    EXPECT_GE(numbers, 3000);
+}
+
 }  // namespace
 }  // namespace tsr::testing
