@@ -1126,6 +1126,9 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     const float W = float(cellRect.size.width), H = float(cellRect.size.height);
     Ref<String> value = sheet->cellValueForColumn(uint32_t(i), uint32_t(j));
     if (!value || value->empty()) return false;
+    // A text its format hides shows nothing, as in the comma-separated text; the cell still holds
+    // its value, and stops a neighbour's text as any cell that holds one does.
+    if (sheet->CellTextIsHidden(uint32_t(i), uint32_t(j))) return false;
 
     CellFormat* format = sheet->GetCellFormat(uint32_t(i), uint32_t(j));
     float size = kGridDefaultTextSize * m_scaleFactor;
