@@ -194,7 +194,7 @@ bool TextIsHidden(Cell* cell, CellFormat* sheetFormat, MutableArray* stack) {
 
 bool Worksheet::CellTextIsHidden(uint32_t column, uint32_t row) {
     const Ref<Cell> cell = GetCell(column, row);
-    CellFormat* const sheetFormat = cell ? GetDefaultFormat(column, row) : nullptr;
+    CellFormat* const sheetFormat = cell && !cell->GetFormat() ? GetDefaultFormat(column, row) : nullptr;
     // Most cells' formats hide nothing: only those that do need the evaluation's stack.
     if (!cell || !FormatHidesText(cell.get(), sheetFormat)) return false;
     Ref<MutableArray> stack = MutableArray::create();
