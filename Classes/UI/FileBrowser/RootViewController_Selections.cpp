@@ -289,11 +289,4 @@ void RootViewController::serviceError(const String* message) {
     if (UIBarButtonItem* right = navigationItem()->rightBarButtonItem()) right->setEnabled(true);
 }
 
-void RootViewController::getServiceDocumentsLoaded(Object* folder) {
-    if (auto* item = cast<CloudBaseItem>(folder)) m_serviceCookie = Ref<CloudBaseItem>(item);
-    reloadDelegateData();
-    showActivityScreen(false);
-    enableButtons();
-}
-
 }  // namespace tsr
