@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -660,6 +661,59 @@ TEST(TessaryWordPages, ARightToLeftParagraphReadsAsWritten) {
             EXPECT_NEAR(ours[i].xMin, expected[i].xMin, 3) << "word " << i;
             EXPECT_NEAR(ours[i].xMax, expected[i].xMax, 3) << "word " << i;
         }
+    }
+}
+
+// Text keeps from a floating picture the distances its file gives (tests/fixtures/wordpages/NOTE,
+// wrap_distances): 36 points right of and 20 below the first picture, 30 above and 9 right of
+// the second, 36 left of the third. Every line of our page starts and ends where LibreOffice's
+// PDF of the same file has it, within 1.5 points across, and stands within 4 points of its
+// height (our single-spaced pitch is 0.05 points larger). A 10-point margin round every picture
+// puts the first picture's lines 26 points too far left. The .doc LibreOffice wrote of the same
+// file keeps them as its shapes' properties. Saved, to .docx from the .doc and to .doc and back,
+// lxml reads each anchor's four distances as the fixture states them.
+TEST(TessaryWordPages, TextKeepsTheFilesDistancesFromAFloatingPicture) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    struct Line {
+        double y, xMin, xMax;
+    };
+    // The words in order, gathered into lines by their tops.
+    const auto linesOf = [](const std::string& pdf) {
+        std::vector<Line> lines;
+        for (const tsr::testing::PDFWordBox& word :
+             tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+            if (lines.empty() || std::abs(lines.back().y - word.yMin) > 1) lines.push_back({word.yMin, word.xMin, 0});
+            lines.back().xMax = word.xMax;
+        }
+        return lines;
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/wrap_distances.docx", "wordpages/wrap_distances.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("wrap.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<Line> ours = linesOf(out), theirs = linesOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        ASSERT_EQ(theirs.size(), 40u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "line " << i;
+            EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
+            EXPECT_NEAR(ours[i].y, theirs[i].y, 4) << "line " << i;
+        }
+    }
+    const std::string stated = "0 254000 0 457200\n381000 0 0 114300\n0 0 457200 0\n";
+    const std::string fromDoc = folder.native("from_doc.docx"), doc = folder.native("saved.doc"),
+                      back = folder.native("back.docx");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/wrap_distances.doc"), fromDoc}).status, 0);
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/wrap_distances.docx"), doc}).status, 0);
+    ASSERT_EQ(RunTessary({"convert", doc, back}).status, 0);
+    const std::string reader = "'" + FixturePath("wordpages/anchor_distances.py") + "' ";
+    for (const std::string& saved : {fromDoc, back}) {
+        const tsr::testing::ToolRun read = tsr::testing::RunPythonChecker(reader + "'" + saved + "'");
+        if (read.status == tsr::testing::kToolMissing) GTEST_SKIP() << "reading the anchors needs python3 with lxml";
+        EXPECT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output, stated) << saved;
     }
 }
 
