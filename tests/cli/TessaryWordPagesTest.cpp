@@ -664,6 +664,21 @@ TEST(TessaryWordPages, ARightToLeftParagraphReadsAsWritten) {
     }
 }
 
+// A PDF's lines as pdftotext -bbox gives its words in order, gathered by their tops: each line's
+// top and the left of its first word and the right of its last.
+struct TextLine {
+    double y, xMin, xMax;
+};
+std::vector<TextLine> linesOf(const std::string& pdf) {
+    std::vector<TextLine> lines;
+    for (const tsr::testing::PDFWordBox& word :
+         tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+        if (lines.empty() || std::abs(lines.back().y - word.yMin) > 1) lines.push_back({word.yMin, word.xMin, 0});
+        lines.back().xMax = word.xMax;
+    }
+    return lines;
+}
+
 // Text keeps from a floating picture the distances its file gives (tests/fixtures/wordpages/NOTE,
 // wrap_distances): 36 points right of and 20 below the first picture, 30 above and 9 right of
 // the second, 36 left of the third. Every line of our page starts and ends where LibreOffice's
@@ -674,26 +689,14 @@ TEST(TessaryWordPages, ARightToLeftParagraphReadsAsWritten) {
 // lxml reads each anchor's four distances as the fixture states them.
 TEST(TessaryWordPages, TextKeepsTheFilesDistancesFromAFloatingPicture) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    struct Line {
-        double y, xMin, xMax;
-    };
-    // The words in order, gathered into lines by their tops.
-    const auto linesOf = [](const std::string& pdf) {
-        std::vector<Line> lines;
-        for (const tsr::testing::PDFWordBox& word :
-             tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
-            if (lines.empty() || std::abs(lines.back().y - word.yMin) > 1) lines.push_back({word.yMin, word.xMin, 0});
-            lines.back().xMax = word.xMax;
-        }
-        return lines;
-    };
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture : {"wordpages/wrap_distances.docx", "wordpages/wrap_distances.doc"}) {
         SCOPED_TRACE(fixture);
         const std::string out = folder.native("wrap.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<Line> ours = linesOf(out), theirs = linesOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        const std::vector<TextLine> ours = linesOf(out),
+                                    theirs = linesOf(FixturePath(std::string(fixture) + ".lo.pdf"));
         ASSERT_EQ(theirs.size(), 40u);
         ASSERT_EQ(ours.size(), theirs.size());
         for (size_t i = 0; i < ours.size(); ++i) {
@@ -715,6 +718,37 @@ TEST(TessaryWordPages, TextKeepsTheFilesDistancesFromAFloatingPicture) {
         EXPECT_EQ(read.status, 0) << read.output;
         EXPECT_EQ(read.output, stated) << saved;
     }
+}
+
+// The faces of PDF's fonts (pdffonts), their subset prefixes left off, sorted.
+std::vector<std::string> facesOf(const std::string& pdf) {
+    std::vector<std::string> faces;
+    const std::vector<std::string> rows =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdffonts '" + pdf + "'").output);
+    for (size_t i = 2; i < rows.size(); ++i) {
+        const std::string name = rows[i].substr(0, rows[i].find(' '));
+        faces.push_back(name.substr(name.find('+') + 1));
+    }
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+// A .doc whose styles and runs name no face (tests/fixtures/wordpages/NOTE, default_face_unnamed)
+// is set in its style sheet's default face, Times New Roman, as LibreOffice prints it (Liberation
+// Serif), not in the list's default sans: the same faces in the PDF (pdffonts) and every line
+// ending within 1.5 points of LibreOffice's.
+TEST(TessaryWordPages, ADocWithoutAFaceIsSetInItsStyleSheetsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/default_face_unnamed.doc"), out = folder.native("face.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(facesOf(out), facesOf(fixture + ".lo.pdf"));
+    const std::vector<TextLine> ours = linesOf(out), theirs = linesOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 4u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
 }
 
 TEST(TessaryWordPages, Refusals) {
