@@ -705,6 +705,19 @@ TEST(TessaryWordPages, TextKeepsTheFilesDistancesFromAFloatingPicture) {
             EXPECT_NEAR(ours[i].y, theirs[i].y, 4) << "line " << i;
         }
     }
+    // LibreOffice's group.docx states distances of 0: its paragraph before the group stays above
+    // it (with 10 points it went below the group, 228 points lower).
+    const std::string group = folder.native("group.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/group.docx"), group}).status, 0);
+    const auto topOfBefore = [](const std::string& pdf) {
+        for (const tsr::testing::PDFWordBox& word :
+             tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output))
+            if (word.text == "Before") return word.yMin;
+        return -1.0;
+    };
+    const double theirBefore = topOfBefore(FixturePath("wordpages/group.docx.lo.pdf"));
+    ASSERT_GT(theirBefore, 0);
+    EXPECT_NEAR(topOfBefore(group), theirBefore, 2);
     const std::string stated = "0 254000 0 457200\n381000 0 0 114300\n0 0 457200 0\n";
     const std::string fromDoc = folder.native("from_doc.docx"), doc = folder.native("saved.doc"),
                       back = folder.native("back.docx");
