@@ -2,11 +2,13 @@
 """Our page counts and words of the peer folder's documents against LibreOffice's PDFs of them.
 
 usage: bench/wp_peer_pages.py [--tessary PATH] [--peer DIR] [--work DIR] [--only TEXT] [--jobs N]
+                              [--address-cap BYTES]
 
 Every .docx and .doc under PEER/files that has LibreOffice's PDF beside it (PEER/libreoffice/KIND/
 SOURCE/NAME.lo.pdf) is converted with `tessary convert IN OUT.pdf` (build/release by default),
 each run bounded to 120 s and 4 GB of address space, so that a runaway layout is counted, not
-waited for. Printed per file: our pages, LibreOffice's, and the words of the whole document
+waited for (--address-cap 0 lifts the second, for a sanitizer build, whose shadow memory alone
+reserves more). Printed per file: our pages, LibreOffice's, and the words of the whole document
 (pdftotext's words as a multiset, the share both hold of the larger of the two); then, per kind
 and pooled: files whose page counts are equal, files over twice LibreOffice's count, the pages in
 sum, and the pooled word similarity. A failed or timed-out conversion is listed with its cause
@@ -37,14 +39,16 @@ def words_of(pdf):
     return collections.Counter(text.split())
 
 
-def convert(path, tessary, work):
+def convert(path, tessary, work, address_cap):
     kind, source, name = path.split(os.sep)[-3:]
     theirs = os.path.join(PEER, "libreoffice", kind, source, name + ".lo.pdf")
     mine = os.path.join(work, kind, source, name + ".pdf")
     os.makedirs(os.path.dirname(mine), exist_ok=True)
     if os.path.exists(mine):
         os.remove(mine)
-    command = ["prlimit", "--as=%d" % MEMORY_CAP, "--", tessary, "convert", path, mine, "-q"]
+    command = [tessary, "convert", path, mine, "-q"]
+    if address_cap:
+        command = ["prlimit", "--as=%d" % address_cap, "--"] + command
     try:
         run = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=TIME_CAP)
         failure = None if run.returncode == 0 else "exit %d: %s" % (run.returncode, run.stderr.strip()[:100])
@@ -77,6 +81,7 @@ def main():
     parser.add_argument("--work", default="/tmp/wp-peer-pages")
     parser.add_argument("--only")
     parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--address-cap", type=int, default=MEMORY_CAP)
     args = parser.parse_args()
     PEER = args.peer
     paths = []
@@ -88,7 +93,7 @@ def main():
     if args.only:
         paths = [p for p in paths if args.only in p]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        rows = list(pool.map(lambda p: convert(p, args.tessary, args.work), paths))
+        rows = list(pool.map(lambda p: convert(p, args.tessary, args.work, args.address_cap), paths))
     for r in rows:
         note = "  " + r["failure"] if r["failure"] else ""
         mark = "" if r["ours"] == r["theirs"] else "  *"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -660,6 +661,126 @@ TEST(TessaryWordPages, ARightToLeftParagraphReadsAsWritten) {
             EXPECT_NEAR(ours[i].xMin, expected[i].xMin, 3) << "word " << i;
             EXPECT_NEAR(ours[i].xMax, expected[i].xMax, 3) << "word " << i;
         }
+    }
+}
+
+// A PDF's lines as pdftotext -bbox gives its words in order, gathered by their tops: each line's
+// top and the left of its first word and the right of its last.
+struct TextLine {
+    double y, xMin, xMax;
+};
+std::vector<TextLine> linesOf(const std::string& pdf) {
+    std::vector<TextLine> lines;
+    for (const tsr::testing::PDFWordBox& word :
+         tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+        if (lines.empty() || std::abs(lines.back().y - word.yMin) > 1) lines.push_back({word.yMin, word.xMin, 0});
+        lines.back().xMax = word.xMax;
+    }
+    return lines;
+}
+
+// Text keeps from a floating picture the distances its file gives (tests/fixtures/wordpages/NOTE,
+// wrap_distances): 36 points right of and 20 below the first picture, 30 above and 9 right of
+// the second, 36 left of the third. Every line of our page starts and ends where LibreOffice's
+// PDF of the same file has it, within 1.5 points across, and stands within 4 points of its
+// height (our single-spaced pitch is 0.05 points larger). A 10-point margin round every picture
+// puts the first picture's lines 26 points too far left. The .doc LibreOffice wrote of the same
+// file keeps them as its shapes' properties. Saved, to .docx from the .doc and to .doc and back,
+// lxml reads each anchor's four distances as the fixture states them.
+TEST(TessaryWordPages, TextKeepsTheFilesDistancesFromAFloatingPicture) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/wrap_distances.docx", "wordpages/wrap_distances.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("wrap.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<TextLine> ours = linesOf(out),
+                                    theirs = linesOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        ASSERT_EQ(theirs.size(), 40u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "line " << i;
+            EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
+            EXPECT_NEAR(ours[i].y, theirs[i].y, 4) << "line " << i;
+        }
+    }
+    // LibreOffice's group.docx states distances of 0: its paragraph before the group stays above
+    // it (with 10 points it went below the group, 228 points lower).
+    const std::string group = folder.native("group.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/group.docx"), group}).status, 0);
+    const auto topOfBefore = [](const std::string& pdf) {
+        for (const tsr::testing::PDFWordBox& word :
+             tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output))
+            if (word.text == "Before") return word.yMin;
+        return -1.0;
+    };
+    const double theirBefore = topOfBefore(FixturePath("wordpages/group.docx.lo.pdf"));
+    ASSERT_GT(theirBefore, 0);
+    EXPECT_NEAR(topOfBefore(group), theirBefore, 2);
+    const std::string stated = "0 254000 0 457200\n381000 0 0 114300\n0 0 457200 0\n";
+    const std::string fromDoc = folder.native("from_doc.docx"), doc = folder.native("saved.doc"),
+                      back = folder.native("back.docx");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/wrap_distances.doc"), fromDoc}).status, 0);
+    ASSERT_EQ(RunTessary({"convert", FixturePath("wordpages/wrap_distances.docx"), doc}).status, 0);
+    ASSERT_EQ(RunTessary({"convert", doc, back}).status, 0);
+    const std::string reader = "'" + FixturePath("wordpages/anchor_distances.py") + "' ";
+    for (const std::string& saved : {fromDoc, back}) {
+        const tsr::testing::ToolRun read = tsr::testing::RunPythonChecker(reader + "'" + saved + "'");
+        if (read.status == tsr::testing::kToolMissing) GTEST_SKIP() << "reading the anchors needs python3 with lxml";
+        EXPECT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output, stated) << saved;
+    }
+}
+
+// The faces of PDF's fonts (pdffonts), their subset prefixes left off, sorted.
+std::vector<std::string> facesOf(const std::string& pdf) {
+    std::vector<std::string> faces;
+    const std::vector<std::string> rows =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdffonts '" + pdf + "'").output);
+    for (size_t i = 2; i < rows.size(); ++i) {
+        const std::string name = rows[i].substr(0, rows[i].find(' '));
+        faces.push_back(name.substr(name.find('+') + 1));
+    }
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+// A .doc whose styles and runs name no face (tests/fixtures/wordpages/NOTE, default_face_unnamed)
+// is set in its style sheet's default face, Times New Roman, as LibreOffice prints it (Liberation
+// Serif), not in the list's default sans: the same faces in the PDF (pdffonts) and every line
+// ending within 1.5 points of LibreOffice's.
+TEST(TessaryWordPages, ADocWithoutAFaceIsSetInItsStyleSheetsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/default_face_unnamed.doc"), out = folder.native("face.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(facesOf(out), facesOf(fixture + ".lo.pdf"));
+    const std::vector<TextLine> ours = linesOf(out), theirs = linesOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 4u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
+}
+
+// A top-level table its file lays out at fixed widths (w:tblLayout fixed), wider than its column
+// (tests/fixtures/wordpages/NOTE, wide_table), keeps them, standing out past the right margin as
+// LibreOffice draws it: each line (the first cell's, the paragraph after, then the second cell's,
+// as pdftotext reads them) starts and ends within 1.5 points of LibreOffice's. Shrunk to the
+// column (432 points for 500), the second cell would start 41 points further left.
+TEST(TessaryWordPages, AFixedLayoutTableWiderThanItsColumnKeepsItsWidths) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/wide_table.docx"), out = folder.native("wide.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<TextLine> ours = linesOf(out), theirs = linesOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 14u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "line " << i;
+        EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
     }
 }
 

@@ -27,8 +27,14 @@ Entry* lastEntryHolding(const std::vector<Ref<Entry>>& list, Key* object, Key* (
     return found;
 }
 
-// Text keeps this far from a floating object, points on every side.
-constexpr float kCutoutMargin = 10.0f;
+constexpr float kEMUPerPoint = 12700.0f;
+
+// The object's area grown by the distances text keeps from it.
+Rect wrapArea(const Rect& r, const FloatingItem* item) {
+    const WrapDistances d = item->GetWrapDistances();
+    return layoutgeometry::outset(r, float(d.left) / kEMUPerPoint, float(d.top) / kEMUPerPoint,
+                                  float(d.right) / kEMUPerPoint, float(d.bottom) / kEMUPerPoint);
+}
 
 constexpr float kFullTurn = 6.28318530717958f;
 
@@ -173,7 +179,7 @@ void CoreTextPageInfo::AddPathCutouts(graphics::Path& path, const Rect& column, 
         if (!item) continue;
         Rect r = entry->GetRect(this, false);
         const float angle = float(item->GetRotation());
-        r = layoutgeometry::outset(r, kCutoutMargin);
+        r = wrapArea(r, item);
         if (angle == 0 && !layoutgeometry::intersects(r, column)) continue;
         r = layoutgeometry::intersection(column, r);
         if (r.size.height <= 0 || r.size.width <= 0) continue;

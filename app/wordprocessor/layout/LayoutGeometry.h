@@ -27,10 +27,13 @@ inline Rect intersection(const Rect& a, const Rect& b) {
     const float y0 = std::max(minY(a), minY(b)), y1 = std::min(maxY(a), maxY(b));
     return makeRect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
-// Each side moved outward by d.
-inline Rect outset(const Rect& r, float d) {
-    return makeRect(minX(r) - d, minY(r) - d, (maxX(r) - minX(r)) + 2 * d, (maxY(r) - minY(r)) + 2 * d);
+// Each side moved outward by its own distance.
+inline Rect outset(const Rect& r, float left, float top, float right, float bottom) {
+    return makeRect(minX(r) - left, minY(r) - top, (maxX(r) - minX(r)) + left + right,
+                    (maxY(r) - minY(r)) + top + bottom);
 }
+// Each side moved outward by d.
+inline Rect outset(const Rect& r, float d) { return outset(r, d, d, d, d); }
 
 // Bounds grown rectangle by rectangle from an empty start, as the layout takes the area of a list
 // of frames: the minima start at the largest float and the maxima at 0.

@@ -56,6 +56,7 @@ class PICFAndOfficeArtData;
 class Spa;
 class UID_CLASS;
 class Tsr_TrackChangeInfo;
+struct WrapDistances;
 
 class DOCDocument : public Object {
 public:
@@ -446,11 +447,12 @@ public:
     virtual void SetImageWidth(uint32_t cp, int16_t twips);
     virtual void SetImageHeight(uint32_t cp, int16_t twips);
     virtual OfficeArtSpContainer* InsertInlineShape(uint32_t cp, uint32_t shapeType, int16_t width, int16_t height);
-    // blipHolder receives the picture's blip store entry.
+    // blipHolder receives the picture's blip store entry; the shape states the distances text
+    // keeps from it.
     virtual OfficeArtSpContainer* InsertFloatingImage(uint32_t cp, int16_t left, int16_t top, int16_t width,
                                                       int16_t height, uint32_t pictureFormat, const uint8_t* bytes,
                                                       uint32_t byteCount, const String* description,
-                                                      ObjectRef* blipHolder);
+                                                      ObjectRef* blipHolder, const WrapDistances& distances);
     virtual OfficeArtSpContainer* InsertFloatingComplexShape(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top,
                                                              int16_t width, int16_t height);
     virtual OfficeArtSpContainer* InsertFloatingLine(uint32_t cp, int16_t left, int16_t top, int16_t width,
@@ -491,7 +493,8 @@ public:
     uint32_t GetNextIDAndIndex(uint32_t* outShapeId);
     OfficeArtSpContainer* InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
                                                  uint32_t pictureFormat, const uint8_t* bytes, uint32_t byteCount,
-                                                 const String* fileName, ObjectRef* blipHolder);
+                                                 const String* fileName, ObjectRef* blipHolder,
+                                                 const WrapDistances& distances);
     OfficeArtSpContainer* InsertFloatingPolygon(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top,
                                                 int16_t width, int16_t height);
     OfficeArtSpContainer* DoInsertShape(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top, int16_t width,

@@ -14,6 +14,7 @@
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/richtext/model/WrapDistances.h"
 
 namespace tsr {
 
@@ -258,19 +259,19 @@ void DOCDocument::DoAdjustExistingImagesForInsertedSpa(uint32_t anchorIndex, uin
 OfficeArtSpContainer* DOCDocument::InsertFloatingImage(uint32_t cp, int16_t left, int16_t top, int16_t width,
                                                        int16_t height, uint32_t pictureFormat, const uint8_t* bytes,
                                                        uint32_t byteCount, const String* description,
-                                                       ObjectRef* blipHolder) {
+                                                       ObjectRef* blipHolder, const WrapDistances& distances) {
     if (cp > GetMainDocumentSize()) return nullptr;
     Ref<String> mark = make<String>(&kFloatingAnchorChar, 1);
     InsertMainDocumentText(mark.get(), cp, false);
     SetupPictureCharacterProperties(cp, 0);
     return InsertFloatingImageSpa(cp, left, top, width, height, pictureFormat, bytes, byteCount, description,
-                                  blipHolder);
+                                  blipHolder, distances);
 }
 
 OfficeArtSpContainer* DOCDocument::InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width,
                                                           int16_t height, uint32_t pictureFormat, const uint8_t* bytes,
                                                           uint32_t byteCount, const String* fileName,
-                                                          ObjectRef* blipHolder) {
+                                                          ObjectRef* blipHolder, const WrapDistances& distances) {
     OfficeBinaryInfo* info = keptDocDrawingInfo(this);
     const uint32_t shapeId = info->GetNextContainerID();
     const uint32_t anchorIndex = SetupSpa(cp, shapeId, left, top, width, height, DocHelper1::WrapTypeToWR(1), false);
@@ -298,6 +299,12 @@ OfficeArtSpContainer* DOCDocument::InsertFloatingImageSpa(uint32_t cp, int16_t l
     addDocPictureProperty(table.get(), 0x01BF, 0x00100000);
     addDocPictureProperty(table.get(), 0x01FF, 0x00080000);
     addDocPictureTextProperty(table.get(), 0x0380, String::literal(u"Picture 0").get());
+    // dxWrapDistLeft, dyWrapDistTop, dxWrapDistRight, dyWrapDistBottom: a reader would otherwise
+    // take the format's 9 points left and right and none above and below.
+    addDocPictureProperty(table.get(), 0x0384, uint32_t(distances.left));
+    addDocPictureProperty(table.get(), 0x0385, uint32_t(distances.top));
+    addDocPictureProperty(table.get(), 0x0386, uint32_t(distances.right));
+    addDocPictureProperty(table.get(), 0x0387, uint32_t(distances.bottom));
     addDocPictureProperty(table.get(), 0x03BF, 0x00220000);
     if (fileName) {
         Ref<String> stub = RirizoReruzu::GetFileStub(fileName);

@@ -96,6 +96,15 @@ void applyFontSPRM(DOCDocument* document, CharacterStyle* style, const SPRM* spr
         style->SetFontName_(entry->m_psString.get());
 }
 
+// The style sheet's face for text of the Latin alphabet (its ftcAsci), or none.
+String* styleSheetDefaultFace(DOCDocument* document) {
+    const STSHI* header = document ? document->m_pSTSHI.get() : nullptr;
+    STTB* fonts = document ? document->m_pFontTable.get() : nullptr;
+    if (!header || !fonts || header->ftcAsci >= fonts->GetEntryCount()) return nullptr;
+    StringTableEntry* entry = fonts->EntryAt(header->ftcAsci);
+    return entry && entry->m_psString && entry->m_psString->length() > 0 ? entry->m_psString.get() : nullptr;
+}
+
 }  // namespace
 
 uint32_t RGBAFromFileColor(uint32_t bgr) {
@@ -222,6 +231,10 @@ Ref<CharacterStyle> StyleObjectFromCHPX(DocParseState* state, DOCDocument* docum
     Ref<CharacterStyle> style = make<CharacterStyle>();
     SetupStyleParentStyle(document, model, style.get(), pap ? pap->m_istd : kNoStyleIstd);
     if (run) SetupStyleObjectFromCHPXSPRMs(state, document, model, style.get(), run->m_pSPRMs.get());
+    // A run whose own properties and styles name no face is set in the style sheet's default one,
+    // as a .docx run in its document defaults' face.
+    if (!style->GetFontName(nullptr))
+        if (String* face = styleSheetDefaultFace(document)) style->SetFontName_(face);
     return style;
 }
 

@@ -187,6 +187,28 @@ void HandleDataCharacter(DOCDocument* document, Document1*, DocumentInfo_*, DocC
     }
 }
 
+namespace {
+
+// A binary drawing's wrap distances where its shape names none: 9 points left and right.
+constexpr WrapDistances kDrawnWrapDistanceDefaults = {114300, 0, 114300, 0};
+
+// The shape's own wrap distances (dxWrapDistLeft 0x0384, dyWrapDistTop 0x0385, dxWrapDistRight
+// 0x0386, dyWrapDistBottom 0x0387, EMU), the defaults for those it does not name. A value past
+// 31 bits is none rather than a negative length.
+WrapDistances drawnWrapDistances(const OfficeArtSpContainer* shape) {
+    WrapDistances distances = kDrawnWrapDistanceDefaults;
+    int32_t* sides[] = {&distances.left, &distances.top, &distances.right, &distances.bottom};
+    for (const OfficeArtPropertyBase* table :
+         {static_cast<const OfficeArtPropertyBase*>(shape->shapePrimaryOptions.get()),
+          static_cast<const OfficeArtPropertyBase*>(shape->shapeTertiaryOptions1.get())})
+        for (uint16_t i = 0; table && i < 4; ++i)
+            if (const OfficeArtFOPTE* entry = table->GetProperty(uint16_t(0x0384 + i)))
+                *sides[i] = entry->op > uint32_t(INT32_MAX) ? 0 : int32_t(entry->op);
+    return distances;
+}
+
+}  // namespace
+
 OfficeArtSpContainer* GetContainerFromFileBlocks(DocumentInfo_* info,
                                                  const std::vector<Ref<OfficeArtSpgrContainerFileBlock>>& blocks,
                                                  uint32_t shapeId) {
@@ -236,6 +258,7 @@ void HandleDrawnObject(DOCDocument* document, Document1* model, DocumentInfo_* i
         item->m_iVerticalPosition = anchor->by == 1 || anchor->by == 2 ? anchor->by : 0;
         item->m_eWrapType = WRToWrapType(anchor->wr);
         item->m_bBelowText = anchor->fBelowText;
+        item->m_wrapDistances = kDrawnWrapDistanceDefaults;
         floatingItem = item.get();
         owner = floatingItem;
     }
@@ -264,6 +287,7 @@ void HandleDrawnObject(DOCDocument* document, Document1* model, DocumentInfo_* i
             }
         }
         drawnConvertTextBox(document, model, graphic.get(), shape, i == 0);
+        if (floatingItem) floatingItem->m_wrapDistances = drawnWrapDistances(shape);
     }
     if (graphic) {
         if (inlineItem) inlineItem->SetGraphic(graphic.get());

@@ -528,7 +528,7 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
     OfficeArtSpContainer* shape = m_pDOCDocument->InsertFloatingImageSpa(
         cp, twipsFromInches16(x1), twipsFromInches16(y1), twipsFromInches16(x2 - x1), twipsFromInches16(y2 - y1),
         uint32_t(image->m_type), bytes ? bytes->bytes() : nullptr, bytes ? uint32_t(bytes->length()) : 0, nullptr,
-        &blip);
+        &blip, anchor->GetFloatingItem()->GetWrapDistances());
     picture->m_pShapeContainer = shape;
     picture->m_pOfficeArtFBSE = cast<OfficeArtFBSE>(blip.Object());
 }

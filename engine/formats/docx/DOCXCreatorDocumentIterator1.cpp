@@ -704,7 +704,7 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
         DOCXParagraph* paragraph = topParagraph();
         // The paragraph mark is the last glyph: the anchor goes after what is written so far.
         m_pDOCXDocument->AddFloatingImage(paragraph, paragraph->GetGlyphLength() - 1, floating->GetLeft(),
-                                          floating->GetTop(), picture->GetImage());
+                                          floating->GetTop(), picture->GetImage(), floating->GetWrapDistances());
     }
 }
 

@@ -49,6 +49,7 @@ class ImageAttributes1;
 class ObjectRef;
 class Tsr_TrackChangeInfo;
 class XMLTag;
+struct WrapDistances;
 class ZippedFile;
 
 class DOCXDocument : public OpenXMLDocument {
@@ -316,8 +317,9 @@ public:
 
     // Pictures and shapes at the glyph offset of a paragraph; positions and sizes in inches.
     virtual void InsertImage(DOCXParagraph* paragraph, uint32_t offset, ImageAttributes1* image);
+    // The anchor states the distances text keeps from the picture.
     virtual void AddFloatingImage(DOCXParagraph* paragraph, uint32_t offset, double x, double y,
-                                  ImageAttributes1* image);
+                                  ImageAttributes1* image, const WrapDistances& distances);
     virtual void DoAddLine(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y, double width,
                            double height);
     virtual void DoAddElbowConnector(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,

@@ -120,7 +120,7 @@ void DOCXDocument::InsertImage(DOCXParagraph* paragraph, uint32_t offset, ImageA
 }
 
 void DOCXDocument::AddFloatingImage(DOCXParagraph* paragraph, uint32_t offset, double x, double y,
-                                    ImageAttributes1* image) {
+                                    ImageAttributes1* image, const WrapDistances& distances) {
     NewPictureRun picture = newPictureRun(this, paragraph, offset, image);
     if (!picture.run) return;
     auto drawing = make<DOCXDrawing>(picture.run, false);
@@ -128,7 +128,7 @@ void DOCXDocument::AddFloatingImage(DOCXParagraph* paragraph, uint32_t offset, d
         this, picture.run, picture.drawingNumber, picture.relationshipId.get(), image->m_type,
         DOCXHelper::TwipsToEMU(twipsFromInches16(x)), DOCXHelper::TwipsToEMU(twipsFromInches16(y)),
         DOCXHelper::TwipsToEMU(image->m_uiOriginalWidth), DOCXHelper::TwipsToEMU(image->m_uiOriginalHeight),
-        DOCXHelper::TwipsToEMU(image->GetWidth()), DOCXHelper::TwipsToEMU(image->GetHeight()));
+        DOCXHelper::TwipsToEMU(image->GetWidth()), DOCXHelper::TwipsToEMU(image->GetHeight()), distances);
     picture.run->m_pDrawing = std::move(drawing);
 }
 

@@ -18,6 +18,7 @@ class DOCXMainDocument;
 class DOCXRun;
 class ObjectRef;
 class Relationships;
+struct WrapDistances;
 }  // namespace tsr
 
 namespace tsr::DOCXHelper {
@@ -122,10 +123,11 @@ XMLTag* DoAddDrawing(XMLTag* runTag, uint32_t drawingNumber, const String* relat
                      int32_t extentWidth, int32_t extentHeight, int32_t pictureWidth, int32_t pictureHeight);
 XMLTag* AddFloatingImage(DOCXDocument* document, DOCXRun* run, uint32_t drawingNumber, const String* relationshipId,
                          int32_t imageType, int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight,
-                         int32_t pictureWidth, int32_t pictureHeight);
+                         int32_t pictureWidth, int32_t pictureHeight, const WrapDistances& distances);
+// The anchor states the distances text keeps from the picture.
 XMLTag* DoAddImageTags(XMLTag* runTag, uint32_t drawingNumber, const String* relationshipId, int32_t imageType,
                        int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight, int32_t pictureWidth,
-                       int32_t pictureHeight);
+                       int32_t pictureHeight, const WrapDistances& distances);
 // Keeps an anchor's position elements where they are, with new frames and offsets.
 void AddPositionTags(XMLTag* anchor, int32_t x, int32_t y);
 void DoAddPictureXMLTags(XMLTag* parent, uint32_t drawingNumber, const String* relationshipId, int32_t imageType,

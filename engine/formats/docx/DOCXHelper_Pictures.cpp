@@ -8,6 +8,7 @@
 #include "engine/formats/docx/DOCXRunProperties.h"
 #include "engine/ooxml/ContentTypes.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/richtext/model/WrapDistances.h"
 
 namespace tsr::DOCXHelper {
 
@@ -96,30 +97,32 @@ XMLTag* DoAddDrawing(XMLTag* runTag, uint32_t drawingNumber, const String* relat
 
 XMLTag* AddFloatingImage(DOCXDocument* document, DOCXRun* run, uint32_t drawingNumber, const String* relationshipId,
                          int32_t imageType, int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight,
-                         int32_t pictureWidth, int32_t pictureHeight) {
+                         int32_t pictureWidth, int32_t pictureHeight, const WrapDistances& distances) {
     if (!run || !run->m_pXMLContainerTag) return nullptr;
     AddImageContentTypeDefaults(document, imageType);
     run->GetRunProperties()->SetNoProof(true);
     return DoAddImageTags(run->m_pXMLContainerTag.get(), drawingNumber, relationshipId, imageType, x, y, extentWidth,
-                          extentHeight, pictureWidth, pictureHeight);
+                          extentHeight, pictureWidth, pictureHeight, distances);
 }
 
 XMLTag* DoAddImageTags(XMLTag* runTag, uint32_t drawingNumber, const String* relationshipId, int32_t imageType,
                        int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight, int32_t pictureWidth,
-                       int32_t pictureHeight) {
+                       int32_t pictureHeight, const WrapDistances& distances) {
     if (!runTag) return nullptr;
     XMLTag* drawing = AppendTemplateTag(runTag, u"w:drawing");
-    XMLTag* anchor = AppendTemplateTag(drawing, u"wp:anchor",
-                                       {{u"distT", u"0"},
-                                        {u"distB", u"0"},
-                                        {u"distL", u"0"},
-                                        {u"distR", u"0"},
-                                        {u"simplePos", u"0"},
-                                        {u"relativeHeight", u"251658240"},
-                                        {u"behindDoc", u"0"},
-                                        {u"locked", u"0"},
-                                        {u"layoutInCell", u"1"},
-                                        {u"allowOverlap", u"1"}});
+    XMLTag* anchor = AppendTemplateTag(drawing, u"wp:anchor");
+    // The distances the page keeps, so that the file's reader keeps them too.
+    setPictureMarkupNumber(anchor, u"distT", distances.top);
+    setPictureMarkupNumber(anchor, u"distB", distances.bottom);
+    setPictureMarkupNumber(anchor, u"distL", distances.left);
+    setPictureMarkupNumber(anchor, u"distR", distances.right);
+    for (const auto& [name, value] : {std::pair{u"simplePos", u"0"},
+                                      {u"relativeHeight", u"251658240"},
+                                      {u"behindDoc", u"0"},
+                                      {u"locked", u"0"},
+                                      {u"layoutInCell", u"1"},
+                                      {u"allowOverlap", u"1"}})
+        anchor->SetAttribute(String::literal(name).get(), String::literal(value).get());
     AppendTemplateTag(anchor, u"wp:simplePos", {{u"x", u"0"}, {u"y", u"0"}});
     AddPositionTags(anchor, x, y);
     DoAddPictureXMLTags(anchor, drawingNumber, relationshipId, imageType, extentWidth, extentHeight, pictureWidth,

@@ -35,6 +35,7 @@ class TessaryObjectBase;
 class TessaryObjectGroup;
 class TessaryPath;
 class XMLTag;
+struct WrapDistances;
 
 // The drawing reader's hook object for a word-processing package: relationships and paths are the
 // main document part's, there is no colour map, and text bodies become documents of their own.
@@ -82,7 +83,7 @@ void SetupFloatingDrawingShapeFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, Do
 // groups as members of a group in the anchor's frame, each member's box mapped from the group's
 // child space into the frame's box.
 void SetupFloatingDrawingGroupFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context);
-// The item's box in twips from the drawing's position and original extent, its wrap and
+// The item's box in twips from the drawing's position and original extent, its wrap, wrap distances and
 // below-text flag.
 void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, DocFromDOCXHelper* context);
 void SetupInlinePictureFromDOCXRun(InlineItem* item, DOCXRun* run, DocFromDOCXHelper* context);
@@ -91,6 +92,11 @@ void SetupFloatingPictureFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFrom
 void DoSetupPictureFromDOCXRun(TessaryObjectBase* object, DOCXRun* run, DocFromDOCXHelper* context);
 // Wrap codes: 0 none, 1 square, 2 top and bottom. VML knows only "square" and "topAndBottom".
 void GetDrawingWrapDetails(DOCXDrawing* drawing, int32_t* wrapType, bool* belowText);
+// How far text keeps from each side of a floating drawing, EMU: a "wp:anchor"'s "distL", "distT",
+// "distR" and "distB" (0 where one is missing), a VML shape's "mso-wrap-distance-*" (where
+// missing, 9 points left and right and none above and below, as binary drawings default them).
+// False, nothing set, for a drawing with neither.
+bool GetDrawingWrapDistances(DOCXDrawing* drawing, WrapDistances* distances);
 // A VML "o:connectortype": 0 straight, 1 curved, 2 elbow; the connection point from an "adj"
 // list.
 bool GetDrawingConnectorDetails(DOCXDrawing* drawing, int32_t* connectorType, double* connectionPoint);

@@ -220,8 +220,28 @@ int32_t JcToNumberAlignment(const String* text) {
     return 0;
 }
 
+namespace {
+
+// Whether the table's own properties lay it out at fixed widths ("w:tblLayout" of type "fixed").
+bool docxTableLaidOutFixed(DOCXTable* docxTable) {
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    if (!tblPr) return false;
+    const Ref<String> prefix = properties->GetNamespace();
+    for (uint32_t i = 0; i < tblPr->GetSubTagCount(); ++i) {
+        const XMLTag* child = tblPr->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, prefix->view(), u"tblLayout")) continue;
+        const Ref<String> type = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"type").get());
+        return type && type->view() == u"fixed";
+    }
+    return false;
+}
+
+}  // namespace
+
 void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context) {
     docxTable->SetupTable();
+    table->m_bFixedLayout = docxTableLaidOutFixed(docxTable);
     DOCXTableGrid* grid = docxTable->m_pTableGrid.get();
     const uint32_t gridColumns = grid ? grid->GetColumnCount() : 0;
     for (uint32_t i = 0; i < gridColumns; ++i) table->SetColumnWidth_(i, grid->GetColumnWidth(i));

@@ -1,6 +1,7 @@
 // Pictures and shapes of runs into inline and floating items: the frame from the drawing's
 // position and extent, the image bytes from the package, and the VML details of a shape (its
 // outline, connector, arrowheads, corners, apex and text box).
+#include <algorithm>
 #include <cmath>
 
 #include "engine/containers/XMLTag.h"
@@ -122,6 +123,7 @@ void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, 
     GetDrawingWrapDetails(drawing, &wrap, &below);
     item->m_eWrapType = wrap;
     item->m_bBelowText = below;
+    if (WrapDistances distances; GetDrawingWrapDistances(drawing, &distances)) item->m_wrapDistances = distances;
 }
 
 namespace {
@@ -406,6 +408,35 @@ void GetDrawingWrapDetails(DOCXDrawing* drawing, int32_t* wrapType, bool* belowT
         const Ref<String> type = wrap ? wrap->GetUnquotedAttributeValue(String::literal(u"type").get()) : nullptr;
         if (wrapType && type) *wrapType = type->view() == u"square" ? 1 : type->view() == u"topAndBottom" ? 2 : 0;
     }
+}
+
+bool GetDrawingWrapDistances(DOCXDrawing* drawing, WrapDistances* distances) {
+    XMLTag* element = drawing && distances ? drawing->m_pXMLDrawingTag_ : nullptr;
+    if (!element) return false;
+    // A distance is a length, never less than none.
+    const auto held = [](int32_t emu) { return std::max(emu, int32_t(0)); };
+    if (element->NameView() == u"w:drawing") {
+        const XMLTag* anchor = drawing->GetXMLAnchorTag();
+        if (!anchor) return false;
+        const auto side = [&](const char16_t* name) {
+            const Ref<String> value = anchor->GetUnquotedAttributeValue(String::literal(name).get());
+            return value ? held(OpenXMLHelper::NumberFromString(value.get())) : 0;
+        };
+        *distances = {side(u"distL"), side(u"distT"), side(u"distR"), side(u"distB")};
+        return true;
+    }
+    if (element->NameView() != u"w:pict") return false;
+    const XMLTag* shape = DOCXHelper::GetXMLShapeFromXMLPict(element);
+    if (!shape) return false;
+    const Ref<String> style = shape->GetUnquotedAttributeValue(String::literal(u"style").get());
+    const auto side = [&](const char16_t* name, int32_t fallback) {
+        const Ref<String> value = DOCXDrawing::GetStyleValue(String::literal(name).get(), style.get());
+        return value ? held(DOCXDrawing::PointsToEMU(DOCXDrawing::GetPointSize(value.get()))) : fallback;
+    };
+    constexpr int32_t kSideDefault = 114300;  // 9 points
+    *distances = {side(u"mso-wrap-distance-left", kSideDefault), side(u"mso-wrap-distance-top", 0),
+                  side(u"mso-wrap-distance-right", kSideDefault), side(u"mso-wrap-distance-bottom", 0)};
+    return true;
 }
 
 bool GetDrawingConnectorDetails(DOCXDrawing* drawing, int32_t* connectorType, double* connectionPoint) {

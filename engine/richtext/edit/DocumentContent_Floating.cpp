@@ -26,6 +26,12 @@ namespace tsr {
 
 namespace {
 
+// The distances of the floating item a picture belongs to, as its file is to state them.
+WrapDistances floatingItemWrapDistances(const TessaryImage* picture) {
+    const auto* item = picture ? cast<FloatingItem>(picture->m_pParent) : nullptr;
+    return item ? item->GetWrapDistances() : kUnstatedWrapDistances;
+}
+
 using DOCFloatingInsert = OfficeArtSpContainer* (DOCDocument::*)(uint32_t, int16_t, int16_t, int16_t, int16_t);
 using DOCXFloatingAdd = void (DOCXDocument::*)(DOCXParagraph*, uint32_t, bool, double, double, double, double);
 
@@ -261,9 +267,10 @@ void DocumentContent::LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPo
         auto holder = make<ObjectRef>();
         const uint8_t* bytes = image->m_pData_ ? image->m_pData_->bytes() : nullptr;
         const uint32_t count = image->m_pData_ ? static_cast<uint32_t>(image->m_pData_->length()) : 0;
-        OfficeArtSpContainer* container = doc->InsertFloatingImage(
-            cp, twipsFromInches16(x), twipsFromInches16(y), twipsFromInches16(width), twipsFromInches16(height),
-            static_cast<uint32_t>(image->m_type), bytes, count, image->m_psDescription.get(), holder.get());
+        OfficeArtSpContainer* container =
+            doc->InsertFloatingImage(cp, twipsFromInches16(x), twipsFromInches16(y), twipsFromInches16(width),
+                                     twipsFromInches16(height), static_cast<uint32_t>(image->m_type), bytes, count,
+                                     image->m_psDescription.get(), holder.get(), floatingItemWrapDistances(graphic));
         if (graphic) {
             graphic->m_pShapeContainer = container;
             graphic->m_pOfficeArtFBSE = cast<OfficeArtFBSE>(holder->Object());
@@ -273,7 +280,7 @@ void DocumentContent::LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPo
     uint32_t offset = 0;
     DOCXDocument* package = document->GetDOCXDocument();
     DOCXParagraph* paragraph = package ? DOCXParagraphAtPosition(position, &offset) : nullptr;
-    if (paragraph) package->AddFloatingImage(paragraph, offset, x, y, image);
+    if (paragraph) package->AddFloatingImage(paragraph, offset, x, y, image, floatingItemWrapDistances(graphic));
 }
 
 }  // namespace tsr

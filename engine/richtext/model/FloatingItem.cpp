@@ -369,6 +369,8 @@ void FloatingItem::LowLevelDelete() {
 
 // ---- copies
 
+WrapDistances FloatingItem::GetWrapDistances() const { return m_wrapDistances.value_or(kUnstatedWrapDistances); }
+
 Ref<FloatingItem> FloatingItem::copy() const {
     // Until an anchor takes the copy it has none: the source's anchor does not own it.
     auto result = make<FloatingItem>(nullptr);
@@ -381,6 +383,7 @@ Ref<FloatingItem> FloatingItem::copy() const {
     result->m_iVerticalPosition = m_iVerticalPosition;
     result->m_eWrapType = m_eWrapType;
     result->m_bBelowText = m_bBelowText;
+    result->m_wrapDistances = m_wrapDistances;
     if (TessaryObjectBase* graphic = GetGraphic()) {
         Ref<TessaryObjectBase> copied = graphic->copyInternal();
         result->SetGraphic(copied.get());

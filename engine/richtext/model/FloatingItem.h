@@ -4,8 +4,10 @@
 // access of the item goes through that anchor. The box is kept in 16-bit twips relative to the
 // origins the two position modes choose; the drawing object is held through a graphic wrapper.
 #include <cstdint>
+#include <optional>
 
 #include "engine/richtext/model/ItemGraphicProperties.h"
+#include "engine/richtext/model/WrapDistances.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
@@ -47,6 +49,9 @@ public:
     // The edges from a box in inches, each converted on its own (right and bottom from the sums).
     void SetBoxTwips(double x, double y, double width, double height);
 
+    // The distances text keeps from the item: its file's, else 10 points a side, which a file
+    // written for it then states.
+    WrapDistances GetWrapDistances() const;
     int32_t GetWrapType() const { return m_eWrapType; }
     void SetWrapType(int32_t wrapType);
     void DoSetWrapType(int32_t wrapType);
@@ -165,7 +170,7 @@ public:
     void SetComplexShapeType(const String* presetName);
 
     // A new item without anchor (the one that takes it sets itself) that remembers this one's
-    // number; the edges, modes, wrap type and below-text flag copied, the z-order left at 0, the
+    // number; the edges, modes, wrap type, wrap distances and below-text flag copied, the z-order left at 0, the
     // drawing object deep-copied.
     Ref<FloatingItem> copy() const;
 
@@ -193,6 +198,10 @@ public:
     uint32_t m_uiZOrder = 0;
     Ref<DocumentGraphicWrapper> m_pGraphicWrapper;
     uint32_t m_ulOriginalObjectNumber = 0;
+    // As the item's file gave them (its format's defaults where it names none); none for an item
+    // no file described, which the layout keeps its own margin from. Not in the engine byte
+    // format, whose 21 bytes have no room for them.
+    std::optional<WrapDistances> m_wrapDistances;
 
 private:
     // Runs an edit with internal calls allowed on the anchor's document, restoring the previous

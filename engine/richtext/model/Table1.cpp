@@ -229,8 +229,9 @@ void Table1::DoLayoutTable(bool sync) {
     // A table never laid out has no width to fit: scaling it to zero would empty every column.
     // A table of fixed widths inside a cell keeps them where the cell is narrower, standing out
     // of it as LibreOffice draws such files: shrunk level by level, a nested table's lines wrapped
-    // where their author's did not.
-    const bool keepsFixedWidths = fixed && GetParentTable() != nullptr;
+    // where their author's did not. So does one its file lays out at fixed widths, past the
+    // margin; any other shrinks to its column.
+    const bool keepsFixedWidths = fixed && (GetParentTable() != nullptr || m_bFixedLayout);
     if (limit != 0 && ((fixed && sum > limit && !keepsFixedWidths) || (!fixed && sum != limit))) {
         // Columns that add up to nothing have nothing to scale.
         m_dDisplayColumnScaling = sum == 0 ? 1.0 : (double(limit) / double(sum)) * m_dDisplayColumnScaling;

@@ -121,6 +121,9 @@ public:
     static Table1* GoingWholeAround(BaseChildObject1* node);
 
     bool m_bSetColumnWidthsWhenLayingOut = false;
+    // Set for a table its file lays out at fixed widths (a .docx "w:tblLayout" of type "fixed"):
+    // where its cells all have widths, they stand even where its column is narrower.
+    bool m_bFixedLayout = false;
     // Set while the cells are emptied for the table to go whole (the deletion, and its redo):
     // what the cells hold goes with the table, so a field there goes whole, however it would
     // answer alone. The table's own undo builds it again with empty cells.

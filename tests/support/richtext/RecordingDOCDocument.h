@@ -324,7 +324,8 @@ public:
     }
     OfficeArtSpContainer* InsertFloatingImage(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
                                               uint32_t pictureFormat, const uint8_t* /*bytes*/, uint32_t byteCount,
-                                              const String* description, ObjectRef* blipHolder) override {
+                                              const String* description, ObjectRef* blipHolder,
+                                              const WrapDistances& /*distances*/) override {
         m_log.add("InsertFloatingImage",
                   {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top), RecordingLog::text(width),
                    RecordingLog::text(height), RecordingLog::text(pictureFormat), RecordingLog::text("bytes"),

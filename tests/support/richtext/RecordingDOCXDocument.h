@@ -219,8 +219,8 @@ public:
     void InsertImage(DOCXParagraph* paragraph, uint32_t offset, ImageAttributes1* image) override {
         m_log.add("InsertImage", {m_log.name(paragraph), RecordingLog::text(offset), m_log.name(image)});
     }
-    void AddFloatingImage(DOCXParagraph* paragraph, uint32_t offset, double x, double y,
-                          ImageAttributes1* image) override {
+    void AddFloatingImage(DOCXParagraph* paragraph, uint32_t offset, double x, double y, ImageAttributes1* image,
+                          const WrapDistances& /*distances*/) override {
         m_log.add("AddFloatingImage", {m_log.name(paragraph), RecordingLog::text(offset), RecordingLog::text(x),
                                        RecordingLog::text(y), m_log.name(image)});
     }

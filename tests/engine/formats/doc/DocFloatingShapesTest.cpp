@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/OfficeArtContent.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/model/WrapDistances.h"
 #include "tests/engine/formats/doc/DocEditFixture.h"
 
 namespace tsr {
@@ -40,7 +41,8 @@ struct KeptFloating {
     }
     OfficeArtSpContainer* image(uint32_t cp, const uint8_t* bytes, uint32_t count, uint32_t type,
                                 ObjectRef* holder = nullptr, const String* name = nullptr) {
-        return doc()->InsertFloatingImage(cp, 100, 200, 1440, 720, type, bytes, count, name, holder);
+        return doc()->InsertFloatingImage(cp, 100, 200, 1440, 720, type, bytes, count, name, holder,
+                                          tsr::kUnstatedWrapDistances);
     }
 };
 
@@ -127,7 +129,8 @@ TEST(DocFloatingShapes, EachShapeOperationMakesItsShapeType) {
     EXPECT_EQ(complex->shapeProp->GetInstance(), 183);
     // A position past the main story adds nothing.
     EXPECT_EQ(k.doc()->InsertFloatingRectangle(50, 0, 0, 1, 1), nullptr);
-    EXPECT_EQ(k.doc()->InsertFloatingImage(50, 0, 0, 1, 1, 2, kFloatingPng, sizeof kFloatingPng, nullptr, nullptr),
+    EXPECT_EQ(k.doc()->InsertFloatingImage(50, 0, 0, 1, 1, 2, kFloatingPng, sizeof kFloatingPng, nullptr, nullptr,
+                                           tsr::kUnstatedWrapDistances),
               nullptr);
     EXPECT_EQ(k.e.text(), std::u16string(u"a\x08"
                                          u"bcdefgh\r"));

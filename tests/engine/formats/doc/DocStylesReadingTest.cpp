@@ -175,8 +175,9 @@ TEST(DocStylesReadingTest, LowestFontSlotWinsAndUnknownFontsKeepTheName) {
         {{wordSPRM(0x4A5E, 3)}, u"Delta", true},
         {{wordSPRM(0x4A51, 2), wordSPRM(0x4A5E, 3)}, u"Gamma", true},
         {{wordSPRM(0x4A4F, 9)}, inherited, true},  // past the table
-        {{wordSPRM(0x4A4F, 0xFFFF), wordSPRM(0x4A50, 1)}, inherited, false},
-        {{}, inherited, false},
+        // Naming no face, a run takes the style sheet's (its ftcAsci, font 0 here).
+        {{wordSPRM(0x4A4F, 0xFFFF), wordSPRM(0x4A50, 1)}, u"Alpha", true},
+        {{}, u"Alpha", true},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -184,6 +185,13 @@ TEST(DocStylesReadingTest, LowestFontSlotWinsAndUnknownFontsKeepTheName) {
         EXPECT_EQ(style->GetFontName_()->u16(), c.name) << i;
         EXPECT_EQ((style->GetMask_() & tsr::CharacterStyle::kFontNameBit) != 0, c.bit) << i;
         ++i;
+    }
+    // A style sheet whose face is past the table leaves such a run to what it inherits.
+    f.doc->m_pSTSHI->ftcAsci = 9;
+    for (const std::vector<Ref<SPRM>>& sprms : {std::vector<Ref<SPRM>>{}, {wordSPRM(0x4A4F, 0xFFFF)}}) {
+        Ref<tsr::CharacterStyle> style = f.runStyle(tsr::kNoStyleIstd, sprms);
+        EXPECT_EQ(style->GetFontName_()->u16(), inherited);
+        EXPECT_EQ(style->GetMask_() & tsr::CharacterStyle::kFontNameBit, 0) << sprms.size();
     }
     EXPECT_EQ(DocHelper1::GetFontLevel(0x4A4F), 0u);
     EXPECT_EQ(DocHelper1::GetFontLevel(0x4A5E), 3u);

@@ -14,6 +14,7 @@
 #include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/model/WrapDistances.h"
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/DocFindText.h"
 #include "tests/support/ExternalTools.h"
@@ -61,9 +62,9 @@ TEST(LibreOfficeDrawingEdits, InsertedPicturesKeepTheirBytesAndPlaces) {
     const uint32_t shape = drawingEditsFind(doc.get(), u"A shape");
     OfficeArtSpContainer* rectangle = doc->InsertFloatingRectangle(shape, 0, 0, 500, 500);
     ASSERT_NE(rectangle, nullptr);
-    ASSERT_NE(
-        doc->InsertFloatingImage(shape, 0, 0, 1440, 1440, 1, jpeg.data(), uint32_t(jpeg.size()), nullptr, nullptr),
-        nullptr);
+    ASSERT_NE(doc->InsertFloatingImage(shape, 0, 0, 1440, 1440, 1, jpeg.data(), uint32_t(jpeg.size()), nullptr, nullptr,
+                                       tsr::kUnstatedWrapDistances),
+              nullptr);
     doc->DeleteFloatingItem(shape + 1, rectangle->shapeProp->spid, nullptr);
 
     Ref<MutableData> saved = DocHelper::WriteDOCDocumentToDOCData(doc.get(), &error, nullptr);

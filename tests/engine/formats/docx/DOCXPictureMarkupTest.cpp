@@ -15,6 +15,7 @@
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXRun.h"
+#include "engine/richtext/model/WrapDistances.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 #include "tests/engine/formats/docx/DOCXFragments.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
@@ -90,14 +91,19 @@ TEST(DOCXPictureMarkup, InlineJPEGWithDrawingNumberOne) {
     EXPECT_NE(png.find("<a:noFill/></pic:spPr>"), std::string::npos);
 }
 
-TEST(DOCXPictureMarkup, AnchorWrapsSquareAndMovesInPlace) {
+TEST(DOCXPictureMarkup, AnchorWrapsSquareAtItsDistancesAndMovesInPlace) {
     Ref<XMLDocument> run = testing::ParseDOCXFragment("<w:r/>");
-    XMLTag* drawing = DOCXHelper::DoAddImageTags(run->GetRootTag(), 5, String::literal(u"rId1").get(),
-                                                 ImageAttributes1::JPEG, 10, 20, 100, 200, 100, 200);
+    XMLTag* drawing =
+        DOCXHelper::DoAddImageTags(run->GetRootTag(), 5, String::literal(u"rId1").get(), ImageAttributes1::JPEG, 10, 20,
+                                   100, 200, 100, 200, WrapDistances{1, 2, 3, 4});
     XMLTag* anchor = drawing->GetSubTag(0);
     DOCXHelper::AddPositionTags(anchor, 30, 40);
     DOCXHelper::AddPositionTags(anchor, 50, 60);
     const std::string markup = xmltest::Write(drawing, -1);
+    // The distances given, each on its side.
+    EXPECT_NE(markup.find("<wp:anchor distT=\"2\" distB=\"4\" distL=\"1\" distR=\"3\" simplePos=\"0\""),
+              std::string::npos)
+        << markup;
     EXPECT_NE(markup.find("<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">"
                           "<wp:posOffset>50</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\">"
                           "<wp:posOffset>60</wp:posOffset></wp:positionV><wp:extent"),
@@ -170,7 +176,8 @@ TEST(DOCXPictureMarkup, InsertedPNGAsThirdDrawing) {
 TEST(DOCXPictureMarkup, InsertedPicturesAtTheEndAndOfUnknownKind) {
     Ref<DOCXDocument> package = newPicturePackage();
     DOCXParagraph* paragraph = textParagraph(package.get(), u"ab");
-    package->AddFloatingImage(paragraph, 2, 1.0, 0.5, pictureOfKind(ImageAttributes1::JPEG).get());
+    package->AddFloatingImage(paragraph, 2, 1.0, 0.5, pictureOfKind(ImageAttributes1::JPEG).get(),
+                              tsr::kUnstatedWrapDistances);
     ASSERT_EQ(paragraph->GetObjectCount(), 2u);
     auto* last = dynamic_cast<DOCXRun*>(paragraph->GetParagraphObject(1));
     ASSERT_NE(last, nullptr);
