@@ -30,6 +30,7 @@
 #include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
+#include "engine/richtext/model/WrapDistances.h"
 #include "fuzz/FuzzDocSaveCheck.h"
 #include "fuzz/FuzzEditScript.h"
 #include "platform/foundation/Array.h"
@@ -230,8 +231,13 @@ void docEditDrawingFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScrip
             tsr::Ref<tsr::ObjectRef> holder = tsr::make<tsr::ObjectRef>();
             const size_t pictureLength = script.Byte() % sizeof kPicture;
             const bool named = script.Byte() & 1;
+            // Whole points up to 255 a side, as the writer stores them.
+            tsr::WrapDistances distances;
+            for (int32_t* side : {&distances.left, &distances.top, &distances.right, &distances.bottom})
+                *side = int32_t(script.Byte()) * 12700;
             document->InsertFloatingImage(cp, x, y, width, height, type, kPicture, pictureLength,
-                                          named ? tsr::String::literal(u"a.png").get() : nullptr, holder.get());
+                                          named ? tsr::String::literal(u"a.png").get() : nullptr, holder.get(),
+                                          distances);
             break;
         }
         case 4: document->InsertFloatingRectangle(cp, x, y, width, height); break;
