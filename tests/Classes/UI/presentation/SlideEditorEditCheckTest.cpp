@@ -9,14 +9,15 @@
 // it); after each edit the deck must hold the record, every save read back by our reader must too,
 // and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by lxml (.pptx) or LibreOffice (.ppt)
 // through tests/fixtures/editcheck/read_saves.py, texts and the boxes of the shapes the script
-// added. TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed. The
-// editor has no undo to drive.
+// added. TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed,
+// TSR_EDIT_CHECK_FORM (".pptx" or ".ppt") for that form alone. The editor has no undo to drive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -408,7 +409,9 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
         {".pptx", "editor.pptx", HeadlessHost::kTabletSize},
         {".ppt", "editor.ppt", HeadlessHost::kPhoneSize},
     };
+    const char* onlyForm = std::getenv("TSR_EDIT_CHECK_FORM");
     for (const SlideEditCase& c : cases) {
+        if (onlyForm && *onlyForm && std::string(onlyForm) != c.name) continue;
         SCOPED_TRACE(c.name);
         const bool ppt = std::string(c.name) == ".ppt";
         std::mt19937_64 random(seed + (ppt ? 1 : 0));
@@ -544,15 +547,14 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                         const double dx = double(int(random() % 41) - 20), dy = double(int(random() % 41) - 20);
                         const double ppi = on.pointsPerInch();
                         ShapeRecord& shape = slide.shapes[j];
-                        // Open: on the phone a corner handle dragged once fell short of the finger
-                        // (seed 11, the 21st deck of the .ppt form): the phone only moves shapes.
-                        if (random() % 2 || ppt) {
+                        if (random() % 2) {
                             on.host.drag(middle, {float(middle.x + dx), float(middle.y + dy)}, 6, 0.3);
                             shape.x0 += dx / ppi;
                             shape.x1 += dx / ppi;
                             shape.y0 += dy / ppi;
                             shape.y1 += dy / ppi;
-                            what = "moved shape " + std::to_string(j);
+                            what = "moved shape " + std::to_string(j) + " by " + std::to_string(int(dx)) + "," +
+                                   std::to_string(int(dy));
                         } else {
                             // The handle sits 18 view points inside the frame's corner.
                             const double inset = 18 * r.size.width / view->bounds().size.width;
@@ -652,4 +654,37 @@ TEST(SlideEditorEditCheck, AThumbnailCarriedToANeighboursPlaceLandsThere) {
             record.insert(record.begin() + carry.to, moved);
             EXPECT_EQ(deckDifference(deckRecordOf(on.deck()), record, 0.001), "");
         }
+}
+
+// A rectangle just added stays selected; its slide duplicated through the strip's menu, the copy's
+// rectangle tapped and dragged by some points moves that far, and the original's stays where it
+// was. The selection of the slide shown before was kept, so the drag moved both, each by a part
+// of the finger's way.
+TEST(SlideEditorEditCheck, AShapeDraggedOnADuplicatedSlideMovesTheCopyAsFarAsTheFinger) {
+    for (const SlideEditCase& c : {SlideEditCase{".pptx", "editor.pptx", HeadlessHost::kTabletSize},
+                                   SlideEditCase{".ppt", "editor.ppt", HeadlessHost::kPhoneSize}}) {
+        SCOPED_TRACE(c.name);
+        SlideCheckEditor on(c);
+        ASSERT_NE(on.editor, nullptr);
+        ASSERT_EQ(on.current(), 0);
+        on.editor->shapeChosen(make<QuilletRectangle>(nullptr).get());
+        on.host.runUntilIdle();
+        ASSERT_NE(on.slideView()->activeFrameView(), nullptr);
+        on.menuCommand(0, "duplicate");
+        ASSERT_EQ(on.current(), 1);
+        std::vector<SlideRecord> record = deckRecordOf(on.deck());
+        const size_t j = record[1].shapes.size() - 1;
+        BaseOfficeDocumentFrameView* view = on.frameOf(j);
+        ASSERT_NE(view, nullptr);
+        const Rect r = SlideCheckEditor::inWindow(view);
+        const Point middle{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+        on.tapAt(middle);
+        EXPECT_EQ(on.slideView()->selectedObjects().size(), 1u);
+        const double dx = 13, dy = -7, ppi = on.pointsPerInch();
+        on.host.drag(middle, {float(middle.x + dx), float(middle.y + dy)}, 6, 0.3);
+        on.host.runUntilIdle();
+        ShapeRecord& moved = record[1].shapes[j];
+        moved.x0 += dx / ppi, moved.x1 += dx / ppi, moved.y0 += dy / ppi, moved.y1 += dy / ppi;
+        EXPECT_EQ(deckDifference(deckRecordOf(on.deck()), record, 0.004), "");
+    }
 }
