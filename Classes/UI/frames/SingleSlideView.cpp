@@ -95,6 +95,9 @@ void SingleSlideView::updateTextScaleFactorForFrames() {
 
 void SingleSlideView::setPage(SlideBase* slide) {
     if (slide == _theSlide.get()) return;
+    // The selection goes with the views of the page shown before: a frame view left selected would
+    // join the next one tapped on this page, and a drag would move its object on the other page.
+    setActiveFrameView(nullptr);
     removeAllObjects();
     _theSlide = Ref<SlideBase>(slide);
     if (slide) {

@@ -42,6 +42,7 @@ PresentationViewController::~PresentationViewController() {
     if (_scrollView) _scrollView->setDelegate(nullptr);
     if (UIPanGestureRecognizer* pan = _scrollView ? _scrollView->panGestureRecognizer() : nullptr)
         if (pan->delegate() == m_selectedObjectTouches.get()) pan->setDelegate(nullptr);
+    if (m_marginTap) m_marginTap->setDelegate(nullptr);
     if (m_newSlideChooser) m_newSlideChooser->setViewDelegate(nullptr);
 }
 
@@ -93,6 +94,7 @@ void PresentationViewController::loadView() {
     _scrollView->setShowsVerticalScrollIndicator(false);
     root->addSubview(_scrollView);
     keepSelectedObjectTouchesFromScrolling();
+    letGoOfShapesOnTapsBesideTheSlide();
 
     _scrollingSlideList = make<ScrollingSlideList>(Rect{});
     _scrollingSlideList->setVertical(isLandscape());

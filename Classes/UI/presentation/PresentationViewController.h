@@ -333,6 +333,11 @@ private:
     // under it (PresentationViewController_Objects.cpp).
     void keepSelectedObjectTouchesFromScrolling();
     std::shared_ptr<UIGestureRecognizerDelegate> m_selectedObjectTouches;
+    // A tap on the scroll view beside the slide ends an editing and lets the selection go, as one
+    // on the slide's empty face does: the slide takes no touch past its edge.
+    void letGoOfShapesOnTapsBesideTheSlide();
+    std::shared_ptr<UIGestureRecognizerDelegate> m_marginTouches;
+    Ref<UITapGestureRecognizer> m_marginTap;
 
 public:
     // --- the slide's text editing: the keyboard over the slide (PresentationViewController_Editing.cpp)

@@ -233,6 +233,39 @@ void PresentationViewController::keepSelectedObjectTouchesFromScrolling() {
     pan->setDelegate(m_selectedObjectTouches.get());
 }
 
+namespace {
+
+// Only a finger that lands on the scroll view itself, beside the slide: one on the slide or on a
+// shape is theirs.
+class SlideMarginTouches : public UIGestureRecognizerDelegate {
+public:
+    explicit SlideMarginTouches(PresentationViewController* editor) : m_editor(editor) {}
+    bool gestureRecognizerShouldReceiveTouch(UIGestureRecognizer*, UITouch* touch) override {
+        Ref<PresentationViewController> editor = m_editor.lock();
+        return editor && touch && touch->view() == editor->scrollView();
+    }
+
+private:
+    WeakRef<PresentationViewController> m_editor;
+};
+
+}  // namespace
+
+void PresentationViewController::letGoOfShapesOnTapsBesideTheSlide() {
+    if (!_scrollView) return;
+    m_marginTouches = std::make_shared<SlideMarginTouches>(this);
+    WeakRef<PresentationViewController> weak(this);
+    m_marginTap = make<UITapGestureRecognizer>([weak](UIGestureRecognizer* tap) {
+        Ref<PresentationViewController> editor = weak.lock();
+        SingleSlideView* slide = editor ? editor->singleSlideView() : nullptr;
+        if (!slide || slide->playMode() || tap->state() != UIGestureRecognizerState::Ended) return;
+        slide->setActiveFrameView(nullptr);
+    });
+    m_marginTap->setDelegate(m_marginTouches.get());
+    m_marginTap->setCancelsTouchesInView(false);
+    _scrollView->addGestureRecognizer(m_marginTap);
+}
+
 // --- rulers while dragging ------------------------------------------------------------------------
 
 void PresentationViewController::downOnDraggable(BaseOfficeDocumentFrameView*) {

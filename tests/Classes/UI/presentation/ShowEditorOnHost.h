@@ -78,6 +78,18 @@ inline Ref<PresentationViewController> OpenDocumentsFolderDeck(HeadlessHost& hos
     return editor;
 }
 
+// The double tap on a shape that starts typing into its text, a second after anything before it.
+inline void DoubleTapToType(HeadlessHost& host, Point at) {
+    host.advance(1);
+    for (int tap = 0; tap < 2; ++tap) {
+        host.touchDown(0, at);
+        host.advance(0.03);
+        host.touchUp(0, at);
+        host.advance(0.05);
+    }
+    host.runUntilIdle();
+}
+
 // The strip's "+", then a tap in the middle of the chooser's cell of that layout.
 inline void AddSlideThroughChooser(HeadlessHost& host, PresentationViewController* editor, int32_t layout) {
     ScrollingSlideList* strip = editor->scrollingSlideList();

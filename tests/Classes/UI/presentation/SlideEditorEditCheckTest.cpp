@@ -1,22 +1,24 @@
 // The slide editor's edit check driven through the editor on the headless host, as a person edits:
 // a seeded script of slides chosen, added through "+" and its chooser, duplicated, hidden, shown
 // and deleted through the strip's menu and moved by a long press and drag on the strip; words typed
-// into a shape's text after a double tap, ended by a tap on the slide; rectangles added through the
-// insert chooser's answer, moved by dragging them and resized by dragging their corner handle; and
-// saves from the command menu. The .pptx form edits LibreOffice's deck on a tablet, the .ppt form
+// into a shape's text after a double tap, ended by a tap on the slide or beside it, which must also
+// let the selection go, as after every edit of a shape; rectangles added through the insert
+// chooser's answer, moved by dragging them and resized by dragging their corner handle; and saves
+// from the command menu. The .pptx form edits LibreOffice's deck on a tablet, the .ppt form
 // the same deck as slide-show records on a phone. The script keeps its own record of every slide's
 // hidden flag and its shapes' texts and boxes (a box it did not place stands as the editor read
 // it); after each edit the deck must hold the record, every save read back by our reader must too,
 // and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by lxml (.pptx) or LibreOffice (.ppt)
 // through tests/fixtures/editcheck/read_saves.py, texts and the boxes of the shapes the script
-// added. TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed. The
-// editor has no undo to drive.
+// added. TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed,
+// TSR_EDIT_CHECK_FORM (".pptx" or ".ppt") for that form alone. The editor has no undo to drive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -317,55 +319,58 @@ struct SlideCheckEditor {
         }
         return std::nullopt;
     }
-    // A tap on the slide clear of its shapes, which ends an editing and a selection.
-    void tapSlideCorner() {
-        const std::optional<Point> clear = clearPlace();
-        ASSERT_TRUE(clear.has_value()) << "no place on the slide clear of its shapes";
-        tapAt(*clear);
+    // A place in sight on the scroll view beside the slide, where a finger lands on the scroll view
+    // itself; none when the slide fills what shows.
+    std::optional<Point> besideSlide() const {
+        UIView* scroll = slideView()->superview();
+        const Rect shows = inWindow(scroll), slide = inWindow(slideView());
+        const Rect face = RectIntersection(slide, shows);
+        const float xm = face.origin.x + face.size.width / 2, ym = face.origin.y + face.size.height / 2;
+        const float left = (shows.origin.x + slide.origin.x) / 2, top = (shows.origin.y + slide.origin.y) / 2;
+        const float right = (slide.origin.x + slide.size.width + shows.origin.x + shows.size.width) / 2;
+        const float bottom = (slide.origin.y + slide.size.height + shows.origin.y + shows.size.height) / 2;
+        for (const Point p : {Point{left, ym}, Point{right, ym}, Point{xm, top}, Point{xm, bottom}})
+            if (!RectContainsPoint(slide, p) && RectContainsPoint(RectInset(shows, 2, 2), p) &&
+                host.window()->hitTest(p, nullptr) == scroll)
+                return p;
+        return std::nullopt;
     }
+    // A tap on nothing, which ends an editing and lets the selection go: on the slide clear of its
+    // shapes or beside the slide, every other time beside it where both are in sight. The editor's
+    // scrolling to the text edited and back is let end first, so that the finger lands where it
+    // was aimed.
+    void tapNothing() {
+        host.advance(1);
+        host.runUntilIdle();
+        const std::optional<Point> face = clearPlace(), beside = besideSlide();
+        const bool besideNow = beside && (!face || ++tapsOnNothing % 2 == 0);
+        ASSERT_TRUE(face || beside) << "no place clear of the slide's shapes";
+        tapAt(besideNow ? *beside : *face);
+        ASSERT_EQ(slideView()->activeFrameView(), nullptr) << "a tap " << (besideNow ? "beside" : "on") << " the slide";
+    }
+    uint64_t tapsOnNothing = 0;
     // A double tap at the right end of the shape's first line, the words typed there, and a tap on
-    // the slide's corner to end the editing.
+    // nothing to end the editing.
     void typeInto(size_t object, const std::u16string& typed) {
         auto* view = dynamic_cast<ShapeFrameView*>(frameOf(object));
         ASSERT_NE(view, nullptr);
         const Rect box = view->convertRectToView(view->GetTextFrame(), nullptr);
         const Point at{float(box.origin.x + box.size.width - 12), float(box.origin.y + 12)};
-        host.advance(1);
-        for (int tap = 0; tap < 2; ++tap) {
-            host.touchDown(0, at);
-            host.advance(0.03);
-            host.touchUp(0, at);
-            host.advance(0.05);
-        }
-        host.runUntilIdle();
+        DoubleTapToType(host, at);
         ASSERT_TRUE(view->IsEditingText()) << "shape " << object;
         ASSERT_TRUE(host.insertText(typed));
-        // Ended by a tap on the slide clear of its shapes or, where the keyboard leaves none in
-        // sight (a phone), by the keyboard button.
+        // Where the keyboard leaves no part of the slide clear in sight (a phone), the keyboard
+        // button ends the editing first and leaves the shape selected.
         UIBarButtonItem* keyboard = editor->navigationItem()->rightBarButtonItem();
-        if (clearPlace() || !keyboard) {
-            tapSlideCorner();
-        } else {
+        if (!clearPlace() && keyboard) {
             EXPECT_TRUE(keyboard->sendAction());
             host.advance(0.5);
             host.runUntilIdle();
-            // The keyboard gone, a tap on the slide lets the shape go, as one on the tablet does.
-            if (clearPlace()) tapSlideCorner();
+            EXPECT_FALSE(view->IsEditingText());
         }
-        // Open: a tap on the background of a slide added as a title slide leaves its subtitle's
-        // editing going, and an editing ended on a phone can leave its shape selected, so that the
-        // next shape tapped joins it and a drag moves both. The editor's hide-keyboard command
-        // ends such an editing, as the phone's button does, and the selection is let go; the run
-        // counts them.
-        if (view->IsEditingText() || slideView()->activeFrameView()) {
-            ++tapsThatLeftEditing;
-            editor->hideKeyboard();
-            slideView()->setActiveFrameView(nullptr);
-            host.runUntilIdle();
-        }
+        tapNothing();
         EXPECT_FALSE(view->IsEditingText());
     }
-    uint64_t tapsThatLeftEditing = 0;
     // Saved as a person saves: the tablet's "Save" beside "Close" and its sheet's "Save", the
     // phone's command menu.
     void save() {
@@ -408,19 +413,16 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
         {".pptx", "editor.pptx", HeadlessHost::kTabletSize},
         {".ppt", "editor.ppt", HeadlessHost::kPhoneSize},
     };
+    const char* onlyForm = std::getenv("TSR_EDIT_CHECK_FORM");
     for (const SlideEditCase& c : cases) {
+        if (onlyForm && *onlyForm && std::string(onlyForm) != c.name) continue;
         SCOPED_TRACE(c.name);
         const bool ppt = std::string(c.name) == ".ppt";
         std::mt19937_64 random(seed + (ppt ? 1 : 0));
         IndependentSaveReading reading(every);
-        uint64_t edits = 0, saves = 0, editors = 0, tapsThatLeftEditing = 0;
+        uint64_t edits = 0, saves = 0, editors = 0;
         while (edits < wanted) {
             SlideCheckEditor on(c);
-            struct Counted {
-                SlideCheckEditor& on;
-                uint64_t& total;
-                ~Counted() { total += on.tapsThatLeftEditing; }
-            } counted{on, tapsThatLeftEditing};
             ++editors;
             ASSERT_NE(on.editor, nullptr);
             std::vector<SlideRecord> record = deckRecordOf(on.deck());
@@ -522,7 +524,7 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                         ShapeRecord added = now[size_t(shown)].shapes.back();
                         added.added = true;
                         record[size_t(shown)].shapes.push_back(added);
-                        if (on.clearPlace()) on.tapSlideCorner();
+                        on.tapNothing();
                         what = "added a rectangle";
                         break;
                     }
@@ -544,15 +546,14 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                         const double dx = double(int(random() % 41) - 20), dy = double(int(random() % 41) - 20);
                         const double ppi = on.pointsPerInch();
                         ShapeRecord& shape = slide.shapes[j];
-                        // Open: on the phone a corner handle dragged once fell short of the finger
-                        // (seed 11, the 21st deck of the .ppt form): the phone only moves shapes.
-                        if (random() % 2 || ppt) {
+                        if (random() % 2) {
                             on.host.drag(middle, {float(middle.x + dx), float(middle.y + dy)}, 6, 0.3);
                             shape.x0 += dx / ppi;
                             shape.x1 += dx / ppi;
                             shape.y0 += dy / ppi;
                             shape.y1 += dy / ppi;
-                            what = "moved shape " + std::to_string(j);
+                            what = "moved shape " + std::to_string(j) + " by " + std::to_string(int(dx)) + "," +
+                                   std::to_string(int(dy));
                         } else {
                             // The handle sits 18 view points inside the frame's corner.
                             const double inset = 18 * r.size.width / view->bounds().size.width;
@@ -567,7 +568,7 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                                                  SlideCheckEditor::inWindow(on.slideView()->superview()));
                             if (end.x > shows.origin.x + shows.size.width - 4 ||
                                 end.y > shows.origin.y + shows.size.height - 4) {
-                                if (on.clearPlace()) on.tapSlideCorner();
+                                on.tapNothing();
                                 break;
                             }
                             on.host.drag(corner, end, 4, 0.2);
@@ -578,7 +579,7 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                             what = "resized shape " + std::to_string(j);
                         }
                         on.host.runUntilIdle();
-                        if (on.clearPlace()) on.tapSlideCorner();
+                        on.tapNothing();
                         break;
                     }
                     case 11: {  // saved from the command menu, and read back
@@ -607,10 +608,10 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
         reading.Read();
         std::printf(
             "%s: %llu editors, %llu edits, %llu saves read back, %llu read by other makers' readers (seed "
-            "%llu), %llu taps that left an editing going%s%s\n",
+            "%llu)%s%s\n",
             c.name, (unsigned long long)editors, (unsigned long long)edits, (unsigned long long)saves,
-            (unsigned long long)reading.read(), (unsigned long long)seed, (unsigned long long)tapsThatLeftEditing,
-            reading.unavailable().empty() ? "" : ": ", reading.unavailable().c_str());
+            (unsigned long long)reading.read(), (unsigned long long)seed, reading.unavailable().empty() ? "" : ": ",
+            reading.unavailable().c_str());
         std::fflush(stdout);
     }
 }
@@ -652,4 +653,76 @@ TEST(SlideEditorEditCheck, AThumbnailCarriedToANeighboursPlaceLandsThere) {
             record.insert(record.begin() + carry.to, moved);
             EXPECT_EQ(deckDifference(deckRecordOf(on.deck()), record, 0.001), "");
         }
+}
+
+// A rectangle just added stays selected; its slide duplicated through the strip's menu, the copy's
+// rectangle tapped and dragged by some points moves that far, and the original's stays where it
+// was. The selection of the slide shown before was kept, so the drag moved both, each by a part
+// of the finger's way.
+TEST(SlideEditorEditCheck, AShapeDraggedOnADuplicatedSlideMovesTheCopyAsFarAsTheFinger) {
+    for (const SlideEditCase& c : {SlideEditCase{".pptx", "editor.pptx", HeadlessHost::kTabletSize},
+                                   SlideEditCase{".ppt", "editor.ppt", HeadlessHost::kPhoneSize}}) {
+        SCOPED_TRACE(c.name);
+        SlideCheckEditor on(c);
+        ASSERT_NE(on.editor, nullptr);
+        ASSERT_EQ(on.current(), 0);
+        on.editor->shapeChosen(make<QuilletRectangle>(nullptr).get());
+        on.host.runUntilIdle();
+        ASSERT_NE(on.slideView()->activeFrameView(), nullptr);
+        on.menuCommand(0, "duplicate");
+        ASSERT_EQ(on.current(), 1);
+        std::vector<SlideRecord> record = deckRecordOf(on.deck());
+        const size_t j = record[1].shapes.size() - 1;
+        BaseOfficeDocumentFrameView* view = on.frameOf(j);
+        ASSERT_NE(view, nullptr);
+        const Rect r = SlideCheckEditor::inWindow(view);
+        const Point middle{r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+        on.tapAt(middle);
+        EXPECT_EQ(on.slideView()->selectedObjects().size(), 1u);
+        const double dx = 13, dy = -7, ppi = on.pointsPerInch();
+        on.host.drag(middle, {float(middle.x + dx), float(middle.y + dy)}, 6, 0.3);
+        on.host.runUntilIdle();
+        ShapeRecord& moved = record[1].shapes[j];
+        moved.x0 += dx / ppi, moved.x1 += dx / ppi, moved.y0 += dy / ppi, moved.y1 += dy / ppi;
+        EXPECT_EQ(deckDifference(deckRecordOf(on.deck()), record, 0.004), "");
+    }
+}
+
+// A tap on nothing ends the editing of a title slide's subtitle and lets the shape go, on the
+// slide's empty face as beside the slide, where the scroll view holding it takes the finger; and
+// it lets go of a shape only selected. Beside the slide a tap did nothing: the check's taps aimed
+// at the slide's corner while the editor scrolled the subtitle into view landed there.
+TEST(SlideEditorEditCheck, ATapOnNothingEndsAnEditingAndLetsTheShapeGo) {
+    for (const SlideEditCase& c : {SlideEditCase{".pptx", "editor.pptx", HeadlessHost::kTabletSize},
+                                   SlideEditCase{".ppt", "editor.ppt", HeadlessHost::kPhoneSize}})
+        for (const bool beside : {false, true})
+            for (const bool typing : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + (beside ? " beside the slide" : " on the slide") +
+                             (typing ? ", typing" : ", selected"));
+                SlideCheckEditor on(c);
+                ASSERT_NE(on.editor, nullptr);
+                AddSlideThroughChooser(on.host, on.editor.get(), kSlideLayoutTitleSlide);
+                const std::vector<SlideRecord> record = deckRecordOf(on.deck());
+                ASSERT_EQ(on.current(), int32_t(record.size()) - 1);
+                auto* subtitle = dynamic_cast<ShapeFrameView*>(on.frameOf(1));
+                ASSERT_NE(subtitle, nullptr);
+                const Rect box = SlideCheckEditor::inWindow(subtitle);
+                const Point middle{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+                if (typing) {
+                    DoubleTapToType(on.host, middle);
+                    ASSERT_TRUE(subtitle->IsEditingText());
+                    ASSERT_TRUE(on.host.insertText(u"words"));
+                } else {
+                    on.tapAt(middle);
+                }
+                ASSERT_EQ(on.slideView()->activeFrameView(), subtitle);
+                on.host.advance(1);
+                on.host.runUntilIdle();
+                const std::optional<Point> at = beside ? on.besideSlide() : on.clearPlace();
+                ASSERT_TRUE(at.has_value());
+                on.tapAt(*at);
+                EXPECT_FALSE(subtitle->IsEditingText());
+                EXPECT_EQ(on.slideView()->activeFrameView(), nullptr);
+                EXPECT_EQ(on.slideView()->selectedObjects().size(), 0u);
+            }
 }
