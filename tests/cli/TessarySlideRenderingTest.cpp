@@ -273,10 +273,10 @@ const ShapeTextWordGroup kShapeTextWordGroups[] = {
     {"Justified", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"between", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"of", "Liberation Serif 16, justified (last line)", 0, 0, 0, 0, true},
-    // A package's list hangs its marks where its file says (marL, indent) and its text follows
-    // LibreOffice's; the slide show's lines here keep the editors' own list indent, 25 points in.
-    {"Bullet", "Liberation Sans 18, bulleted", 0.7, -4.6, 24.8, -3.9},
-    {"Numbered", "Liberation Sans 18, numbered", 0.3, -4.6, 24.3, -3.9},
+    // Both hang their marks where the file says (marL and indent; the .ppt's indent from its
+    // text ruler) and their text follows LibreOffice's.
+    {"Bullet", "Liberation Sans 18, bulleted", -0.3, -4.6, -0.3, -3.9},
+    {"Numbered", "Liberation Sans 18, numbered", -0.7, -4.6, -0.7, -3.9},
 };
 
 const ShapeTextWordGroup* shapeTextWordGroupOf(const std::string& firstWord, const std::string& secondWord = "") {
@@ -557,18 +557,20 @@ TEST(TessarySlideRendering, ASlideShowsItsOwnNumber) {
 // ("1." to "3.", "a)" to "c)", and small roman numerals from iii), which LibreOffice wrote as a
 // package (a:buAutoNum) and as a slide show (the ninth-version text properties' numbering, the
 // paragraphs' indents). LibreOffice's PDFs of both (tests/fixtures/slides/NOTE) put each number on
-// its item's line with its left edge at 80.8 and 392.6 points; ours come within 5 points (our text
-// sits 4.3 points right of LibreOffice's, numbered or not). Before, the .pptx drew no number but
-// "3." twice for the third list, the .ppt none.
+// its item's line with its left edge at 80.8 and 392.6 points and the items' words at 114.8 and
+// 426.6; ours come within 1.5 points (measured 0.7 left of LibreOffice's; they sat 4.3 points right
+// while a slide's paragraph margins were taken as the word processor's pixels of 18 twips). Before,
+// the .pptx drew no number but "3." twice for the third list, the .ppt none.
 TEST(TessarySlideRendering, NumberedParagraphsShowTheirFilesNumbers) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     const struct {
         const char* label;
         const char* item;
-        double x;
+        double x, itemX;
     } numbers[] = {
-        {"1.", "Apple", 80.8},  {"2.", "Banana", 80.8}, {"3.", "Cherry", 80.8},  {"a)", "Damson", 392.6},
-        {"b)", "Elder", 392.6}, {"c)", "Fig", 392.6},   {"iii.", "Grape", 80.8}, {"iv.", "Hazel", 80.8},
+        {"1.", "Apple", 80.8, 114.8},   {"2.", "Banana", 80.8, 114.8}, {"3.", "Cherry", 80.8, 114.8},
+        {"a)", "Damson", 392.6, 426.6}, {"b)", "Elder", 392.6, 426.6}, {"c)", "Fig", 392.6, 426.6},
+        {"iii.", "Grape", 80.8, 114.8}, {"iv.", "Hazel", 80.8, 114.8},
     };
     tsr::testing::TemporaryFolder folder;
     for (const char* deck : {"slides/numbered_lists.pptx", "slides/numbered_lists.ppt"}) {
@@ -591,8 +593,55 @@ TEST(TessarySlideRendering, NumberedParagraphsShowTheirFilesNumbers) {
                 return w.text == number.label && w.x < item->x && std::abs(w.bottom - item->bottom) < 3;
             });
             ASSERT_NE(label, words.end()) << number.label;
-            EXPECT_NEAR(label->x, number.x, 5);
+            EXPECT_NEAR(label->x, number.x, 1.5);
+            EXPECT_NEAR(item->x, number.itemX, 1.5);
         }
+    }
+}
+
+// A slide show's list takes the margins its paragraphs do not give themselves from its shape's
+// text ruler, the ruler's first level for the paragraphs of the first outline level and so on;
+// what a paragraph gives itself comes first. ruler_levels.ppt (tests/fixtures/slides/NOTE) is
+// LibreOffice's text.ppt byte-edited: the bulleted box's paragraphs lose their own left margin,
+// the second goes a level down, and its ruler holds a margin and an indent for each level (36 and
+// 9 points, 72 and 54 …); the numbered box's ruler says 36 where its paragraphs say 17. LibreOffice's
+// PDF of it puts the words and marks of slide 2 as the table says (its bullets are words without
+// text); ours come within 1.5 points (measured 0.3 to 0.8 left). Before, the ruler was not read: the
+// bulleted lines took the editors' own list indent, the level's and the ruler's margins left out.
+TEST(TessarySlideRendering, AListTakesItsTextRulersIndentsAtItsLevel) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* first;
+        const char* second;
+        double textX, markX;
+    } lines[] = {
+        {"Bullet", "one", 71.4, 44.4},  // level 1: the ruler's 36-point margin, its 9-point indent
+        {"Bullet", "two", 107.4, 89.4},  // level 2: 72 and 54
+        {"Numbered", "first", 420.9, 403.9},  // the paragraph's own 17 points over the ruler's 36
+        {"Numbered", "second", 420.9, 403.9},  // the indent, which it does not give, the ruler's 0
+    };
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("rulers.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/ruler_levels.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    for (const auto& line : lines) {
+        SCOPED_TRACE(std::string(line.first) + " " + line.second);
+        const LaidOutWord* first = nullptr;
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i].page == 2 && words[i].text == line.first && words[i + 1].text == line.second &&
+                words[i + 1].line == words[i].line)
+                first = &words[i];
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->x, line.textX, 1.5);
+        // The line's mark: the nearest bullet left of its first word.
+        const LaidOutWord* mark = nullptr;
+        for (const LaidOutWord& w : words)
+            if (w.page == 2 && w.text == "\xE2\x80\xA2" && w.x < first->x && (!mark || w.x > mark->x) &&
+                std::abs((w.top + w.bottom) / 2 - (first->top + first->bottom) / 2) < 6)
+                mark = &w;
+        ASSERT_NE(mark, nullptr);
+        EXPECT_NEAR(mark->x, line.markX, 1.5);
     }
 }
 

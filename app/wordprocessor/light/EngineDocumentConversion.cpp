@@ -67,6 +67,18 @@ private:
     Document1* m_document;
 };
 
+// Whether the node's side margins are points (a slide's text) rather than the word processor's
+// pixels.
+bool lightSideMarginsInPoints(const BaseChildObject* node) {
+    const auto* document = node ? cast<Document>(node->topLevelDocument()) : nullptr;
+    return document && document->sideMarginsInPoints();
+}
+
+double lightSideMarginInches(const Paragraph* paragraph, int32_t margin) {
+    return lightSideMarginsInPoints(paragraph) ? margin / kEnginePointsPerInch
+                                               : PixelsToTwips(margin) / kEngineTwipsPerInch;
+}
+
 void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph) {
     ParagraphStyle1* style = engineParagraph->GetOrCreateParagraphStyle();
     style->SetAlignment_(paragraph->alignment());
@@ -81,8 +93,8 @@ void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engine
         spacing->SetLineSpacingMultiplier_(paragraph->lineSpacing() / 240.0, 0.0);
     else spacing->SetLineSpacingPointSize_(double(paragraph->lineSpacing()));
     MarginInfo* margins = style->GetOrCreateMarginInfo();
-    margins->SetLeftMargin_(paragraph->leftMarginTwips() / kEngineTwipsPerInch);
-    margins->SetRightMargin_(paragraph->rightMarginTwips() / kEngineTwipsPerInch);
+    margins->SetLeftMargin_(lightSideMarginInches(paragraph, paragraph->leftMargin()));
+    margins->SetRightMargin_(lightSideMarginInches(paragraph, paragraph->rightMargin()));
     // Space before and after is in points, as the editor's "Space Above" and "Space Below" set it;
     // the side margins are in pixels.
     margins->SetTopMargin_(paragraph->topMargin() / kEnginePointsPerInch);
@@ -311,10 +323,12 @@ Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
 
 Ref<Document1> EngineDocumentFromDocument(Document* document) { return CreateEngineDocumentFromDocument(document); }
 
-Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber) {
+Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber,
+                                               bool sideMarginsInPoints) {
     if (!engineDocument) return nullptr;
     try {
         Ref<Document> document = make<Document>();
+        document->setSideMarginsInPoints(sideMarginsInPoints);
         AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get(), slideNumber);
         return document;
     } catch (const Exception&) {
@@ -376,8 +390,12 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
     }
     if (const MarginInfo* margins = style->GetMarginInfo()) {
         const double listIndent = list && !fileHang ? kEngineListItemIndentInches : 0.0;
-        paragraph->setLeftMarginTwips(EngineMarginInchesToTwips(margins->GetLeftMargin() + listIndent));
-        paragraph->setRightMarginTwips(EngineMarginInchesToTwips(margins->GetRightMargin()));
+        const bool points = lightSideMarginsInPoints(container);
+        const auto side = [points](double inches) {
+            return points ? EngineMarginInchesToPoints(inches) : TwipsToPixels(EngineMarginInchesToTwips(inches));
+        };
+        paragraph->setLeftMargin(side(margins->GetLeftMargin() + listIndent));
+        paragraph->setRightMargin(side(margins->GetRightMargin()));
         paragraph->setTopMargin(EngineMarginInchesToPoints(margins->GetTopMargin()));
         paragraph->setBottomMargin(EngineMarginInchesToPoints(margins->GetBottomMargin()));
     }

@@ -26,6 +26,7 @@
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
 #include "engine/formats/ppt/records/PPTTextRuns.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/foundation/MapDoubleToObject.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
@@ -200,12 +201,13 @@ void pptInheritMasterTextPlacement(TessaryGraphicObjectBase* shape, SlideBase* s
 }
 
 // The text atoms of a text box: the last of each kind, or the slide list's where the box refers
-// to text kept there.
+// to text kept there. The ruler is always the box's own.
 struct PPTTextAtoms {
     TextHeaderAtom* header = nullptr;
     TextCharsAtom* chars = nullptr;
     TextBytesAtom* bytes = nullptr;
     StyleTextPropAtom* style = nullptr;
+    const TextRuler* ruler = nullptr;
 };
 
 PPTTextAtoms pptCollectTextAtoms(PPTOfficeArtClientTextbox* textbox, PPTTraverser* traverser) {
@@ -216,6 +218,7 @@ PPTTextAtoms pptCollectTextAtoms(PPTOfficeArtClientTextbox* textbox, PPTTraverse
         else if (auto* chars = cast<TextCharsAtom>(item)) atoms.chars = chars;
         else if (auto* bytes = cast<TextBytesAtom>(item)) atoms.bytes = bytes;
         else if (auto* style = cast<StyleTextPropAtom>(item)) atoms.style = style;
+        else if (auto* ruler = cast<TextRulerAtom>(item)) atoms.ruler = ruler->textRuler.get();
         else if (auto* reference = cast<OutlineTextRefAtom>(item)) {
             ObjectRef chars, bytes, style;
             if (TextHeaderAtom* header = PPTHelper::GetTextAtomsByRef(traverser, reference, &chars, &bytes, &style)) {
@@ -288,7 +291,7 @@ std::vector<uint64_t> pptSlideNumberFieldPositions(PPTOfficeArtClientTextbox* te
 // claim far more. The character of a slide-number field becomes a run of its own, marked as the
 // field.
 void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_view text, StyleTextPropAtom* style,
-                        PPTTraverser* lookUps, const std::vector<uint64_t>& slideNumberFields,
+                        const TextRuler* ruler, PPTTraverser* lookUps, const std::vector<uint64_t>& slideNumberFields,
                         StyleTextProp9Atom* numbering) {
     const uint64_t walkEnd = uint64_t(text.size()) + 1;
     size_t nextParagraphRun = 0;
@@ -311,7 +314,7 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
             }
             if (paragraphRef.RefIsNull()) {
                 Paragraph1* paragraph =
-                    PPTOfficeArtClientTextbox::CreateParagraph(textType, document, style, paragraphRun, lookUps, true);
+                    PPTOfficeArtClientTextbox::CreateParagraph(textType, document, ruler, paragraphRun, lookUps, true);
                 if (noBullet) paragraph->GetOrCreateParagraphStyle()->SetList_(false);
                 else pptApplyNumbering(paragraph, characterRun.get(), numbering);
                 paragraphRef.SetRef(Ref<Object>(paragraph));
@@ -496,7 +499,7 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
         parent->AddTextToDocument(textType, atoms.header, document.get(), text.get());
         return;
     }
-    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, lookUps.get(),
+    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, atoms.ruler, lookUps.get(),
                        pptSlideNumberFieldPositions(textbox), pptNumberingProperties(shape));
 }
 
