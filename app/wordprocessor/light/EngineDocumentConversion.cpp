@@ -79,13 +79,51 @@ double lightSideMarginInches(const Paragraph* paragraph, int32_t margin) {
                                                : PixelsToTwips(margin) / kEngineTwipsPerInch;
 }
 
-void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph) {
+// The first numbers of the runs of paragraphs numbered in a file's scheme, the way back of
+// EngineListNumbering: a paragraph that follows the one before it at its level in the same scheme
+// with the next number goes on that run and is written with the run's first number, so that the
+// file counts it where it stood.
+class EngineListStarts {
+public:
+    int32_t FirstNumber(const Paragraph* paragraph) {
+        const size_t level = size_t(std::max(paragraph->GetLevel(), 1) - 1);
+        m_levels.resize(level + 1);
+        Run& run = m_levels[level];
+        const int32_t scheme = paragraph->numberScheme(), number = paragraph->GetBulletNumber();
+        if (scheme < 0 || !paragraph->isBulleted() || number < 1) {
+            run = {};
+            return number;
+        }
+        run = run.scheme == scheme && number == run.last + 1 ? Run{scheme, run.first, number}
+                                                             : Run{scheme, number, number};
+        return run.first;
+    }
+
+private:
+    struct Run {
+        int32_t scheme = -1, first = 0, last = 0;
+    };
+    std::vector<Run> m_levels;
+};
+
+void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph, EngineListStarts& starts) {
     ParagraphStyle1* style = engineParagraph->GetOrCreateParagraphStyle();
     style->SetAlignment_(paragraph->alignment());
-    const int32_t number = paragraph->GetBulletNumber();
+    const int32_t number = starts.FirstNumber(paragraph);
     style->SetList_(paragraph->isBulleted());
     style->SetNumbered_(number > 0);
     style->SetNumber_(uint32_t(number));
+    // What the file marks the paragraph with goes back as it came: its scheme, its own bullet and
+    // where its mark hangs.
+    if (paragraph->isBulleted() && number > 0 && paragraph->numberScheme() >= 0)
+        style->GetListInfo()->SetNumberScheme_(paragraph->numberScheme());
+    if (paragraph->isBulleted() && number <= 0 && paragraph->bulletText() && !paragraph->bulletText()->empty()) {
+        style->GetListInfo()->SetBulletText_(paragraph->bulletText());
+        if (paragraph->bulletFontName()) style->GetListInfo()->SetBulletFontName_(paragraph->bulletFontName());
+        if (paragraph->bulletSize() != 1) style->GetListInfo()->SetBulletSize_(paragraph->bulletSize());
+    }
+    if (paragraph->isBulleted() && paragraph->listMarkHangTwips() > 0)
+        style->SetFirstLineOffset_(-paragraph->listMarkHangTwips() / kEngineTwipsPerInch);
     // Level 0 (not in a list) becomes all bits set, which comes back as 0.
     style->SetIndentLevel_(uint32_t(paragraph->GetLevel()) - 1u);
     LineSpacing* spacing = style->GetOrCreateLineSpacing();
@@ -104,6 +142,7 @@ void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engine
 void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
     TextRun* run = engineParagraph->NewTextRun(uint32_t(-1));
     run->SetText(block->text());
+    run->m_bSlideNumberField_ = block->slideNumberField();
     const StyleChange* style = block->style();
     if (!style) return;
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
@@ -118,9 +157,9 @@ void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
     run->ModifyStyle(characterStyle.get(), false);
 }
 
-void addEngineParagraph(Paragraph* paragraph, DocumentObjectContainer1* engineContainer) {
+void addEngineParagraph(Paragraph* paragraph, DocumentObjectContainer1* engineContainer, EngineListStarts& starts) {
     Paragraph1* engineParagraph = engineContainer->NewParagraph(uint32_t(-1));
-    setEngineParagraphFormatting(paragraph, engineParagraph);
+    setEngineParagraphFormatting(paragraph, engineParagraph, starts);
     const int32_t blocks = paragraph->blockCount();
     for (int32_t i = 0; i < blocks; ++i)
         if (auto* block = cast<TextBlock>(paragraph->blockAtIndex(i))) addEngineRunForBlock(block, engineParagraph);
@@ -254,6 +293,7 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
         } else if (const String* text = run->GetText()) {
             splitEngineRunText(text, engineParagraph, container, paragraph, target);
         }
+        if (run->m_bSlideNumberField_) target->setSlideNumberField(true);
         CharacterStyle* engineStyle = run->GetCharacterStyle();
         if (!engineStyle) continue;
         // Blocks made here always have their own style, so the document's default is not touched.
@@ -307,9 +347,10 @@ Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
             EngineBuildCallsScope calls(engineDocument.get());
             Section1* section = engineDocument->GetDocumentContent()->NewSection(uint32_t(-1));
             const uint32_t count = document->objects() ? document->objects()->count() : 0;
+            EngineListStarts starts;
             for (uint32_t i = 0; i < count; ++i) {
                 BaseChildObject* object = document->GetObjectAtIndex(int32_t(i));
-                if (auto* paragraph = cast<Paragraph>(object)) addEngineParagraph(paragraph, section);
+                if (auto* paragraph = cast<Paragraph>(object)) addEngineParagraph(paragraph, section, starts);
                 else if (auto* table = cast<Table>(object)) addEngineTable(table, section);
             }
             // Glyph offsets were counted while the tree grew; the writer needs them whole.

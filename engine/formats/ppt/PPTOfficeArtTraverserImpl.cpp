@@ -239,25 +239,6 @@ bool pptParagraphEndsEmpty(Paragraph1* paragraph) {
     return run && run->GetTextLength() == 0;
 }
 
-// The shape's ninth-version text properties ("___PPT9" among its programmable tags), which say
-// which paragraphs are numbered and how; none without them.
-StyleTextProp9Atom* pptNumberingProperties(TessaryGraphicObjectBase* shape) {
-    OfficeArtSpContainer* container = shape ? shape->m_pShapeContainer : nullptr;
-    auto* data = container ? cast<PPTOfficeArtClientData>(container->clientData.get()) : nullptr;
-    if (!data) return nullptr;
-    for (const Ref<ShapeClientRoundtripDataSubContainerOrAtom>& entry : data->rgShapeClientRoundtripData) {
-        auto* tags = cast<ShapeProgTagsContainer>(entry ? entry->m_pContainedItem_.get() : nullptr);
-        for (size_t i = 0; tags && i < tags->rgChildRec.size(); ++i) {
-            auto* binary = cast<ShapeProgBinaryTagContainer>(
-                tags->rgChildRec[i] ? tags->rgChildRec[i]->m_pContainedItem_.get() : nullptr);
-            auto* ninth = binary && binary->rec ? cast<PP9ShapeBinaryTagExtension>(binary->rec->m_pContainedItem_.get())
-                                                : nullptr;
-            if (ninth && ninth->styleTextPropAtom) return ninth->styleTextPropAtom.get();
-        }
-    }
-    return nullptr;
-}
-
 // A paragraph whose first character run points at ninth-version properties that number it takes
 // their scheme and first number.
 void pptApplyNumbering(Paragraph1* paragraph, const TextCFRun* characterRun, StyleTextProp9Atom* numbering) {
@@ -500,7 +481,8 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
         return;
     }
     pptBuildStyledText(textType, document.get(), text->view(), atoms.style, atoms.ruler, lookUps.get(),
-                       pptSlideNumberFieldPositions(textbox), pptNumberingProperties(shape));
+                       pptSlideNumberFieldPositions(textbox),
+                       PPTHelper::ShapeNinthTextProperties(shape ? shape->m_pShapeContainer : nullptr));
 }
 
 }  // namespace tsr
