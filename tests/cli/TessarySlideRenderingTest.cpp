@@ -918,6 +918,61 @@ TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
     EXPECT_EQ(tsr::testing::OutputLines(images).size(), 3u) << images;  // two heading lines and one
 }
 
+// Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
+// one, else its table style's for that edge (outer on the table's edges, inside between cells).
+// edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
+// the right 1 and the rules across 1.5, with no bottom and no rules down, and its middle cell
+// states a 3-point left edge. Along three lines across and three down the table at 96 dpi,
+// LibreOffice's PDF of it is dark over the pixel runs in the table; ours must be dark over as many
+// runs, each beginning and ending within a pixel of LibreOffice's (measured: the same or one more).
+// Before, a cell's rectangle drew one line round all four sides: the first row boxed in 3 points,
+// every other cell in 1.5, the bottom and the rules down drawn too.
+TEST(TessarySlideRendering, EachEdgeOfATablesCellHasItsOwnLine) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("edges.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/edge_table.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "edges");
+    ASSERT_GT(page.width, 700u);
+    ASSERT_GT(page.height, 400u);
+    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+    // The dark runs (grey below 128) along a line of pixels.
+    const auto darkRuns = [&](bool across, uint32_t at, uint32_t from, uint32_t to) {
+        Runs runs;
+        bool inside = false;
+        for (uint32_t i = from; i <= to; ++i) {
+            const double grey =
+                across ? page.grey[size_t(at) * page.width + i] : page.grey[size_t(i) * page.width + at];
+            if (grey < 128 && !inside) runs.push_back({i, i});
+            if (grey < 128) runs.back().second = i;
+            inside = grey < 128;
+        }
+        return runs;
+    };
+    const struct {
+        bool across;
+        uint32_t at;
+        Runs libreOffice;
+    } lines[] = {
+        {true, 140, {{73, 77}, {642, 642}}},  // the first row: left 4.5, right 1
+        {true, 240, {{73, 77}, {263, 265}, {642, 642}}},  // the middle row and the cell's own 3-point left
+        {true, 330, {{73, 77}, {642, 642}}},
+        {false, 230, {{74, 76}, {169, 170}, {264, 264}}},  // the top 3, the rules across 1.5, no bottom
+        {false, 430, {{74, 76}, {169, 170}, {264, 264}}},
+        {false, 620, {{74, 76}, {169, 170}, {264, 264}}},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(std::string(line.across ? "across at " : "down at ") + std::to_string(line.at));
+        const Runs ours = line.across ? darkRuns(true, line.at, 40, 699) : darkRuns(false, line.at, 40, 399);
+        ASSERT_EQ(ours.size(), line.libreOffice.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(double(ours[i].first), double(line.libreOffice[i].first), 1);
+            EXPECT_NEAR(double(ours[i].second), double(line.libreOffice[i].second), 1);
+        }
+    }
+}
+
 // A table that names a table style is ruled by the style's borders where its cells state none of
 // their own (styled_table.pptx: "Ruled", 2-point black lines on every edge), and each row keeps
 // its file's height: LibreOffice's PDF of the deck (tests/fixtures/slides/NOTE) rules it with
