@@ -1,6 +1,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
@@ -357,85 +358,95 @@ bool DoSetupTableCellBackgroundColor(QuilletRectangle* rectangle, DML_20_1_4_2_b
 
 namespace {
 
-// The line the table's style gives a cell's edges: of the cell's own style part (else the whole
-// table's), the outer line on an edge of the table and the inside line between cells, the first
-// of top, bottom, left and right that draws one. A rectangle draws one line round the cell, so the
-// edges of a uniformly ruled style come out as its file has them.
-void setupTableCellStyleBorder(QuilletRectangle* rectangle, const TableCellPosition& at, DML_21_1_3_tbl* parsedTable,
-                               DML_20_1_4_2_tblStyle* tableStyle, OpenXMLSetupShapeHelper* hook) {
-    if (!tableStyle) return;
-    const TableReaderNames& names = tableReaderNames();
+enum TableCellEdgeSide { kEdgeLeft, kEdgeRight, kEdgeTop, kEdgeBottom };
+
+// The line (an a:ln) the table's style gives one edge of a cell: of the cell's own style part,
+// else of the whole table's, the outer line on an edge of the table and the inside line between
+// cells. None where neither part rules that edge.
+const XMLTag* tableStyleEdgeLine(TableCellEdgeSide side, const TableCellPosition& at, DML_21_1_3_tbl* parsedTable,
+                                 DML_20_1_4_2_tblStyle* tableStyle) {
+    if (!tableStyle) return nullptr;
     for (DML_20_1_4_2_bandBase* part :
          {tableStylePartForCell(tableStyle, parsedTable, at.row, at.column, at.rowCount, at.columnCount),
           static_cast<DML_20_1_4_2_bandBase*>(tableStyle->m_wholeTbl.get())}) {
         const DML_20_1_4_2_tcStyle* cellStyle = part ? part->m_tcStyle.get() : nullptr;
         const DML_20_1_4_2_tcBdr* borders = cellStyle ? cellStyle->m_tcBdr.get() : nullptr;
         if (!borders) continue;
-        const DML_20_1_4_2_insideBase* edges[] = {
-            at.row == 0 ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_top.get()) : borders->m_insideH.get(),
-            at.row + 1 == at.rowCount ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_bottom.get())
-                                      : borders->m_insideH.get(),
-            at.column == 0 ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_left.get()) : borders->m_insideV.get(),
-            at.column + 1 == at.columnCount ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_right.get())
-                                            : borders->m_insideV.get(),
-        };
-        for (const DML_20_1_4_2_insideBase* edge : edges) {
-            const XMLTag* line = edge && edge->m_ln ? edge->m_ln->m_pXMLTag : nullptr;
-            const XMLTag* fill = line ? line->FindSubTag(names.solidFill.get(), 0) : nullptr;
-            if (!fill) continue;
-            OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
-            XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
-            uint32_t color = kNoThemeColor;
-            rectangle->SetHasLine_(true);
-            if (DoGetSolidFillColor(document, fill, nullptr, clrMap, &color, hook)) rectangle->SetLineColor_(color);
-            const double width = tableEmuInches(line, names.w.get()) * 72;
-            if (width > 0) rectangle->GetLineStyle()->SetThickness_(width);
-            if (const XMLTag* dash = line->FindSubTag(names.prstDash.get(), 0)) {
-                const Ref<String> val = dash->GetUnquotedAttributeValue(names.val.get());
-                rectangle->SetLineStyle_(OpenXMLHelper::LineStyleFromPrstDash(val.get()));
-            }
-            return;
+        const DML_20_1_4_2_insideBase* edge = nullptr;
+        switch (side) {
+            case kEdgeLeft:
+                edge = at.column == 0 ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_left.get())
+                                      : borders->m_insideV.get();
+                break;
+            case kEdgeRight:
+                edge = at.column + 1 == at.columnCount ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_right.get())
+                                                       : borders->m_insideV.get();
+                break;
+            case kEdgeTop:
+                edge = at.row == 0 ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_top.get())
+                                   : borders->m_insideH.get();
+                break;
+            case kEdgeBottom:
+                edge = at.row + 1 == at.rowCount ? static_cast<DML_20_1_4_2_insideBase*>(borders->m_bottom.get())
+                                                 : borders->m_insideH.get();
+                break;
         }
-        return;
+        if (edge && edge->m_ln && edge->m_ln->m_pXMLTag) return edge->m_ln->m_pXMLTag;
     }
+    return nullptr;
+}
+
+// An edge's line: a:noFill (how writers say "no border" while still listing every edge) draws
+// none; a solid fill its colour; a cell's own line without a fill the default line colour, a
+// style's none.
+TessaryCellEdge tableCellEdgeOfLine(const XMLTag* line, bool own, const TessaryLineStyle* defaults,
+                                    OpenXMLSetupShapeHelper* hook) {
+    TessaryCellEdge edge;
+    const TableReaderNames& names = tableReaderNames();
+    if (!line || line->FindSubTag(names.noFill.get(), 0)) return edge;
+    const XMLTag* fill = line->FindSubTag(names.solidFill.get(), 0);
+    if (!fill && !own) return edge;
+    edge.drawn = true;
+    edge.color = defaults->GetColor_();
+    OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
+    XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
+    uint32_t color = kNoThemeColor;
+    if (fill && DoGetSolidFillColor(document, fill, nullptr, clrMap, &color, hook)) edge.color = color;
+    const double defaultWidth = defaults->GetThickness();
+    const double width = tableEmuInches(line, names.w.get()) * 72;
+    edge.width = width > 0 && std::isfinite(width) ? width : defaultWidth;
+    if (const XMLTag* dash = line->FindSubTag(names.prstDash.get(), 0)) {
+        const Ref<String> val = dash->GetUnquotedAttributeValue(names.val.get());
+        edge.dash = OpenXMLHelper::LineStyleFromPrstDash(val.get());
+    }
+    return edge;
 }
 
 }  // namespace
 
+// Each edge of the cell is ruled on its own: the cell's own line for it (a:lnL, a:lnR, a:lnT,
+// a:lnB) where it states one, else its table style's, else none. The cell keeps the four; its rectangle draws no
+// outline, which could only be one line round all four sides.
 void SetupTableCellBorders(QuilletRectangle* rectangle, uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount,
                            uint32_t columnCount, DML_21_1_3_tbl* parsedTable, DML_20_1_4_2_tblStyle* tableStyle,
                            OpenXMLSetupShapeHelper* hook) {
     if (!rectangle || !parsedTable || rowIndex >= parsedTable->m_pTrs.size()) return;
-    const char16_t* edgeName = GetCellBorderTagName(rowIndex, columnIndex, rowCount, columnCount);
+    auto* cell = dynamic_cast<TessaryCell*>(rectangle->m_pParent);
+    if (!cell) return;
     const XMLTag* tcPr = nullptr;
     for (const Ref<DML_21_1_3_tc>& tc : parsedTable->m_pTrs[rowIndex]->m_pTcs) {
         if (tc->m_pXMLTag == rectangle->m_pXMLShapeTag && tc->m_tcPr) tcPr = tc->m_tcPr->m_pXMLTag;
     }
-    const XMLTag* edge = tcPr && edgeName ? OpenXMLHelper::findDrawingChildNamed(tcPr, edgeName) : nullptr;
-    // A cell that states no edge of its own takes its table style's.
-    if (!edge) {
-        setupTableCellStyleBorder(rectangle, {rowIndex, columnIndex, rowCount, columnCount}, parsedTable, tableStyle,
-                                  hook);
-        return;
+    static constexpr const char16_t* kOwnEdges[] = {u"a:lnL", u"a:lnR", u"a:lnT", u"a:lnB"};
+    const TableCellPosition at{rowIndex, columnIndex, rowCount, columnCount};
+    std::array<TessaryCellEdge, 4> edges;
+    for (size_t side = 0; side < edges.size(); ++side) {
+        const XMLTag* own = tcPr ? OpenXMLHelper::findDrawingChildNamed(tcPr, kOwnEdges[side]) : nullptr;
+        const XMLTag* line = own ? own : tableStyleEdgeLine(TableCellEdgeSide(side), at, parsedTable, tableStyle);
+        edges[side] = tableCellEdgeOfLine(line, own != nullptr, rectangle->GetLineStyle(), hook);
     }
-    const TableReaderNames& names = tableReaderNames();
-    // An edge stated with a:noFill is how writers say "no border" while still listing all four
-    // edges of the cell: it draws nothing, whatever its dash or width.
-    if (edge->FindSubTag(names.noFill.get(), 0)) {
-        rectangle->SetHasLine_(false);
-        return;
-    }
-    rectangle->SetHasLine_(true);
-    if (const XMLTag* dash = edge->FindSubTag(names.prstDash.get(), 0)) {
-        const Ref<String> val = dash->GetUnquotedAttributeValue(names.val.get());
-        rectangle->SetLineStyle_(OpenXMLHelper::LineStyleFromPrstDash(val.get()));
-    }
-    if (const XMLTag* fill = edge->FindSubTag(names.solidFill.get(), 0)) {
-        OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
-        XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
-        uint32_t color = kNoThemeColor;
-        if (DoGetSolidFillColor(document, fill, nullptr, clrMap, &color, hook)) rectangle->SetLineColor_(color);
-    }
+    cell->m_edges = edges;
+    rectangle->SetHasLine_(false);
 }
 
 const char16_t* GetCellBorderTagName(uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount, uint32_t columnCount) {

@@ -273,10 +273,10 @@ const ShapeTextWordGroup kShapeTextWordGroups[] = {
     {"Justified", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"between", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"of", "Liberation Serif 16, justified (last line)", 0, 0, 0, 0, true},
-    // A package's list hangs its marks where its file says (marL, indent) and its text follows
-    // LibreOffice's; the slide show's lines here keep the editors' own list indent, 25 points in.
-    {"Bullet", "Liberation Sans 18, bulleted", 0.7, -4.6, 24.8, -3.9},
-    {"Numbered", "Liberation Sans 18, numbered", 0.3, -4.6, 24.3, -3.9},
+    // Both hang their marks where the file says (marL and indent; the .ppt's indent from its
+    // text ruler) and their text follows LibreOffice's.
+    {"Bullet", "Liberation Sans 18, bulleted", -0.3, -4.6, -0.3, -3.9},
+    {"Numbered", "Liberation Sans 18, numbered", -0.7, -4.6, -0.7, -3.9},
 };
 
 const ShapeTextWordGroup* shapeTextWordGroupOf(const std::string& firstWord, const std::string& secondWord = "") {
@@ -557,18 +557,20 @@ TEST(TessarySlideRendering, ASlideShowsItsOwnNumber) {
 // ("1." to "3.", "a)" to "c)", and small roman numerals from iii), which LibreOffice wrote as a
 // package (a:buAutoNum) and as a slide show (the ninth-version text properties' numbering, the
 // paragraphs' indents). LibreOffice's PDFs of both (tests/fixtures/slides/NOTE) put each number on
-// its item's line with its left edge at 80.8 and 392.6 points; ours come within 5 points (our text
-// sits 4.3 points right of LibreOffice's, numbered or not). Before, the .pptx drew no number but
-// "3." twice for the third list, the .ppt none.
+// its item's line with its left edge at 80.8 and 392.6 points and the items' words at 114.8 and
+// 426.6; ours come within 1.5 points (measured 0.7 left of LibreOffice's; they sat 4.3 points right
+// while a slide's paragraph margins were taken as the word processor's pixels of 18 twips). Before,
+// the .pptx drew no number but "3." twice for the third list, the .ppt none.
 TEST(TessarySlideRendering, NumberedParagraphsShowTheirFilesNumbers) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     const struct {
         const char* label;
         const char* item;
-        double x;
+        double x, itemX;
     } numbers[] = {
-        {"1.", "Apple", 80.8},  {"2.", "Banana", 80.8}, {"3.", "Cherry", 80.8},  {"a)", "Damson", 392.6},
-        {"b)", "Elder", 392.6}, {"c)", "Fig", 392.6},   {"iii.", "Grape", 80.8}, {"iv.", "Hazel", 80.8},
+        {"1.", "Apple", 80.8, 114.8},   {"2.", "Banana", 80.8, 114.8}, {"3.", "Cherry", 80.8, 114.8},
+        {"a)", "Damson", 392.6, 426.6}, {"b)", "Elder", 392.6, 426.6}, {"c)", "Fig", 392.6, 426.6},
+        {"iii.", "Grape", 80.8, 114.8}, {"iv.", "Hazel", 80.8, 114.8},
     };
     tsr::testing::TemporaryFolder folder;
     for (const char* deck : {"slides/numbered_lists.pptx", "slides/numbered_lists.ppt"}) {
@@ -591,8 +593,55 @@ TEST(TessarySlideRendering, NumberedParagraphsShowTheirFilesNumbers) {
                 return w.text == number.label && w.x < item->x && std::abs(w.bottom - item->bottom) < 3;
             });
             ASSERT_NE(label, words.end()) << number.label;
-            EXPECT_NEAR(label->x, number.x, 5);
+            EXPECT_NEAR(label->x, number.x, 1.5);
+            EXPECT_NEAR(item->x, number.itemX, 1.5);
         }
+    }
+}
+
+// A slide show's list takes the margins its paragraphs do not give themselves from its shape's
+// text ruler, the ruler's first level for the paragraphs of the first outline level and so on;
+// what a paragraph gives itself comes first. ruler_levels.ppt (tests/fixtures/slides/NOTE) is
+// LibreOffice's text.ppt byte-edited: the bulleted box's paragraphs lose their own left margin,
+// the second goes a level down, and its ruler holds a margin and an indent for each level (36 and
+// 9 points, 72 and 54 …); the numbered box's ruler says 36 where its paragraphs say 17. LibreOffice's
+// PDF of it puts the words and marks of slide 2 as the table says (its bullets are words without
+// text); ours come within 1.5 points (measured 0.3 to 0.8 left). Before, the ruler was not read: the
+// bulleted lines took the editors' own list indent, the level's and the ruler's margins left out.
+TEST(TessarySlideRendering, AListTakesItsTextRulersIndentsAtItsLevel) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* first;
+        const char* second;
+        double textX, markX;
+    } lines[] = {
+        {"Bullet", "one", 71.4, 44.4},  // level 1: the ruler's 36-point margin, its 9-point indent
+        {"Bullet", "two", 107.4, 89.4},  // level 2: 72 and 54
+        {"Numbered", "first", 420.9, 403.9},  // the paragraph's own 17 points over the ruler's 36
+        {"Numbered", "second", 420.9, 403.9},  // the indent, which it does not give, the ruler's 0
+    };
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("rulers.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/ruler_levels.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    for (const auto& line : lines) {
+        SCOPED_TRACE(std::string(line.first) + " " + line.second);
+        const LaidOutWord* first = nullptr;
+        for (size_t i = 0; i + 1 < words.size(); ++i)
+            if (words[i].page == 2 && words[i].text == line.first && words[i + 1].text == line.second &&
+                words[i + 1].line == words[i].line)
+                first = &words[i];
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->x, line.textX, 1.5);
+        // The line's mark: the nearest bullet left of its first word.
+        const LaidOutWord* mark = nullptr;
+        for (const LaidOutWord& w : words)
+            if (w.page == 2 && w.text == "\xE2\x80\xA2" && w.x < first->x && (!mark || w.x > mark->x) &&
+                std::abs((w.top + w.bottom) / 2 - (first->top + first->bottom) / 2) < 6)
+                mark = &w;
+        ASSERT_NE(mark, nullptr);
+        EXPECT_NEAR(mark->x, line.markX, 1.5);
     }
 }
 
@@ -867,6 +916,61 @@ TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
     ASSERT_EQ(RunTessary({"convert", FixturePath("ooxml/leftout/ole.pptx"), pdf}).status, 0);
     const std::string images = tsr::testing::RunShell("pdfimages -list '" + pdf + "'").output;
     EXPECT_EQ(tsr::testing::OutputLines(images).size(), 3u) << images;  // two heading lines and one
+}
+
+// Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
+// one, else its table style's for that edge (outer on the table's edges, inside between cells).
+// edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
+// the right 1 and the rules across 1.5, with no bottom and no rules down, and its middle cell
+// states a 3-point left edge. Along three lines across and three down the table at 96 dpi,
+// LibreOffice's PDF of it is dark over the pixel runs in the table; ours must be dark over as many
+// runs, each beginning and ending within a pixel of LibreOffice's (measured: the same or one more).
+// Before, a cell's rectangle drew one line round all four sides: the first row boxed in 3 points,
+// every other cell in 1.5, the bottom and the rules down drawn too.
+TEST(TessarySlideRendering, EachEdgeOfATablesCellHasItsOwnLine) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("edges.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/edge_table.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "edges");
+    ASSERT_GT(page.width, 700u);
+    ASSERT_GT(page.height, 400u);
+    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+    // The dark runs (grey below 128) along a line of pixels.
+    const auto darkRuns = [&](bool across, uint32_t at, uint32_t from, uint32_t to) {
+        Runs runs;
+        bool inside = false;
+        for (uint32_t i = from; i <= to; ++i) {
+            const double grey =
+                across ? page.grey[size_t(at) * page.width + i] : page.grey[size_t(i) * page.width + at];
+            if (grey < 128 && !inside) runs.push_back({i, i});
+            if (grey < 128) runs.back().second = i;
+            inside = grey < 128;
+        }
+        return runs;
+    };
+    const struct {
+        bool across;
+        uint32_t at;
+        Runs libreOffice;
+    } lines[] = {
+        {true, 140, {{73, 77}, {642, 642}}},  // the first row: left 4.5, right 1
+        {true, 240, {{73, 77}, {263, 265}, {642, 642}}},  // the middle row and the cell's own 3-point left
+        {true, 330, {{73, 77}, {642, 642}}},
+        {false, 230, {{74, 76}, {169, 170}, {264, 264}}},  // the top 3, the rules across 1.5, no bottom
+        {false, 430, {{74, 76}, {169, 170}, {264, 264}}},
+        {false, 620, {{74, 76}, {169, 170}, {264, 264}}},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(std::string(line.across ? "across at " : "down at ") + std::to_string(line.at));
+        const Runs ours = line.across ? darkRuns(true, line.at, 40, 699) : darkRuns(false, line.at, 40, 399);
+        ASSERT_EQ(ours.size(), line.libreOffice.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(double(ours[i].first), double(line.libreOffice[i].first), 1);
+            EXPECT_NEAR(double(ours[i].second), double(line.libreOffice[i].second), 1);
+        }
+    }
 }
 
 // A table that names a table style is ruled by the style's borders where its cells state none of

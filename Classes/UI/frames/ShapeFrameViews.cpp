@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/frames/PathAction.h"
 #include "engine/drawing/objects/QuilletArrowhead.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryLine.h"
@@ -180,6 +181,35 @@ bool RectangleFrameView::ShowsEmptyTextBoxHint() const {
     Object* parent = rectangle->m_pParent;
     if (auto* group = dynamic_cast<TessaryObjectGroup*>(parent)) return group->IsControlGroup();
     return dynamic_cast<TessaryCell*>(parent) == nullptr;
+}
+
+void RectangleFrameView::drawOther(const Rect& rect) {
+    SizedShapeFrameView::drawOther(rect);
+    auto* rectangle = dynamic_cast<QuilletRectangle*>(GetQuilletObjectBase());
+    auto* cell = rectangle ? dynamic_cast<TessaryCell*>(rectangle->m_pParent) : nullptr;
+    graphics::Context* context = graphics::GetCurrentContext();
+    if (!cell || !cell->m_edges || !context) return;
+    const Rect r = GetRectInner();
+    const double x0 = r.origin.x, y0 = r.origin.y, x1 = x0 + r.size.width, y1 = y0 + r.size.height;
+    // Left, right, top, bottom: each centred on its side of the cell.
+    const double ends[4][4] = {{x0, y0, x0, y1}, {x1, y0, x1, y1}, {x0, y0, x1, y0}, {x0, y1, x1, y1}};
+    Ref<TessaryLineStyle> line = make<TessaryLineStyle>(rectangle);
+    Ref<PathAction> action = make<PathAction>();
+    action->m_rect = r;
+    action->scaleFactor = scaleFactor();
+    action->m_pLineStyle = line.get();
+    for (size_t side = 0; side < 4; ++side) {
+        const TessaryCellEdge& edge = (*cell->m_edges)[side];
+        if (!edge.drawn) continue;
+        line->SetHasLine_(true);
+        line->SetColor_(edge.color);
+        line->SetThickness_(edge.width);
+        line->SetStyle_(edge.dash);
+        context->beginPath();
+        context->moveToPoint(ends[side][0], ends[side][1]);
+        context->addLineToPoint(ends[side][2], ends[side][3]);
+        action->performActionWithPath(nullptr, context);
+    }
 }
 
 void RectangleFrameView::drawOtherAfter(const Rect& rect) {

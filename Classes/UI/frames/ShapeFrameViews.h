@@ -54,6 +54,8 @@ public:
     using SizedShapeFrameView::SizedShapeFrameView;
     // An empty text box that is not being edited shows where its text goes and how to start.
     void drawOtherAfter(const Rect& rect) override;
+    // A table cell whose edges are ruled one by one draws each edge's own line along it.
+    void drawOther(const Rect& rect) override;
     // Whether the placeholder of an empty text box is drawn now.
     bool ShowsEmptyTextBoxHint() const;
 };

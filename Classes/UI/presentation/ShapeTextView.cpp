@@ -85,7 +85,7 @@ Ref<ShapeTextView> ShapeTextView::MakeForShapeFrame(ShapeFrameView* owner, Tessa
     const uint32_t slideNumber = container ? container->ShownSlideNumber() : 0;
     const std::u16string number = slideNumber ? utf::decodeUTF8Lossy(std::to_string(slideNumber)) : std::u16string();
     Ref<Document> text = embedded && embedded->GetDocument()
-                             ? CreateDocumentFromEngineDocument(embedded->GetDocument(), number)
+                             ? CreateDocumentFromEngineDocument(embedded->GetDocument(), number, true)
                              : nullptr;
     if (text) {
         view->setDocument(text);

@@ -71,6 +71,10 @@ public:
     // objects of one top-level table compare as 1 both ways.
     int32_t documentObject(const BaseChildObject* a, const BaseChildObject* b) const;
 
+    // A slide's text: its paragraphs' side margins are points, as the rest of a slide's text is
+    // measured; the word processor's are its pixels of 18 twips. Off for a new document.
+    bool sideMarginsInPoints() const { return _sideMarginsInPoints; }
+    void setSideMarginsInPoints(bool points) { _sideMarginsInPoints = points; }
     int32_t pageHeight() const { return _pageHeight.load(std::memory_order_relaxed); }
     void setPageHeight(int32_t height) { _pageHeight.store(height, std::memory_order_relaxed); }
     PageLayoutObject* pageLayout() const { return _pageLayout.get(); }
@@ -94,6 +98,7 @@ public:
     std::optional<TextFileForm> m_textFileForm;
 
 private:
+    bool _sideMarginsInPoints = false;
     std::atomic<int32_t> _pageHeight{0};
     Ref<PageLayoutObject> _pageLayout;
     // The view's life, and what it answers while it lives.

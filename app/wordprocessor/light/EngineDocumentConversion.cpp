@@ -67,13 +67,63 @@ private:
     Document1* m_document;
 };
 
-void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph) {
+// Whether the node's side margins are points (a slide's text) rather than the word processor's
+// pixels.
+bool lightSideMarginsInPoints(const BaseChildObject* node) {
+    const auto* document = node ? cast<Document>(node->topLevelDocument()) : nullptr;
+    return document && document->sideMarginsInPoints();
+}
+
+double lightSideMarginInches(const Paragraph* paragraph, int32_t margin) {
+    return lightSideMarginsInPoints(paragraph) ? margin / kEnginePointsPerInch
+                                               : PixelsToTwips(margin) / kEngineTwipsPerInch;
+}
+
+// The first numbers of the runs of paragraphs numbered in a file's scheme, the way back of
+// EngineListNumbering: a paragraph that follows the one before it at its level in the same scheme
+// with the next number goes on that run and is written with the run's first number, so that the
+// file counts it where it stood.
+class EngineListStarts {
+public:
+    int32_t FirstNumber(const Paragraph* paragraph) {
+        const size_t level = size_t(std::max(paragraph->GetLevel(), 1) - 1);
+        m_levels.resize(level + 1);
+        Run& run = m_levels[level];
+        const int32_t scheme = paragraph->numberScheme(), number = paragraph->GetBulletNumber();
+        if (scheme < 0 || !paragraph->isBulleted() || number < 1) {
+            run = {};
+            return number;
+        }
+        run = run.scheme == scheme && number == run.last + 1 ? Run{scheme, run.first, number}
+                                                             : Run{scheme, number, number};
+        return run.first;
+    }
+
+private:
+    struct Run {
+        int32_t scheme = -1, first = 0, last = 0;
+    };
+    std::vector<Run> m_levels;
+};
+
+void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph, EngineListStarts& starts) {
     ParagraphStyle1* style = engineParagraph->GetOrCreateParagraphStyle();
     style->SetAlignment_(paragraph->alignment());
-    const int32_t number = paragraph->GetBulletNumber();
+    const int32_t number = starts.FirstNumber(paragraph);
     style->SetList_(paragraph->isBulleted());
     style->SetNumbered_(number > 0);
     style->SetNumber_(uint32_t(number));
+    // What the file marks the paragraph with goes back as it came: its scheme, its own bullet and
+    // where its mark hangs.
+    if (paragraph->isBulleted() && number > 0 && paragraph->numberScheme() >= 0)
+        style->GetListInfo()->SetNumberScheme_(paragraph->numberScheme());
+    if (paragraph->isBulleted() && number <= 0 && paragraph->bulletText() && !paragraph->bulletText()->empty()) {
+        style->GetListInfo()->SetBulletText_(paragraph->bulletText());
+        if (paragraph->bulletFontName()) style->GetListInfo()->SetBulletFontName_(paragraph->bulletFontName());
+        if (paragraph->bulletSize() != 1) style->GetListInfo()->SetBulletSize_(paragraph->bulletSize());
+    }
+    if (paragraph->isBulleted() && paragraph->listMarkHangTwips() > 0)
+        style->SetFirstLineOffset_(-paragraph->listMarkHangTwips() / kEngineTwipsPerInch);
     // Level 0 (not in a list) becomes all bits set, which comes back as 0.
     style->SetIndentLevel_(uint32_t(paragraph->GetLevel()) - 1u);
     LineSpacing* spacing = style->GetOrCreateLineSpacing();
@@ -81,8 +131,8 @@ void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engine
         spacing->SetLineSpacingMultiplier_(paragraph->lineSpacing() / 240.0, 0.0);
     else spacing->SetLineSpacingPointSize_(double(paragraph->lineSpacing()));
     MarginInfo* margins = style->GetOrCreateMarginInfo();
-    margins->SetLeftMargin_(paragraph->leftMarginTwips() / kEngineTwipsPerInch);
-    margins->SetRightMargin_(paragraph->rightMarginTwips() / kEngineTwipsPerInch);
+    margins->SetLeftMargin_(lightSideMarginInches(paragraph, paragraph->leftMargin()));
+    margins->SetRightMargin_(lightSideMarginInches(paragraph, paragraph->rightMargin()));
     // Space before and after is in points, as the editor's "Space Above" and "Space Below" set it;
     // the side margins are in pixels.
     margins->SetTopMargin_(paragraph->topMargin() / kEnginePointsPerInch);
@@ -92,6 +142,7 @@ void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engine
 void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
     TextRun* run = engineParagraph->NewTextRun(uint32_t(-1));
     run->SetText(block->text());
+    run->m_bSlideNumberField_ = block->slideNumberField();
     const StyleChange* style = block->style();
     if (!style) return;
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
@@ -106,9 +157,9 @@ void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
     run->ModifyStyle(characterStyle.get(), false);
 }
 
-void addEngineParagraph(Paragraph* paragraph, DocumentObjectContainer1* engineContainer) {
+void addEngineParagraph(Paragraph* paragraph, DocumentObjectContainer1* engineContainer, EngineListStarts& starts) {
     Paragraph1* engineParagraph = engineContainer->NewParagraph(uint32_t(-1));
-    setEngineParagraphFormatting(paragraph, engineParagraph);
+    setEngineParagraphFormatting(paragraph, engineParagraph, starts);
     const int32_t blocks = paragraph->blockCount();
     for (int32_t i = 0; i < blocks; ++i)
         if (auto* block = cast<TextBlock>(paragraph->blockAtIndex(i))) addEngineRunForBlock(block, engineParagraph);
@@ -242,6 +293,7 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
         } else if (const String* text = run->GetText()) {
             splitEngineRunText(text, engineParagraph, container, paragraph, target);
         }
+        if (run->m_bSlideNumberField_) target->setSlideNumberField(true);
         CharacterStyle* engineStyle = run->GetCharacterStyle();
         if (!engineStyle) continue;
         // Blocks made here always have their own style, so the document's default is not touched.
@@ -295,9 +347,10 @@ Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
             EngineBuildCallsScope calls(engineDocument.get());
             Section1* section = engineDocument->GetDocumentContent()->NewSection(uint32_t(-1));
             const uint32_t count = document->objects() ? document->objects()->count() : 0;
+            EngineListStarts starts;
             for (uint32_t i = 0; i < count; ++i) {
                 BaseChildObject* object = document->GetObjectAtIndex(int32_t(i));
-                if (auto* paragraph = cast<Paragraph>(object)) addEngineParagraph(paragraph, section);
+                if (auto* paragraph = cast<Paragraph>(object)) addEngineParagraph(paragraph, section, starts);
                 else if (auto* table = cast<Table>(object)) addEngineTable(table, section);
             }
             // Glyph offsets were counted while the tree grew; the writer needs them whole.
@@ -311,10 +364,12 @@ Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
 
 Ref<Document1> EngineDocumentFromDocument(Document* document) { return CreateEngineDocumentFromDocument(document); }
 
-Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber) {
+Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber,
+                                               bool sideMarginsInPoints) {
     if (!engineDocument) return nullptr;
     try {
         Ref<Document> document = make<Document>();
+        document->setSideMarginsInPoints(sideMarginsInPoints);
         AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get(), slideNumber);
         return document;
     } catch (const Exception&) {
@@ -376,8 +431,12 @@ Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, Docu
     }
     if (const MarginInfo* margins = style->GetMarginInfo()) {
         const double listIndent = list && !fileHang ? kEngineListItemIndentInches : 0.0;
-        paragraph->setLeftMarginTwips(EngineMarginInchesToTwips(margins->GetLeftMargin() + listIndent));
-        paragraph->setRightMarginTwips(EngineMarginInchesToTwips(margins->GetRightMargin()));
+        const bool points = lightSideMarginsInPoints(container);
+        const auto side = [points](double inches) {
+            return points ? EngineMarginInchesToPoints(inches) : TwipsToPixels(EngineMarginInchesToTwips(inches));
+        };
+        paragraph->setLeftMargin(side(margins->GetLeftMargin() + listIndent));
+        paragraph->setRightMargin(side(margins->GetRightMargin()));
         paragraph->setTopMargin(EngineMarginInchesToPoints(margins->GetTopMargin()));
         paragraph->setBottomMargin(EngineMarginInchesToPoints(margins->GetBottomMargin()));
     }

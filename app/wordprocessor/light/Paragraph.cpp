@@ -124,6 +124,20 @@ void Paragraph::removeBlock(Block* block) {
 
 void Paragraph::insertString(const String* string, InsertionPoint* p) {
     if (!p || !p->block() || !string) return;
+    if (auto* field = cast<TextBlock>(p->block()); field && field->slideNumberField()) {
+        // Text typed at a field goes in a run of its own before or after it, in its style.
+        const int32_t at = indexOfObject(field);
+        if (at == kLightNotFound) return;
+        const bool before = p->uiBlockIndex() == 0;
+        Ref<TextBlock> typed = make<TextBlock>();
+        typed->setStyle(CopyOfRunStyle(field->style()));
+        typed->setText(string);
+        InsertObject(typed, uint32_t(before ? at : at + 1));
+        // The caret after the typed text: what is typed next joins it.
+        p->setBlock(typed);
+        p->setUiBlockIndex(uint32_t(typed->blockLength()));
+        return;
+    }
     if (!cast<TextBlock>(p->block())) {
         Ref<Block> picture = p->block();
         const bool after = p->uiBlockIndex() != 0;
@@ -328,10 +342,25 @@ Ref<DocumentObject> Paragraph::newObjectOfSameClass() const { return make<Paragr
 
 Ref<BaseChildObject> Paragraph::copyObject() const { return CopyObjectOfClass(this); }
 
+void Paragraph::copyListMarksInto(Paragraph* paragraph) const {
+    if (!paragraph || paragraph == this) return;
+    paragraph->_bulletText = _bulletText;
+    paragraph->_bulletFontName = _bulletFontName;
+    paragraph->_bulletSize = _bulletSize;
+    paragraph->_numberScheme = _numberScheme;
+    paragraph->_listMarkHangTwips = _listMarkHangTwips;
+}
+
+void Paragraph::copyAttributes(BaseChildObject* target) const {
+    DocumentObject::copyAttributes(target);
+    copyListMarksInto(cast<Paragraph>(target));
+}
+
 void Paragraph::Copy(BaseChildObject* target) const {
     DocumentObject::Copy(target);
     auto* paragraph = cast<Paragraph>(target);
     if (!paragraph || paragraph == this) return;
+    copyListMarksInto(paragraph);
     paragraph->setLineSpacing(lineSpacing());
     paragraph->setBLineSpacingIsMultiplier(bLineSpacingIsMultiplier());
     if (_currentStyle) paragraph->_currentStyle = CopyOfStyle(_currentStyle.get());

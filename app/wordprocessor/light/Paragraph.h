@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/DocumentObject.h"
 #include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/light/Line.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {
@@ -97,6 +97,9 @@ public:
     void copyFromInsertionPointToEnd(InsertionPoint* insertionPoint, DocumentObject* target) const override;
     Ref<BaseChildObject> copyObject() const override;
     void Copy(BaseChildObject* target) const override;
+    // The base's, then how its file marks it (bullet, size, numbering scheme, hang): a paragraph
+    // split off at Return is marked as the one it came from.
+    void copyAttributes(BaseChildObject* target) const override;
     bool deleteCharacterBeforeInsertionPoint(InsertionPoint* insertionPoint) override;
     bool deleteCharactersInRange(SelectionRange* range);
     void deleteCharactersFromStartToInsertionPoint(InsertionPoint* insertionPoint) override;
@@ -231,6 +234,8 @@ protected:
     Ref<DocumentObject> newObjectOfSameClass() const override;
 
 private:
+    void copyListMarksInto(Paragraph* paragraph) const;
+
     Ref<String> _bulletText, _bulletFontName;
     double _bulletSize = 1;
     int32_t _numberScheme = -1;

@@ -151,6 +151,7 @@ void TextBlock::Copy(BaseChildObject* target) const {
     if (!block || block == this) return;
     block->style_ = style_ ? cast<StyleChange>(style_->Copy()) : nullptr;
     block->_mText = MutableString::create(_mText ? _mText->view() : std::u16string_view());
+    block->_slideNumberField = _slideNumberField;
 }
 
 HyperTextBlock::HyperTextBlock() = default;

@@ -50,6 +50,11 @@ public:
     void insertString(const String* string, int32_t index);
     void deleteCharactersInRange(uint32_t location, uint32_t length);
 
+    // A slide-number field: the text is the number it showed, and typing beside it makes a run of
+    // its own (Paragraph::insertString), so that the field stays the number alone.
+    bool slideNumberField() const { return _slideNumberField; }
+    void setSlideNumberField(bool field) { _slideNumberField = field; }
+
     // The style record, then the counted text (a link's address is not part of the format).
     uint64_t serializedLength() const override;
     void serializeTo(uint8_t*& cursor) const override;
@@ -63,6 +68,7 @@ private:
     MutableString& ensuredText();
 
     Ref<MutableString> _mText;
+    bool _slideNumberField = false;
 };
 
 class HyperTextBlock : public TextBlock {

@@ -3,7 +3,9 @@
 // that carries its text, fill and borders. The reader builds the structure; afterwards only the
 // row heights and the cell rectangles' geometry change. The grid and the rows are neither part of
 // the object stream nor copied.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
@@ -15,6 +17,14 @@ class TessaryCell;
 class TessaryRow;
 class TessaryTable;
 class XMLTag;
+
+// One edge of a cell as its file rules it: no line, or one of its own colour, width and dash.
+struct TessaryCellEdge {
+    bool drawn = false;
+    uint32_t color = 0x000000FF;  // RGBA
+    double width = 1;  // points
+    int32_t dash = 0;  // as TessaryLineStyle's style
+};
 
 class TessaryCell : public TessaryObjectBase {
 public:
@@ -38,6 +48,9 @@ public:
     bool m_bVMerged;
     Ref<QuilletRectangle> m_pRectangle;
     XMLTag* m_pXMLCellTag = nullptr;  // not held
+    // Left, right, top and bottom, where the reader worked each edge out on its own (the cell's
+    // own line, else its table style's); the rectangle then draws no outline of its own.
+    std::optional<std::array<TessaryCellEdge, 4>> m_edges;
 };
 
 class TessaryRow : public TessaryObjectBase {

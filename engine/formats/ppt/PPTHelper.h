@@ -34,6 +34,7 @@ class SlideBase;
 class SlideContainerBase;
 class SlideNotes;
 class SlideSchemeColorSchemeAtom;
+class StyleTextProp9Atom;
 
 namespace PPTHelper {
 
@@ -308,6 +309,9 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
 // and indentation level, line spacing and the spacing before and after, as the paragraph's style
 // gives them (none: the run says nothing). The caller sets its count.
 TextPFRun* CreateTextRun_(Paragraph1* paragraph, StyleTextPropAtom* styleAtom, uint32_t start);
+// The shape's ninth-version text properties ("___PPT9" among its programmable tags), which say
+// which paragraphs are numbered and how; none without them.
+StyleTextProp9Atom* ShapeNinthTextProperties(OfficeArtSpContainer* container);
 // Puts the text box's children into the order the format wants them; false when the box lacks a
 // text header or a style atom, holds two texts, or an action without its text range.
 bool ValidateShapeTextBox(std::vector<Ref<TextClientDataSubContainerOrAtom>>& children);

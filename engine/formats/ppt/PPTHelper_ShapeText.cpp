@@ -13,6 +13,8 @@
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTInteractiveRecords.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTagExtensions.h"
 #include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
@@ -195,7 +197,63 @@ bool isShapeTextChild(MSOfficeRecordBase* item) {
     return cast<Record>(item) != nullptr;
 }
 
+// The ninth-version properties that number a paragraph in the scheme from the number: an entry
+// of the shape's own that does, else one added (the style word holds 16 places). None where the
+// shape has no such properties or no place is left.
+std::optional<uint32_t> shapeTextNumberingEntry(StyleTextProp9Atom* numbering, int32_t scheme, uint32_t first) {
+    if (!numbering) return std::nullopt;
+    const int16_t start = int16_t(std::clamp<uint32_t>(first, 1, 32767));
+    std::vector<Ref<StyleTextProp9>>& entries = numbering->rgStyleTextProp9;
+    for (size_t i = 0; i < entries.size() && i < 16; ++i) {
+        const TextPFException9* pf9 = entries[i] ? entries[i]->pf9.get() : nullptr;
+        if (pf9 && pf9->fBulletHasAutoNumber && *pf9->fBulletHasAutoNumber && pf9->bulletAutoNumberScheme &&
+            pf9->bulletAutoNumberScheme->scheme == scheme && pf9->bulletAutoNumberScheme->startNum == start)
+            return uint32_t(i);
+    }
+    if (entries.size() >= 16) return std::nullopt;
+    Ref<StyleTextProp9> entry = make<StyleTextProp9>();
+    entry->pf9->fBulletHasAutoNumber = int16_t(1);
+    entry->pf9->bulletAutoNumberScheme = make<TextAutoNumberScheme>();
+    entry->pf9->bulletAutoNumberScheme->scheme = scheme;
+    entry->pf9->bulletAutoNumberScheme->startNum = start;
+    entries.push_back(std::move(entry));
+    return uint32_t(entries.size() - 1);
+}
+
+// A numbered paragraph's first character run points at the properties that number it.
+void numberShapeTextParagraph(Paragraph1* paragraph, TextCFRun* characterRun, StyleTextProp9Atom* numbering) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    int32_t scheme = -1;
+    uint32_t first = 1;
+    if (!style || !characterRun || !style->GetNumberedList() || !style->GetListInfo()->GetNumberScheme(&scheme) ||
+        scheme < 0)
+        return;
+    style->GetNumber(&first);
+    const std::optional<uint32_t> entry = shapeTextNumberingEntry(numbering, scheme, first);
+    if (!entry) return;
+    TextCFException* cf = characterRun->cf.get();
+    if (!cf->fontStyle) cf->fontStyle = make<CFStyle>();
+    cf->fontStyle->pp9rt = *entry;
+    cf->masks.fHasStyle = 0xF;
+}
+
 }  // namespace
+
+StyleTextProp9Atom* ShapeNinthTextProperties(OfficeArtSpContainer* container) {
+    auto* data = container ? cast<PPTOfficeArtClientData>(container->clientData.get()) : nullptr;
+    if (!data) return nullptr;
+    for (const Ref<ShapeClientRoundtripDataSubContainerOrAtom>& entry : data->rgShapeClientRoundtripData) {
+        auto* tags = cast<ShapeProgTagsContainer>(entry ? entry->m_pContainedItem_.get() : nullptr);
+        for (size_t i = 0; tags && i < tags->rgChildRec.size(); ++i) {
+            auto* binary = cast<ShapeProgBinaryTagContainer>(
+                tags->rgChildRec[i] ? tags->rgChildRec[i]->m_pContainedItem_.get() : nullptr);
+            auto* ninth = binary && binary->rec ? cast<PP9ShapeBinaryTagExtension>(binary->rec->m_pContainedItem_.get())
+                                                : nullptr;
+            if (ninth && ninth->styleTextPropAtom) return ninth->styleTextPropAtom.get();
+        }
+    }
+    return nullptr;
+}
 
 void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t slidePersistId, PPTInfo* info) {
     if (!container) return;
@@ -234,18 +292,24 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     BaseChildObject1* body = content && content->GetObjectCount() > 0 ? content->GetObject(0) : nullptr;
     const uint32_t bodyCount = body ? body->GetObjectCount() : 0;
+    StyleTextProp9Atom* numbering = ShapeNinthTextProperties(container);
     for (uint32_t i = 0; i < bodyCount; ++i) {
         auto* paragraph = dynamic_cast<Paragraph1*>(body->GetObject(i));
         if (!paragraph) continue;
         anyParagraph = true;
+        const size_t firstCharacterRun = styleAtom->rgTextCFRun.size();
         uint32_t paragraphLength = 0;
         TextCFRun* lastCharacterRun = nullptr;
         const uint32_t objectCount = paragraph->GetObjectCount();
         for (uint32_t j = 0; j < objectCount; ++j) {
             auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(j));
             if (!run) continue;
+            // A slide-number field is the one character its marker stands on, "*" as the format's
+            // writers put it, whatever number it showed while it was edited.
+            static const Ref<String> kFieldCharacter = String::literal(u"*");
             const MutableString* runText = run->GetText();
-            const uint32_t length = runText ? runText->length() : 0;
+            const bool field = run->m_bSlideNumberField_ && runText && runText->length() > 0;
+            const uint32_t length = field ? 1 : runText ? runText->length() : 0;
             if (run->m_bSlideNumberField_ && length > 0) slideNumbers.push_back(int32_t(offset + paragraphLength));
             if (length > 0 || j + 1 == objectCount) {
                 Ref<TextCFRun> characterRun = make<TextCFRun>(offset + paragraphLength);
@@ -255,7 +319,8 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
                 styleAtom->rgTextCFRun.push_back(std::move(characterRun));
             }
             paragraphLength += length;
-            if (length) text->appendString(runText);
+            if (field) text->appendString(kFieldCharacter.get());
+            else if (length) text->appendString(runText);
         }
         if (i + 1 != bodyCount) text->appendCharacter(0x0D);
         TextPFRun* paragraphRun = CreateTextRun_(paragraph, styleAtom.get(), offset);
@@ -267,6 +332,7 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
             characterRun->count = 1;
             styleAtom->rgTextCFRun.push_back(std::move(characterRun));
         }
+        numberShapeTextParagraph(paragraph, styleAtom->rgTextCFRun[firstCharacterRun].get(), numbering);
         offset += paragraphRun->count;
     }
     if (!anyParagraph) {
@@ -296,7 +362,8 @@ TextPFRun* CreateTextRun_(Paragraph1* paragraph, StyleTextPropAtom* styleAtom, u
     TextPFException* pf = created->pf.get();
     int32_t alignment = ParagraphStyle1::kAlignLeft;
     style->GetAlignment(&alignment);
-    const bool bulleted = style->GetBulletedList();
+    // A numbered paragraph is a bulleted one that its ninth-version properties number.
+    const bool bulleted = style->GetBulletedList() || style->GetNumberedList();
     uint32_t level = 0;
     if (bulleted) style->GetIndentLevel(&level);
     pf->masks.hasBullet = true;
@@ -314,6 +381,14 @@ TextPFRun* CreateTextRun_(Paragraph1* paragraph, StyleTextPropAtom* styleAtom, u
         pf->masks.spaceBefore = pf->masks.spaceAfter = true;
         pf->spaceBefore_ = LogicalUnitParaSpacing(margins->GetTopMargin());
         pf->spaceAfter_ = LogicalUnitParaSpacing(margins->GetBottomMargin());
+        // Where the file hung the mark, the paragraph says so itself (in master units), whatever
+        // its ruler or its master holds.
+        if (double hang = 0; bulleted && style->GetFirstLineOffset(&hang) && hang < 0) {
+            const double left = margins->GetLeftMargin() * 576;
+            pf->masks.leftMargin = pf->masks.indent = true;
+            pf->leftMargin = shapeTextInt16(left).value_or(0);
+            pf->indent = shapeTextInt16(left + hang * 576).value_or(0);
+        }
     }
     return created;
 }

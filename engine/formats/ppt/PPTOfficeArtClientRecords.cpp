@@ -252,7 +252,7 @@ bool PPTOfficeArtClientTextbox::Match(const OfficeArtBase* other) const {
     return that && OfficeArtBase::Match(other) && PPTMatchRecords(rgChildRec_, that->rgChildRec_);
 }
 
-Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Document1* document, StyleTextPropAtom*,
+Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Document1* document, const TextRuler* ruler,
                                                        TextPFRun* paragraphRun, PPTTraverser* traverser,
                                                        bool applySpaceBefore) {
     // A line of text taken as 20 points: percentages of a line become inches with it.
@@ -303,10 +303,11 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Documen
         margins->SetTopMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, kLineInches));
     if (traverser->HasSpaceAfter(paragraphRun, textType, &value))
         margins->SetBottomMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, kLineInches));
-    if (traverser->HasLeftMargin(paragraphRun, textType, &value)) {
+    if (traverser->HasLeftMargin(paragraphRun, textType, &value, ruler)) {
         margins->SetLeftMargin_(value / kMasterUnitsPerInch);
         // A list's mark hangs where the paragraph's indent puts it, left of its text.
-        if (int16_t indent = 0; hasBullet && traverser->HasIndent(paragraphRun, textType, &indent) && indent < value)
+        if (int16_t indent = 0;
+            hasBullet && traverser->HasIndent(paragraphRun, textType, &indent, ruler) && indent < value)
             style->SetFirstLineOffset_((indent - value) / kMasterUnitsPerInch);
     }
     return paragraph;

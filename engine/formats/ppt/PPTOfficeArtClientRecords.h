@@ -22,6 +22,7 @@ class PPTTraverser;
 class StyleTextPropAtom;
 class TextClientDataSubContainerOrAtom;
 class TextPFRun;
+class TextRuler;
 class ExObjRefAtom;
 class MouseClickInteractiveInfoContainer;
 class MouseOverInteractiveInfoContainer;
@@ -110,9 +111,9 @@ public:
     bool Match(const OfficeArtBase* other) const override;
 
     // A new paragraph at the end of the document's first section, formatted from the paragraph
-    // run as the traverser finds its values; the style atom is not asked. Space after is always
-    // applied, space before only when asked for.
-    static Paragraph1* CreateParagraph(int32_t textType, Document1* document, StyleTextPropAtom* styleAtom,
+    // run as the traverser finds its values, the margins the run does not give from the shape's
+    // ruler (none without one). Space after is always applied, space before only when asked for.
+    static Paragraph1* CreateParagraph(int32_t textType, Document1* document, const TextRuler* ruler,
                                        TextPFRun* paragraphRun, PPTTraverser* traverser, bool applySpaceBefore);
     // Ends the paragraph being filled: with clearSpaceAfter its bottom margin becomes 0; both
     // references are emptied.

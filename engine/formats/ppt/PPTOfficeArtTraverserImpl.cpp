@@ -26,6 +26,7 @@
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
 #include "engine/formats/ppt/records/PPTTextRuns.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/foundation/MapDoubleToObject.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
@@ -200,12 +201,13 @@ void pptInheritMasterTextPlacement(TessaryGraphicObjectBase* shape, SlideBase* s
 }
 
 // The text atoms of a text box: the last of each kind, or the slide list's where the box refers
-// to text kept there.
+// to text kept there. The ruler is always the box's own.
 struct PPTTextAtoms {
     TextHeaderAtom* header = nullptr;
     TextCharsAtom* chars = nullptr;
     TextBytesAtom* bytes = nullptr;
     StyleTextPropAtom* style = nullptr;
+    const TextRuler* ruler = nullptr;
 };
 
 PPTTextAtoms pptCollectTextAtoms(PPTOfficeArtClientTextbox* textbox, PPTTraverser* traverser) {
@@ -216,6 +218,7 @@ PPTTextAtoms pptCollectTextAtoms(PPTOfficeArtClientTextbox* textbox, PPTTraverse
         else if (auto* chars = cast<TextCharsAtom>(item)) atoms.chars = chars;
         else if (auto* bytes = cast<TextBytesAtom>(item)) atoms.bytes = bytes;
         else if (auto* style = cast<StyleTextPropAtom>(item)) atoms.style = style;
+        else if (auto* ruler = cast<TextRulerAtom>(item)) atoms.ruler = ruler->textRuler.get();
         else if (auto* reference = cast<OutlineTextRefAtom>(item)) {
             ObjectRef chars, bytes, style;
             if (TextHeaderAtom* header = PPTHelper::GetTextAtomsByRef(traverser, reference, &chars, &bytes, &style)) {
@@ -234,25 +237,6 @@ bool pptParagraphEndsEmpty(Paragraph1* paragraph) {
     if (count == 0) return true;
     auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(count - 1));
     return run && run->GetTextLength() == 0;
-}
-
-// The shape's ninth-version text properties ("___PPT9" among its programmable tags), which say
-// which paragraphs are numbered and how; none without them.
-StyleTextProp9Atom* pptNumberingProperties(TessaryGraphicObjectBase* shape) {
-    OfficeArtSpContainer* container = shape ? shape->m_pShapeContainer : nullptr;
-    auto* data = container ? cast<PPTOfficeArtClientData>(container->clientData.get()) : nullptr;
-    if (!data) return nullptr;
-    for (const Ref<ShapeClientRoundtripDataSubContainerOrAtom>& entry : data->rgShapeClientRoundtripData) {
-        auto* tags = cast<ShapeProgTagsContainer>(entry ? entry->m_pContainedItem_.get() : nullptr);
-        for (size_t i = 0; tags && i < tags->rgChildRec.size(); ++i) {
-            auto* binary = cast<ShapeProgBinaryTagContainer>(
-                tags->rgChildRec[i] ? tags->rgChildRec[i]->m_pContainedItem_.get() : nullptr);
-            auto* ninth = binary && binary->rec ? cast<PP9ShapeBinaryTagExtension>(binary->rec->m_pContainedItem_.get())
-                                                : nullptr;
-            if (ninth && ninth->styleTextPropAtom) return ninth->styleTextPropAtom.get();
-        }
-    }
-    return nullptr;
 }
 
 // A paragraph whose first character run points at ninth-version properties that number it takes
@@ -288,7 +272,7 @@ std::vector<uint64_t> pptSlideNumberFieldPositions(PPTOfficeArtClientTextbox* te
 // claim far more. The character of a slide-number field becomes a run of its own, marked as the
 // field.
 void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_view text, StyleTextPropAtom* style,
-                        PPTTraverser* lookUps, const std::vector<uint64_t>& slideNumberFields,
+                        const TextRuler* ruler, PPTTraverser* lookUps, const std::vector<uint64_t>& slideNumberFields,
                         StyleTextProp9Atom* numbering) {
     const uint64_t walkEnd = uint64_t(text.size()) + 1;
     size_t nextParagraphRun = 0;
@@ -311,7 +295,7 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
             }
             if (paragraphRef.RefIsNull()) {
                 Paragraph1* paragraph =
-                    PPTOfficeArtClientTextbox::CreateParagraph(textType, document, style, paragraphRun, lookUps, true);
+                    PPTOfficeArtClientTextbox::CreateParagraph(textType, document, ruler, paragraphRun, lookUps, true);
                 if (noBullet) paragraph->GetOrCreateParagraphStyle()->SetList_(false);
                 else pptApplyNumbering(paragraph, characterRun.get(), numbering);
                 paragraphRef.SetRef(Ref<Object>(paragraph));
@@ -496,8 +480,9 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
         parent->AddTextToDocument(textType, atoms.header, document.get(), text.get());
         return;
     }
-    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, lookUps.get(),
-                       pptSlideNumberFieldPositions(textbox), pptNumberingProperties(shape));
+    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, atoms.ruler, lookUps.get(),
+                       pptSlideNumberFieldPositions(textbox),
+                       PPTHelper::ShapeNinthTextProperties(shape ? shape->m_pShapeContainer : nullptr));
 }
 
 }  // namespace tsr

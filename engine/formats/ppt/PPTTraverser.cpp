@@ -493,7 +493,23 @@ bool PPTTraverser::HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spac
         PPTHelper::GetDefaultSpaceAfterForType);
 }
 
-bool PPTTraverser::HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin) {
+namespace {
+
+// A ruler's value for the run's level: what the shape's text keeps beside its runs for paragraphs
+// that give none of their own, before the styles are asked.
+bool rulerLevelValue(const TextRuler* ruler, const TextPFRun* run,
+                     std::optional<int16_t> (TextRuler::*ofLevel)(uint32_t) const, int16_t* place) {
+    const std::optional<int16_t> value = ruler ? (ruler->*ofLevel)(run ? run->indentLevel : 0) : std::nullopt;
+    if (!value) return false;
+    if (place) *place = *value;
+    return true;
+}
+
+}  // namespace
+
+bool PPTTraverser::HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin, const TextRuler* ruler) {
+    if (run && pfLeftMarginValue(run->pf.get(), leftMargin)) return true;
+    if (rulerLevelValue(ruler, run, &TextRuler::LeftMarginOfLevel, leftMargin)) return true;
     return paragraphTextValue(
         this, run, textType, leftMargin, pfLeftMarginValue,
         [&](MainMasterContainer* master, uint32_t level) {
@@ -502,7 +518,9 @@ bool PPTTraverser::HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* left
         PPTHelper::GetDefaultLeftMarginForType);
 }
 
-bool PPTTraverser::HasIndent(TextPFRun* run, int32_t textType, int16_t* indent) {
+bool PPTTraverser::HasIndent(TextPFRun* run, int32_t textType, int16_t* indent, const TextRuler* ruler) {
+    if (run && pfIndentValue(run->pf.get(), indent)) return true;
+    if (rulerLevelValue(ruler, run, &TextRuler::IndentOfLevel, indent)) return true;
     return paragraphTextValue(
         this, run, textType, indent, pfIndentValue,
         [&](MainMasterContainer* master, uint32_t level) {

@@ -31,6 +31,7 @@ class SlideShowSlideInfoAtom;
 class SlideContainer;
 class TextCFRun;
 class TextPFRun;
+class TextRuler;
 class TextRun;
 
 class PPTTraverser : public OfficeTraverser {
@@ -87,9 +88,10 @@ public:
     bool HasLineSpacing(TextPFRun* run, int32_t textType, int16_t* lineSpacing);
     bool HasSpaceBefore(TextPFRun* run, int32_t textType, int16_t* spaceBefore);
     bool HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spaceAfter);
-    bool HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin);
+    // The paragraph's margins: its own, else its shape's ruler's at its level, else the styles'.
+    bool HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin, const TextRuler* ruler = nullptr);
     // Where the paragraph's bullet or first line starts (the text's left margin is HasLeftMargin's).
-    bool HasIndent(TextPFRun* run, int32_t textType, int16_t* indent);
+    bool HasIndent(TextPFRun* run, int32_t textType, int16_t* indent, const TextRuler* ruler = nullptr);
 
     // The master's style for the text type at the level, falling back to the body style for the
     // centre, half and quarter bodies, to the title style for the centre title, and otherwise to

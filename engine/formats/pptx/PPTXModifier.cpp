@@ -1,5 +1,6 @@
 #include "engine/formats/pptx/PPTXModifier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -90,15 +91,42 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style, bool
     // The schema's levels are 0 to 8.
     if (level > 8) level = 8;
     setTextAttribute(properties, u"lvl", int64_t(level));
-    setTextAttribute(properties, u"marL", int64_t(level) * 457200 + 342900);
-    setTextAttribute(properties, u"indent", u"-342900"_xmlValue);
+    // Where the paragraph's file hung its mark, the margin and the hang stay the file's; else the
+    // level's own steps.
+    const MarginInfo* margins = style->GetMarginInfo();
+    if (double hang = 0; margins && style->GetFirstLineOffset(&hang) && hang < 0 && std::isfinite(hang)) {
+        const double left = std::clamp(margins->GetLeftMargin(), 0.0, 51206400.0 / 914400.0);
+        setTextAttribute(properties, u"marL", int64_t(std::llround(left * 914400)));
+        setTextAttribute(properties, u"indent", int64_t(std::llround(std::max(hang, -51206400.0 / 914400.0) * 914400)));
+    } else {
+        setTextAttribute(properties, u"marL", int64_t(level) * 457200 + 342900);
+        setTextAttribute(properties, u"indent", u"-342900"_xmlValue);
+    }
     if (statedLook) writeNoSpaceBefore(properties);
     if (style->GetBulletedList()) {
+        // The file's own bullet in its own font, else the round one.
+        Ref<String> character, face;
+        ListInfo* list = style->GetListInfo();
+        const bool own = list && list->GetBulletText(&character) && character && !character->empty();
+        // A share of the text's size (1/1,000 of a per cent), or points (hundredths) below 0.
+        if (double size = 0; own && list->GetBulletSize(&size) && size != 1 && std::isfinite(size)) {
+            if (size > 0)
+                setTextAttribute(newTextChild(properties, u"a:buSzPct"), u"val",
+                                 int64_t(std::llround(std::clamp(size, 0.25, 4.0) * 100000)));
+            else
+                setTextAttribute(newTextChild(properties, u"a:buSzPts"), u"val",
+                                 int64_t(std::llround(std::clamp(-size, 1.0, 4000.0) * 100)));
+        }
         XMLTag* font = newTextChild(properties, u"a:buFont");
-        setTextAttribute(font, u"typeface", u"Arial"_xmlValue);
-        setTextAttribute(font, u"pitchFamily", u"34"_xmlValue);
-        setTextAttribute(font, u"charset", u"0"_xmlValue);
-        setTextAttribute(newTextChild(properties, u"a:buChar"), u"char", u"\u2022"_xmlValue);
+        if (own && list->GetBulletFontName(&face) && face && !face->empty()) {
+            setTextAttribute(font, u"typeface", face.get());
+        } else {
+            setTextAttribute(font, u"typeface", u"Arial"_xmlValue);
+            setTextAttribute(font, u"pitchFamily", u"34"_xmlValue);
+            setTextAttribute(font, u"charset", u"0"_xmlValue);
+        }
+        if (own) setTextAttribute(newTextChild(properties, u"a:buChar"), u"char", character.get());
+        else setTextAttribute(newTextChild(properties, u"a:buChar"), u"char", u"\u2022"_xmlValue);
     } else if (style->GetNumberedList()) {
         setTextAttribute(newTextChild(properties, u"a:buFont"), u"typeface", u"+mj-lt"_xmlValue);
         XMLTag* numbering = newTextChild(properties, u"a:buAutoNum");

@@ -333,26 +333,22 @@ TEST_F(DrawingMLTableEndToEnd, GridRowsAndSpans) {
 
 TEST_F(DrawingMLTableEndToEnd, TextsFillsAndBorders) {
     // LibreOffice writes each cell's fill and all four edges into its a:tcPr (a:noFill for an edge
-    // the .fodp leaves without a border); each cell reads the one edge its position names, and an
-    // a:noFill edge draws no line.
+    // the .fodp leaves without a border); each cell keeps its four edges one by one (left, right,
+    // top, bottom; 0 for none here), an a:noFill edge draws no line, and the cell's rectangle draws
+    // no outline of its own.
     constexpr uint32_t head = 0x1F3864FF, band1 = 0xD9D9D9FF, band2 = 0xFFF2CCFF, last = 0xF4B183FF;
+    constexpr uint32_t red = 0xFF0000FF, green = 0x00B050FF, blue = 0x0070C0FF, black = 0x000000FF;
     struct {
         uint32_t r, c;
         const char16_t* text;
         uint32_t fill;
-        bool hasLine;
-        uint32_t lineColor;
+        uint32_t edges[4];
     } cases[] = {
-        {0, 0, u"Region", head, true, 0xFF0000FF},
-        {0, 1, u"Q1", head, true, 0xFF0000FF},
-        {0, 2, u"Q2", head, true, 0xFF0000FF},
-        {1, 0, u"North and South", band1, true, 0x00B050FF},
-        {1, 2, u"Tall", band1, false, 0},  // a:lnR with a:noFill
-        {2, 0, u"East", band2, false, 0},  // a:lnL with a:noFill
-        {2, 1, u"12", band2, false, 0},  // the one interior cell reads no edge
-        {3, 0, u"Total", last, true, 0x000000FF},
-        {3, 1, u"30", last, true, 0x000000FF},
-        {3, 2, u"44", last, true, 0x000000FF},
+        {0, 0, u"Region", head, {0, 0, red, 0}},  {0, 1, u"Q1", head, {0, 0, red, 0}},
+        {0, 2, u"Q2", head, {0, 0, red, 0}},      {1, 0, u"North and South", band1, {green, 0, 0, 0}},
+        {1, 2, u"Tall", band1, {green, 0, 0, 0}}, {2, 0, u"East", band2, {0, blue, 0, 0}},
+        {2, 1, u"12", band2, {0, blue, 0, 0}},    {3, 0, u"Total", last, {0, 0, 0, black}},
+        {3, 1, u"30", last, {0, 0, 0, black}},    {3, 2, u"44", last, {0, 0, 0, black}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.c));
@@ -362,9 +358,13 @@ TEST_F(DrawingMLTableEndToEnd, TextsFillsAndBorders) {
         EXPECT_EQ(cellSourceText(rectangle), std::u16string(c.text));
         EXPECT_EQ(rectangle->GetFillStyle()->GetFillType(), kTessaryFillSolid);
         EXPECT_EQ(rectangle->GetFillStyle()->GetColor_(), c.fill);
-        EXPECT_EQ(rectangle->GetLineStyle()->GetHasLine(), c.hasLine);
-        if (c.hasLine) {
-            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), c.lineColor);
+        EXPECT_FALSE(rectangle->GetLineStyle()->GetHasLine());
+        const TessaryCell* cell = m_table->GetRow(c.r)->GetCell(c.c);
+        ASSERT_TRUE(cell->m_edges.has_value());
+        for (size_t side = 0; side < 4; ++side) {
+            SCOPED_TRACE("edge " + std::to_string(side));
+            EXPECT_EQ((*cell->m_edges)[side].drawn, c.edges[side] != 0);
+            if (c.edges[side]) EXPECT_EQ((*cell->m_edges)[side].color, c.edges[side]);
         }
     }
     // LibreOffice writes neither the header-row nor the banding flags, and no table style: the

@@ -3,6 +3,7 @@
 // cell reads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -290,8 +291,16 @@ TEST(DrawingMLTables, TextStyleFromTheStylesParts) {
     }
 }
 
-TEST(DrawingMLTables, OneBorderPerEdgeCellAndNeverTheFill) {
-    // Every cell states all four edges; each reads only the one its position names.
+// The four edges a cell keeps, left, right, top and bottom (the rectangle draws no outline).
+const std::array<TessaryCellEdge, 4>& cellEdgesAt(TessaryTable* table, uint32_t r, uint32_t c) {
+    static const std::array<TessaryCellEdge, 4> none{};
+    const TessaryCell* cell = table && table->GetRow(r) ? table->GetRow(r)->GetCell(c) : nullptr;
+    EXPECT_TRUE(cell && cell->m_edges);
+    return cell && cell->m_edges ? *cell->m_edges : none;
+}
+
+TEST(DrawingMLTables, EveryEdgeOfACellKeepsItsOwnLineAndNeverTheFill) {
+    // Every cell states all four edges, and every cell keeps all four, wherever it stands.
     const std::string edges =
         "<a:tcPr><a:lnL><a:solidFill><a:srgbClr val=\"000001\"/></a:solidFill></a:lnL>"
         "<a:lnR><a:solidFill><a:srgbClr val=\"000002\"/></a:solidFill></a:lnR>"
@@ -304,43 +313,43 @@ TEST(DrawingMLTables, OneBorderPerEdgeCellAndNeverTheFill) {
         tableFrame("<a:tblPr><a:solidFill><a:srgbClr val=\"654321\"/></a:solidFill></a:tblPr>", gridColumns(3), rows));
     TessaryTable* table = onlyTable(slide);
     ASSERT_NE(table, nullptr);
-    struct {
-        uint32_t r, c;
-        bool hasLine;
-        uint32_t color;
-    } cases[] = {
-        {0, 1, true, 0x000003FF}, {2, 1, true, 0x000004FF}, {1, 0, true, 0x000001FF},
-        {1, 2, true, 0x000002FF}, {1, 1, false, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.c));
-        QuilletRectangle* rectangle = rectangleAt(table, c.r, c.c);
-        ASSERT_NE(rectangle, nullptr);
-        EXPECT_EQ(rectangle->GetLineStyle()->GetHasLine(), c.hasLine);
-        if (c.hasLine) {
-            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), c.color);
+    const uint32_t colours[4] = {0x000001FF, 0x000002FF, 0x000003FF, 0x000004FF};
+    for (uint32_t r = 0; r < 3; ++r)
+        for (uint32_t c = 0; c < 3; ++c) {
+            SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+            QuilletRectangle* rectangle = rectangleAt(table, r, c);
+            ASSERT_NE(rectangle, nullptr);
+            EXPECT_FALSE(rectangle->GetLineStyle()->GetHasLine());
+            const std::array<TessaryCellEdge, 4>& kept = cellEdgesAt(table, r, c);
+            for (size_t side = 0; side < 4; ++side) {
+                EXPECT_TRUE(kept[side].drawn);
+                EXPECT_EQ(kept[side].color, colours[side]);
+            }
+            EXPECT_EQ(kept[2].dash, OpenXMLHelper::LineStyleFromPrstDash(String::literal(u"dash").get()));
+            // The cell's own fill stays: the border step never writes the table's colour over it.
+            EXPECT_EQ(fillOf(rectangle), 0xABCDEFFFu);
         }
-        // The cell's own fill stays: the border step never writes the table's colour over it.
-        EXPECT_EQ(fillOf(rectangle), 0xABCDEFFFu);
-    }
-    EXPECT_EQ(rectangleAt(table, 0, 0)->GetLineStyle()->GetStyle(),
-              OpenXMLHelper::LineStyleFromPrstDash(String::literal(u"dash").get()));
 }
 
 TEST(DrawingMLTables, EdgeFillDecidesTheLine) {
-    // One row, so every cell reads its a:lnT; the width is never read, so w="0" is still a line.
-    const uint32_t defaultLineColor = make<QuilletRectangle>(nullptr)->GetLineStyle()->GetColor_();
+    // Each cell's top edge; a width of 0 is still a line (of the default width), and a cell's own
+    // line without a fill draws in the default colour.
+    const Ref<QuilletRectangle> plain = make<QuilletRectangle>(nullptr);
+    const uint32_t defaultLineColor = plain->GetLineStyle()->GetColor_();
+    const double defaultWidth = plain->GetLineStyle()->GetThickness();
     struct {
         const char* edge;
-        bool hasLine;
+        bool drawn;
         uint32_t color;
+        double width;
     } cases[] = {
-        {"<a:lnT w=\"12700\"><a:noFill/></a:lnT>", false, 0},
-        {"<a:lnT w=\"12700\"><a:noFill/><a:prstDash val=\"dash\"/></a:lnT>", false, 0},
-        {"<a:lnT w=\"12700\"><a:solidFill><a:srgbClr val=\"112233\"/></a:solidFill></a:lnT>", true, 0x112233FF},
-        {"<a:lnT w=\"0\"><a:solidFill><a:srgbClr val=\"445566\"/></a:solidFill></a:lnT>", true, 0x445566FF},
-        {"<a:lnT w=\"12700\"/>", true, defaultLineColor},
-        {"<a:lnT><a:prstDash val=\"dot\"/></a:lnT>", true, defaultLineColor},
+        {"<a:lnT w=\"12700\"><a:noFill/></a:lnT>", false, 0, 0},
+        {"<a:lnT w=\"12700\"><a:noFill/><a:prstDash val=\"dash\"/></a:lnT>", false, 0, 0},
+        {"<a:lnT w=\"12700\"><a:solidFill><a:srgbClr val=\"112233\"/></a:solidFill></a:lnT>", true, 0x112233FF, 1},
+        {"<a:lnT w=\"0\"><a:solidFill><a:srgbClr val=\"445566\"/></a:solidFill></a:lnT>", true, 0x445566FF,
+         defaultWidth},
+        {"<a:lnT w=\"25400\"/>", true, defaultLineColor, 2},
+        {"<a:lnT><a:prstDash val=\"dot\"/></a:lnT>", true, defaultLineColor, defaultWidth},
     };
     std::string cells;
     for (const auto& c : cases) cells += cell("", std::string("<a:tcPr>") + c.edge + "</a:tcPr>");
@@ -350,12 +359,14 @@ TEST(DrawingMLTables, EdgeFillDecidesTheLine) {
     ASSERT_NE(table, nullptr);
     for (uint32_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].edge);
-        QuilletRectangle* rectangle = rectangleAt(table, 0, i);
-        ASSERT_NE(rectangle, nullptr);
-        EXPECT_EQ(rectangle->GetLineStyle()->GetHasLine(), cases[i].hasLine);
-        if (cases[i].hasLine) {
-            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), cases[i].color);
+        const TessaryCellEdge& top = cellEdgesAt(table, 0, i)[2];
+        EXPECT_EQ(top.drawn, cases[i].drawn);
+        if (cases[i].drawn) {
+            EXPECT_EQ(top.color, cases[i].color);
+            EXPECT_DOUBLE_EQ(top.width, cases[i].width);
         }
+        // No other edge is stated, and no style rules them.
+        for (size_t side : {0, 1, 3}) EXPECT_FALSE(cellEdgesAt(table, 0, i)[side].drawn);
     }
 }
 

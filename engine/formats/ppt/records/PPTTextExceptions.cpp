@@ -747,6 +747,15 @@ bool TextRuler::Match(const TextRuler* other) const {
            matchTextObjectIf(fTabStops, tabs, other->tabs);
 }
 
+// The table holds each level's left margin, then its indent.
+std::optional<int16_t> TextRuler::LeftMarginOfLevel(uint32_t level) const {
+    return level < 5 ? this->*kTextRulerMargins[2 * level].value : std::nullopt;
+}
+
+std::optional<int16_t> TextRuler::IndentOfLevel(uint32_t level) const {
+    return level < 5 ? this->*kTextRulerMargins[2 * level + 1].value : std::nullopt;
+}
+
 // --- master style levels --------------------------------------------------------------------
 
 namespace {

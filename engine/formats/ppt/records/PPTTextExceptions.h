@@ -362,6 +362,10 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context);
     uint32_t GetLength() const;
     bool Match(const TextRuler* other) const;
+    // What the ruler gives the paragraphs of an outline level (0 the first) in master units: the
+    // text's left margin and where the first line or the bullet starts. None where it gives none.
+    std::optional<int16_t> LeftMarginOfLevel(uint32_t level) const;
+    std::optional<int16_t> IndentOfLevel(uint32_t level) const;
 
     bool fDefaultTabSize = false;
     bool fCLevels = false;

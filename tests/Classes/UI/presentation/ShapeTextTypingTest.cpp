@@ -79,6 +79,53 @@ TypedModelText typedModelTextOf(TessaryGraphicObjectBase* object) {
     return out;
 }
 
+// A double tap near the right end of the shape's first line, which starts editing its text there.
+void doubleTapToEditShapeText(HeadlessHost& host, ShapeFrameView* shape) {
+    const Rect box = shape->convertRectToView(shape->GetTextFrame(), host.window());
+    const Point at{float(box.origin.x + box.size.width - 12), float(box.origin.y + 12)};
+    host.advance(1);
+    for (int tap = 0; tap < 2; ++tap) {
+        host.touchDown(0, at);
+        host.advance(0.03);
+        host.touchUp(0, at);
+        host.advance(0.05);
+    }
+    host.runUntilIdle();
+}
+
+// The caret at the offset in the text (a paragraph's end counts one).
+void placeShapeTextCaret(ShapeTextView* text, int32_t offset) {
+    Ref<UITextPosition> at = text->positionFromPosition(text->beginningOfDocument().get(), offset);
+    text->setSelectedTextRange(text->textRangeFromPosition(at.get(), at.get()).get());
+}
+
+// The deck of a slide show or a package, read by its own reader.
+Ref<PresentationDocument> openTypingDeck(const std::string& path) {
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<String> source = String::fromUTF8(path);
+    const bool package = path.ends_with(".pptx");
+    return package ? PPTXReaderWriter::PresentationFromPPTXFile(source.get(), error.get(), nullptr)
+                   : PPTReaderWriter::PresentationFromPPTFile(source.get(), error.get(), nullptr);
+}
+
+// The deck's first slide in an 800 x 600 slide view on the host's window.
+Ref<SingleSlideView> showFirstTypingSlide(HeadlessHost& host, PresentationDocument* deck) {
+    Ref<SingleSlideView> view = make<SingleSlideView>(RectMake(0, 0, 800, 600));
+    view->setSlideWidth(deck->slideWidth());
+    view->setSlideHeight(deck->slideHeight());
+    view->setPage(deck->slideAtIndex(0));
+    host.window()->addSubview(view);
+    host.runUntilIdle();
+    return view;
+}
+
+bool saveTypingDeck(PresentationDocument* deck, const std::string& path) {
+    Ref<String> out = String::fromUTF8(path);
+    Ref<ErrorOb> error = make<ErrorOb>();
+    return path.ends_with(".pptx") ? PPTXReaderWriter::PresentationToPPTXFile(deck, out.get(), error.get(), nullptr)
+                                   : PPTReaderWriter::PresentationToPPTFile(deck, out.get(), error.get(), nullptr);
+}
+
 TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
     RegisterShapeTextView();
     testing::TemporaryFolder folder;
@@ -87,34 +134,17 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
     std::vector<std::string> saved;
     for (const bool package : {true, false}) {
         SCOPED_TRACE(package ? "pptx" : "ppt");
-        Ref<ErrorOb> error = make<ErrorOb>();
-        Ref<String> source = String::fromUTF8(fixtures + (package ? "text.pptx" : "text.ppt"));
-        Ref<PresentationDocument> deck =
-            package ? PPTXReaderWriter::PresentationFromPPTXFile(source.get(), error.get(), nullptr)
-                    : PPTReaderWriter::PresentationFromPPTFile(source.get(), error.get(), nullptr);
+        Ref<PresentationDocument> deck = openTypingDeck(fixtures + (package ? "text.pptx" : "text.ppt"));
         ASSERT_TRUE(deck);
         HeadlessHost host;
-        Ref<SingleSlideView> view = make<SingleSlideView>(RectMake(0, 0, 800, 600));
-        view->setSlideWidth(deck->slideWidth());
-        view->setSlideHeight(deck->slideHeight());
-        view->setPage(deck->slideAtIndex(0));
-        host.window()->addSubview(view);
-        host.runUntilIdle();
+        Ref<SingleSlideView> view = showFirstTypingSlide(host, deck.get());
         ShapeFrameView* shape = typingShapeWithText(view.get(), u"Left aligned");
         ASSERT_NE(shape, nullptr);
         auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
 
         // A double tap near the box's right end, on the line: the caret after "text".
         const Rect box = shape->convertRectToView(shape->GetTextFrame(), host.window());
-        const Point at{float(box.origin.x + box.size.width - 12), float(box.origin.y + 12)};
-        host.advance(1);
-        for (int tap = 0; tap < 2; ++tap) {
-            host.touchDown(0, at);
-            host.advance(0.03);
-            host.touchUp(0, at);
-            host.advance(0.05);
-        }
-        host.runUntilIdle();
+        doubleTapToEditShapeText(host, shape);
         ASSERT_TRUE(shape->IsEditingText());
         EXPECT_TRUE(text->isUserInteractionEnabled());
         // The box's first line as it shows before the typing.
@@ -161,10 +191,7 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
         EXPECT_EQ(model.bold, u"Hello");
 
         const std::string out = folder.native(package ? "typed.pptx" : "typed.ppt");
-        Ref<String> path = String::fromUTF8(out);
-        Ref<ErrorOb> saveError = make<ErrorOb>();
-        ASSERT_TRUE(package ? PPTXReaderWriter::PresentationToPPTXFile(deck.get(), path.get(), saveError.get(), nullptr)
-                            : PPTReaderWriter::PresentationToPPTFile(deck.get(), path.get(), saveError.get(), nullptr));
+        ASSERT_TRUE(saveTypingDeck(deck.get(), out));
         saved.push_back(out);
     }
 
@@ -177,6 +204,85 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
               "pptx text: Left aligned sans text Hello w\u00F6rld \n"
               "pptx bold: Hello\n"
               "ppt text: Left aligned sans text Hello w\u00F6rld \n")
+        << listing.output;
+}
+
+// Editing paragraphs that their file numbers in its own scheme, hangs and fills with a
+// slide-number field keeps all three (tests/fixtures/slides/list_field.*, LibreOffice's from a
+// .fodp, see the NOTE): in the list "Damson plum", "Elder", "Fig" numbered "a)" with the number
+// hung 0.6 cm plus 1.2 cm, " tree" is typed after "plum", Return splits the line after "Damson",
+// and Backspace at the start of "Elder" joins it to the line before; in "Slide <number> of the
+// deck" "One " is typed before the text and "st" right after the field. The saves, read by lxml
+// (.pptx) and by LibreOffice (.ppt, tests/fixtures/slides/check_list_field_edits.py), number all
+// three lines in the file's scheme at the file's hang (the editor holds the margin in whole points
+// and the hang in twips: 51 points and 680 twips for the file's 51.02 and 680.3) and keep the
+// field the number alone. Before, the .pptx numbered them "1." "2." "3." (arabicPeriod) at the
+// editors' steps (marL 342900, indent -342900), the .ppt numbered them not at all, and both gave
+// the field back as plain text.
+TEST(ShapeTextTyping, EditingKeepsTheFilesNumberingHangAndField) {
+    RegisterShapeTextView();
+    testing::TemporaryFolder folder;
+    std::vector<std::string> saved;
+    for (const char* name : {"list_field.pptx", "list_field.ppt"}) {
+        SCOPED_TRACE(name);
+        Ref<PresentationDocument> deck = openTypingDeck(std::string(TSR_FIXTURES_DIR) + "/slides/" + name);
+        ASSERT_TRUE(deck);
+        HeadlessHost host;
+        Ref<SingleSlideView> view = showFirstTypingSlide(host, deck.get());
+
+        ShapeFrameView* list = typingShapeWithText(view.get(), u"Damson plum");
+        ASSERT_NE(list, nullptr);
+        auto* listText = static_cast<ShapeTextView*>(list->GetShapeTextView());
+        doubleTapToEditShapeText(host, list);
+        ASSERT_TRUE(list->IsEditingText());
+        placeShapeTextCaret(listText, 11);
+        EXPECT_TRUE(host.insertText(u" tree"));
+        placeShapeTextCaret(listText, 6);
+        EXPECT_TRUE(host.key("Enter"));
+        host.runUntilIdle();
+        // "Damson", " plum tree", "Elder", "Fig": the caret at the start of "Elder".
+        placeShapeTextCaret(listText, 18);
+        EXPECT_TRUE(host.key("Backspace"));
+        host.runUntilIdle();
+        host.advance(1);
+        host.tap({790, 590});
+        host.runUntilIdle();
+        EXPECT_FALSE(list->IsEditingText());
+
+        ShapeFrameView* field = typingShapeWithText(view.get(), u"Slide");
+        ASSERT_NE(field, nullptr);
+        auto* fieldText = static_cast<ShapeTextView*>(field->GetShapeTextView());
+        doubleTapToEditShapeText(host, field);
+        ASSERT_TRUE(field->IsEditingText());
+        placeShapeTextCaret(fieldText, 0);
+        EXPECT_TRUE(host.insertText(u"One "));
+        // "One Slide 1": the caret right after the slide's number.
+        placeShapeTextCaret(fieldText, 11);
+        EXPECT_TRUE(host.insertText(u"st"));
+        host.runUntilIdle();
+        host.advance(1);
+        host.tap({790, 590});
+        host.runUntilIdle();
+        EXPECT_FALSE(field->IsEditingText());
+
+        const std::string out = folder.native(std::string("edited_") + name);
+        ASSERT_TRUE(saveTypingDeck(deck.get(), out));
+        saved.push_back(out);
+    }
+    const testing::ToolRun listing = testing::RunPythonChecker(
+        std::string(TSR_FIXTURES_DIR) + "/slides/check_list_field_edits.py '" + saved[0] + "' '" + saved[1] + "'");
+    if (listing.status == 77 || listing.status == testing::kToolMissing)
+        GTEST_SKIP() << "LibreOffice or lxml is missing: " << listing.output;
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_EQ(listing.output,
+              "pptx: alphaLcParenR@1 647700/-431800 | Damson\n"
+              "pptx: alphaLcParenR@1 647700/-431800 |  plum treeElder\n"
+              "pptx: alphaLcParenR@1 647700/-431800 | Fig\n"
+              "pptx: - / | One Slide [1]st of the deck\n"
+              "ppt: a) 0.6cm+1.199cm | Damson\n"
+              "ppt: a) 0.6cm+1.199cm |  plum treeElder\n"
+              "ppt: a) 0.6cm+1.199cm | Fig\n"
+              "ppt: - | One Slide [<number>]st of the deck\n")
         << listing.output;
 }
 
