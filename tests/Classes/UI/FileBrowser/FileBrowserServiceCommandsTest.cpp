@@ -28,6 +28,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 #include "tests/webdav/WebDAVClientProbe.h"
+#include "webdav/WebDAVItems.h"
 #include "webdav/WebDAVService.h"
 
 using namespace tsr;
@@ -183,4 +184,45 @@ TEST(FileBrowserServiceCommands, ALevelThatOutlivesItsAccountNoLongerReachesIt) 
     EXPECT_EQ(level->service(), nullptr);
     // Its going asks the account whether the level is still its screen.
     level = nullptr;
+}
+
+// The account reports each listing to the level on top: the top folder's listing, still out when
+// one of its folders was opened, answers the folder's level, which keeps its folder and its busy
+// overlay until its own answer comes (it took the top folder as its own and listed the top's
+// items in its place); an answer about no folder, a failed sign-in's, ends the wait.
+TEST(FileBrowserServiceCommands, AFolderLevelTakesOnlyItsOwnFoldersAnswer) {
+    HeadlessApplicationHost app;
+    app.launch<RozadeDirudAzaRazuzedi>();
+    Ref<WebDAVService> account = WebDAVService::initForNewAccount(WebDAVServiceDefinition::sharedManager());
+    account->setServer(String::literal(u"127.0.0.1"));
+    account->setup();
+    Ref<WebDAVFolder> top = WebDAVFolder::init(account.get(), String::literal(u"/").get(), nullptr, nullptr);
+    Ref<WebDAVFolder> reports =
+        WebDAVFolder::init(account.get(), String::literal(u"/Reports/").get(), u"Reports"_s.get(), top.get());
+    Ref<RootViewController> level = make<RootViewController>();
+    level->setService(account.get());
+    level->setParentFolder(String::literal(u""));
+    level->setSubFolder(String::literal(u"Reports"));
+    level->setServiceCookie(Ref<CloudBaseItem>(reports.get()));
+    level->view();
+    level->showActivityScreen(true);
+
+    level->getServiceDocumentsLoaded(top.get());
+    EXPECT_EQ(level->serviceCookie(), reports.get());
+    EXPECT_TRUE(level->activityScreenShowing());
+    level->getServiceDocumentsLoaded(reports.get());
+    EXPECT_EQ(level->serviceCookie(), reports.get());
+    EXPECT_FALSE(level->activityScreenShowing());
+    level->showActivityScreen(true);
+    level->getServiceDocumentsLoaded(nullptr);
+    EXPECT_EQ(level->serviceCookie(), reports.get());
+    EXPECT_FALSE(level->activityScreenShowing());
+    // A top level that has no folder yet takes the first answer's.
+    Ref<RootViewController> fresh = make<RootViewController>();
+    fresh->setService(account.get());
+    fresh->setParentFolder(String::literal(u""));
+    fresh->view();
+    fresh->getServiceDocumentsLoaded(top.get());
+    EXPECT_EQ(fresh->serviceCookie(), top.get());
+    if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
 }
