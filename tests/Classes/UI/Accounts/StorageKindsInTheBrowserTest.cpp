@@ -24,6 +24,8 @@
 #include "CloudSDK/Services/CloudServiceOptionsViewController.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "CloudSDK/Services/ShareFile/ShareFileService.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
 #include "platform/net/TestHostMap.h"
 #include "tests/Classes/UI/Accounts/AccountScreensOnHost.h"
 #include "tests/Classes/UI/TestEditor.h"
@@ -95,12 +97,33 @@ std::string kindWorkbookCell(const std::string& path, const char* cell) {
 
 class StorageKindsInTheBrowser : public testing::AccountScreensOnHost {
 protected:
-    // The level on top of the stack when it is the account's and lists the name, not busy.
+    // The level on top of the stack when it is the account's, its own listing has answered (a
+    // top level shows what the account listed before at once, and takes its folder with the
+    // answer; a row touched under the busy overlay that comes up meanwhile is not reached) and it
+    // lists the name.
     RootViewController* levelListing(StorageService* account, const std::string& name) {
         auto* level = dynamic_cast<RootViewController*>(stack()->topViewController());
-        if (!level || level == services() || level->service() != account || level->activityScreenShowing())
+        if (!level || level == services() || level->service() != account || level->activityScreenShowing() ||
+            !level->serviceCookie())
             return nullptr;
         return testing::BrowserRowNamed(level, name) ? level : nullptr;
+    }
+    // What the level on top of the stack shows, for a failure's message: busy or idle, its folder,
+    // its rows.
+    std::string levelState(UINavigationController* navigation = nullptr) {
+        auto* level = dynamic_cast<RootViewController*>((navigation ? navigation : stack())->topViewController());
+        std::string out = level ? " level" : " no level";
+        if (!level) return out;
+        out += level->activityScreenShowing() ? " busy" : " idle";
+        out += level->serviceCookie()
+                   ? (level->serviceCookie()->GetName() ? " cookie " + level->serviceCookie()->GetName()->toUTF8()
+                                                        : " cookie (top)")
+                   : " nocookie";
+        for (int32_t section = 0; section < level->numberOfSectionsInTableView(level->tableView()); ++section)
+            for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(level->tableView(), section); ++row)
+                if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row}))
+                    out += " [" + item->name()->toUTF8() + "]";
+        return out;
     }
     // A person's tap on the level's row of that name, once the push that brought it has ended.
     void tapRowNamed(RootViewController* level, const std::string& name) {
@@ -134,6 +157,10 @@ void StorageKindsInTheBrowser::saveBackEdited(RootViewController* level, const s
         return (editor && editor->sheet() && editor->sheet()->isLoaded() && !busy) || UIAlertView::currentAlert();
     })) << "the workbook did not open";
     ASSERT_EQ(UIAlertView::currentAlert(), nullptr) << UIAlertView::currentAlert()->message()->toUTF8();
+    // The served workbook, as the editor holds it.
+    auto* workbook = cast<Workbook>(editor->sheet()->workbook());
+    ASSERT_NE(workbook, nullptr);
+    EXPECT_EQ(workbook->FindWorksheetByIndex(0)->GetCellValue(1, 1)->toUTF8(), "12");
     ASSERT_TRUE(testing::TypeIntoCellThroughTheFormulaBar(app.host, editor, 1, 1, u"42"));
     ASSERT_TRUE(editor->IsDirty());
 
@@ -197,6 +224,11 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
     for (uint32_t i = 0; i < accounts->accountsCount(); ++i)
         if (accounts->accountAtIndex(int32_t(i)) == account.get()) index = int32_t(i);
     ASSERT_GE(index, 0) << "the form stored no account";
+    // The account goes with the kind, whether its steps end or not.
+    struct AccountGone {
+        Ref<StorageService> account;
+        ~AccountGone() { CloudServiceAccountManager::sharedManager()->deleteAccount(account.get()); }
+    } accountGone{account};
 
     // Done.
     app.host.advance(1);
@@ -218,25 +250,38 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
     app.host.runUntilIdle();
     ChooseFolderViewController* chooser = local->presentedPicker();
     ASSERT_NE(chooser, nullptr);
+    // A step that fails leaves no chooser standing over the next kind's screens.
+    struct ChooserGone {
+        Ref<RootViewController> local;
+        ~ChooserGone() {
+            if (local->presentedPicker()) local->folderPickerCancelled();
+        }
+    } chooserGone{Ref<RootViewController>(local)};
     chooser->view();
     chooser->viewWillAppear(false);
     app.host.runUntilIdle();
     UINavigationController* picking = chooser->chooserNavigationController();
     auto* chooserServices = dynamic_cast<RootViewController*>(picking->topViewController());
     ASSERT_TRUE(chooserServices && chooserServices->topLevel());
+    chooserServices->tableView()->scrollToRowAtIndexPath({1, index}, UITableView::ScrollPositionMiddle, false);
+    app.host.runUntilIdle();
     testing::TapDialogRow(app.host, chooserServices->tableView(), {1, index});
     RootViewController* destination = nullptr;
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
         destination = dynamic_cast<RootViewController*>(picking->topViewController());
         return (destination && destination != chooserServices && destination->service() == account.get() &&
-                !destination->activityScreenShowing() && testing::BrowserRowNamed(destination, "Reports")) ||
+                !destination->activityScreenShowing() && destination->serviceCookie() &&
+                testing::BrowserRowNamed(destination, "Reports")) ||
                UIAlertView::currentAlert();
-    })) << "the chooser's level of the account lists no Reports";
+    })) << "the chooser's level of the account lists no Reports"
+        << levelState(picking)
+        << (destination && destination->service() == account.get() ? " of the account" : " of another");
     ASSERT_EQ(UIAlertView::currentAlert(), nullptr) << UIAlertView::currentAlert()->message()->toUTF8();
-    // Where the top holds no files, into the folder.
+    // Where the kind takes no new files at the top (a ShareFile top holds folders only), into the
+    // folder.
     std::string moved = server.top + "/Moved.xlsx";
-    if (!kind.filesAtTop) {
+    if (!kind.definition()->canCreateFilesInFolder(String::literal(u"").get())) {
         RootViewController* above = destination;
         tapRowNamed(above, "Reports");
         ASSERT_TRUE(testing::RunMainLoopUntil([&] {
@@ -263,12 +308,15 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
     // The account's row: its level lists the top folder.
     stack()->popToRootViewControllerAnimated(false);
     app.host.runUntilIdle();
+    services()->tableView()->scrollToRowAtIndexPath({1, index}, UITableView::ScrollPositionMiddle, false);
+    app.host.runUntilIdle();
     testing::TapDialogRow(app.host, services()->tableView(), {1, index});
     RootViewController* top = nullptr;
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
         return (top = levelListing(account.get(), "Reports")) != nullptr || UIAlertView::currentAlert();
-    })) << "the account's level lists no Reports";
+    })) << "the account's level lists no Reports"
+        << levelState();
     ASSERT_EQ(UIAlertView::currentAlert(), nullptr) << UIAlertView::currentAlert()->message()->toUTF8();
     if (kind.filesAtTop) EXPECT_TRUE(testing::BrowserRowNamed(top, "Plan")) << "the top level lists no Plan.xlsx";
 
@@ -279,7 +327,8 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
         app.host.runUntilIdle();
         folder = levelListing(account.get(), "Budget");
         return (folder && folder != top) || UIAlertView::currentAlert();
-    })) << "the folder's level lists no Budget.xlsx";
+    })) << "the folder's level lists no Budget.xlsx"
+        << levelState();
     ASSERT_EQ(UIAlertView::currentAlert(), nullptr) << UIAlertView::currentAlert()->message()->toUTF8();
 
     // The workbook in the folder, edited and saved back; then, where the top holds files, the one
@@ -301,7 +350,6 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
     stack()->popToRootViewControllerAnimated(false);
     app.host.runUntilIdle();
     if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
-    accounts->deleteAccount(account.get());
 }
 
 // A fixed-server WebDAV kind under its own host name, routed to a server the test starts.
@@ -314,7 +362,9 @@ struct FixedWebDAVServer {
     std::unique_ptr<testing::ScopedTestTrust> trusted;
 };
 
-KindServer egnyteServer() {
+// A kind over TLS: lighttpd with a certificate of the test's own authority for the kind's host,
+// serving the folder that the account's top address names.
+KindServer tlsWebDAVServer(const std::string& host, const std::string& top) {
     auto server = std::make_shared<FixedWebDAVServer>();
     KindServer started;
     started.holds = server;
@@ -326,8 +376,8 @@ KindServer egnyteServer() {
     server->authority =
         std::make_unique<testing::TestCertificateFiles>(testing::MakeTestAuthority(server->folder, "authority"));
     const testing::TestCertificateFiles certificate =
-        testing::MakeTestServerCertificate(server->folder, "server", *server->authority, {"webdav-acme.egnyte.com"});
-    std::filesystem::create_directories(server->folder.path() / "root" / "acme-egnyte");
+        testing::MakeTestServerCertificate(server->folder, "server", *server->authority, {host});
+    std::filesystem::create_directories(server->folder.path() / "root" / top);
     server->lighttpd =
         std::make_unique<testing::LighttpdServer>(server->folder, testing::TestServerAuth::Digest, certificate);
     if (!server->lighttpd->ready()) {
@@ -335,9 +385,9 @@ KindServer egnyteServer() {
         return started;
     }
     server->route = std::make_unique<net::ScopedTestHostRoute>(
-        net::TestHostRoute{"webdav-acme.egnyte.com", 443, "127.0.0.1", uint16_t(server->lighttpd->port())});
+        net::TestHostRoute{host, 443, "127.0.0.1", uint16_t(server->lighttpd->port())});
     server->trusted = std::make_unique<testing::ScopedTestTrust>(server->authority->certificate);
-    started.top = server->folder.native("root/acme-egnyte");
+    started.top = server->folder.native("root/" + top);
     return started;
 }
 
@@ -453,8 +503,16 @@ TEST_F(StorageKindsInTheBrowser, EachKindIsAddedListedOpenedAndSavedBackThroughT
          false},
         {"Egnyte",
          [] { return static_cast<CloudServiceAccountDefinition*>(EgnyteServiceDefinition::sharedManager()); },
-         egnyteServer,
+         [] { return tlsWebDAVServer("webdav-acme.egnyte.com", "acme-egnyte"); },
          {{{0, 0}, u"anna"}, {{0, 1}, u"s3cret"}, {{1, 0}, u"acme"}}},
+        {"Soonr",
+         [] { return static_cast<CloudServiceAccountDefinition*>(SoonrServiceDefinition::sharedManager()); },
+         [] { return tlsWebDAVServer("webdav.soonr.com", "cloud-drive"); },
+         {{{0, 0}, u"anna"}, {{0, 1}, u"s3cret"}}},
+        {"Storegate",
+         [] { return static_cast<CloudServiceAccountDefinition*>(StoregateServiceDefinition::sharedManager()); },
+         [] { return tlsWebDAVServer("webdav.storegate.com", "anna"); },
+         {{{0, 0}, u"anna"}, {{0, 1}, u"s3cret"}}},
         {"MyDisk",
          [] { return static_cast<CloudServiceAccountDefinition*>(MyDiskServiceDefinition::sharedManager()); },
          myDiskServer,
