@@ -54,6 +54,8 @@ inline net::TestHostRoute KindSiteRouted(CloudServiceAccountDefinition* kind) {
 
 class AccountScreensOnHost : public ::testing::Test {
 protected:
+    // The phone's screen unless a test asks for another.
+    explicit AccountScreensOnHost(Size size = HeadlessHost::kPhoneSize) : app(size) {}
     void SetUp() override {
         app.launch<RozadeDirudAzaRazuzedi>();
         ASSERT_NE(RozadeDirudAzaRazuzedi::shared(), nullptr);
@@ -189,7 +191,7 @@ protected:
         return run.output;
     }
 
-    HeadlessApplicationHost app{HeadlessHost::kPhoneSize};
+    HeadlessApplicationHost app;
     std::unique_ptr<CloudServicesScope> scope;
 };
 

@@ -1,10 +1,11 @@
-// Every kind of storage account through the file browser as a person uses it, against the kind's
-// own fake server on loopback (each started, bounded and stopped here): the account added through
-// its form (taps and typed keys), Done, a tap on its row in the services list (the kind's site,
-// which the row asks about, routed to loopback; an OAuth kind signs in through the loopback
-// sign-in, whose page the test's browser follows), its top level
-// listed, a folder opened, a workbook in it opened in the editor, a cell typed, Close and Save:
-// the server then holds the edited workbook, as openpyxl reads it.
+// Every kind of storage account through the file browser as a person uses it, on the phone and
+// on the tablet, against the kind's own fake server on loopback (each started, bounded and stopped
+// here): the account added through its form (taps and typed keys), Done, a local workbook moved to
+// it through the folder chooser, a tap on its row in the services list (the kind's site, which the
+// row asks about, routed to loopback; an OAuth kind signs in through the loopback sign-in, whose
+// page the test's browser follows), its top level listed, a folder opened, a workbook in it opened
+// in the editor, a cell typed, Close and Save: the server then holds the edited workbook, as
+// openpyxl reads it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "Classes/UI/Accounts/CloudServiceCredentialsViewController.h"
 #include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
@@ -97,6 +99,15 @@ std::string kindWorkbookCell(const std::string& path, const char* cell) {
 
 class StorageKindsInTheBrowser : public testing::AccountScreensOnHost {
 protected:
+    explicit StorageKindsInTheBrowser(Size size = HeadlessHost::kPhoneSize) : AccountScreensOnHost(size) {}
+    // The editor a document opened in: on the phone pushed over the browser, on the tablet in the
+    // detail pane beside it.
+    UIViewController* openedEditor() {
+        RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared();
+        if (delegate && delegate->splitController() && delegate->detailViewController())
+            return delegate->detailViewController()->openDocument();
+        return stack()->topViewController();
+    }
     // The level on top of the stack when it is the account's, its own listing has answered (a
     // top level shows what the account listed before at once, and takes its folder with the
     // answer; a row touched under the busy overlay that comes up meanwhile is not reached) and it
@@ -140,6 +151,7 @@ protected:
     // server's copy is then the edited workbook.
     void saveBackEdited(RootViewController* level, const std::string& name, const std::string& served);
     void runKind(const StorageKind& kind);
+    void runEveryKind();
     bool savedBack = false;  // whether the last saveBackEdited went to its end
 };
 
@@ -152,7 +164,7 @@ void StorageKindsInTheBrowser::saveBackEdited(RootViewController* level, const s
     WorkSheetDocumentViewController* editor = nullptr;
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
-        editor = dynamic_cast<WorkSheetDocumentViewController*>(stack()->topViewController());
+        editor = dynamic_cast<WorkSheetDocumentViewController*>(openedEditor());
         const bool busy = editor && editor->activityScreen() && !editor->activityScreen()->isHidden();
         return (editor && editor->sheet() && editor->sheet()->isLoaded() && !busy) || UIAlertView::currentAlert();
     })) << "the workbook did not open";
@@ -174,7 +186,7 @@ void StorageKindsInTheBrowser::saveBackEdited(RootViewController* level, const s
     question->dismissWithClickedButtonIndex(1, false);
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
-        return stack()->topViewController() != editor || UIAlertView::currentAlert();
+        return openedEditor() != editor || UIAlertView::currentAlert();
     })) << "the editor stayed after its save";
     ASSERT_EQ(UIAlertView::currentAlert(), nullptr) << UIAlertView::currentAlert()->message()->toUTF8();
     // The caret stood after the cell's 12.
@@ -418,10 +430,8 @@ KindServer myDiskServer() {
     return started;
 }
 
-TEST_F(StorageKindsInTheBrowser, EachKindIsAddedListedOpenedAndSavedBackThroughTheBrowser) {
-    if (kindWorkbookCell(testing::FixturePath("app/shell/documents/Budget.xlsx"), "B2").rfind("(failed)", 0) == 0)
-        GTEST_SKIP() << "openpyxl is not installed";
-    const StorageKind kinds[] = {
+std::vector<StorageKind> storageKinds() {
+    return {
         {"ShareFile",
          [] { return static_cast<CloudServiceAccountDefinition*>(ShareFileServiceDefinition::sharedManager()); },
          [] {
@@ -518,7 +528,12 @@ TEST_F(StorageKindsInTheBrowser, EachKindIsAddedListedOpenedAndSavedBackThroughT
          myDiskServer,
          {{{0, 0}, u"anna"}, {{0, 1}, u"s3cret"}}},
     };
-    for (const StorageKind& kind : kinds) {
+}
+
+void StorageKindsInTheBrowser::runEveryKind() {
+    if (kindWorkbookCell(testing::FixturePath("app/shell/documents/Budget.xlsx"), "B2").rfind("(failed)", 0) == 0)
+        GTEST_SKIP() << "openpyxl is not installed";
+    for (const StorageKind& kind : storageKinds()) {
         SCOPED_TRACE(kind.name);
         runKind(kind);
         if (UIAlertView* left = UIAlertView::currentAlert()) left->dismissWithClickedButtonIndex(0);
@@ -529,6 +544,17 @@ TEST_F(StorageKindsInTheBrowser, EachKindIsAddedListedOpenedAndSavedBackThroughT
         if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
     }
 }
+
+
+TEST_F(StorageKindsInTheBrowser, EachKindIsAddedListedOpenedAndSavedBackThroughTheBrowser) { runEveryKind(); }
+
+// The same on the tablet, where a document opens in the detail pane beside the browser.
+class StorageKindsOnTheTablet : public StorageKindsInTheBrowser {
+protected:
+    StorageKindsOnTheTablet() : StorageKindsInTheBrowser(HeadlessHost::kTabletSize) {}
+};
+
+TEST_F(StorageKindsOnTheTablet, EachKindIsAddedListedOpenedAndSavedBackThroughTheBrowser) { runEveryKind(); }
 
 }  // namespace
 }  // namespace tsr
