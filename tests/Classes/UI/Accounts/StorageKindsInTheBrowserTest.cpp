@@ -110,8 +110,7 @@ protected:
     }
     // The level on top of the stack when it is the account's, its own listing has answered (a
     // top level shows what the account listed before at once, and takes its folder with the
-    // answer; a row touched under the busy overlay that comes up meanwhile is not reached) and it
-    // lists the name.
+    // answer, which reloads its rows under a touch) and it lists the name.
     RootViewController* levelListing(StorageService* account, const std::string& name) {
         auto* level = dynamic_cast<RootViewController*>(stack()->topViewController());
         if (!level || level == services() || level->service() != account || level->activityScreenShowing() ||
@@ -127,9 +126,9 @@ protected:
         if (!level) return out;
         out += level->activityScreenShowing() ? " busy" : " idle";
         out += level->serviceCookie()
-                   ? (level->serviceCookie()->GetName() ? " cookie " + level->serviceCookie()->GetName()->toUTF8()
-                                                        : " cookie (top)")
-                   : " nocookie";
+                   ? (level->serviceCookie()->GetName() ? " folder " + level->serviceCookie()->GetName()->toUTF8()
+                                                        : " folder (top)")
+                   : " no folder";
         for (int32_t section = 0; section < level->numberOfSectionsInTableView(level->tableView()); ++section)
             for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(level->tableView(), section); ++row)
                 if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row}))
