@@ -173,6 +173,7 @@ public:
                           char16_t* thousandSeparator);
     void setLocalSettings(char16_t dateSeparator, char16_t decimalSeparator, char16_t listSeparator,
                           char16_t thousandSeparator);
+    // Puts the separators getLocalSettings gives into use, for the engine and for typed cells.
     void setupLocaleSettings();
     void UpdateMobileIronStatusMessage();
     // Moves secrets an older settings file held in the clear into the key file (launch).

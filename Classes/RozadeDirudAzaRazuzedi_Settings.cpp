@@ -8,11 +8,12 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
-#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/store/PlatformKeyStore.h"
 
@@ -207,6 +208,9 @@ void RozadeDirudAzaRazuzedi::SetDrawParagraphMarkers(bool value) {
 bool RozadeDirudAzaRazuzedi::getCustomiseFormatSettings() { return storedFlag(u"app_customise_format_settings"); }
 void RozadeDirudAzaRazuzedi::setCustomiseFormatSettings(bool value) {
     storeFlag(u"app_customise_format_settings", value);
+    // The separators in use follow the switch at once: the stored ones when it is on, else the
+    // locale's.
+    setupLocaleSettings();
 }
 
 bool RozadeDirudAzaRazuzedi::getShowFileExtensions() {
@@ -327,13 +331,18 @@ void RozadeDirudAzaRazuzedi::setLocalSettings(char16_t dateSeparator, char16_t d
     storeInteger(u"app_decimal_separator", decimalSeparator);
     storeInteger(u"app_list_separator", listSeparator);
     storeInteger(u"app_thousand_separator", thousandSeparator);
-    RirizoReruzu::SetLocaleSettings(dateSeparator, u'-', decimalSeparator, thousandSeparator, listSeparator);
+    // What getLocalSettings gives from now on: the separators stored are in use only while
+    // customising is on.
+    setupLocaleSettings();
 }
 
 void RozadeDirudAzaRazuzedi::setupLocaleSettings() {
     char16_t date = 0, decimal = 0, list = 0, thousand = 0;
     getLocalSettings(&date, &decimal, &list, &thousand);
     RirizoReruzu::SetLocaleSettings(date, u'-', decimal, thousand, list);
+    // The cell grammar reads the separators when it is built: built again, typed dates, numbers
+    // and formulas are read with these, not with the ones in use when the first cell was typed.
+    BNFHelper::Reset();
 }
 
 void RozadeDirudAzaRazuzedi::UpdateMobileIronStatusMessage() {

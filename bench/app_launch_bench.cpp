@@ -24,11 +24,10 @@ namespace {
 class FirstFrameHost : public UIApplicationHost {
 public:
     UIWindow* applicationWindow() override { return host.window(); }
-    int runApplication(UIApplication*) override {
-        host.runUntilIdle();
-        host.composeAll();
-        return host.image() ? 0 : 1;
-    }
+    // The first turns compose the window, all of it damaged, as the browser host's loop does
+    // once: composing it whole again after them counted the first frame twice, and asking for a
+    // copy of the picture counted a copy the browser host never makes.
+    int runApplication(UIApplication*) override { return host.runUntilIdle().empty() ? 1 : 0; }
     HeadlessHost host{HeadlessHost::kTabletSize};
 };
 

@@ -109,6 +109,8 @@ void StorageService::setNavigationController(UINavigationController* navigation)
 
 void StorageService::startNewConnection() {}
 
+bool StorageService::isTopFolder(const CloudBaseItem* folder) const { return folder && !folder->parentFolder(); }
+
 void StorageService::checkCredentials() {}
 
 Ref<MutableArray> StorageService::enumerateFiles(CloudBaseItem*) { return nullptr; }

@@ -129,6 +129,9 @@ public:
     // Whether the folder's loaded children hold one of that kind whose full name is name, case aside.
     virtual bool itemExists(const String* name, bool isFolder, CloudBaseItem* folder);
     virtual bool representsSameFolderAs(const StorageService* other) const;
+    // Whether a listed folder is the account's top folder, the one loadFilesInBackground lists: the
+    // base takes a folder without a parent for it.
+    virtual bool isTopFolder(const CloudBaseItem* folder) const;
     virtual bool supportEncryptedFiles() { return true; }
     virtual bool supportsTextFiles() { return true; }
     virtual bool alwaysProvidesFileSizes() { return true; }

@@ -1101,6 +1101,9 @@ public:
         uint32_t columns = 0;
     };
     CSVTextExtent GetCSVTextExtent();
+    // Whether the cell's text is one its file's format hides (a text section left empty, as in
+    // ";;;"): neither the comma-separated text nor the grid shows it; formulas still read it.
+    bool CellTextIsHidden(uint32_t column, uint32_t row);
 
     // --- the .xls writer's drawings: the file's own objects handed over to the model
     // The pictures and shapes of the file the sheet was read from, each with its source anchor, for

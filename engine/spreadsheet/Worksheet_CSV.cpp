@@ -178,15 +178,28 @@ private:
 // A text under a file's format whose text section is empty (";;;", "0;-0;0;") is not shown, as
 // the program that wrote the file shows it: helper lists kept out of sight stay out of the text.
 // The cell keeps its value for the formulas that read it.
-bool TextIsHidden(Cell* cell, CellFormat* sheetFormat, MutableArray* stack) {
+bool FormatHidesText(Cell* cell, CellFormat* sheetFormat) {
     CellFormat* const format = cell->GetFormat() ? cell->GetFormat() : sheetFormat;
     const String* const code = format ? format->GetFileXLSFormat_() : nullptr;
-    if (!code || !TextFunctionFormat::HidesText(code->view())) return false;
+    return code && TextFunctionFormat::HidesText(code->view());
+}
+
+bool TextIsHidden(Cell* cell, CellFormat* sheetFormat, MutableArray* stack) {
+    if (!FormatHidesText(cell, sheetFormat)) return false;
     WorksheetError error;
     return cell->GetBaseType(stack, &error) == CellBase::CellTypeText && !error.HasError();
 }
 
 }  // namespace
+
+bool Worksheet::CellTextIsHidden(uint32_t column, uint32_t row) {
+    const Ref<Cell> cell = GetCell(column, row);
+    CellFormat* const sheetFormat = cell && !cell->GetFormat() ? GetDefaultFormat(column, row) : nullptr;
+    // Most cells' formats hide nothing: only those that do need the evaluation's stack.
+    if (!cell || !FormatHidesText(cell.get(), sheetFormat)) return false;
+    Ref<MutableArray> stack = MutableArray::create();
+    return TextIsHidden(cell.get(), sheetFormat, stack.get());
+}
 
 // The text covers the cells that hold something, as other programs' comma-separated text does: a
 // formatted blank past the last value, or the line a border draws on the cell below or beside the

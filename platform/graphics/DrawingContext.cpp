@@ -262,7 +262,7 @@ void Context::narrowClip(const Rect& baseBox) {
 
 void Context::clip() {
     if (!m_pathIsStrokedOutline) {
-        m_backend->clip(m_path, FillRule::Winding);
+        m_backend->clip(m_path, FillRule::Winding, m_state.antialias);
         narrowClip(m_path.boundingBox());
     }
     beginPath();
@@ -270,7 +270,7 @@ void Context::clip() {
 
 void Context::eoClip() {
     if (!m_pathIsStrokedOutline) {
-        m_backend->clip(m_path, FillRule::EvenOdd);
+        m_backend->clip(m_path, FillRule::EvenOdd, m_state.antialias);
         narrowClip(m_path.boundingBox());
     }
     beginPath();
@@ -282,7 +282,7 @@ void Context::clipToRect(const Rect& rect) {
     path.addRect(rect);
     Path base;
     base.addPath(path, m_state.ctm);
-    m_backend->clip(base, FillRule::Winding);
+    m_backend->clip(base, FillRule::Winding, m_state.antialias);
     narrowClip(base.boundingBox());
 }
 
@@ -480,9 +480,10 @@ bool Context::beginPage(const Rect& mediaBox) {
 }
 
 void DrawingBackend::fillWithLinearGradient(const Path& path, FillRule rule, const Gradient& gradient, Point start,
-                                            Point end, const Transform& ctm, bool extendStart, bool extendEnd, bool) {
+                                            Point end, const Transform& ctm, bool extendStart, bool extendEnd,
+                                            bool antialias) {
     save();
-    clip(path, rule);
+    clip(path, rule, antialias);
     drawLinearGradient(gradient, start, end, ctm, extendStart, extendEnd);
     restore();
 }

@@ -128,7 +128,8 @@ public:
     virtual void fill(const Path& path, FillRule rule, const Color& color, bool antialias) = 0;
     virtual void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
                         bool antialias) = 0;
-    virtual void clip(const Path& path, FillRule rule) = 0;
+    // Without antialiasing the clip's edges go to whole device units, as a fill's would.
+    virtual void clip(const Path& path, FillRule rule, bool antialias) = 0;
     virtual void drawImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                     bool extendStart, bool extendEnd) = 0;

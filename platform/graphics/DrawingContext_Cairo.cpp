@@ -1230,8 +1230,12 @@ public:
         cairo_identity_matrix(m_cairo);
     }
 
-    void clip(const Path& path, FillRule rule) override {
+    // The clip takes the context's antialiasing, not what the last fill or stroke left in cairo's
+    // state: without it a clip's box goes to whole units, and a page's cells drawn at a scale under
+    // a unit a row lost their cut texts after the first filled cell of their column.
+    void clip(const Path& path, FillRule rule, bool antialias) override {
         setPath(path);
+        cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         cairo_clip(m_cairo);
     }

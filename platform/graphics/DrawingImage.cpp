@@ -29,9 +29,18 @@ Ref<Image> Image::create(uint32_t width, uint32_t height, ImageFormat format, ui
     if (!imageSizeAllowed(width, height) || !bytes) return nullptr;
     const uint64_t row = uint64_t(width) * BytesPerPixel(format);
     if (bytesPerRow < row || uint64_t(bytesPerRow) * (height - 1) + row > length) return nullptr;
-    // Rows are kept packed, whatever padding the caller's had.
-    std::vector<uint8_t> packed(row * height);
-    for (uint32_t y = 0; y < height; ++y) std::memcpy(&packed[row * y], bytes + size_t(bytesPerRow) * y, row);
+    // Rows are kept packed, whatever padding the caller's had; each byte is written once (a
+    // window's copy is 3 MB, and filling it with zeros first doubled the work).
+    std::vector<uint8_t> packed;
+    if (bytesPerRow == row) {
+        packed.assign(bytes, bytes + row * height);
+    } else {
+        packed.reserve(row * height);
+        for (uint32_t y = 0; y < height; ++y) {
+            const uint8_t* from = bytes + size_t(bytesPerRow) * y;
+            packed.insert(packed.end(), from, from + row);
+        }
+    }
     return make<Image>(width, height, format, uint32_t(row), std::move(packed));
 }
 

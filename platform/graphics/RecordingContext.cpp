@@ -49,7 +49,7 @@ void RecordingBackend::stroke(const Path& path, const Transform& ctm, const Line
     operations.push_back(std::move(op));
 }
 
-void RecordingBackend::clip(const Path& path, FillRule rule) {
+void RecordingBackend::clip(const Path& path, FillRule rule, bool) {
     RecordedOperation op = recordedOperationOf(RecordedOperation::Kind::Clip);
     op.path = path;
     op.rule = rule;

@@ -53,7 +53,7 @@ public:
     void fill(const Path& path, FillRule rule, const Color& color, bool antialias) override;
     void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
                 bool antialias) override;
-    void clip(const Path& path, FillRule rule) override;
+    void clip(const Path& path, FillRule rule, bool antialias) override;
     void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override;
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
                             bool extendEnd) override;

@@ -173,8 +173,11 @@ Size DrawStringAtPointWithin(graphics::Context* context, std::u16string_view tex
     Ref<CTLine> line = CTLineCreateWithAttributedString(drawingString(text, font, LineBreakMode::WordWrap).get());
     LaidLine laid;
     laid.ascender = font->ascender();
-    // Half a unit to spare over the outlines' own bounds, for their rounding.
-    constexpr float slack = 0.5f;
+    // Half a unit to spare over the outlines' own bounds, for the pixels their edges touch; for
+    // type under ten units, a twentieth of its size: a date set in type a fifth of a unit tall (a
+    // long sheet fitted to its page) kept five hidden glyphs within that half unit, and readers of
+    // the page ran them into the next cell's number.
+    const float slack = std::min(0.5f, font->pointSize() / 20);
     const auto reaches = [&](float from, float to) {
         return point.x + to + slack >= left && point.x + from - slack <= right;
     };

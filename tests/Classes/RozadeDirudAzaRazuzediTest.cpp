@@ -20,8 +20,13 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/view/SelectionHandleView.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/LocaleInfo.h"
@@ -238,19 +243,45 @@ TEST(RozadeDirudAzaRazuzediSettings, SecretsLiveInTheKeyFileNeverInTheSettings) 
     EXPECT_TRUE(sawKeyFile);
 }
 
+// The kind of cell a text typed into a new sheet makes, with the separators now in use.
+static int32_t typedCellType(const char16_t* text) {
+    const Ref<Workbook> book = make<Workbook>();
+    Worksheet* sheet = book->CreateWorksheet(String::literal(u"Sheet1").get(), 4, 4);
+    const Ref<CellBase> typed =
+        BNFHelper::CellFromText(sheet, String::create(std::u16string_view(text)).get(), nullptr);
+    auto* cell = cast<Cell>(typed.get());
+    return cell ? int32_t(cell->GetCellType()) : int32_t(CellBase::CellTypeEmpty);
+}
+
 TEST(RozadeDirudAzaRazuzediSettings, LocaleSeparatorsComeFromTheLocaleUnlessCustomisedWithADateSeparator) {
     HeadlessApplicationHost host(HeadlessHost::kTabletSize);
     RozadeDirudAzaRazuzedi* delegate = launchOn(host);
     char16_t localeDate = 0, localeDecimal = 0, localeList = 0, localeThousand = 0;
     delegate->setCustomiseFormatSettings(false);
     delegate->getLocalSettings(&localeDate, &localeDecimal, &localeList, &localeThousand);
+    ASSERT_NE(localeDate, u'.');
+    const std::u16string localeTyped = std::u16string(u"3") + localeDate + u"4" + localeDate + u"2026";
+    // Typed with the separator in use, a date; the grammar is built now.
+    EXPECT_EQ(typedCellType(localeTyped.c_str()), int32_t(CellBase::CellTypeDateTime));
     delegate->setLocalSettings(u'.', u',', u';', u' ');
     char16_t date = 0, decimal = 0, list = 0, thousand = 0;
     delegate->getLocalSettings(&date, &decimal, &list, &thousand);
     EXPECT_EQ(date, localeDate);  // not customised: the locale's
+    // What is in use is what the settings give, not what was stored.
+    EXPECT_EQ(RirizoReruzu::get_cDateSeparator1(), localeDate);
+    EXPECT_EQ(RirizoReruzu::get_cDecimalSeparator(), localeDecimal);
     delegate->setCustomiseFormatSettings(true);
     delegate->getLocalSettings(&date, &decimal, &list, &thousand);
     EXPECT_EQ(std::u16string({date, decimal, list, thousand}), u".,; ");
+    // Switched on, the stored separators are in use at once, by typed cells too.
+    EXPECT_EQ(RirizoReruzu::get_cDateSeparator1(), u'.');
+    EXPECT_EQ(RirizoReruzu::get_cListSeparator(), u';');
+    EXPECT_EQ(typedCellType(u"3.4.2026"), int32_t(CellBase::CellTypeDateTime));
+    // Switched off, the locale's again, without a relaunch.
+    delegate->setCustomiseFormatSettings(false);
+    EXPECT_EQ(RirizoReruzu::get_cDateSeparator1(), localeDate);
+    EXPECT_EQ(typedCellType(localeTyped.c_str()), int32_t(CellBase::CellTypeDateTime));
+    delegate->setCustomiseFormatSettings(true);
     // A stored date separator of 0 stands for "never chosen": the locale's again.
     delegate->setLocalSettings(0, u',', u';', u' ');
     delegate->getLocalSettings(&date, &decimal, &list, &thousand);

@@ -33,6 +33,13 @@ std::string pageText(const std::string& pdf, int page) {
     return RunShell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -").output;
 }
 
+std::vector<std::string> pageWords(const std::string& pdf, int page) {
+    std::vector<std::string> words;
+    std::istringstream text(pageText(pdf, page));
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
+}
+
 TEST(TessaryWorkbookPrint, EverySheetOnALetterPageOfItsOwn) {
     if (!HaveCommand("pdfinfo") || !HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     TemporaryFolder folder;
@@ -262,13 +269,39 @@ TEST(TessaryWorkbookPrint, ACutTextsPageHoldsOnlyTheWordsThatShow) {
     const std::string out = folder.native("cut.pdf");
     const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/cut-texts.xlsx"), out});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> words;
-    std::istringstream text(pageText(out, 1));
-    for (std::string word; text >> word;) words.push_back(word);
+    const std::vector<std::string> words = pageWords(out, 1);
     // "11" is the one and a half glyphs that show of "11:11:02"; "8enhead" the filled cell's 8
     // against the part of "hiddenhead" that shows beside it.
     const std::vector<std::string> shown = {"2014-03-26", "11", "7", "8enhead", "shown", "spills", "over", "freely"};
     EXPECT_EQ(words, shown);
+}
+
+// Fitted to its page, each of the 3,000 rows is under a point tall; the filled cell above the
+// texts left the drawing without antialiasing, and the texts' clips, set so, went to whole units:
+// most came to no height, and their texts were not drawn.
+TEST(TessaryWorkbookPrint, CutTextsOfRowsUnderAPointTallAreAllPrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("tall.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/tall-cut-texts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    int dates = 0, numbers = 0;
+    for (const std::string& word : pageWords(out, 1)) {
+        dates += word == "2014-03-26";
+        numbers += !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    }
+    EXPECT_EQ(dates, 3000);
+    EXPECT_GE(numbers, 3000);
+}
+
+// A text under ";;;" is not shown, as a number under it is not: the page held "hiddenword".
+TEST(TessaryWorkbookPrint, ATextItsFormatHidesIsNotPrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("hidden.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/hidden-texts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(pageWords(out, 1), (std::vector<std::string>{"shownword", "neighbour", "5678"}));
 }
 
 }  // namespace

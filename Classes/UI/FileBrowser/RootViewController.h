@@ -233,7 +233,12 @@ public:
     Ref<String> pathAsText() const;
     Ref<String> pathAsDisplayText() const;
     void serviceError(const String* message);
+    // The account's answer to a listing: taken by the levels that list its folder.
     void getServiceDocumentsLoaded(Object* folder);
+    // Whether the folder is the one this level lists for the account: the folder it was opened on
+    // or took from an answer, or, by the top folder, the account's top folder on the account's own
+    // level.
+    bool listsServiceFolder(const StorageService* service, const CloudBaseItem* folder, bool byTopFolder) const;
     void getServiceDocumentsError(const String* message) { serviceError(message); }
     ChooseFolderViewController* presentedPicker() const { return m_presentedPicker.get(); }
 
@@ -344,6 +349,8 @@ public:
     bool noSheetsAvailable();
 
 private:
+    // Takes the folder as this level's (none: only the wait ends) and shows its entries when in view.
+    void takeServiceListing(CloudBaseItem* folder);
     // ---- file sharing (transfers)
     void registerTransferNotifications();
     void unregisterTransferNotifications();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "Classes/AutoSaveFileHandler.h"
 #include "Classes/BuildConfiguration.h"
@@ -98,9 +99,23 @@ void GroupItemsSmallerThan(const Array* list, uint32_t* index, uint64_t bytes, M
     });
 }
 
-RootViewController::RootViewController() : DarkTintedTableViewController(UITableView::StylePlain) {}
+namespace {
+
+// The browser's levels alive (main thread only): an account reports to one level, the one attached
+// last, and its listings' answers are handed on from there to the levels that list their folders.
+std::vector<RootViewController*>& liveLevels() {
+    static std::vector<RootViewController*> levels;
+    return levels;
+}
+
+}  // namespace
+
+RootViewController::RootViewController() : DarkTintedTableViewController(UITableView::StylePlain) {
+    liveLevels().push_back(this);
+}
 
 RootViewController::~RootViewController() {
+    std::erase(liveLevels(), this);
     unregisterNotifications();
     if (m_service && m_service.get()->viewController() == this) m_service.get()->setViewController(nullptr);
     // The settings page does not hold its browser: it must not reload one that is gone.
@@ -302,6 +317,46 @@ void RootViewController::attachToService(UINavigationController* navigation) {
     service->setPair(StorageService::Pair::GetDocuments, this, [](Object* target, Object* argument) {
         static_cast<RootViewController*>(target)->getServiceDocumentsLoaded(argument);
     });
+}
+
+// A folder is this level's when the level was opened on it or took it from an earlier answer; the
+// account's own level (opened for the account, with no folder name) takes the account's top folder.
+bool RootViewController::listsServiceFolder(const StorageService* service, const CloudBaseItem* folder,
+                                            bool byTopFolder) const {
+    if (!folder || !service || m_service.get() != service || !m_parentFolder) return false;
+    if (byTopFolder) return RirizoReruzu::IsEmptySafe(m_subFolder.get()) && service->isTopFolder(folder);
+    return m_serviceCookie.get() == folder;
+}
+
+void RootViewController::getServiceDocumentsLoaded(Object* folder) {
+    auto* item = cast<CloudBaseItem>(folder);
+    StorageService* service = m_service.get();
+    // A listing that ended without a folder (a sign-in that failed) ends this level's wait.
+    if (!item || !service) {
+        takeServiceListing(nullptr);
+        return;
+    }
+    // Each answer reaches the levels that list its folder, in view or not: a folder touched while
+    // the account's level was still listing its top folder has two listings out, and each level
+    // waits for its own. An answer no level lists (its level gone back, a folder a later listing
+    // replaced) is dropped, never shown for another folder.
+    std::vector<Ref<RootViewController>> owners;
+    for (const bool byTopFolder : {false, true}) {
+        for (RootViewController* level : liveLevels())
+            if (level->listsServiceFolder(service, item, byTopFolder)) owners.push_back(Ref<RootViewController>(level));
+        if (!owners.empty()) break;
+    }
+    for (const Ref<RootViewController>& owner : owners) owner->takeServiceListing(item);
+}
+
+void RootViewController::takeServiceListing(CloudBaseItem* folder) {
+    if (folder) m_serviceCookie = Ref<CloudBaseItem>(folder);
+    // The browser's list is the one of the level in view: a level behind it builds the list again
+    // from its own folder when it comes back into view.
+    UINavigationController* navigation = navigationController();
+    if (!navigation || navigation->topViewController() == this) reloadLocalOrServiceDelegate();
+    showActivityScreen(false);
+    enableButtons();
 }
 
 void RootViewController::reloadData() {

@@ -289,17 +289,4 @@ void RootViewController::serviceError(const String* message) {
     if (UIBarButtonItem* right = navigationItem()->rightBarButtonItem()) right->setEnabled(true);
 }
 
-void RootViewController::getServiceDocumentsLoaded(Object* folder) {
-    auto* item = cast<CloudBaseItem>(folder);
-    // The account reports every listing to the level on top: an answer about another folder (the
-    // top folder's listing still out when one of its folders was opened) is not this level's,
-    // which keeps its folder and waits for its own answer; that folder's level lists what came
-    // when it shows again. An answer about no folder (a sign-in that failed) ends the wait.
-    if (item && m_serviceCookie && !item->IsSameAs(m_serviceCookie.get())) return;
-    if (item) m_serviceCookie = Ref<CloudBaseItem>(item);
-    reloadDelegateData();
-    showActivityScreen(false);
-    enableButtons();
-}
-
 }  // namespace tsr

@@ -182,6 +182,9 @@ public:
 
     // ---- slide view delegate
     void contentChangedInSingleSlideView(SingleSlideView* view) override;
+    // A change to the slide itself (its background, its objects' order or looks): the slide view
+    // drawn again, with its objects' views when they changed too, then as any content change.
+    void slideViewChanged(bool objectsToo);
     void frameSelectionChanged(BaseOfficeDocumentFrameView* view) override;
     void showNextSlideInPlayList(SingleSlideView* view) override;
     void exitPlayMode(SingleSlideView* view) override;

@@ -89,8 +89,7 @@ void PresentationViewController::imageAddedFromBackgroundChooser(UIImage* image)
     picture->m_uiOriginalWidth = int16_t(std::min<uint32_t>(scaled->width(), 0x7FFF));
     picture->m_uiOriginalHeight = int16_t(std::min<uint32_t>(scaled->height(), 0x7FFF));
     slide->GetBackground()->SetImage(picture.get());
-    _singleSlideView->setNeedsDisplay();
-    contentChangedInSingleSlideView(_singleSlideView.get());
+    slideViewChanged(false);
     dismissChooser();
 }
 
@@ -104,8 +103,7 @@ void PresentationViewController::colorChosenFromBackgroundChooser(uint32_t color
     } else {
         slide->SetBackgroundColor(color);
     }
-    _singleSlideView->setNeedsDisplay();
-    contentChangedInSingleSlideView(_singleSlideView.get());
+    slideViewChanged(false);
     dismissChooser();
 }
 
@@ -151,7 +149,6 @@ void PresentationViewController::shapeChosen(TessaryObjectBase* shape) {
     dismissChooser();
     SendAnalyticsEvent(String::literal(u"Action").get(), String::literal(u"Shape added to presentation").get(), nullptr,
                        0);
-    notifyDocumentChanged(1);
 }
 
 // --- Edit Object ----------------------------------------------------------------------------------
@@ -183,11 +180,7 @@ void PresentationViewController::infoButtonPressed() {
 
 void PresentationViewController::propertiesChangedInQuilletShapeStyleViewController(SwitchableViewController*,
                                                                                     uint32_t) {
-    if (!_singleSlideView) return;
-    _singleSlideView->setNeedsDisplay();
-    for (const Ref<BaseOfficeDocumentFrameView>& view : _singleSlideView->viewObjects())
-        if (view) view->setNeedsDisplay();
-    contentChangedInSingleSlideView(_singleSlideView.get());
+    slideViewChanged(true);
 }
 
 void PresentationViewController::TransparencyChanged(float value, BaseOfficeDocumentFrameView* frameView) {
@@ -207,8 +200,7 @@ void PresentationViewController::SetZOrder(uint32_t zOrder, BaseOfficeDocumentFr
         parent->insertSubviewAtIndex(keep, size_t(zOrder));
     }
     _singleSlideView->SetObjectZOrder(zOrder, frameView->GetQuilletObjectBase());
-    _singleSlideView->setNeedsDisplay();
-    contentChangedInSingleSlideView(_singleSlideView.get());
+    slideViewChanged(false);
 }
 
 // --- dragging objects -----------------------------------------------------------------------------

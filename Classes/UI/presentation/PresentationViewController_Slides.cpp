@@ -313,6 +313,15 @@ void PresentationViewController::slideUnhidden() {
 
 // --- the slide view's reports ---------------------------------------------------------------------
 
+void PresentationViewController::slideViewChanged(bool objectsToo) {
+    if (!_singleSlideView) return;
+    _singleSlideView->setNeedsDisplay();
+    if (objectsToo)
+        for (const Ref<BaseOfficeDocumentFrameView>& view : _singleSlideView->viewObjects())
+            if (view) view->setNeedsDisplay();
+    contentChangedInSingleSlideView(_singleSlideView.get());
+}
+
 void PresentationViewController::contentChangedInSingleSlideView(SingleSlideView* view) {
     if (_scrollingSlideList && view) _scrollingSlideList->updateSelectedThumbnailImageFromView(view);
     notifyDocumentChanged(1);

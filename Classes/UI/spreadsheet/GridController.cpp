@@ -192,6 +192,7 @@ bool GridController::GetCellBoldAtRegionBold(GridRegion region, bool* value) {
 
 void GridController::SetCellBoldAtRegionBold(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridBoldForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellItalicAtRegionItalic(GridRegion region, bool* value) {
@@ -200,6 +201,7 @@ bool GridController::GetCellItalicAtRegionItalic(GridRegion region, bool* value)
 
 void GridController::SetCellItalicAtRegionItalic(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridItalicForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellBackgroundColorAtRegionColor(GridRegion region, uint32_t* value) {
@@ -208,6 +210,7 @@ bool GridController::GetCellBackgroundColorAtRegionColor(GridRegion region, uint
 
 void GridController::SetCellBackgroundColorAtRegionColor(GridRegion region, uint32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridBackgroundColorForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellTextColorAtRegionColor(GridRegion region, uint32_t* value) {
@@ -216,6 +219,7 @@ bool GridController::GetCellTextColorAtRegionColor(GridRegion region, uint32_t* 
 
 void GridController::SetCellTextColorAtRegionColor(GridRegion region, uint32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridTextColorForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellThousandSeparatorAtRegionValue(GridRegion region, bool* value) {
@@ -224,6 +228,7 @@ bool GridController::GetCellThousandSeparatorAtRegionValue(GridRegion region, bo
 
 void GridController::SetCellThousandSeparatorAtRegionValue(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridThousandSeparatorForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellDecimalPlacesAtRegionValue(GridRegion region, int32_t* value) {
@@ -232,6 +237,7 @@ bool GridController::GetCellDecimalPlacesAtRegionValue(GridRegion region, int32_
 
 void GridController::SetCellDecimalPlacesAtRegionValue(GridRegion region, int32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridDecimalPlacesForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetDateFormatTypeAtRegionValue(GridRegion region, int32_t* value) {
@@ -240,6 +246,7 @@ bool GridController::GetDateFormatTypeAtRegionValue(GridRegion region, int32_t* 
 
 void GridController::SetDateFormatTypeAtRegionValue(GridRegion region, int32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridDateFormatTypeForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetTimeFormatTypeAtRegionValue(GridRegion region, int32_t* value) {
@@ -248,6 +255,7 @@ bool GridController::GetTimeFormatTypeAtRegionValue(GridRegion region, int32_t* 
 
 void GridController::SetTimeFormatTypeAtRegionValue(GridRegion region, int32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridTimeFormatTypeForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellRedNegativesAtRegionValue(GridRegion region, bool* value) {
@@ -256,6 +264,7 @@ bool GridController::GetCellRedNegativesAtRegionValue(GridRegion region, bool* v
 
 void GridController::SetCellRedNegativesAtRegionValue(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridRedNegativesForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellShowNegativeSymbolAtRegionValue(GridRegion region, bool* value) {
@@ -264,6 +273,7 @@ bool GridController::GetCellShowNegativeSymbolAtRegionValue(GridRegion region, b
 
 void GridController::SetCellShowNegativeSymbolAtRegionValue(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridShowNegativeSymbolForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellBracketNegativesAtRegionValue(GridRegion region, bool* value) {
@@ -272,6 +282,7 @@ bool GridController::GetCellBracketNegativesAtRegionValue(GridRegion region, boo
 
 void GridController::SetCellBracketNegativesAtRegionValue(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridBracketNegativesForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellPrefixCurrencyAtRegionValue(GridRegion region, bool* value) {
@@ -280,6 +291,7 @@ bool GridController::GetCellPrefixCurrencyAtRegionValue(GridRegion region, bool*
 
 void GridController::SetCellPrefixCurrencyAtRegionValue(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridPrefixCurrencyForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellsWrapAtRegionValue(GridRegion region, bool* value) {
@@ -288,6 +300,7 @@ bool GridController::GetCellsWrapAtRegionValue(GridRegion region, bool* value) {
 
 void GridController::SetCellsWrapAtRegionValue(GridRegion region, bool value) {
     writeGridFormat(currentWorksheet(), region, kGridWrapForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellHAlignAtRegionValue(GridRegion region, int32_t* value) {
@@ -296,6 +309,7 @@ bool GridController::GetCellHAlignAtRegionValue(GridRegion region, int32_t* valu
 
 void GridController::SetCellHAlignAtRegionValue(GridRegion region, int32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridHAlignForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellVAlignAtRegionValue(GridRegion region, int32_t* value) {
@@ -304,6 +318,7 @@ bool GridController::GetCellVAlignAtRegionValue(GridRegion region, int32_t* valu
 
 void GridController::SetCellVAlignAtRegionValue(GridRegion region, int32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridVAlignForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetFontSizeAtRegion(GridRegion region, int32_t* value) {
@@ -312,6 +327,7 @@ bool GridController::GetFontSizeAtRegion(GridRegion region, int32_t* value) {
 
 void GridController::SetFontSizeAtRegion(GridRegion region, int32_t value) {
     writeGridFormat(currentWorksheet(), region, kGridFontSizeForms, value);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellTypeAtRegionType(GridRegion region, int32_t* type) {
@@ -324,6 +340,7 @@ bool GridController::GetCellTypeAtRegionType(GridRegion region, int32_t* type) {
 void GridController::SetCellTypeAtRegionType(GridRegion region, int32_t type) {
     const int32_t displayType = type >= 0 && type < 8 ? kDisplayTypeOfCellType[type] : -2;
     writeGridFormat(currentWorksheet(), region, kGridDisplayTypeForms, displayType);
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellCurrencySymbolAtRegionValue(GridRegion region, char16_t* symbol) {
@@ -343,6 +360,7 @@ bool GridController::GetCellCurrencySymbolAtRegionValue(GridRegion region, char1
 void GridController::SetCellCurrencySymbolAtRegionValue(GridRegion region, char16_t symbol) {
     writeGridFormat(currentWorksheet(), region, kGridCurrencyCodeForms,
                     CellFormat::CurrencySymbolToCurrencyCode(symbol));
+    tell(region, GridChangeKind::Look);
 }
 
 bool GridController::GetCellsMergedAtRegionValue(GridRegion region, bool* value) {
@@ -367,6 +385,7 @@ void GridController::SetCellsMergedAtRegionValue(GridRegion region, bool value) 
     } else {
         sheet->UnMergeCell(uint32_t(region.col), uint32_t(region.row));
     }
+    tell(region, GridChangeKind::Cells);
 }
 
 }  // namespace tsr

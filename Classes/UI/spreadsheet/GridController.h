@@ -19,6 +19,21 @@ class MutableString;
 class Workbook;
 class Worksheet;
 
+// What a change made through the controller did, for the view that shows the sheet: a look
+// (formats, borders, fonts) or the cells themselves (values, blocks copied, moved, emptied,
+// inserted or deleted, merges), or the sizes of rows and columns.
+enum class GridChangeKind { Look, Cells, Sizes };
+
+// Hears each change made through the controller once, after it is made: the region the change was
+// asked for (cut to the sheet where the controller cut it) and its kind.
+class GridChangeWatcher {
+public:
+    virtual void gridDidChange(const GridRegion& region, GridChangeKind kind) = 0;
+
+protected:
+    ~GridChangeWatcher() = default;
+};
+
 class GridController : public Object {
 public:
     GridController() = default;
@@ -35,6 +50,12 @@ public:
     uint32_t currentWorksheetIndex() const { return m_currentWorksheetIndex; }
     // Stores the number only.
     void setCurrentWorksheetIndex(uint32_t index) { m_currentWorksheetIndex = index; }
+    // Held weakly: a watcher that is gone hears nothing, whichever of the two goes first.
+    template <typename W>
+    void setChangeWatcher(W* watcher) {
+        m_watcherObject = WeakRef<Object>(watcher);
+        m_changeWatcher = watcher;
+    }
     Workbook* mWorkbook() const { return m_mWorkbook; }
     // Stores the reference only.
     void setMWorkbook(Workbook* workbook) { m_mWorkbook = workbook; }
@@ -137,6 +158,13 @@ public:
     bool ClipboardDataPastesAtRegion(GridRegion region, const Data* data);
 
 private:
+    void tell(const GridRegion& region, GridChangeKind kind) {
+        if (Ref<Object> alive = m_watcherObject.lock(); alive && m_changeWatcher)
+            m_changeWatcher->gridDidChange(region, kind);
+    }
+
+    WeakRef<Object> m_watcherObject;
+    GridChangeWatcher* m_changeWatcher = nullptr;  // alive while m_watcherObject is
     Workbook* m_mWorkbook = nullptr;  // not owned
     Ref<Worksheet> m_currentWorksheet;
     uint32_t m_currentWorksheetIndex = 0;

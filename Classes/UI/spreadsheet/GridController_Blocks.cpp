@@ -151,21 +151,25 @@ void GridController::GetBottomBorderStyleAtRegion(GridRegion region, int32_t* st
 void GridController::SetLeftBorderStyleAtRegion(GridRegion region, uint32_t style) {
     if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
         writeSide(sheet, region, GridSide::Left, int32_t(style));
+    tell(region, GridChangeKind::Look);
 }
 
 void GridController::SetRightBorderStyleAtRegion(GridRegion region, uint32_t style) {
     if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
         writeSide(sheet, region, GridSide::Right, int32_t(style));
+    tell(region, GridChangeKind::Look);
 }
 
 void GridController::SetTopBorderStyleAtRegion(GridRegion region, uint32_t style) {
     if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
         writeSide(sheet, region, GridSide::Top, int32_t(style));
+    tell(region, GridChangeKind::Look);
 }
 
 void GridController::SetBottomBorderStyleAtRegion(GridRegion region, uint32_t style) {
     if (Worksheet* sheet = sheetForRegion(currentWorksheet(), &region))
         writeSide(sheet, region, GridSide::Bottom, int32_t(style));
+    tell(region, GridChangeKind::Look);
 }
 
 void GridController::SetOutlineBorderStyleAtRegion(GridRegion region, uint32_t style) {
@@ -193,6 +197,7 @@ void GridController::SetOutlineBorderStyleAtRegion(GridRegion region, uint32_t s
     }
     for (GridSide side : {GridSide::Top, GridSide::Bottom, GridSide::Right, GridSide::Left})
         writeSide(sheet, region, side, int32_t(style));
+    tell(region, GridChangeKind::Look);
 }
 
 void GridController::GetOutlineBorderStyleAtRegion(GridRegion region, int32_t* style) {
@@ -215,9 +220,13 @@ void GridController::GetAllBorderStyleAtRegion(GridRegion region, int32_t* style
 
 void GridController::SetAllBorderStyleAtRegion(GridRegion region, uint32_t style) {
     writeEveryEdge(currentWorksheet(), region, int32_t(style));
+    tell(region, GridChangeKind::Look);
 }
 
-void GridController::SetNoneBorderStyleAtRegion(GridRegion region) { writeEveryEdge(currentWorksheet(), region, 0); }
+void GridController::SetNoneBorderStyleAtRegion(GridRegion region) {
+    writeEveryEdge(currentWorksheet(), region, 0);
+    tell(region, GridChangeKind::Look);
+}
 
 // --- fonts -----------------------------------------------------------------------------------------
 
@@ -255,6 +264,7 @@ void GridController::SetFontNameAtRegion(GridRegion region, const String* name) 
         case Shape::Range: sheet->SetRangeFontName(col, row, LastCol(region), LastRow(region), name); break;
         case Shape::Cell: sheet->SetCellFontName(col, row, name); break;
     }
+    tell(region, GridChangeKind::Look);
 }
 
 // --- row heights and column widths -------------------------------------------------------------------
@@ -265,6 +275,7 @@ void GridController::SetRowHeightsAtRegion(GridRegion region, uint32_t height) {
     // Whole columns select every row.
     if (GridControllerShape::ShapeOf(region) == Shape::Cols) sheet->SetAllRowHeights(double(height));
     else sheet->SetRowHeights(uint32_t(region.row), uint32_t(region.rowExtent), double(height));
+    tell(region, GridChangeKind::Sizes);
 }
 
 void GridController::SetColWidthsAtRegion(GridRegion region, uint32_t width) {
@@ -273,6 +284,7 @@ void GridController::SetColWidthsAtRegion(GridRegion region, uint32_t width) {
     // Whole rows select every column.
     if (GridControllerShape::ShapeOf(region) == Shape::Rows) sheet->SetAllColWidths(double(width));
     else sheet->SetColWidths(uint32_t(region.col), uint32_t(region.colExtent), double(width));
+    tell(region, GridChangeKind::Sizes);
 }
 
 // --- cell blocks -----------------------------------------------------------------------------------------
@@ -314,10 +326,12 @@ void copyGridCells(Worksheet* sheet, Worksheet* source, GridRegion from, GridReg
 void GridController::CopyCellsAtRegionExToForWorksheet(GridRegion source, GridRegion destination,
                                                        Worksheet* sourceSheet) {
     copyGridCells(currentWorksheet(), sourceSheet, source, destination);
+    tell(destination, GridChangeKind::Cells);
 }
 
 void GridController::CopyCellsAtRegionTo(GridRegion source, GridRegion destination) {
     copyGridCells(currentWorksheet(), nullptr, source, destination);
+    tell(destination, GridChangeKind::Cells);
 }
 
 void GridController::MoveCellsAtRegionToColRow(GridRegion region, int32_t column, int32_t row) {
@@ -334,6 +348,7 @@ void GridController::MoveCellsAtRegionToColRow(GridRegion region, int32_t column
             sheet->MoveCells(uint32_t(region.col), uint32_t(region.row), uint32_t(column), uint32_t(row), 1, 1);
             break;
     }
+    tell(region, GridChangeKind::Cells);
 }
 
 namespace {
@@ -362,9 +377,15 @@ void emptyGridCells(Worksheet* sheet, GridRegion region, int32_t mode, bool whol
 
 }  // namespace
 
-void GridController::EmptyCellsAtRegion(GridRegion region) { emptyGridCells(currentWorksheet(), region, 3, false); }
+void GridController::EmptyCellsAtRegion(GridRegion region) {
+    emptyGridCells(currentWorksheet(), region, 3, false);
+    tell(region, GridChangeKind::Cells);
+}
 
-void GridController::DeleteCellsAtRegion(GridRegion region) { emptyGridCells(currentWorksheet(), region, 0, true); }
+void GridController::DeleteCellsAtRegion(GridRegion region) {
+    emptyGridCells(currentWorksheet(), region, 0, true);
+    tell(region, GridChangeKind::Cells);
+}
 
 void GridController::InsertCellsAtRegion(GridRegion region) {
     Worksheet* sheet = sheetForRegion(currentWorksheet(), &region);
@@ -374,6 +395,7 @@ void GridController::InsertCellsAtRegion(GridRegion region) {
         case Shape::Cols: sheet->InsertCols(uint32_t(region.col), uint32_t(region.colExtent)); break;
         default: break;
     }
+    tell(region, GridChangeKind::Cells);
 }
 
 // --- clipboard data ------------------------------------------------------------------------------------------

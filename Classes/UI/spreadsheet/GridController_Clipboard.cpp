@@ -85,6 +85,7 @@ void GridController::SetClipboardDataForRegion(GridRegion region, const Data* da
     const uint32_t rows = region.colSelected ? Worksheet::kNotKnown : uint32_t(region.rowExtent);
     sheet->SetClipboardDataEx(data, keepSource, uint32_t(region.col), uint32_t(region.row), cols, rows, error.get(),
                               &block);
+    tell(region, GridChangeKind::Cells);
 }
 
 }  // namespace tsr

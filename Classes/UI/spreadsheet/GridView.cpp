@@ -49,6 +49,7 @@ void GridView::setViewController(WorkSheetViewController* controller) {
 
 void GridView::setController(GridController* controller) {
     m_gridController = controller;
+    if (controller) controller->setChangeWatcher(this);
     m_rowTotals.reset();
     m_colTotals.reset();
     recalculateContentSize();

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
+#include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridRegion.h"
 #include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
@@ -67,7 +68,8 @@ class Image;
 // (in the layer over the cells, which scrolls and zooms with them).
 class GridView : public FloatingItemContainerView,
                  public OfficeDocumentPrintingProtocol,
-                 public WorksheetFloatingItemViewDelegate {
+                 public WorksheetFloatingItemViewDelegate,
+                 public GridChangeWatcher {
 public:
     explicit GridView(const Rect& frame);
     ~GridView() override;
@@ -95,7 +97,7 @@ public:
     bool renderingForPrint() const { return m_renderingForPrint; }
     // Selection handles and the auto-fill frame.
     bool bSelectionActive() const { return m_bSelectionActive; }
-    void setBSelectionActive(bool active) { m_bSelectionActive = active; }
+    void setBSelectionActive(bool active);
     bool m_bAutofilling = false;
     // 0 none, 1 left, 2 up, 3 right, 4 down.
     int32_t m_eAutofillDirection = 0;
@@ -178,7 +180,7 @@ public:
 
     // --- scrolling and zoom (GridView_Scrolling.cpp) -------------------------------------------
     void scrollToRange(const GridRegion& region);
-    // The offset part of scrollToRange, with no redraw of its own: true when the offset moved.
+    // The same, telling whether the offset moved.
     bool scrollRangeIntoView(const GridRegion& region);
     void scrollToSelection() { scrollToRange(m_selectedRegion); }
     void checkForAutoScroll();
@@ -266,13 +268,15 @@ public:
     GridController* gridController() const { return m_gridController; }
     void setController(GridController* controller);
 
-    // Plain stores: selecting with merges and redrawing belongs to the selection operations.
+    // Each store draws again what it changes (the old and the new outlines and header highlights),
+    // so a command that moves the selection or marks a block asks for no redraw of its own.
+    // Selecting with merges belongs to the selection operations.
     const GridRegion& selectedRegion() const { return m_selectedRegion; }
-    void setSelectedRegion(const GridRegion& region) { m_selectedRegion = region; }
+    void setSelectedRegion(const GridRegion& region);
     const GridRegion& selectedFormulaRegion() const { return m_selectedFormulaRegion; }
-    void setSelectedFormulaRegion(const GridRegion& region) { m_selectedFormulaRegion = region; }
+    void setSelectedFormulaRegion(const GridRegion& region);
     bool selectedFormulaRegionVisible() const { return m_selectedFormulaRegionVisible; }
-    void setSelectedFormulaRegionVisible(bool visible) { m_selectedFormulaRegionVisible = visible; }
+    void setSelectedFormulaRegionVisible(bool visible);
 
     // --- geometry ---------------------------------------------------------------------------------
     // At least 999 rows, and always 200 rows and columns past the used area.
@@ -719,6 +723,9 @@ public:
     void selectionDidChangeFrom(const GridRegion& before);
     // The formula region's outline, when shown, taken away.
     void hideSelectedFormulaRegion();
+    // A change made through the grid controller: what it may have changed on view is drawn again
+    // (a look along the rows it changed, anything else whole) and the editor is told.
+    void gridDidChange(const GridRegion& region, GridChangeKind kind) override;
     // Around a change of the cells' content (a typed entry): before, what the cells and their
     // nearest neighbours along the row draw is noted, with the formulas on view; after, that and
     // what they draw now, and the rows of the formulas whose text changed, are drawn again.

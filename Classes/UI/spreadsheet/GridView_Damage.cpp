@@ -27,6 +27,10 @@ constexpr float kGridDamageTextSlack = 3;
 // Around the selection's outline: its stroke (twice the zoom), the handles' blobs (6 points
 // from a corner) and the auto-fill frame (8 points out).
 constexpr float kGridDamageOverlaySlack = 10;
+// A double or thick border drawn on a row's edge reaches this far past it.
+constexpr float kGridDamageBorderReach = 3;
+// A look change over more rows than this draws the view whole: its rows cover most of it.
+constexpr int32_t kGridDamageLookRows = 64;
 
 Rect gridDamageUnion(const Rect& a, const Rect& b) {
     if (RectIsEmpty(a)) return b;
@@ -116,6 +120,25 @@ GridRegion GridView::cellsOnView() {
     return regionFromRect(RectMake(o.x + getHeaderColumnWidth(), o.y + getHeaderRowHeight(),
                                    std::max(0.0f, float(size.width - getHeaderColumnWidth()) - 1),
                                    std::max(0.0f, float(size.height - getHeaderRowHeight()) - 1)));
+}
+
+void GridView::gridDidChange(const GridRegion& region, GridChangeKind kind) {
+    if (kind == GridChangeKind::Sizes) recalculateContentSize();
+    // A look changes how its cells draw, and a text's new font, format or alignment may spill or
+    // be cut anywhere along its row: the region's rows, across the view, with room for the widest
+    // border on their edges. Sizes move every cell after them, and blocks of cells and merges
+    // reach past their region: the view whole.
+    const int32_t rows = std::max(region.rowExtent, 1);
+    if (kind != GridChangeKind::Look || !drawsChangesInPart() || region.rowSelected || region.colSelected ||
+        region.row < 0 || region.col < 0 || rows > kGridDamageLookRows) {
+        redraw();
+    } else {
+        const Rect first = cellRectOnView(region.col, region.row);
+        const Rect last = cellRectOnView(region.col, region.row + rows - 1);
+        damageGridRect(RectMake(0, first.origin.y - kGridDamageBorderReach, float(bounds().size.width),
+                                RectGetMaxY(last) - first.origin.y + 2 * kGridDamageBorderReach));
+    }
+    if (m_viewController) m_viewController->gridDidChange();
 }
 
 void GridView::cellsWillChange(const GridRegion& cells) {
@@ -256,10 +279,35 @@ void GridView::damageFormulaOutlineOf(const GridRegion& f) {
     damageGridRect(selectionDamageRect(f));
 }
 
-void GridView::hideSelectedFormulaRegion() {
-    if (!m_selectedFormulaRegionVisible) return;
-    m_selectedFormulaRegionVisible = false;
+void GridView::hideSelectedFormulaRegion() { setSelectedFormulaRegionVisible(false); }
+
+void GridView::setSelectedRegion(const GridRegion& region) {
+    const GridRegion before = m_selectedRegion;
+    m_selectedRegion = region;
+    selectionDidChangeFrom(before);
+}
+
+void GridView::setSelectedFormulaRegion(const GridRegion& region) {
+    const GridRegion before = m_selectedFormulaRegion;
+    m_selectedFormulaRegion = region;
+    if (!m_selectedFormulaRegionVisible || GridRegionEqualToRegion(before, region)) return;
+    damageFormulaOutlineOf(before);
+    damageFormulaOutlineOf(region);
+}
+
+void GridView::setSelectedFormulaRegionVisible(bool visible) {
+    if (visible == m_selectedFormulaRegionVisible) return;
+    m_selectedFormulaRegionVisible = visible;
     damageFormulaOutlineOf(m_selectedFormulaRegion);
+}
+
+void GridView::setBSelectionActive(bool active) {
+    if (active == m_bSelectionActive) return;
+    m_bSelectionActive = active;
+    // The handles stand on the selection's corners, within the outline's reach.
+    const GridRegion& s = m_selectedRegion;
+    if (!drawsChangesInPart() || s.rowSelected || s.colSelected) return redraw();
+    damageSelectionOf(s, false, false);
 }
 
 void GridView::redrawAfterTap(const GridRegion& selectionBefore, const GridRegion& formulaBefore,

@@ -75,6 +75,17 @@ Rect gridPrintCellClipOnWholeUnits(const Context* context, const Rect& rect) {
     return RectMake(float(left), float(top), float(std::max(0.0, right - left)), float(std::max(0.0, bottom - top)));
 }
 
+// A cell text's clip is set with antialiasing on, as the text is drawn: set without it, the clip's
+// edges go to whole device units, and on a printed page whose rows are under a unit tall most cut
+// texts lost their clip's whole height and were not drawn at all. The state is the caller's
+// saved one, and antialiasing goes off again for what the text's step strokes.
+void clipGridTextToRect(Context* context, const Rect& rect, bool passClip = false) {
+    context->setShouldAntialias(true);
+    if (passClip) clipGridPassToRect(context, rect);
+    else context->clipToRect(rect);
+    context->setShouldAntialias(false);
+}
+
 void strokeGridLine(Context* context, double x1, double y1, double x2, double y2) {
     context->beginPath();
     context->moveToPoint(x1, y1);
@@ -1040,7 +1051,7 @@ void GridView::drawCellText(Context* context, const GridCellText& text, const Re
     context->setFillColor(CGColorFromRGBA(text.colour));
     if (text.wrap) {
         context->saveGState();
-        context->clipToRect(text.clip);
+        clipGridTextToRect(context, text.clip);
         drawGridText(context, text.value.get(), text.font.get(), text.textRect, true, gridAlignment(text.alignment));
         context->restoreGState();
         return;
@@ -1053,7 +1064,7 @@ void GridView::drawCellText(Context* context, const GridCellText& text, const Re
         const float baseline = float(text.textRect.origin.y) + text.font->ascender();
         const float gap = std::max(0.5f, text.font->pointSize() / 10);
         context->saveGState();
-        clipGridPassToRect(context, text.clip);
+        clipGridTextToRect(context, text.clip, true);
         context->setStrokeColor(CGColorFromRGBA(text.colour));
         context->setLineWidth(std::max(0.25f, text.font->pointSize() / 16));
         strokeGridLine(context, left, baseline + gap, left + text.textSize.width, baseline + gap);
@@ -1077,7 +1088,7 @@ void GridView::drawCellText(Context* context, const GridCellText& text, const Re
         const bool within = RectContainsRect(text.clip, ink);
         if (!within) {
             context->saveGState();
-            clipGridPassToRect(context, text.clip);
+            clipGridTextToRect(context, text.clip, true);
         }
         drawGridLaidLine(context, laid->line, at);
         if (!within) context->restoreGState();
@@ -1091,7 +1102,7 @@ void GridView::drawCellText(Context* context, const GridCellText& text, const Re
         return;
     }
     context->saveGState();
-    context->clipToRect(text.clip);
+    clipGridTextToRect(context, text.clip);
     if (m_renderingForPrint) {
         // A text cut at its cell's edges (a date beside a filled cell) keeps on the page only the
         // glyphs that reach into its clip: those the clip hid were still the page's text, and
@@ -1115,6 +1126,9 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     const float W = float(cellRect.size.width), H = float(cellRect.size.height);
     Ref<String> value = sheet->cellValueForColumn(uint32_t(i), uint32_t(j));
     if (!value || value->empty()) return false;
+    // A text its format hides shows nothing, as in the comma-separated text; the cell still holds
+    // its value, and stops a neighbour's text as any cell that holds one does.
+    if (sheet->CellTextIsHidden(uint32_t(i), uint32_t(j))) return false;
 
     CellFormat* format = sheet->GetCellFormat(uint32_t(i), uint32_t(j));
     float size = kGridDefaultTextSize * m_scaleFactor;

@@ -45,10 +45,9 @@ void GridView::SetZoomMinMax(float minimum, float maximum) {
     syncFloatingItemLayer();
 }
 
-void GridView::scrollToRange(const GridRegion& region) {
-    scrollRangeIntoView(region);
-    redraw();
-}
+// A scroll draws what it moves by itself, and the selection's stores draw what they change: the
+// range brought into view needs nothing more.
+void GridView::scrollToRange(const GridRegion& region) { scrollRangeIntoView(region); }
 
 bool GridView::scrollRangeIntoView(const GridRegion& region) {
     const Point before = GetContentOffset();

@@ -148,7 +148,6 @@ void WorkSheetViewController::showFormulaBarText(Ref<String> text) {
 void WorkSheetViewController::collapseFormulaRegion() {
     if (!m_gridView) return;
     m_gridView.get()->setSelectedFormulaRegionVisible(false);
-    m_gridView.get()->redraw();
 }
 
 bool WorkSheetViewController::updatingFormula() const { return m_formulaBarView->cellClickWillUpdateFormula(); }
@@ -210,6 +209,10 @@ void WorkSheetViewController::tapped() {
     if (m_gridView) pivotCell = m_gridView.get()->selectedRegion();
 }
 
+void WorkSheetViewController::gridDidChange() {
+    if (m_base) m_base->notifyDocumentChanged(0);
+}
+
 void WorkSheetViewController::ensureColumnWidthAfterCellChange() {
     if (m_gridView) m_gridView.get()->ensureColumnWidthAfterCellChange(m_gridView.get()->selectedRegion());
 }
@@ -244,7 +247,6 @@ void WorkSheetViewController::cellFormulaChanged(bool moveDown) {
     if (moveDown && s.rowExtent == 1 && s.colExtent == 1 && s.row + 1 < grid->GetRowCount() && s.col >= 0 &&
         s.row >= -1 && Worksheet::IsInsideSheet(uint32_t(s.col), uint32_t(s.row + 1)))
         grid->setSelectedRegion(GridRegionMake(s.row + 1, s.col, 1, 1, false, false));
-    grid->selectionDidChangeFrom(s);
     didChangeCellSelection();
     pivotCell = grid->selectedRegion();
     // A scroll draws the grid again by itself; the selection in view needs nothing more.
@@ -343,7 +345,6 @@ void WorkSheetViewController::returnPressed() { m_formulaBarView->setFocus(); }
 // stops there.
 
 void WorkSheetViewController::afterCursorMove() {
-    m_gridView.get()->redraw();
     m_gridView.get()->scrollToRange(pivotCell);
     m_gridView.get()->hideMenu();
     m_gridView.get()->setBSelectionActive(false);
@@ -422,7 +423,6 @@ void WorkSheetViewController::pageDown() {
     }
     m_gridView.get()->selectRegion(
         GridRegionMake(std::min(s.row + n, std::max(0, lastRow)), s.col, 1, 1, false, false));
-    m_gridView.get()->redraw();
     m_gridView.get()->scrollToSelection();
     m_gridView.get()->hideMenu();
     m_gridView.get()->setBSelectionActive(false);
@@ -444,7 +444,6 @@ void WorkSheetViewController::pageUp() {
         }
     }
     m_gridView.get()->selectRegion(GridRegionMake(std::max(s.row - n, 0), s.col, 1, 1, false, false));
-    m_gridView.get()->redraw();
     m_gridView.get()->scrollToSelection();
     m_gridView.get()->hideMenu();
     m_gridView.get()->setBSelectionActive(false);

@@ -207,6 +207,8 @@ public:
     static uint32_t getCountOfCharacter(char16_t character, const String* text);
     static int32_t rowFromString(const String* text);
     static int32_t colFromString(const String* text);
+    // The grid heard a change made through the grid controller: the document is told.
+    void gridDidChange();
     void ensureColumnWidthAfterCellChange();
     void ensureColumnHeightAfterCellChange();
     bool updatingFormula() const;

@@ -170,7 +170,6 @@ void WorkSheetViewController::copyCells() {
     item.push_back({std::u16string(kFileNamePasteboardType), Data::create(name.data(), name.size())});
     UIPasteboard::generalPasteboard()->setItems({item});
     enableButtons();
-    grid->setNeedsDisplay();
 }
 
 void WorkSheetViewController::cutCells(bool offerDelete) {
@@ -182,7 +181,6 @@ void WorkSheetViewController::cutCells(bool offerDelete) {
         if (Ref<Data> cells = workbookClipboardFormatFromSelection(grid->selectedRegion()))
             UIPasteboard::generalPasteboard()->setDataForPasteboardType(cells.get(), kSheetCellsPasteboardType);
         enableButtons();
-        grid->setNeedsDisplay();
         return;
     }
     showBlockSheet(kClearSheetTag, offerDelete);
@@ -202,7 +200,6 @@ void WorkSheetViewController::insertCells() {
     showBlockSheet(kInsertSheetTag, false);
     lastCommand = kLastCommandInsert;
     enableButtons();
-    grid->setNeedsDisplay();
 }
 
 void WorkSheetViewController::showBlockSheet(int32_t tag, bool offerDelete) {
@@ -290,7 +287,6 @@ void WorkSheetViewController::doInsertCells() {
     collapseFormulaRegion();
     grid->recalculateContentSize();
     grid->setNeedsLayout();
-    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 void WorkSheetViewController::clearCells() {
@@ -304,7 +300,6 @@ void WorkSheetViewController::clearCellsAtRegion(const GridRegion& region) {
     showFormulaBarText(String::literal(u""));
     collapseFormulaRegion();
     grid->setNeedsLayout();
-    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 void WorkSheetViewController::deleteCells() {
@@ -321,7 +316,6 @@ void WorkSheetViewController::deleteCellsAtRegion(const GridRegion& region) {
     didChangeCellSelection();
     grid->recalculateContentSize();
     grid->setNeedsLayout();
-    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 void WorkSheetViewController::pasteCells() {
@@ -329,7 +323,6 @@ void WorkSheetViewController::pasteCells() {
     if (!grid || !m_gridController) return;
     UIPasteboard* board = UIPasteboard::generalPasteboard();
     const GridRegion selection = grid->selectedRegion();
-    bool changed = false;
     if (Ref<Data> data = board->dataForPasteboardType(kSheetCellsPasteboardType)) {
         // The block's references are moved relative to its own sheet, looked up by name in this
         // workbook, whichever workbook the copy came from: one from another workbook pasted with
@@ -346,10 +339,8 @@ void WorkSheetViewController::pasteCells() {
                 m_gridController->SetClipboardDataForRegion(selection, data.get(), kMoveReferences);
             }
             lastCommand = kNoPendingCommand;
-            changed = true;
         } else if (lastCommand == kNoPendingCommand || lastCommand == kLastCommandCopy) {
             m_gridController->SetClipboardDataForRegion(selection, data.get(), kMoveReferences);
-            changed = true;
         }
     }
     grid->setM_b3AnyBorders(-1);
@@ -361,7 +352,6 @@ void WorkSheetViewController::pasteCells() {
         edit = sheet->GetEditString(uint32_t(selection.col), uint32_t(selection.row));
     showFormulaBarText(edit ? edit : String::literal(u""));
     grid->recalculateContentSize();
-    if (changed && m_base) m_base->notifyDocumentChanged(0);
 }
 
 Ref<Data> WorkSheetViewController::workbookClipboardFormatFromSelection(const GridRegion& region) {

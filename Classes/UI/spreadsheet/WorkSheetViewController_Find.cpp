@@ -139,10 +139,7 @@ bool WorkSheetViewController::searchFrom(uint32_t column, uint32_t row, uint32_t
 
 void WorkSheetViewController::selectFoundCell(uint32_t column, uint32_t row) {
     setSelectedRegion(GridRegionMake(static_cast<int32_t>(row), static_cast<int32_t>(column), 1, 1, false, false));
-    if (GridView* grid = worksheetView()) {
-        grid->scrollToSelection();
-        grid->redraw();
-    }
+    if (GridView* grid = worksheetView()) grid->scrollToSelection();
     searchColStart = column + 1;
     searchRowStart = row;
 }

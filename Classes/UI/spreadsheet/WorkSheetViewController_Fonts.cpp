@@ -47,7 +47,6 @@ void WorkSheetViewController::applyFontToSelection(const String* name, int32_t s
     if (name && !name->view().empty()) m_gridController->SetFontNameAtRegion(selection, name);
     // A size no wheel offers (the mixed title's 0) leaves the cells' sizes as they are.
     if (size > 0) m_gridController->SetFontSizeAtRegion(selection, size);
-    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 void WorkSheetViewController::fontStyle() {
@@ -93,10 +92,7 @@ void WorkSheetViewController::fontPickerDone() {
     }
     m_fontPicker = nullptr;
     restoreNavigationButtonsAfterFontPicker();
-    if (picker && hasFormattingTarget()) {
-        ensureColumnHeightAfterCellChange();
-        worksheetView()->redraw();
-    }
+    if (picker && hasFormattingTarget()) ensureColumnHeightAfterCellChange();
 }
 
 void WorkSheetViewController::fontPickerCancel() {
@@ -172,10 +168,7 @@ void WorkSheetViewController::fontChanged() {
     applyFontToSelection(picker->GetSelectedFontName().get(), picker->GetSelectedFontSize());
     updateFontToolbar();
     dismissPopover();
-    if (hasFormattingTarget()) {
-        ensureColumnHeightAfterCellChange();
-        worksheetView()->redraw();
-    }
+    if (hasFormattingTarget()) ensureColumnHeightAfterCellChange();
 }
 
 }  // namespace tsr

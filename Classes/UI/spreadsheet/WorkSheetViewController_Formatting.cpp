@@ -54,8 +54,6 @@ void WorkSheetViewController::cycleBorder(void (GridController::*get)(GridRegion
             break;
         default: break;  // dotted, dashed, double … from a file stay as they are
     }
-    grid->setNeedsDisplay();
-    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 void WorkSheetViewController::borderLeft() {
@@ -82,16 +80,12 @@ void WorkSheetViewController::borderNone() {
     GridView* grid = worksheetView();
     m_gridController->SetNoneBorderStyleAtRegion(grid->selectedRegion());
     grid->setM_b3AnyBorders(-1);
-    grid->setNeedsDisplay();
-    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 namespace {
 void alignWorksheetSelection(WorkSheetViewController* editor, int32_t alignment) {
     GridView* grid = editor->worksheetView();
     editor->gridController()->SetCellHAlignAtRegionValue(grid->selectedRegion(), alignment);
-    grid->setNeedsDisplay();
-    if (editor->editorBase()) editor->editorBase()->notifyDocumentChanged(0);
 }
 }  // namespace
 
@@ -114,8 +108,6 @@ void WorkSheetViewController::toggleFontFlag(bool (GridController::*get)(GridReg
     (m_gridController->*get)(grid->selectedRegion(), &flag);
     (m_gridController->*set)(grid->selectedRegion(), !flag);
     ensureColumnWidthAfterCellChange();
-    grid->setNeedsDisplay();
-    if (m_base) m_base->notifyDocumentChanged(0);
 }
 
 void WorkSheetViewController::setBoldStyle() {
@@ -168,7 +160,6 @@ void WorkSheetViewController::propertiesChangedInPageableFillChooserView(uint32_
         const GridRegion selection = worksheetView()->selectedRegion();
         if (m_barHost->popoverSegmentIndex() == 2) m_gridController->SetCellTextColorAtRegionColor(selection, color);
         else m_gridController->SetCellBackgroundColorAtRegionColor(selection, color);
-        if (m_base) m_base->notifyDocumentChanged(0);
     }
     m_barHost->dismissExistingPopovers();
     if (GridView* grid = worksheetView()) grid->redraw();

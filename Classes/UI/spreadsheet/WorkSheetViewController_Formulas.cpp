@@ -170,7 +170,6 @@ void WorkSheetViewController::applyFunction(const String* name, int32_t function
         bar->setFormula(formula->copy());
     }
     bar->setFocus();
-    grid->setNeedsDisplay();
 }
 
 void WorkSheetViewController::sumCellsWithDelay() { performCommandWithDelay(&WorkSheetViewController::sumCells); }

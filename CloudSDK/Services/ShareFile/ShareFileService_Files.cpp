@@ -216,10 +216,15 @@ void ShareFileService::processFolderContentsResult(ShareFileFolder* folder, Dict
             }
         }
     }
-    if (--m_iFoldersLeftToLoad <= 0) {
-        m_iFoldersLeftToLoad = 0;
-        getFilesFinished(folder);
-    }
+    listingEnded(folder);
+}
+
+// Every listing is reported by its own folder as it ends, whatever else is out: the browser gives
+// each answer to the level that lists that folder. Reporting only the last of several listings out
+// lost the others' answers, so a folder touched while its level's listing was out never heard.
+void ShareFileService::listingEnded(ShareFileFolder* folder) {
+    if (m_iFoldersLeftToLoad > 0) --m_iFoldersLeftToLoad;
+    getFilesFinished(folder);
 }
 
 void ShareFileService::getFilesFinished(CloudBaseItem* folder) {
@@ -437,11 +442,9 @@ void ShareFileService::operationFailed(ShareFileError* error, Object* state) {
     if (cast<ShareFetchAccountsFileHelper>(state)) {
         processfetchUserAccountsResult(nullptr);
     } else if (auto* folder = cast<ShareFileFolder>(state)) {
-        if (--m_iFoldersLeftToLoad <= 0) {
-            m_iFoldersLeftToLoad = 0;
-            getFilesFinished(folder);
-            return;
-        }
+        // A listing that fails reports what arrived, as the folder's own answer.
+        listingEnded(folder);
+        return;
     }
     genericReport(error);
 }

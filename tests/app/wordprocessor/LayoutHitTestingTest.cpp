@@ -193,6 +193,22 @@ TEST(LayoutHitTesting, TapsAroundParagraphsLandWhereTheCaretBelongs) {
         DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage(Point{column.origin.x + 1, 700}, w.page, nullptr);
     EXPECT_GE(below, w.last->GetGlyphOffset());
     EXPECT_LT(below, w.last->GetGlyphAfterOffset());
+    // Below every line of a document that ends in an empty paragraph, anywhere across: that
+    // paragraph, where the caret at the document's end stands.
+    {
+        LayoutDocument d;
+        Section1* section = d.addSection();
+        d.addParagraph(section, u"Second paragraph here. It rained.");
+        Paragraph1* end = d.addParagraph(section, u"");
+        Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+        CoreTextPageInfo* page = info->GetPageInfo(0);
+        const Rect col = page->columnInfos().front()->rect();
+        for (float x : {col.origin.x + 1, col.origin.x + 120, col.origin.x + col.size.width / 2}) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage(Point{x, 700}, page, nullptr),
+                      end->GetGlyphOffset());
+        }
+    }
     // A page without a frame under or near the point answers the start of the text.
     testing::layout::LayoutPage bare(w.d.document.get());
     EXPECT_EQ(DocumentLayoutHelper::GetDocumentOffsetFromPointOnPage(Point{100, 100}, bare.page, nullptr), 0u);

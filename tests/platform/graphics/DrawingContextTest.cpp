@@ -276,6 +276,37 @@ TEST(DrawingContext, AClipKeepsPaintInsideIt) {
     EXPECT_EQ(pixelOf(*image, 7, 5), (Rgba{0, 0, 0, 0}));
 }
 
+// A clip's edges follow the antialiasing in force when it is set, whatever the fill before it
+// used: set with antialiasing, a clip across a fraction of a pixel covers that fraction; set
+// without, whole pixels or none. The band lies across rows 4 and 5 (a quarter of each) either
+// way up.
+TEST(DrawingContext, AClipTakesTheAntialiasingInForceNotTheLastFills) {
+    for (const bool fillAntialiased : {false, true}) {
+        for (const bool clipAntialiased : {false, true}) {
+            SCOPED_TRACE(std::string("fill antialiased ") + (fillAntialiased ? "yes" : "no") + ", clip " +
+                         (clipAntialiased ? "yes" : "no"));
+            Ref<Context> context = CreateBitmapContext(10, 10);
+            context->setShouldAntialias(fillAntialiased);
+            context->setFillColor(kBlue);
+            context->fillRect({{0, 0}, {1, 1}});
+            context->setShouldAntialias(clipAntialiased);
+            context->clipToRect({{0, 4.75f}, {10, 0.5f}});
+            context->setShouldAntialias(true);
+            context->setFillColor(kRed);
+            context->fillRect({{0, 0}, {10, 10}});
+            Ref<Image> image = context->makeImage();
+            for (const uint32_t row : {4u, 5u}) {
+                const int alpha = pixelOf(*image, 5, row).a;
+                if (clipAntialiased) {
+                    EXPECT_NEAR(alpha, 64, 16) << "row " << row;
+                } else {
+                    EXPECT_TRUE(alpha == 0 || alpha == 255) << "row " << row << ": " << alpha;
+                }
+            }
+        }
+    }
+}
+
 TEST(DrawingContext, ALinearGradientRunsBetweenItsEndsAndStopsThereUnlessExtended) {
     for (bool extended : {false, true}) {
         Ref<Context> context = CreateBitmapContext(100, 1);

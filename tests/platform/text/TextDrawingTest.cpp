@@ -189,48 +189,57 @@ TEST(TextDrawing, GlyphsDrawnByCairoLandWhereTheyWereMeasured) {
 // A line drawn under a clip to a span leaves out the glyphs whose ink lies wholly outside the
 // span, keeping the characters of those it draws, and the clipped pixels stay what the whole
 // line drew: a cut text's hidden glyphs were still a page's text, read into the next cell's words.
+// Type a fifth of a unit tall (a long sheet fitted to its page) keeps no more than type of 20:
+// half a unit to spare had kept the whole date.
 TEST(TextDrawing, ALineWithinASpanDrawsOnlyTheGlyphsThatReachIt) {
-    Ref<TextFont> font = arial(20);
-    const std::u16string line = u"2014-03-26 11:11:02";
-    const float left = 10, shown = font->widthOfString(u"2014-03-26"), whole = font->widthOfString(line);
-    struct Case {
-        const char* what;
-        float from, to;  // the span, from the line's left end
-        const char16_t* expected;  // the characters drawn; empty for none
-    };
-    const Case cases[] = {
-        {"cut at the right", 0, shown, u"2014-03-26 "},
-        {"cut at the left", font->widthOfString(u"2014-03-26 11:"), whole, u"11:02"},
-        {"cut inside a glyph keeps it", 0, font->widthOfString(u"2014-0") - 2, u"2014-0"},
-        {"wholly inside", -5, whole + 5, u"2014-03-26 11:11:02"},
-        {"wholly outside", whole + 5, whole + 50, u""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Rect clip = Rect{{left + c.from, 0}, {c.to - c.from, 40}};
-        Ref<graphics::Context> recording = graphics::CreateRecordingContext(400);
-        const Size size =
-            DrawStringAtPointWithin(recording.get(), line, font.get(), {left, 5}, left + c.from, left + c.to);
-        EXPECT_FLOAT_EQ(size.width, whole);
-        std::u16string drawn;
-        for (const auto& op : graphics::RecordingOf(recording.get())->operations) drawn += op.glyphs.text;
-        EXPECT_EQ(drawn, std::u16string(c.expected));
-        // The same pixels as the whole line under the same clip, to the last bit.
-        std::vector<uint8_t> pixels[2];
-        for (int within = 0; within < 2; ++within) {
-            Ref<graphics::Context> bitmap = graphics::CreateBitmapContext(400, 40);
-            bitmap->clipToRect(clip);
-            if (within) DrawStringAtPointWithin(bitmap.get(), line, font.get(), {left, 5}, left + c.from, left + c.to);
-            else DrawStringAtPoint(bitmap.get(), line, font.get(), {left, 5});
-            Ref<graphics::Image> image = bitmap->makeImage();
-            for (uint32_t y = 0; y < 40; ++y)
-                for (uint32_t x = 0; x < 400; ++x) {
-                    uint8_t rgba[4];
-                    image->pixelAt(x, y, rgba);
-                    pixels[within].insert(pixels[within].end(), rgba, rgba + 4);
-                }
+    for (const float pointSize : {20.0f, 0.2f}) {
+        SCOPED_TRACE(pointSize);
+        Ref<TextFont> font = arial(pointSize);
+        const float k = pointSize / 20;
+        const std::u16string line = u"2014-03-26 11:11:02";
+        const float left = 10, shown = font->widthOfString(u"2014-03-26"), whole = font->widthOfString(line);
+        struct Case {
+            const char* what;
+            float from, to;  // the span, from the line's left end
+            const char16_t* expected;  // the characters drawn; empty for none
+        };
+        const Case cases[] = {
+            {"cut at the right", 0, shown, u"2014-03-26 "},
+            {"cut at the left", font->widthOfString(u"2014-03-26 11:"), whole, u"11:02"},
+            {"cut inside a glyph keeps it", 0, font->widthOfString(u"2014-0") - 2 * k, u"2014-0"},
+            {"wholly inside", -5 * k, whole + 5 * k, u"2014-03-26 11:11:02"},
+            {"wholly outside", whole + 5 * k, whole + 50 * k, u""},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Rect clip = Rect{{left + c.from, 0}, {c.to - c.from, 40}};
+            Ref<graphics::Context> recording = graphics::CreateRecordingContext(400);
+            const Size size =
+                DrawStringAtPointWithin(recording.get(), line, font.get(), {left, 5}, left + c.from, left + c.to);
+            EXPECT_FLOAT_EQ(size.width, whole);
+            std::u16string drawn;
+            for (const auto& op : graphics::RecordingOf(recording.get())->operations) drawn += op.glyphs.text;
+            EXPECT_EQ(drawn, std::u16string(c.expected));
+            // The same pixels as the whole line under the same clip, to the last bit (type of 20:
+            // the smaller leaves no more than a grey pixel).
+            if (pointSize < 10) continue;
+            std::vector<uint8_t> pixels[2];
+            for (int within = 0; within < 2; ++within) {
+                Ref<graphics::Context> bitmap = graphics::CreateBitmapContext(400, 40);
+                bitmap->clipToRect(clip);
+                if (within)
+                    DrawStringAtPointWithin(bitmap.get(), line, font.get(), {left, 5}, left + c.from, left + c.to);
+                else DrawStringAtPoint(bitmap.get(), line, font.get(), {left, 5});
+                Ref<graphics::Image> image = bitmap->makeImage();
+                for (uint32_t y = 0; y < 40; ++y)
+                    for (uint32_t x = 0; x < 400; ++x) {
+                        uint8_t rgba[4];
+                        image->pixelAt(x, y, rgba);
+                        pixels[within].insert(pixels[within].end(), rgba, rgba + 4);
+                    }
+            }
+            EXPECT_TRUE(pixels[0] == pixels[1]) << "the pixels changed";
         }
-        EXPECT_TRUE(pixels[0] == pixels[1]) << "the pixels changed";
     }
 }
 

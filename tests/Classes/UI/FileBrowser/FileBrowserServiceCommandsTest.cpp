@@ -186,10 +186,11 @@ TEST(FileBrowserServiceCommands, ALevelThatOutlivesItsAccountNoLongerReachesIt) 
     level = nullptr;
 }
 
-// The account reports each listing to the level on top: the top folder's listing, still out when
-// one of its folders was opened, answers the folder's level, which keeps its folder and its busy
-// overlay until its own answer comes (it took the top folder as its own and listed the top's
-// items in its place); an answer about no folder, a failed sign-in's, ends the wait.
+// The account reports each listing to the level on top, which hands it on to the levels that list
+// its folder: the top folder's listing, still out when one of its folders was opened, reaches the
+// account's level behind, and the folder's level keeps its folder and its busy overlay until its
+// own answer comes (it once took the top folder as its own and listed the top's items in its
+// place); an answer about no folder, a failed sign-in's, ends the wait of the level it reaches.
 TEST(FileBrowserServiceCommands, AFolderLevelTakesOnlyItsOwnFoldersAnswer) {
     HeadlessApplicationHost app;
     app.launch<RozadeDirudAzaRazuzedi>();
@@ -199,6 +200,12 @@ TEST(FileBrowserServiceCommands, AFolderLevelTakesOnlyItsOwnFoldersAnswer) {
     Ref<WebDAVFolder> top = WebDAVFolder::init(account.get(), String::literal(u"/").get(), nullptr, nullptr);
     Ref<WebDAVFolder> reports =
         WebDAVFolder::init(account.get(), String::literal(u"/Reports/").get(), u"Reports"_s.get(), top.get());
+    // The account's level, its top folder not yet listed.
+    Ref<RootViewController> accountLevel = make<RootViewController>();
+    accountLevel->setService(account.get());
+    accountLevel->setParentFolder(String::literal(u""));
+    accountLevel->view();
+    accountLevel->showActivityScreen(true);
     Ref<RootViewController> level = make<RootViewController>();
     level->setService(account.get());
     level->setParentFolder(String::literal(u""));
@@ -210,19 +217,15 @@ TEST(FileBrowserServiceCommands, AFolderLevelTakesOnlyItsOwnFoldersAnswer) {
     level->getServiceDocumentsLoaded(top.get());
     EXPECT_EQ(level->serviceCookie(), reports.get());
     EXPECT_TRUE(level->activityScreenShowing());
+    EXPECT_EQ(accountLevel->serviceCookie(), top.get());
+    EXPECT_FALSE(accountLevel->activityScreenShowing());
     level->getServiceDocumentsLoaded(reports.get());
     EXPECT_EQ(level->serviceCookie(), reports.get());
     EXPECT_FALSE(level->activityScreenShowing());
+    EXPECT_EQ(accountLevel->serviceCookie(), top.get());
     level->showActivityScreen(true);
     level->getServiceDocumentsLoaded(nullptr);
     EXPECT_EQ(level->serviceCookie(), reports.get());
     EXPECT_FALSE(level->activityScreenShowing());
-    // A top level that has no folder yet takes the first answer's.
-    Ref<RootViewController> fresh = make<RootViewController>();
-    fresh->setService(account.get());
-    fresh->setParentFolder(String::literal(u""));
-    fresh->view();
-    fresh->getServiceDocumentsLoaded(top.get());
-    EXPECT_EQ(fresh->serviceCookie(), top.get());
     if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
+#include "tests/support/WindowDrawnInPart.h"
 
 using namespace tsr;
 
@@ -170,14 +171,21 @@ TEST(SlideShow, TheBackgroundChooserSetsNoneAColourOrAPicture) {
          {Row{0xFF0000FF, kTessaryFillSolid}, Row{0xFFFFFF00, kTessaryFillNone}, Row{0x00FF00FF, kTessaryFillSolid}}) {
         SCOPED_TRACE(row.pick);
         h.editor->markClean();
+        h.host.image();
         chooser.fillChooserView()->colorWasChosen(row.pick);
         ASSERT_NE(slide->GetBackground(), nullptr);
         EXPECT_EQ(slide->GetBackground()->GetFillType(), row.fillType);
         if (row.fillType == kTessaryFillSolid) EXPECT_EQ(slide->GetBackground()->GetColor_() | 0xFF, row.pick);
         EXPECT_TRUE(h.editor->IsDirty()) << "fill type " << row.fillType;
+        // The slide drawn again with its new background, not only the model changed.
+        h.host.runUntilIdle();
+        EXPECT_TRUE(tsr::testing::WindowDrawnInPartEqualsWhole(h.host));
     }
     // A 2,000-pixel photo becomes a 500-point-wide PNG fill.
+    h.host.image();
     h.editor->imageAddedFromBackgroundChooser(solidPhoto(2000, 1000).get());
+    h.host.runUntilIdle();
+    EXPECT_TRUE(tsr::testing::WindowDrawnInPartEqualsWhole(h.host));
     ImageAttributes1* picture = slide->GetBackground()->GetImage();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(slide->GetBackground()->GetFillType(), kTessaryFillPicture);
@@ -239,8 +247,15 @@ TEST(SlideShow, InsertedObjectsAreSizedAndThePanelsChangesApply) {
     ASSERT_NE(shapeObject->GetFillStyle(), nullptr);
     EXPECT_NEAR(shapeObject->GetFillStyle()->GetOpacity(), 0.4, 1e-6);
     h.editor->markClean();
+    h.host.runUntilIdle();
+    // The strip's scaled thumbnail rounds a level or two apart where it is drawn in part (seen on
+    // a row of its lower edge), so two levels are allowed.
+    constexpr uint8_t kThumbnailRounding = 2;
+    EXPECT_TRUE(tsr::testing::WindowDrawnInPartEqualsWhole(h.host, kThumbnailRounding));
     h.editor->SetZOrder(0, shape);
     EXPECT_TRUE(h.editor->IsDirty());
+    h.host.runUntilIdle();
+    EXPECT_TRUE(tsr::testing::WindowDrawnInPartEqualsWhole(h.host, kThumbnailRounding));
     EXPECT_EQ(slide->GetObjectAtIndex(0), shapeObject);
 
     // Edit Object with nothing selected opens nothing.

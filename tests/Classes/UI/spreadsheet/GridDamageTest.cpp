@@ -17,6 +17,7 @@
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -24,6 +25,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "platform/ui/UIResponder.h"
 #include "tests/Classes/UI/spreadsheet/SheetDocumentOnHost.h"
+#include "tests/support/WindowDrawnInPart.h"
 
 namespace tsr::testing {
 namespace {
@@ -109,28 +111,7 @@ struct DamageEditor : SheetDocumentOnHost {
     }
 
     // The window as drawn so far, then drawn whole: the first pixel that differs, or none.
-    ::testing::AssertionResult drawnInPartEqualsWhole() {
-        const graphics::Image* part = host.image();
-        if (!part) return ::testing::AssertionFailure() << "no picture";
-        const uint32_t w = part->width(), h = part->height(), partRow = part->bytesPerRow();
-        const std::vector<uint8_t> inPart(part->bytes(), part->bytes() + size_t(partRow) * h);
-        host.composeAll();
-        const graphics::Image* whole = host.image();
-        if (!whole || whole->width() != w || whole->height() != h) return ::testing::AssertionFailure() << "size";
-        const size_t row = size_t(whole->bytesPerRow());
-        if (row != size_t(partRow)) return ::testing::AssertionFailure() << "row length";
-        uint32_t differing = 0, firstX = 0, firstY = 0;
-        const size_t pixel = 4;  // the window's bitmap holds 32 bits a pixel
-        for (uint32_t y = 0; y < h; ++y)
-            for (uint32_t x = 0; x < w; ++x) {
-                const size_t at = y * row + x * pixel;
-                if (std::memcmp(inPart.data() + at, whole->bytes() + at, pixel) != 0 && differing++ == 0)
-                    firstX = x, firstY = y;
-            }
-        if (differing == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
-    }
+    ::testing::AssertionResult drawnInPartEqualsWhole() { return WindowDrawnInPartEqualsWhole(host); }
     // The grid's part of this window and of another's of the same size: the first pixel that
     // differs, or none.
     ::testing::AssertionResult gridShowsWhatGridOf(DamageEditor& other) {
@@ -488,6 +469,128 @@ TEST(GridDamage, AFarScrolledSessionShowsWhatAFreshEditorShows) {
     ASSERT_EQ(fresh.grid()->GetContentOffset().y, offset.y);
     fresh.host.composeAll();
     EXPECT_TRUE(on.gridShowsWhatGridOf(fresh));
+}
+
+
+// The commands that move the selection or mark a block draw again only what they move: the old and
+// the new selection's outlines and header highlights, the marked block's outline; the window drawn
+// in part after each equals the window drawn whole. A move that scrolls draws the grid again by
+// itself, and the insert's question comes up over the window, so for those only the pictures are
+// compared.
+TEST(GridDamage, SelectionCommandsDrawOnlyWhatTheyMove) {
+    DamageEditor on;
+    ASSERT_TRUE(on.item->isLoaded());
+    on.host.image();
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
+    const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+    const double gridArea = double(gridInWindow.size.width) * gridInWindow.size.height;
+    on.tapDamage(DamageEditor::middleOf(on.cellInWindow(2, 2)));
+    ASSERT_EQ(on.grid()->selectedRegion().row, 2);
+    struct Step {
+        const char* what;
+        std::function<void(WorkSheetViewController*)> run;
+        bool picturesOnly;
+        int32_t row, col;  // the selection after it
+    };
+    const Step steps[] = {
+        {"a key moves the cursor down", [](WorkSheetViewController* c) { c->cursorDown(); }, false, 3, 2},
+        {"and right", [](WorkSheetViewController* c) { c->cursorRight(); }, false, 3, 3},
+        {"shift and right extends it", [](WorkSheetViewController* c) { c->cursorShiftRight(); }, false, 3, 3},
+        {"copy marks the block", [](WorkSheetViewController* c) { c->copyCells(); }, false, 3, 3},
+        {"up again, the mark stays", [](WorkSheetViewController* c) { c->cursorUp(); }, false, 2, 3},
+        {"the mark let go", [](WorkSheetViewController* c) { c->collapseFormulaRegion(); }, false, 2, 3},
+        {"page down scrolls", [](WorkSheetViewController* c) { c->pageDown(); }, true, -1, 3},
+        {"page up scrolls back", [](WorkSheetViewController* c) { c->pageUp(); }, true, -1, 3},
+        {"insert marks the block it asks about under its sheet", [](WorkSheetViewController* c) { c->insertCells(); },
+         true, -1, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        std::vector<Rect> damaged = on.host.advance(1);
+        step.run(on.sheet);
+        DamageEditor::append(damaged, on.host.runUntilIdle());
+        if (step.row >= 0) EXPECT_EQ(on.grid()->selectedRegion().row, step.row);
+        EXPECT_EQ(on.grid()->selectedRegion().col, step.col);
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        if (step.picturesOnly) continue;
+        double onGrid = 0;
+        for (const Rect& r : damaged) {
+            const Rect part = RectIntersection(r, gridInWindow);
+            if (!RectIsEmpty(part)) onGrid += double(part.size.width) * part.size.height;
+        }
+        EXPECT_GT(onGrid, 0) << "nothing on the grid drawn again";
+        EXPECT_LT(onGrid, gridArea / 4) << "the grid drawn again as good as whole";
+    }
+}
+
+
+// The commands that change cells through the grid controller draw what they change once, from the
+// controller's notice: a look (bold, a border, an alignment, a fill) along the rows it changed,
+// blocks of cells emptied, pasted or inserted and AutoSum's range with the view whole where they
+// must; the window drawn in part after each equals the window drawn whole.
+TEST(GridDamage, CommandsThroughTheControllerDrawWhatTheyChange) {
+    DamageEditor on;
+    ASSERT_TRUE(on.item->isLoaded());
+    on.host.image();
+    ASSERT_TRUE(on.grid()->drawsChangesInPart());
+    const Rect gridInWindow = on.grid()->convertRectToView(on.grid()->bounds(), nullptr);
+    const double gridArea = double(gridInWindow.size.width) * gridInWindow.size.height;
+    using Run = std::function<void(WorkSheetViewController*)>;
+    struct Step {
+        const char* what;
+        GridRegion select;
+        Run run;
+        bool inPart;  // only the region's rows drawn again
+    };
+    const GridRegion heading = GridRegionMake(1, 0, 1, 2, false, false);
+    const GridRegion numbers = GridRegionMake(3, 1, 1, 2, false, false);
+    const Step steps[] = {
+        {"bold over the spilling heading", heading, [](WorkSheetViewController* c) { c->setBoldStyle(); }, true},
+        {"italic", heading, [](WorkSheetViewController* c) { c->setItalicStyle(); }, true},
+        {"centred", numbers, [](WorkSheetViewController* c) { c->centerAlign(); }, true},
+        {"a bottom border", numbers, [](WorkSheetViewController* c) { c->borderBottom(); }, true},
+        {"every border, thin", numbers, [](WorkSheetViewController* c) { c->borderAll(); }, true},
+        {"every border, medium", numbers, [](WorkSheetViewController* c) { c->borderAll(); }, true},
+        {"a fill", numbers,
+         [](WorkSheetViewController* c) {
+             c->gridController()->SetCellBackgroundColorAtRegionColor(c->worksheetView()->selectedRegion(), 0xFFCC00u);
+         },
+         true},
+        {"copied and pasted below", numbers,
+         [](WorkSheetViewController* c) {
+             c->copyCells();
+             c->worksheetView()->selectRegion(GridRegionMake(10, 1, 1, 1, false, false));
+             c->pasteCells();
+             Ref<String> pasted = c->gridController()->currentWorksheet()->GetEditString(1, 10);
+             EXPECT_EQ(pasted ? pasted->toUTF8() : "", "20");
+         },
+         false},
+        {"emptied", GridRegionMake(10, 1, 1, 2, false, false),
+         [](WorkSheetViewController* c) { c->clearCellsAtRegion(c->worksheetView()->selectedRegion()); }, false},
+        {"AutoSum under the numbers", GridRegionMake(4, 1, 1, 1, false, false),
+         [](WorkSheetViewController* c) { c->sumCells(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        on.sheet->setSelectedRegion(step.select);
+        on.host.runUntilIdle();
+        ASSERT_TRUE(on.drawnInPartEqualsWhole());
+        std::vector<Rect> damaged = on.host.advance(1);
+        step.run(on.sheet);
+        DamageEditor::append(damaged, on.host.runUntilIdle());
+        EXPECT_TRUE(on.drawnInPartEqualsWhole());
+        if (!step.inPart) continue;
+        double onGrid = 0;
+        for (const Rect& r : damaged) {
+            const Rect part = RectIntersection(r, gridInWindow);
+            if (!RectIsEmpty(part)) onGrid += double(part.size.width) * part.size.height;
+        }
+        EXPECT_GT(onGrid, 0) << "nothing on the grid drawn again";
+        EXPECT_LT(onGrid, gridArea / 4) << "the grid drawn again as good as whole";
+    }
+    EXPECT_TRUE(on.worksheet()->GetCellBold(0, 1));
+    Ref<String> emptied = on.worksheet()->GetEditString(1, 10);
+    EXPECT_TRUE(!emptied || emptied->empty());
 }
 
 }  // namespace
