@@ -6,10 +6,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <memory>
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/TestHostMap.h"
 
 namespace tsr {
 
@@ -17,8 +19,47 @@ bool Reachability::isLoopbackBindAddress(const std::string& address) {
     return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
 }
 
+namespace {
+
+// The name of "host", "host:port" or "[address]:port": the resolver knows nothing of ports.
+std::string reachabilityNameOf(const std::string& host) {
+    if (!host.empty() && host.front() == '[') {
+        const size_t close = host.find(']');
+        return close == std::string::npos ? host : host.substr(1, close - 1);
+    }
+    const size_t colon = host.find(':');
+    // More than one colon: an IPv6 address without brackets, which has no port.
+    if (colon == std::string::npos || host.find(':', colon + 1) != std::string::npos) return host;
+    return host.substr(0, colon);
+}
+
+// Names the HTTP layer connects to without the resolver: "localhost" and every name below it
+// are this machine, and a name a test routes goes to the route's loopback address.
+bool reachabilityAnsweredHere(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    if (!lower.empty() && lower.back() == '.') lower.pop_back();
+    if (lower == "localhost" || (lower.size() > 10 && lower.compare(lower.size() - 10, 10, ".localhost") == 0))
+        return true;
+    for (const net::TestHostRoute& route : net::TestHostRoutes()) {
+        std::string routed;
+        for (char c : route.host) routed += char(std::tolower(static_cast<unsigned char>(c)));
+        if (routed == lower) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Reachability::reachabilityForHostName(std::string host, std::function<void(bool reachable)> answer) {
-    std::thread([host = std::move(host), answer = std::move(answer)] {
+    const std::string name = reachabilityNameOf(host);
+    if (!name.empty() && reachabilityAnsweredHere(name)) {
+        RunLoop::mainRunLoop().performBlock([answer = std::move(answer)] {
+            if (answer) answer(true);
+        });
+        return;
+    }
+    std::thread([host = name, answer = std::move(answer)] {
         addrinfo hints{};
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;

@@ -11,7 +11,9 @@ namespace tsr {
 
 class Reachability {
 public:
-    // Resolves the host on a worker thread; the answer is posted to the main run loop.
+    // Resolves the host ("name" or "name:port") on a worker thread; the answer is posted to the
+    // main run loop. "localhost", the names below it and a name a test routes are answered
+    // reachable without the resolver, as the HTTP layer connects to them.
     static void reachabilityForHostName(std::string host, std::function<void(bool reachable)> answer);
     // Now, from the interfaces' addresses.
     static bool isLocalNetworkReachable();

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/TestHostMap.h"
 #include "tests/support/ExternalTools.h"
 
 namespace tsr {
@@ -36,8 +37,14 @@ TEST(Reachability, HostNamesThatResolveAreReachable) {
         const char* host;
         bool reachable;
     };
-    for (const Case& c : {Case{"localhost", true}, Case{"127.0.0.1", true}, Case{"::1", true},
-                          Case{"no-such-host.invalid", false}, Case{"", false}}) {
+    // A name with a port is the name; the names below localhost are this machine's, as the HTTP
+    // layer takes them; a name a test routes is reachable while the route holds.
+    const net::ScopedTestHostRoute route({"webdav.example.invalid", 443, "127.0.0.1", 8443});
+    for (const Case& c :
+         {Case{"localhost", true}, Case{"127.0.0.1", true}, Case{"::1", true}, Case{"localhost:8443", true},
+          Case{"[::1]:8443", true}, Case{"api.localhost:1234", true}, Case{"Beta.API.LOCALHOST", true},
+          Case{"webdav.example.invalid", true}, Case{"other.example.invalid", false}, Case{"notlocalhost", false},
+          Case{"no-such-host.invalid:80", false}, Case{"no-such-host.invalid", false}, Case{"", false}}) {
         const std::optional<bool> answer = reachabilityAnswer(c.host);
         ASSERT_TRUE(answer) << c.host;
         EXPECT_EQ(*answer, c.reachable) << c.host;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Classes/RozadeDirudAzaRazuzedi.h"
@@ -16,10 +17,12 @@
 #include "Classes/UI/Accounts/NewServiceViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"
+#include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudServiceAccountDefinition.h"
 #include "platform/foundation/Number.h"
 #include "platform/graphics/DrawingImage.h"
+#include "platform/net/TestHostMap.h"
 #include "platform/ui/UIKit.h"
 #include "tests/Classes/UI/DialogTaps.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
@@ -30,8 +33,29 @@
 
 namespace tsr::testing {
 
+// Where a browser level lists the item of that name, in whichever of its sections (folders come
+// first, in a section of their own); no row when it lists none.
+inline std::optional<UIIndexPath> BrowserRowNamed(RootViewController* level, const std::string& name) {
+    if (!level || !level->isViewLoaded()) return std::nullopt;
+    for (int32_t section = 0; section < level->numberOfSectionsInTableView(level->tableView()); ++section)
+        for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(level->tableView(), section); ++row)
+            if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row});
+                item && item->name() && item->name()->toUTF8() == name)
+                return UIIndexPath{section, row};
+    return std::nullopt;
+}
+
+// A route for the kind's own site (the host its account rows ask about before they open) to
+// loopback, so that the name counts as reachable while the route holds.
+inline net::TestHostRoute KindSiteRouted(CloudServiceAccountDefinition* kind) {
+    const String* site = kind ? kind->reachabilityHostName() : nullptr;
+    return {site ? site->toUTF8() : std::string(), 443, "127.0.0.1", 443};
+}
+
 class AccountScreensOnHost : public ::testing::Test {
 protected:
+    // The phone's screen unless a test asks for another.
+    explicit AccountScreensOnHost(Size size = HeadlessHost::kPhoneSize) : app(size) {}
     void SetUp() override {
         app.launch<RozadeDirudAzaRazuzedi>();
         ASSERT_NE(RozadeDirudAzaRazuzedi::shared(), nullptr);
@@ -167,7 +191,7 @@ protected:
         return run.output;
     }
 
-    HeadlessApplicationHost app{HeadlessHost::kPhoneSize};
+    HeadlessApplicationHost app;
     std::unique_ptr<CloudServicesScope> scope;
 };
 

@@ -3,17 +3,17 @@
 // stored with its domain (and no password) in the settings. The stored account then lists a
 // folder, downloads a LibreOffice-made workbook that openpyxl reads as the source, and uploads
 // it again edited, which the server's copy shows. Then in the file browser: Done ends the
-// account list's editing, the account's level lists its top folder (a folder and a workbook), and
-// a touch on the folder opens its level, listed by the account.
+// account list's editing, a tap on the account's row opens its level, which lists its top folder
+// (a folder and a workbook), and a touch on the folder opens its level, listed by the account.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "Classes/UI/Accounts/CloudServiceCredentialsViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/CloudServiceOptionsViewController.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "CloudSDK/Services/ShareFile/ShareFileService.h"
@@ -40,18 +40,6 @@ ShareFileDocBase* shareFileEntryNamed(ShareFileFolder* folder, const std::string
     return nullptr;
 }
 
-// Where the browser level lists the item of that name, in whichever of its sections (folders
-// come first, in a section of their own); no row when it lists none.
-std::optional<UIIndexPath> shareFileBrowserRow(RootViewController* level, const std::string& name) {
-    if (!level || !level->isViewLoaded()) return std::nullopt;
-    for (int32_t section = 0; section < level->numberOfSectionsInTableView(level->tableView()); ++section)
-        for (int32_t row = 0; row < level->tableViewNumberOfRowsInSection(level->tableView(), section); ++row)
-            if (ZozuraVerazEzazed* item = level->sheetFromIndexPath({section, row});
-                item && item->name() && item->name()->toUTF8() == name)
-                return UIIndexPath{section, row};
-    return std::nullopt;
-}
-
 class ShareFileAccountOnHost : public testing::AccountScreensOnHost {
 protected:
     // Signs the account in and lists its top folder; the recorder then hears its later answers.
@@ -64,19 +52,24 @@ protected:
         ADD_FAILURE() << "the top folder was not listed";
         return nullptr;
     }
-    // The account's level, pushed as the account's row pushes it, once it lists "Reports" and the
-    // condition holds; none when it never does.
-    RootViewController* pushAccountLevel(StorageService* account,
-                                         const std::function<bool(RootViewController*)>& ready) {
-        app.host.advance(1);
-        services()->pushService(account, true);
+    // The account's level on top once it lists "Reports" and the condition holds; none when it
+    // never does.
+    RootViewController* accountLevelOnceShown(StorageService* account,
+                                              const std::function<bool(RootViewController*)>& ready) {
         RootViewController* top = nullptr;
         const bool shown = testing::RunMainLoopUntil([&] {
             app.host.runUntilIdle();
             top = dynamic_cast<RootViewController*>(stack()->topViewController());
-            return top && top->service() == account && shareFileBrowserRow(top, "Reports") && ready(top);
+            return top && top->service() == account && testing::BrowserRowNamed(top, "Reports") && ready(top);
         });
         return shown ? top : nullptr;
+    }
+    // The level of an account the list does not show, pushed as an account's row pushes it.
+    RootViewController* pushAccountLevel(StorageService* account,
+                                         const std::function<bool(RootViewController*)>& ready) {
+        app.host.advance(1);
+        services()->pushService(account, true);
+        return accountLevelOnceShown(account, ready);
     }
     // Back from the level on top to this one.
     bool backTo(RootViewController* level) {
@@ -184,37 +177,42 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     if (services()->isEditing()) testing::PressDialogBarButton(app.host, stack(), "Done");
     app.host.runUntilIdle();
     ASSERT_FALSE(services()->isEditing());
-    // The account's row asks first whether the kind's own host (www.sharefile.com) answers, which
-    // a test cannot reach; the level the row opens is opened as it does.
+    // The account's row, which asks first whether the kind's site (www.sharefile.com) resolves:
+    // routed to loopback for the test.
+    const net::ScopedTestHostRoute site(testing::KindSiteRouted(ShareFileServiceDefinition::sharedManager()));
+    CloudServiceAccountManager* accounts = CloudServiceAccountManager::sharedManager();
+    ASSERT_EQ(accounts->accountAtIndex(int32_t(accounts->accountsCount()) - 1), account.get());
+    testing::TapDialogRow(app.host, services()->tableView(), {1, int32_t(accounts->accountsCount()) - 1});
     // The level shows the entries the account listed before at once; it is ready when its own
     // listing has answered (it then takes the top folder as its own).
-    RootViewController* top = pushAccountLevel(
+    RootViewController* top = accountLevelOnceShown(
         account.get(), [&](RootViewController* level) { return level->serviceCookie() == shareFile->rootFolder(); });
     ASSERT_NE(top, nullptr);
     // The folder and the workbook beside it.
-    EXPECT_TRUE(shareFileBrowserRow(top, "Plan")) << "the top level lists no Plan.xlsx";
+    EXPECT_TRUE(testing::BrowserRowNamed(top, "Plan")) << "the top level lists no Plan.xlsx";
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
     // A touch on the folder opens its level, which the account lists (once the push that
     // brought the top level in has ended).
     app.host.advance(1);
     app.host.runUntilIdle();
-    testing::TapDialogRow(app.host, top->tableView(), *shareFileBrowserRow(top, "Reports"));
+    testing::TapDialogRow(app.host, top->tableView(), *testing::BrowserRowNamed(top, "Reports"));
     RootViewController* folder = nullptr;
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
         folder = dynamic_cast<RootViewController*>(stack()->topViewController());
         // Listed by its own answer, not the entries the folder held before: a Back taken while
         // the listing is out brings its answer to the top level instead.
-        return folder && folder != top && !folder->activityScreenShowing() && shareFileBrowserRow(folder, "Budget");
+        return folder && folder != top && !folder->activityScreenShowing() &&
+               testing::BrowserRowNamed(folder, "Budget");
     })) << "the folder's level lists no Budget.xlsx";
     EXPECT_EQ(folder->service(), account.get());
-    EXPECT_FALSE(shareFileBrowserRow(folder, "Plan"));
+    EXPECT_FALSE(testing::BrowserRowNamed(folder, "Plan"));
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
     // Back (the bar may hide its button by a setting an earlier test left): the top level lists
     // the top folder again, not the one it came back from, and hears the account's answers.
     ASSERT_TRUE(backTo(top));
-    EXPECT_TRUE(shareFileBrowserRow(top, "Plan"));
-    EXPECT_FALSE(shareFileBrowserRow(top, "Budget"));
+    EXPECT_TRUE(testing::BrowserRowNamed(top, "Plan"));
+    EXPECT_FALSE(testing::BrowserRowNamed(top, "Budget"));
     EXPECT_EQ(account->viewController(), top);
     // The level does not hold its account: it goes before the account does.
     stack()->popToRootViewControllerAnimated(false);
@@ -259,12 +257,13 @@ TEST_F(ShareFileAccountOnHost, EachLevelShowsItsOwnListingWhateverElseIsOut) {
     app.host.advance(1);
     app.host.runUntilIdle();
     ASSERT_NE(top->serviceCookie(), account->rootFolder()) << "the top listing was not held back";
-    testing::TapDialogRow(app.host, top->tableView(), *shareFileBrowserRow(top, "Reports"));
+    testing::TapDialogRow(app.host, top->tableView(), *testing::BrowserRowNamed(top, "Reports"));
     RootViewController* folder = nullptr;
     const auto folderListed = [&] {
         app.host.runUntilIdle();
         folder = dynamic_cast<RootViewController*>(stack()->topViewController());
-        return folder && folder != top && !folder->activityScreenShowing() && shareFileBrowserRow(folder, "Budget");
+        return folder && folder != top && !folder->activityScreenShowing() &&
+               testing::BrowserRowNamed(folder, "Budget");
     };
     // The folder's answer reaches its level though the top folder's is still out.
     ASSERT_TRUE(testing::RunMainLoopUntil(folderListed)) << "the folder's level never heard its answer";
@@ -277,18 +276,18 @@ TEST_F(ShareFileAccountOnHost, EachLevelShowsItsOwnListingWhateverElseIsOut) {
     })) << "the account's level never took its top folder";
     app.host.runUntilIdle();
     EXPECT_EQ(folder->serviceCookie(), reports) << "the folder's level took another folder";
-    EXPECT_TRUE(shareFileBrowserRow(folder, "Budget"));
-    EXPECT_FALSE(shareFileBrowserRow(folder, "Plan"));
+    EXPECT_TRUE(testing::BrowserRowNamed(folder, "Budget"));
+    EXPECT_FALSE(testing::BrowserRowNamed(folder, "Plan"));
     ASSERT_TRUE(backTo(top));
-    EXPECT_TRUE(shareFileBrowserRow(top, "Plan"));
-    EXPECT_TRUE(shareFileBrowserRow(top, "Reports"));
-    EXPECT_FALSE(shareFileBrowserRow(top, "Budget"));
+    EXPECT_TRUE(testing::BrowserRowNamed(top, "Plan"));
+    EXPECT_TRUE(testing::BrowserRowNamed(top, "Reports"));
+    EXPECT_FALSE(testing::BrowserRowNamed(top, "Budget"));
 
     // The folder again, its listing held, and Back before it answers: the late answer is dropped.
     server.holdListing(testing::ShareFileFakeServer::itemIdForTesting("Reports"));
     app.host.advance(1);
     app.host.runUntilIdle();
-    testing::TapDialogRow(app.host, top->tableView(), *shareFileBrowserRow(top, "Reports"));
+    testing::TapDialogRow(app.host, top->tableView(), *testing::BrowserRowNamed(top, "Reports"));
     ASSERT_TRUE(testing::RunMainLoopUntil([&] {
         app.host.runUntilIdle();
         folder = dynamic_cast<RootViewController*>(stack()->topViewController());
@@ -302,8 +301,8 @@ TEST_F(ShareFileAccountOnHost, EachLevelShowsItsOwnListingWhateverElseIsOut) {
     }));
     app.host.runUntilIdle();
     EXPECT_EQ(top->serviceCookie(), account->rootFolder());
-    EXPECT_TRUE(shareFileBrowserRow(top, "Plan"));
-    EXPECT_FALSE(shareFileBrowserRow(top, "Budget")) << "the account's level shows the folder it came back from";
+    EXPECT_TRUE(testing::BrowserRowNamed(top, "Plan"));
+    EXPECT_FALSE(testing::BrowserRowNamed(top, "Budget")) << "the account's level shows the folder it came back from";
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/Classes/UI/FileBrowser/BrowserFolderTest.h"
 #include "tests/Classes/UI/TestEditor.h"
+#include "tests/Classes/UI/spreadsheet/FormulaBarTyping.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/HeadlessApplicationHost.h"
@@ -166,20 +167,7 @@ TEST_F(FileBrowserInfoEndToEnd, CreateRenameCopyMoveDeleteEditProtectAndMail) {
     auto* editor = dynamic_cast<WorkSheetDocumentViewController*>(navigation->topViewController());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->sheet()->isLoaded());
-    WorkSheetViewController* sheetEditor = editor->worksheetController();
-    GridView* grid = sheetEditor->worksheetView();
-    grid->scrollToRange(GridRegionMake(1, 1, 1, 1, false, false));
-    app.host.runUntilIdle();
-    const Point offset = grid->GetContentOffset();
-    app.host.advance(1);
-    app.host.tap(
-        grid->convertPointToView({grid->XFromCol(1) - offset.x + 6, grid->YFromRow(1) - offset.y + 6}, nullptr));
-    UIView* field = sheetEditor->formulaBarView()->formulaField();
-    const Rect fieldRect = field->convertRectToView(field->bounds(), nullptr);
-    app.host.advance(1);
-    app.host.tap({fieldRect.origin.x + fieldRect.size.width / 2, fieldRect.origin.y + fieldRect.size.height / 2});
-    ASSERT_TRUE(app.host.insertText(u"42"));
-    app.host.key("Enter");
+    ASSERT_TRUE(TypeIntoCellThroughTheFormulaBar(app.host, editor, 1, 1, u"42"));
     ASSERT_TRUE(editor->IsDirty());
     editor->closeDocument();
     app.host.runUntilIdle();

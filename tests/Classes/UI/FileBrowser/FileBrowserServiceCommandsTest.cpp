@@ -28,6 +28,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestApplicationHome.h"
 #include "tests/webdav/WebDAVClientProbe.h"
+#include "webdav/WebDAVItems.h"
 #include "webdav/WebDAVService.h"
 
 using namespace tsr;
@@ -183,4 +184,48 @@ TEST(FileBrowserServiceCommands, ALevelThatOutlivesItsAccountNoLongerReachesIt) 
     EXPECT_EQ(level->service(), nullptr);
     // Its going asks the account whether the level is still its screen.
     level = nullptr;
+}
+
+// The account reports each listing to the level on top, which hands it on to the levels that list
+// its folder: the top folder's listing, still out when one of its folders was opened, reaches the
+// account's level behind, and the folder's level keeps its folder and its busy overlay until its
+// own answer comes (it once took the top folder as its own and listed the top's items in its
+// place); an answer about no folder, a failed sign-in's, ends the wait of the level it reaches.
+TEST(FileBrowserServiceCommands, AFolderLevelTakesOnlyItsOwnFoldersAnswer) {
+    HeadlessApplicationHost app;
+    app.launch<RozadeDirudAzaRazuzedi>();
+    Ref<WebDAVService> account = WebDAVService::initForNewAccount(WebDAVServiceDefinition::sharedManager());
+    account->setServer(String::literal(u"127.0.0.1"));
+    account->setup();
+    Ref<WebDAVFolder> top = WebDAVFolder::init(account.get(), String::literal(u"/").get(), nullptr, nullptr);
+    Ref<WebDAVFolder> reports =
+        WebDAVFolder::init(account.get(), String::literal(u"/Reports/").get(), u"Reports"_s.get(), top.get());
+    // The account's level, its top folder not yet listed.
+    Ref<RootViewController> accountLevel = make<RootViewController>();
+    accountLevel->setService(account.get());
+    accountLevel->setParentFolder(String::literal(u""));
+    accountLevel->view();
+    accountLevel->showActivityScreen(true);
+    Ref<RootViewController> level = make<RootViewController>();
+    level->setService(account.get());
+    level->setParentFolder(String::literal(u""));
+    level->setSubFolder(String::literal(u"Reports"));
+    level->setServiceCookie(Ref<CloudBaseItem>(reports.get()));
+    level->view();
+    level->showActivityScreen(true);
+
+    level->getServiceDocumentsLoaded(top.get());
+    EXPECT_EQ(level->serviceCookie(), reports.get());
+    EXPECT_TRUE(level->activityScreenShowing());
+    EXPECT_EQ(accountLevel->serviceCookie(), top.get());
+    EXPECT_FALSE(accountLevel->activityScreenShowing());
+    level->getServiceDocumentsLoaded(reports.get());
+    EXPECT_EQ(level->serviceCookie(), reports.get());
+    EXPECT_FALSE(level->activityScreenShowing());
+    EXPECT_EQ(accountLevel->serviceCookie(), top.get());
+    level->showActivityScreen(true);
+    level->getServiceDocumentsLoaded(nullptr);
+    EXPECT_EQ(level->serviceCookie(), reports.get());
+    EXPECT_FALSE(level->activityScreenShowing());
+    if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
 }

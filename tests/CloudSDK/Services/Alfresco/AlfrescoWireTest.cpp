@@ -13,6 +13,7 @@
 #include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "tests/CloudSDK/Services/Alfresco/AlfrescoFakeRepository.h"
+#include "tests/CloudSDK/Services/Alfresco/AlfrescoFakeServer.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/CloudSDK/Services/CloudFakeServerLog.h"
 #include "tests/support/ExternalTools.h"
@@ -26,26 +27,6 @@ double alfrescoWireClock() {
     const double since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return since1970 - Date::kIntervalSince1970 + gAlfrescoWireOffset;
 }
-
-class AlfrescoFakeServer : public testing::LoopbackFakeServer {
-public:
-    std::string start() {
-        const std::string why =
-            startScript("alfresco/alfresco_server.py", "DNS:localhost,DNS:api.localhost,IP:127.0.0.1",
-                        "--api-host 'api.localhost:{port}' --client-id tessary-test-client --token-lifetime 600");
-        if (!why.empty()) return why;
-        CloudSetTrustedCertificateFileForTesting(certificate());
-        const std::string host = "api.localhost:" + std::to_string(port());
-        AlfrescoRepositoryClient::setHostForTesting(host);
-        AlfrescoClient::setSignInURLsForTesting("https://" + host + "/request", "https://" + host + "/token");
-        return {};
-    }
-    ~AlfrescoFakeServer() {
-        AlfrescoRepositoryClient::setHostForTesting({});
-        AlfrescoClient::setSignInURLsForTesting({}, {});
-        CloudSetTrustedCertificateFileForTesting({});
-    }
-};
 
 std::string alfrescoWireCells(const std::string& path) {
     const testing::ToolRun run =
@@ -66,7 +47,7 @@ TEST(AlfrescoWire, AnAccountSignsInListsWorksRefreshesAndSignsOut) {
     if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
     testing::CloudServicesScope scope;
     testing::AlfrescoIdsScope ids;
-    AlfrescoFakeServer server;
+    testing::AlfrescoFakeServer server;
     const std::string why = server.start();
     if (!why.empty()) GTEST_SKIP() << why;
     const std::string root = server.root();
