@@ -28,6 +28,7 @@
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/presentation/ShowEditorOnHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
@@ -82,15 +83,7 @@ TypedModelText typedModelTextOf(TessaryGraphicObjectBase* object) {
 // A double tap near the right end of the shape's first line, which starts editing its text there.
 void doubleTapToEditShapeText(HeadlessHost& host, ShapeFrameView* shape) {
     const Rect box = shape->convertRectToView(shape->GetTextFrame(), host.window());
-    const Point at{float(box.origin.x + box.size.width - 12), float(box.origin.y + 12)};
-    host.advance(1);
-    for (int tap = 0; tap < 2; ++tap) {
-        host.touchDown(0, at);
-        host.advance(0.03);
-        host.touchUp(0, at);
-        host.advance(0.05);
-    }
-    host.runUntilIdle();
+    testing::DoubleTapToType(host, {float(box.origin.x + box.size.width - 12), float(box.origin.y + 12)});
 }
 
 // The caret at the offset in the text (a paragraph's end counts one).

@@ -106,6 +106,15 @@ struct DamageEditor : SheetDocumentOnHost {
         append(damaged, keyDamage("Enter"));
         return damaged;
     }
+    // The area of the damaged rectangles that lies in the rectangle (overlaps counted again).
+    static double areaWithin(const std::vector<Rect>& damaged, const Rect& in) {
+        double area = 0;
+        for (const Rect& r : damaged) {
+            const Rect part = RectIntersection(r, in);
+            if (!RectIsEmpty(part)) area += double(part.size.width) * part.size.height;
+        }
+        return area;
+    }
     static void append(std::vector<Rect>& to, const std::vector<Rect>& more) {
         to.insert(to.end(), more.begin(), more.end());
     }
@@ -513,11 +522,7 @@ TEST(GridDamage, SelectionCommandsDrawOnlyWhatTheyMove) {
         EXPECT_EQ(on.grid()->selectedRegion().col, step.col);
         EXPECT_TRUE(on.drawnInPartEqualsWhole());
         if (step.picturesOnly) continue;
-        double onGrid = 0;
-        for (const Rect& r : damaged) {
-            const Rect part = RectIntersection(r, gridInWindow);
-            if (!RectIsEmpty(part)) onGrid += double(part.size.width) * part.size.height;
-        }
+        const double onGrid = DamageEditor::areaWithin(damaged, gridInWindow);
         EXPECT_GT(onGrid, 0) << "nothing on the grid drawn again";
         EXPECT_LT(onGrid, gridArea / 4) << "the grid drawn again as good as whole";
     }
@@ -580,11 +585,7 @@ TEST(GridDamage, CommandsThroughTheControllerDrawWhatTheyChange) {
         DamageEditor::append(damaged, on.host.runUntilIdle());
         EXPECT_TRUE(on.drawnInPartEqualsWhole());
         if (!step.inPart) continue;
-        double onGrid = 0;
-        for (const Rect& r : damaged) {
-            const Rect part = RectIntersection(r, gridInWindow);
-            if (!RectIsEmpty(part)) onGrid += double(part.size.width) * part.size.height;
-        }
+        const double onGrid = DamageEditor::areaWithin(damaged, gridInWindow);
         EXPECT_GT(onGrid, 0) << "nothing on the grid drawn again";
         EXPECT_LT(onGrid, gridArea / 4) << "the grid drawn again as good as whole";
     }
