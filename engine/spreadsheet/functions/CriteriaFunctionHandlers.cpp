@@ -11,6 +11,10 @@ namespace {
 constexpr FamilyMember kCriteriaFamily[] = {
     {CriteriaFunctions::kCOUNTIF, NewFamilyHandler<CountIfFunctionHandler>},
     {CriteriaFunctions::kSUMIF, NewFamilyHandler<SumIfFunctionHandler>},
+    {CriteriaFunctions::kAVERAGEIF, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
+    {CriteriaFunctions::kSUMIFS, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
+    {CriteriaFunctions::kCOUNTIFS, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
+    {CriteriaFunctions::kAVERAGEIFS, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
 };
 
 }  // namespace
@@ -36,6 +40,10 @@ double CountIfFunctionHandler::ComputeNumber(const FunctionCall& call, Collected
 
 double SumIfFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) {
     return CriteriaFunctions::SumIf(call, static_cast<CriteriaArgumentIterator*>(iterator)->GetCriteria());
+}
+
+double MultipleCriteriaFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    return CriteriaFunctions::MultipleCriteria(m_eFunction, call);
 }
 
 namespace FunctionFamilies {

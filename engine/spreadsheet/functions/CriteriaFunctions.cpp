@@ -218,4 +218,115 @@ double SumIf(const FunctionCall& call, CellCriteria* criteria) {
     return sum;
 }
 
+namespace {
+
+// A written range or reference as its sheet, top-left corner and size; false for anything else.
+struct CriteriaBlock {
+    Worksheet* sheet = nullptr;
+    uint32_t top = 0, left = 0, height = 1, width = 1;
+    CellRange* range = nullptr;
+};
+
+bool blockOf(CellBase* value, CriteriaBlock* block) {
+    if (!Corner(value, &block->sheet, &block->top, &block->left)) return false;
+    if (value->GetType() == CellBase::ValueKindRange) {
+        block->range = static_cast<CellRange*>(value);
+        block->height = block->range->GetHeight();
+        block->width = block->range->GetWidth();
+    }
+    return true;
+}
+
+// The cell of the block at an offset from its corner; none past the sheet.
+Ref<Cell> cellOfBlock(const CriteriaBlock& block, uint32_t rowOffset, uint32_t columnOffset) {
+    const uint64_t row = uint64_t{block.top} + rowOffset, column = uint64_t{block.left} + columnOffset;
+    if (!block.sheet || row >= Worksheet::kMaxRows || column >= Worksheet::kMaxCols) return nullptr;
+    return block.sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+}
+
+}  // namespace
+
+double MultipleCriteria(int32_t function, const FunctionCall& call) {
+    // Where the pairs of range and criterion start, and which argument holds the values.
+    const bool averageIf = function == kAVERAGEIF;
+    const size_t firstPair = function == kCOUNTIFS || averageIf ? 0 : 1;
+    // AVERAGEIF without a range to average averages the range it tests.
+    const bool hasValues = function != kCOUNTIFS;
+    const size_t valuesAt = averageIf ? (call.Count() >= 3 ? 2 : 0) : 0;
+    const size_t pairEnd = averageIf ? 2 : call.Count();
+    if (pairEnd <= firstPair || (pairEnd - firstPair) % 2 != 0) {
+        call.error->SetInvalidArgs();
+        return 0.0;
+    }
+    std::vector<CriteriaBlock> blocks;
+    std::vector<Ref<CellCriteria>> criteria;
+    for (size_t i = firstPair; i < pairEnd; i += 2) {
+        CriteriaBlock block;
+        Ref<CellCriteria> criterion = CriteriaFromArgument(call.At(i + 1), call.stack);
+        if (!blockOf(call.At(i), &block) || !criterion) {
+            call.error->SetInvalidValue();
+            return 0.0;
+        }
+        if (!blocks.empty() && (block.height != blocks.front().height || block.width != blocks.front().width)) {
+            call.error->SetInvalidValue();
+            return 0.0;
+        }
+        blocks.push_back(block);
+        criteria.push_back(std::move(criterion));
+    }
+    CriteriaBlock values;
+    if (hasValues) {
+        if (!blockOf(call.At(valuesAt), &values)) {
+            call.error->SetInvalidValue();
+            return 0.0;
+        }
+        if (!averageIf && (values.height != blocks.front().height || values.width != blocks.front().width)) {
+            call.error->SetInvalidValue();
+            return 0.0;
+        }
+    }
+    double sum = 0.0, count = 0.0;
+    const auto visit = [&](uint32_t rowOffset, uint32_t columnOffset) {
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const Ref<Cell> cell = cellOfBlock(blocks[i], rowOffset, columnOffset);
+            if (!criteria[i]->Match(cell, call.stack)) return;
+        }
+        if (!hasValues) {
+            count += 1.0;
+            return;
+        }
+        const Ref<Cell> cell = cellOfBlock(values, rowOffset, columnOffset);
+        if (!cell) return;
+        WorksheetError error;
+        const int32_t type = cell->GetBaseType(call.stack, &error);
+        if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return;
+        const double value = cell->GetNumberValue(call.stack, call.row, call.column, false, &error);
+        if (error.HasError()) return;
+        sum += value;
+        count += 1.0;
+    };
+    // A criterion an empty cell does not meet leaves only its range's stored cells to visit.
+    size_t driver = blocks.size();
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (blocks[i].range && !criteria[i]->Match(nullptr, call.stack)) driver = i;
+    if (driver < blocks.size()) {
+        const CriteriaBlock& block = blocks[driver];
+        block.range->ForEachStoredCell([&](uint32_t row, uint32_t column, Cell*) {
+            visit(row - block.top, column - block.left);
+            return true;
+        });
+    } else {
+        const CriteriaBlock& first = blocks.front();
+        for (uint32_t r = 0; r < first.height; ++r)
+            for (uint32_t c = 0; c < first.width; ++c) visit(r, c);
+    }
+    if (function == kCOUNTIFS) return count;
+    if (function == kSUMIFS) return sum;
+    if (count == 0.0) {
+        call.error->SetDivByZero();
+        return 0.0;
+    }
+    return sum / count;
+}
+
 }  // namespace tsr::CriteriaFunctions

@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/functions/FinancialKernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -226,4 +227,100 @@ KernelResult Xirr(std::span<const double> values, std::span<const double> days, 
     return SolveRate(f, guess, MagnitudeOf(values));
 }
 
+
+KernelResult Sln(double cost, double salvage, double life) {
+    if (life == 0.0) return Failure(ErrorDivZero);
+    return Checked((cost - salvage) / life);
+}
+
+KernelResult Syd(double cost, double salvage, double life, double period) {
+    if (!(life > 0.0) || !(period > 0.0) || period > life) return Failure(ErrorNum);
+    return Checked((cost - salvage) * (life - period + 1.0) * 2.0 / (life * (life + 1.0)));
+}
+
+KernelResult Ddb(double cost, double salvage, double life, double period, double factor) {
+    if (!(cost >= 0.0) || !(salvage >= 0.0) || !(life > 0.0) || !(period > 0.0) || period > life || !(factor > 0.0))
+        return Failure(ErrorNum);
+    // The value at the start and at the end of the period, falling by the rate each period; the
+    // period's depreciation stops at the salvage.
+    const double rate = std::min(1.0, factor / life);
+    const double before = rate >= 1.0 ? (period == 1.0 ? cost : 0.0) : cost * std::pow(1.0 - rate, period - 1.0);
+    const double after = cost * std::pow(1.0 - rate, period);
+    return Checked(std::max(0.0, after < salvage ? before - salvage : before - after));
+}
+
+namespace {
+
+// The future value of a loan after periods (0 allowed), its sign the payments'.
+double loanFutureValue(double rate, double periods, double payment, double presentValue, bool type) {
+    if (rate == 0.0) return -(presentValue + payment * periods);
+    const double growth = std::pow(1.0 + rate, periods);
+    return -(presentValue * growth + payment * (1.0 + rate * (type ? 1.0 : 0.0)) * (growth - 1.0) / rate);
+}
+
+}  // namespace
+
+KernelResult Ipmt(double rate, double period, double periods, double presentValue, double futureValue, bool type) {
+    if (!(period >= 1.0) || period > periods) return Failure(ErrorNum);
+    const KernelResult payment = Pmt(rate, periods, presentValue, futureValue, type);
+    if (!payment.ok()) return payment;
+    // The interest of a period is the rate on what is owed at its start; a payment at the start of
+    // the first period pays no interest.
+    if (period == 1.0) return Checked(type ? 0.0 : -presentValue * rate);
+    const double owed = type ? loanFutureValue(rate, period - 2.0, payment.value, presentValue, true) - payment.value
+                             : loanFutureValue(rate, period - 1.0, payment.value, presentValue, false);
+    return Checked(owed * rate);
+}
+
+KernelResult Ppmt(double rate, double period, double periods, double presentValue, double futureValue, bool type) {
+    const KernelResult payment = Pmt(rate, periods, presentValue, futureValue, type);
+    if (!payment.ok()) return payment;
+    const KernelResult interest = Ipmt(rate, period, periods, presentValue, futureValue, type);
+    return interest.ok() ? Checked(payment.value - interest.value) : interest;
+}
+
+namespace {
+
+KernelResult cumulativeLoanPart(bool interest, double rate, double periods, double presentValue, double first,
+                                double last, double type) {
+    const double from = std::trunc(first), to = std::trunc(last);
+    if (!(rate > 0.0) || !(periods > 0.0) || !(presentValue > 0.0) || !(from >= 1.0) || !(to >= from) || to > periods ||
+        (type != 0.0 && type != 1.0))
+        return Failure(ErrorNum);
+    double sum = 0.0;
+    for (double period = from; period <= to; period += 1.0) {
+        const KernelResult part = interest ? Ipmt(rate, period, periods, presentValue, 0.0, type != 0.0)
+                                           : Ppmt(rate, period, periods, presentValue, 0.0, type != 0.0);
+        if (!part.ok()) return part;
+        sum += part.value;
+    }
+    return Checked(sum);
+}
+
+}  // namespace
+
+KernelResult CumIpmt(double rate, double periods, double presentValue, double first, double last, double type) {
+    return cumulativeLoanPart(true, rate, periods, presentValue, first, last, type);
+}
+
+KernelResult CumPrinc(double rate, double periods, double presentValue, double first, double last, double type) {
+    return cumulativeLoanPart(false, rate, periods, presentValue, first, last, type);
+}
+
+KernelResult Ispmt(double rate, double period, double periods, double presentValue) {
+    if (periods == 0.0) return Failure(ErrorDivZero);
+    return Checked(presentValue * rate * (period / periods - 1.0));
+}
+
+KernelResult Effect(double nominal, double periodsPerYear) {
+    const double n = std::trunc(periodsPerYear);
+    if (!(nominal > 0.0) || !(n >= 1.0)) return Failure(ErrorNum);
+    return Checked(std::pow(1.0 + nominal / n, n) - 1.0);
+}
+
+KernelResult Nominal(double effective, double periodsPerYear) {
+    const double n = std::trunc(periodsPerYear);
+    if (!(effective > 0.0) || !(n >= 1.0)) return Failure(ErrorNum);
+    return Checked(n * (std::pow(1.0 + effective, 1.0 / n) - 1.0));
+}
 }  // namespace tsr::FunctionKernels

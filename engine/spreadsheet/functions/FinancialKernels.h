@@ -26,4 +26,24 @@ KernelResult Xnpv(double rate, std::span<const double> values, std::span<const d
 KernelResult Irr(std::span<const double> values, double guess);
 KernelResult Xirr(std::span<const double> values, std::span<const double> days, double guess);
 
+
+// Depreciation of an asset for one period: straight-line ("#DIV/0!" for a life of 0),
+// sum-of-years' digits and declining balance at factor / life a period, never below the salvage;
+// "#NUM!" for a period outside the life or a value not above 0 where one must be.
+KernelResult Sln(double cost, double salvage, double life);
+KernelResult Syd(double cost, double salvage, double life, double period);
+KernelResult Ddb(double cost, double salvage, double life, double period, double factor);
+// The interest and the principal parts of payment period (1 to periods) of a loan; "#NUM!" for a
+// period outside the loan.
+KernelResult Ipmt(double rate, double period, double periods, double presentValue, double futureValue, bool type);
+KernelResult Ppmt(double rate, double period, double periods, double presentValue, double futureValue, bool type);
+// Their sums over the periods first to last of a loan without a future value; "#NUM!" for a rate,
+// a count or a value not above 0, or periods out of order.
+KernelResult CumIpmt(double rate, double periods, double presentValue, double first, double last, double type);
+KernelResult CumPrinc(double rate, double periods, double presentValue, double first, double last, double type);
+// The interest of period (from 0) of a loan repaid in equal parts of its principal.
+KernelResult Ispmt(double rate, double period, double periods, double presentValue);
+// Effective and nominal annual rates for compounding periods (truncated) a year.
+KernelResult Effect(double nominal, double periodsPerYear);
+KernelResult Nominal(double effective, double periodsPerYear);
 }  // namespace tsr::FunctionKernels
