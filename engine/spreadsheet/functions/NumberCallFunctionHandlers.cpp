@@ -1,7 +1,14 @@
 #include "engine/spreadsheet/functions/NumberCallFunctionHandlers.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/EngineeringKernels.h"
 #include "engine/spreadsheet/functions/FinancialKernels.h"
@@ -46,6 +53,7 @@ enum : int32_t {
     kGestep = 1026,
     kNominal = 1055,
     kQuotient = 1066,
+    kSubtotal = 39,
 };
 
 constexpr int32_t kNumberCallFunctions[] = {
@@ -97,6 +105,7 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
 }
 
 Ref<FunctionHandler> newNumberCallHandler(const FunctionRegistration& registration) {
+    if (registration.function == kSubtotal) return make<SubtotalFunctionHandler>(registration);
     for (int32_t function : kNumberCallFunctions)
         if (function == registration.function) return make<NumberCallFunctionHandler>(registration);
     return nullptr;
@@ -120,6 +129,81 @@ double NumberCallFunctionHandler::ComputeNumber(const FunctionCall& call, Collec
     }
     if (Failed(call)) return 0.0;
     const KernelResult result = numberCallResult(m_eFunction, values, given);
+    if (!result.ok()) {
+        call.error->SetErrorType(result.error);
+        return 0.0;
+    }
+    return result.value;
+}
+
+double SubtotalFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    const double number = ArgumentValues::Number(call.At(0), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return 0.0;
+    const double kind = std::trunc(number);
+    const bool leaveHidden = kind > 100;
+    const int32_t function = static_cast<int32_t>(leaveHidden ? kind - 100 : kind);
+    if (!(kind >= 1 && kind <= 111) || function < 1 || function > 11) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    std::vector<double> numbers;
+    double filled = 0.0;
+    const auto take = [&](Worksheet* sheet, uint32_t row, Cell* cell) {
+        if (!cell || (leaveHidden && sheet && sheet->GetRowHeight(row) == 0.0)) return;
+        if (cell->HasFormulaNode() && cell->GetFormulaNode()->GetFunction() == kSubtotal) return;
+        if (ArgumentValues::TakeErrorValue(cell, call.stack, call.row, call.column, call.error)) return;
+        WorksheetError error;
+        const int32_t type = cell->GetBaseType(call.stack, &error);
+        if (type == CellBase::CellTypeEmpty) return;
+        filled += 1.0;
+        if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return;
+        numbers.push_back(cell->GetNumberValue(call.stack, call.row, call.column, false, call.error));
+    };
+    for (size_t i = 1; i < call.Count() && !Failed(call); ++i) {
+        CellBase* argument = call.At(i);
+        if (!argument) continue;
+        if (argument->GetType() == CellBase::ValueKindRange) {
+            auto* range = static_cast<CellRange*>(argument);
+            Worksheet* sheet = range->GetRefWorksheet();
+            range->ForEachStoredCell([&](uint32_t row, uint32_t, Cell* cell) {
+                take(sheet, row, cell);
+                return !Failed(call);
+            });
+        } else if (argument->GetType() == CellBase::ValueKindReference) {
+            auto* reference = static_cast<CellReference*>(argument);
+            take(reference->GetRefWorksheet(), static_cast<uint32_t>(std::max(reference->GetRow(), 0)),
+                 reference->GetCell().get());
+        } else {
+            // A value written into the call counts as one of the cells.
+            filled += 1.0;
+            numbers.push_back(ArgumentValues::Number(argument, call.stack, call.row, call.column, call.error));
+        }
+    }
+    if (Failed(call)) return 0.0;
+    KernelResult result;
+    switch (function) {
+        case 1: result = Mean(numbers); break;
+        case 2: result = Value(static_cast<double>(numbers.size())); break;
+        case 3: result = Value(filled); break;
+        case 4: result = Value(numbers.empty() ? 0.0 : *std::max_element(numbers.begin(), numbers.end())); break;
+        case 5: result = Value(numbers.empty() ? 0.0 : *std::min_element(numbers.begin(), numbers.end())); break;
+        case 6: {
+            double product = numbers.empty() ? 0.0 : 1.0;
+            for (double v : numbers) product *= v;
+            result = Checked(product);
+            break;
+        }
+        case 7: result = StandardDeviation(numbers, true); break;
+        case 8: result = StandardDeviation(numbers, false); break;
+        case 10: result = Variance(numbers, true); break;
+        case 11: result = Variance(numbers, false); break;
+        default: {
+            double sum = 0.0;
+            for (double v : numbers) sum += v;
+            result = Checked(sum);
+            break;
+        }
+    }
     if (!result.ok()) {
         call.error->SetErrorType(result.error);
         return 0.0;
