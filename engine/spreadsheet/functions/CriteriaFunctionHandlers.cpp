@@ -46,9 +46,16 @@ double MultipleCriteriaFunctionHandler::ComputeNumber(const FunctionCall& call, 
     return CriteriaFunctions::MultipleCriteria(m_eFunction, call);
 }
 
+double DatabaseFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    return CriteriaFunctions::Database(m_eFunction, call);
+}
+
 namespace FunctionFamilies {
 
 Ref<FunctionHandler> newCriteriaFunctionHandler(const FunctionRegistration& registration) {
+    if (registration.function >= CriteriaFunctions::kFirstDatabaseFunction &&
+        registration.function <= CriteriaFunctions::kLastDatabaseFunction)
+        return make<DatabaseFunctionHandler>(registration);
     return NewMemberHandler(kCriteriaFamily, registration);
 }
 

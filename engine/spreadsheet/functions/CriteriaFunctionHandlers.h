@@ -52,4 +52,13 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
+// The database functions (DSUM, DCOUNT and the rest), told apart by the id: ranges as written.
+class DatabaseFunctionHandler final : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
 }  // namespace tsr

@@ -323,4 +323,33 @@ KernelResult Nominal(double effective, double periodsPerYear) {
     if (!(effective > 0.0) || !(n >= 1.0)) return Failure(ErrorNum);
     return Checked(n * (std::pow(1.0 + effective, 1.0 / n) - 1.0));
 }
+
+KernelResult Db(double cost, double salvage, double life, double period, double months) {
+    const double m = std::trunc(months), p = std::trunc(period), n = std::trunc(life);
+    if (!(cost >= 0.0) || !(salvage >= 0.0) || !(n > 0.0) || !(p >= 1.0) || !(m >= 1.0 && m <= 12.0) ||
+        p > n + (m < 12.0 ? 1.0 : 0.0))
+        return Failure(ErrorNum);
+    if (cost == 0.0) return Value(0.0);
+    const double rate = std::round((1.0 - std::pow(salvage / cost, 1.0 / n)) * 1000.0) / 1000.0;
+    double total = cost * rate * m / 12.0;
+    if (p == 1.0) return Checked(total);
+    double depreciation = 0.0;
+    for (double i = 2.0; i <= p; i += 1.0) {
+        depreciation = i == n + 1.0 ? (cost - total) * rate * (12.0 - m) / 12.0 : (cost - total) * rate;
+        total += depreciation;
+    }
+    return Checked(depreciation);
+}
+
+KernelResult Mirr(std::span<const double> values, double financeRate, double reinvestRate) {
+    const double n = static_cast<double>(values.size());
+    double inflows = 0.0, outflows = 0.0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        if (v > 0.0) inflows += v * std::pow(1.0 + reinvestRate, n - 1.0 - static_cast<double>(i));
+        if (v < 0.0) outflows += v / std::pow(1.0 + financeRate, static_cast<double>(i));
+    }
+    if (inflows == 0.0 || outflows == 0.0 || n < 2.0) return Failure(ErrorDivZero);
+    return Checked(std::pow(-inflows / outflows, 1.0 / (n - 1.0)) - 1.0);
+}
 }  // namespace tsr::FunctionKernels

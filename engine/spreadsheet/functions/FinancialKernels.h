@@ -46,4 +46,13 @@ KernelResult Ispmt(double rate, double period, double periods, double presentVal
 // Effective and nominal annual rates for compounding periods (truncated) a year.
 KernelResult Effect(double nominal, double periodsPerYear);
 KernelResult Nominal(double effective, double periodsPerYear);
+
+// Fixed-declining balance depreciation for period (1 to life, or life + 1 when the first year had
+// fewer than 12 months): the rate 1 - (salvage / cost)^(1 / life) taken to three decimals;
+// "#NUM!" for a cost or salvage below 0, a life or period not above 0, a period past the last or
+// months outside 1 to 12.
+KernelResult Db(double cost, double salvage, double life, double period, double months);
+// The modified internal rate of return of cash flows, the outflows financed at financeRate and
+// the inflows reinvested at reinvestRate; "#DIV/0!" without both an inflow and an outflow.
+KernelResult Mirr(std::span<const double> values, double financeRate, double reinvestRate);
 }  // namespace tsr::FunctionKernels

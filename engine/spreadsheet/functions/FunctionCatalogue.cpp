@@ -652,7 +652,10 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 4, .maxArgs = 5, .biff = BiffNumber(144, 4),
      .description = u"The DDB() function returns the depreciation of an asset for a specified period using the "
                     u"double-declining balance method or some other method you specify."},
-    {.function = 510, .name = u"MIRR", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(61, 3)},
+    {.function = 510, .name = u"MIRR", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .biff = BiffNumber(61, 3),
+     .description = u"The MIRR() function returns the modified internal rate of return for a series of periodic "
+                    u"cash flows, with the cost of the investment and the interest on reinvested cash."},
     {.function = 551, .name = u"IPMT", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
      .minArgs = 4, .maxArgs = 6, .biff = BiffNumber(167, 4),
      .description = u"The IPMT() function returns the interest payment for a given period of an investment of "
@@ -693,7 +696,10 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
     {.function = 431, .name = u"FISHERINV", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
      .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(284, 1),
      .description = u"The FISHERINV() function returns the inverse of the Fisher transformation."},
-    {.function = 432, .name = u"FORECAST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(309, 3)},
+    {.function = 432, .name = u"FORECAST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(309, 3),
+     .description = u"The FORECAST() function returns the value at x of the linear regression line through the "
+                    u"known y's and x's."},
     {.function = 433, .name = u"FREQUENCY", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(252, 2)},
     {.function = 434, .name = u"FTEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(310, 2)},
     {.function = 435, .name = u"GAMMADIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(286, 4)},
@@ -785,7 +791,10 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
                     u"in two arrays."},
     {.function = 1084, .name = u"BETADIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(270, 3)},
     {.function = 1085, .name = u"BETAINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(272, 3)},
-    {.function = 1087, .name = u"DB", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(247, 4)},
+    {.function = 1087, .name = u"DB", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 4, .maxArgs = 5, .biff = BiffNumber(247, 4),
+     .description = u"The DB() function returns the depreciation of an asset for a specified period using the "
+                    u"fixed-declining balance method."},
     {.function = 1088, .name = u"DEVSQ", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
      .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(318, 1),
      .description = u"The DEVSQ() function returns the sum of squares of deviations of data points from their "
@@ -921,16 +930,46 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
     {.function = 1077, .name = u"YIELD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(4)},
     {.function = 1078, .name = u"YIELDDISC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(3)},
     {.function = 1079, .name = u"YIELDMAT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(2)},
-    {.function = 2000, .name = u"DCOUNT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(40, 3)},
-    {.function = 2001, .name = u"DSUM", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(41, 3)},
-    {.function = 2002, .name = u"DAVERAGE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(42, 3)},
-    {.function = 2003, .name = u"DMIN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(43, 3)},
-    {.function = 2004, .name = u"DMAX", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(44, 3)},
-    {.function = 2005, .name = u"DSTDEV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(45, 3)},
-    {.function = 2006, .name = u"DVAR", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(47, 3)},
-    {.function = 2007, .name = u"DVARP", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(196, 3)},
-    {.function = 2008, .name = u"DCOUNTA", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(199, 3)},
-    {.function = 2009, .name = u"DSTDEVP", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(195, 3)},
+    {.function = 2000, .name = u"DCOUNT", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(40, 3),
+     .description = u"The DCOUNT() function counts the cells holding numbers in a field of the records of a "
+                    u"database that match the conditions you specify."},
+    {.function = 2001, .name = u"DSUM", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(41, 3),
+     .description = u"The DSUM() function adds the numbers in a field of the records of a database that match "
+                    u"the conditions you specify."},
+    {.function = 2002, .name = u"DAVERAGE", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(42, 3),
+     .description = u"The DAVERAGE() function averages the numbers in a field of the records of a database that "
+                    u"match the conditions you specify."},
+    {.function = 2003, .name = u"DMIN", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(43, 3),
+     .description = u"The DMIN() function returns the smallest number in a field of the records of a database "
+                    u"that match the conditions you specify."},
+    {.function = 2004, .name = u"DMAX", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(44, 3),
+     .description = u"The DMAX() function returns the largest number in a field of the records of a database "
+                    u"that match the conditions you specify."},
+    {.function = 2005, .name = u"DSTDEV", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(45, 3),
+     .description = u"The DSTDEV() function estimates the standard deviation of a sample from the numbers in a "
+                    u"field of the matching records of a database."},
+    {.function = 2006, .name = u"DVAR", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(47, 3),
+     .description = u"The DVAR() function estimates the variance of a sample from the numbers in a field of the "
+                    u"matching records of a database."},
+    {.function = 2007, .name = u"DVARP", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(196, 3),
+     .description = u"The DVARP() function returns the variance of the population of the numbers in a field of "
+                    u"the matching records of a database."},
+    {.function = 2008, .name = u"DCOUNTA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(199, 3),
+     .description = u"The DCOUNTA() function counts the nonblank cells in a field of the records of a database "
+                    u"that match the conditions you specify."},
+    {.function = 2009, .name = u"DSTDEVP", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(195, 3),
+     .description = u"The DSTDEVP() function returns the standard deviation of the population of the numbers in "
+                    u"a field of the matching records of a database."},
     // Computed by the formula node itself: no handler is registered. They stay last.
     {.function = 54, .name = u"T", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupGeneral,
      .biff = BiffNumber(130, 1),

@@ -54,13 +54,16 @@ enum : int32_t {
     kNominal = 1055,
     kQuotient = 1066,
     kSubtotal = 39,
+    kForecast = 432,
+    kDbDepreciation = 1087,
+    kMirr = 510,
 };
 
 constexpr int32_t kNumberCallFunctions[] = {
-    kNormSDist, kNormSInv, kNormInv,     kBinomDist, kConfidence,  kExponDist, kFisher, kFisherInv,
-    kGammaLn,   kLogInv,   kLogNormDist, kPoisson,   kStandardize, kWeibull,   kSln,    kSyd,
-    kDdb,       kIpmt,     kPpmt,        kIspmt,     kCumIpmt,     kCumPrinc,  kDelta,  kEffect,
-    kErf,       kErfc,     kFactDouble,  kGestep,    kNominal,     kQuotient,
+    kNormSDist, kNormSInv,    kNormInv,  kBinomDist,      kConfidence, kExponDist, kFisher, kFisherInv, kGammaLn,
+    kLogInv,    kLogNormDist, kPoisson,  kStandardize,    kWeibull,    kSln,       kSyd,    kDdb,       kIpmt,
+    kPpmt,      kIspmt,       kCumIpmt,  kCumPrinc,       kDelta,      kEffect,    kErf,    kErfc,      kFactDouble,
+    kGestep,    kNominal,     kQuotient, kDbDepreciation,
 };
 
 // The most arguments any of them takes.
@@ -100,12 +103,16 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
         case kGestep: return Value(a[0] >= a[1] ? 1.0 : 0.0);
         case kNominal: return Nominal(a[0], a[1]);
         case kQuotient: return Quotient(a[0], a[1]);
+        // A first year of 12 months unless given.
+        case kDbDepreciation: return Db(a[0], a[1], a[2], a[3], given[4] ? a[4] : 12.0);
         default: return Failure(WorksheetError::ErrorName);
     }
 }
 
 Ref<FunctionHandler> newNumberCallHandler(const FunctionRegistration& registration) {
     if (registration.function == kSubtotal) return make<SubtotalFunctionHandler>(registration);
+    if (registration.function == kForecast) return make<ForecastFunctionHandler>(registration);
+    if (registration.function == kMirr) return make<MirrFunctionHandler>(registration);
     for (int32_t function : kNumberCallFunctions)
         if (function == registration.function) return make<NumberCallFunctionHandler>(registration);
     return nullptr;
@@ -180,35 +187,99 @@ double SubtotalFunctionHandler::ComputeNumber(const FunctionCall& call, Collecte
         }
     }
     if (Failed(call)) return 0.0;
-    KernelResult result;
-    switch (function) {
-        case 1: result = Mean(numbers); break;
-        case 2: result = Value(static_cast<double>(numbers.size())); break;
-        case 3: result = Value(filled); break;
-        case 4: result = Value(numbers.empty() ? 0.0 : *std::max_element(numbers.begin(), numbers.end())); break;
-        case 5: result = Value(numbers.empty() ? 0.0 : *std::min_element(numbers.begin(), numbers.end())); break;
-        case 6: {
-            double product = numbers.empty() ? 0.0 : 1.0;
-            for (double v : numbers) product *= v;
-            result = Checked(product);
-            break;
-        }
-        case 7: result = StandardDeviation(numbers, true); break;
-        case 8: result = StandardDeviation(numbers, false); break;
-        case 10: result = Variance(numbers, true); break;
-        case 11: result = Variance(numbers, false); break;
-        default: {
-            double sum = 0.0;
-            for (double v : numbers) sum += v;
-            result = Checked(sum);
-            break;
-        }
-    }
+    const KernelResult result = Aggregate(function, numbers, filled);
     if (!result.ok()) {
         call.error->SetErrorType(result.error);
         return 0.0;
     }
     return result.value;
+}
+
+namespace {
+
+// The cells of a written range or reference in reading order; false for anything else.
+bool cellsOfWritten(CellBase* written, std::vector<Ref<Cell>>& cells) {
+    if (!written) return false;
+    if (written->GetType() == CellBase::ValueKindReference) {
+        cells.push_back(static_cast<CellReference*>(written)->GetCell());
+        return true;
+    }
+    if (written->GetType() != CellBase::ValueKindRange) return false;
+    auto* range = static_cast<CellRange*>(written);
+    if (!range->GetValid()) return false;
+    // A range larger than a whole column is not read cell by cell.
+    const uint64_t positions = range->GetPositionCount();
+    if (positions > 1u << 20) return false;
+    for (uint64_t i = 0; i < positions; ++i) {
+        WorksheetError error;
+        cells.push_back(range->GetCellInRangeByIndex(i, &error));
+    }
+    return true;
+}
+
+bool numberOfCell(const Ref<Cell>& cell, const FunctionCall& call, double* value) {
+    if (!cell) return false;
+    WorksheetError error;
+    const int32_t type = cell->GetBaseType(call.stack, &error);
+    if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return false;
+    *value = cell->GetNumberValue(call.stack, call.row, call.column, false, &error);
+    return !error.HasError();
+}
+
+}  // namespace
+
+double ForecastFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    const double x = ArgumentValues::Number(call.At(0), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return 0.0;
+    std::vector<Ref<Cell>> ys, xs;
+    if (!cellsOfWritten(call.At(1), ys) || !cellsOfWritten(call.At(2), xs)) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    if (ys.size() != xs.size()) {
+        call.error->SetNA();
+        return 0.0;
+    }
+    std::vector<double> first, second;
+    for (size_t i = 0; i < ys.size(); ++i) {
+        double y = 0.0, known = 0.0;
+        if (!numberOfCell(ys[i], call, &y) || !numberOfCell(xs[i], call, &known)) continue;
+        first.push_back(y);
+        second.push_back(known);
+    }
+    const KernelResult slope = PairStatisticOf(PairStatistic::Slope, first, second, {});
+    const KernelResult intercept = PairStatisticOf(PairStatistic::Intercept, first, second, {});
+    if (!slope.ok() || !intercept.ok()) {
+        call.error->SetErrorType(slope.ok() ? intercept.error : slope.error);
+        return 0.0;
+    }
+    const KernelResult value = Checked(intercept.value + slope.value * x);
+    if (!value.ok()) call.error->SetErrorType(value.error);
+    return value.ok() ? value.value : 0.0;
+}
+
+double MirrFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    if (call.Count() < 3) {
+        call.error->SetInvalidArgs();
+        return 0.0;
+    }
+    std::vector<double> values;
+    for (size_t i = 0; i + 2 < call.Count(); ++i) {
+        CellBase* value = call.At(i);
+        if (!value) continue;
+        if (ArgumentValues::TakeErrorValue(value, call.stack, call.row, call.column, call.error)) return 0.0;
+        WorksheetError error;
+        const int32_t type = value->GetBaseType(call.stack, &error);
+        if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) continue;
+        values.push_back(value->GetNumberValue(call.stack, call.row, call.column, false, &error));
+    }
+    const size_t rates = call.Count() - 2;
+    const double finance = ArgumentValues::Number(call.At(rates), call.stack, call.row, call.column, call.error);
+    const double reinvest = ArgumentValues::Number(call.At(rates + 1), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return 0.0;
+    const KernelResult result = Mirr(values, finance, reinvest);
+    if (!result.ok()) call.error->SetErrorType(result.error);
+    return result.ok() ? result.value : 0.0;
 }
 
 namespace FunctionFamilies {

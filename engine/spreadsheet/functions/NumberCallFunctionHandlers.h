@@ -28,4 +28,23 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
+// FORECAST(x, known y's, known x's): the regression line's value at x, over the pairs both of
+// whose cells hold numbers; "#N/A" for ranges of different sizes.
+class ForecastFunctionHandler final : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
+// MIRR(values, finance rate, reinvest rate): the numbers among the values, the two rates last.
+class MirrFunctionHandler final : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
 }  // namespace tsr

@@ -404,4 +404,24 @@ KernelResult LogInv(double probability, double mean, double standardDeviation) {
     return z.ok() ? Checked(std::exp(mean + standardDeviation * z.value)) : z;
 }
 
+KernelResult Aggregate(int32_t kind, std::span<const double> numbers, double filled) {
+    switch (kind) {
+        case 1: return Mean(numbers);
+        case 2: return Value(static_cast<double>(numbers.size()));
+        case 3: return Value(filled);
+        case 4: return Value(numbers.empty() ? 0.0 : *std::max_element(numbers.begin(), numbers.end()));
+        case 5: return Value(numbers.empty() ? 0.0 : *std::min_element(numbers.begin(), numbers.end()));
+        case 6: {
+            double product = numbers.empty() ? 0.0 : 1.0;
+            for (double v : numbers) product *= v;
+            return Checked(product);
+        }
+        case 7: return StandardDeviation(numbers, true);
+        case 8: return StandardDeviation(numbers, false);
+        case 10: return Variance(numbers, true);
+        case 11: return Variance(numbers, false);
+        default: return Checked(Sum(numbers));
+    }
+}
+
 }  // namespace tsr::FunctionKernels

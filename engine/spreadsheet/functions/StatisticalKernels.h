@@ -79,4 +79,9 @@ KernelResult Confidence(double alpha, double standardDeviation, double size);
 KernelResult LogNormDist(double x, double mean, double standardDeviation);
 KernelResult LogInv(double probability, double mean, double standardDeviation);
 
+// The aggregate of numbers that SUBTOTAL's function numbers name: 1 AVERAGE, 2 COUNT, 3 COUNTA
+// (the filled cells, numbers or not), 4 MAX, 5 MIN (0 of none), 6 PRODUCT, 7 STDEV, 8 STDEVP,
+// 9 SUM, 10 VAR, 11 VARP.
+KernelResult Aggregate(int32_t kind, std::span<const double> numbers, double filled);
+
 }  // namespace tsr::FunctionKernels
