@@ -57,13 +57,66 @@ enum : int32_t {
     kForecast = 432,
     kDbDepreciation = 1087,
     kMirr = 510,
+    kChiDist = 420,
+    kChiInv = 421,
+    kCritBinom = 426,
+    kFDist = 428,
+    kFInv = 429,
+    kGammaDist = 435,
+    kGammaInv = 436,
+    kHypGeomDist = 439,
+    kNegBinomDist = 446,
+    kTDist = 459,
+    kTInv = 460,
+    kBetaDist = 1084,
+    kBetaInv = 1085,
 };
 
 constexpr int32_t kNumberCallFunctions[] = {
-    kNormSDist, kNormSInv,    kNormInv,  kBinomDist,      kConfidence, kExponDist, kFisher, kFisherInv, kGammaLn,
-    kLogInv,    kLogNormDist, kPoisson,  kStandardize,    kWeibull,    kSln,       kSyd,    kDdb,       kIpmt,
-    kPpmt,      kIspmt,       kCumIpmt,  kCumPrinc,       kDelta,      kEffect,    kErf,    kErfc,      kFactDouble,
-    kGestep,    kNominal,     kQuotient, kDbDepreciation,
+    kNormSDist,
+    kNormSInv,
+    kNormInv,
+    kBinomDist,
+    kConfidence,
+    kExponDist,
+    kFisher,
+    kFisherInv,
+    kGammaLn,
+    kLogInv,
+    kLogNormDist,
+    kPoisson,
+    kStandardize,
+    kWeibull,
+    kSln,
+    kSyd,
+    kDdb,
+    kIpmt,
+    kPpmt,
+    kIspmt,
+    kCumIpmt,
+    kCumPrinc,
+    kDelta,
+    kEffect,
+    kErf,
+    kErfc,
+    kFactDouble,
+    kGestep,
+    kNominal,
+    kQuotient,
+    kDbDepreciation,
+    kChiDist,
+    kChiInv,
+    kCritBinom,
+    kFDist,
+    kFInv,
+    kGammaDist,
+    kGammaInv,
+    kHypGeomDist,
+    kNegBinomDist,
+    kTDist,
+    kTInv,
+    kBetaDist,
+    kBetaInv,
 };
 
 // The most arguments any of them takes.
@@ -105,6 +158,20 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
         case kQuotient: return Quotient(a[0], a[1]);
         // A first year of 12 months unless given.
         case kDbDepreciation: return Db(a[0], a[1], a[2], a[3], given[4] ? a[4] : 12.0);
+        case kChiDist: return ChiDist(a[0], a[1]);
+        case kChiInv: return ChiInv(a[0], a[1]);
+        case kCritBinom: return CritBinom(a[0], a[1], a[2]);
+        case kFDist: return FDist(a[0], a[1], a[2]);
+        case kFInv: return FInv(a[0], a[1], a[2]);
+        case kGammaDist: return GammaDist(a[0], a[1], a[2], a[3] != 0.0);
+        case kGammaInv: return GammaInv(a[0], a[1], a[2]);
+        case kHypGeomDist: return HypGeomDist(a[0], a[1], a[2], a[3]);
+        case kNegBinomDist: return NegBinomDist(a[0], a[1], a[2]);
+        case kTDist: return TDist(a[0], a[1], a[2]);
+        case kTInv: return TInv(a[0], a[1]);
+        // The distribution on 0 to 1 unless bounds are given.
+        case kBetaDist: return BetaDist(a[0], a[1], a[2], given[3] ? a[3] : 0.0, given[4] ? a[4] : 1.0);
+        case kBetaInv: return BetaInv(a[0], a[1], a[2], given[3] ? a[3] : 0.0, given[4] ? a[4] : 1.0);
         default: return Failure(WorksheetError::ErrorName);
     }
 }

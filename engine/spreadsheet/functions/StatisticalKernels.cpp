@@ -424,4 +424,198 @@ KernelResult Aggregate(int32_t kind, std::span<const double> numbers, double fil
     }
 }
 
+namespace {
+
+constexpr double kIncompleteEpsilon = 1e-16;
+constexpr int kIncompleteSteps = 1000;
+
+// P(a, x), the regularised lower incomplete gamma function: its series below a + 1, else one less
+// the continued fraction of Q.
+double regularizedLowerGamma(double a, double x) {
+    if (x <= 0.0) return 0.0;
+    const double front = std::exp(-x + a * std::log(x) - std::lgamma(a));
+    if (x < a + 1.0) {
+        double term = 1.0 / a, sum = term;
+        for (int n = 1; n < kIncompleteSteps; ++n) {
+            term *= x / (a + n);
+            sum += term;
+            if (std::fabs(term) < std::fabs(sum) * kIncompleteEpsilon) break;
+        }
+        return std::min(1.0, sum * front);
+    }
+    // Lentz's evaluation of the continued fraction.
+    constexpr double tiny = 1e-300;
+    double b = x + 1.0 - a, c = 1.0 / tiny, d = 1.0 / b, h = d;
+    for (int n = 1; n < kIncompleteSteps; ++n) {
+        const double an = -n * (n - a);
+        b += 2.0;
+        d = an * d + b;
+        if (std::fabs(d) < tiny) d = tiny;
+        c = b + an / c;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1.0 / d;
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < kIncompleteEpsilon) break;
+    }
+    return std::max(0.0, 1.0 - front * h);
+}
+
+double betaContinuedFraction(double a, double b, double x) {
+    constexpr double tiny = 1e-300;
+    double c = 1.0, d = 1.0 - (a + b) * x / (a + 1.0);
+    if (std::fabs(d) < tiny) d = tiny;
+    d = 1.0 / d;
+    double h = d;
+    for (int m = 1; m < kIncompleteSteps; ++m) {
+        const double m2 = 2.0 * m;
+        double an = m * (b - m) * x / ((a + m2 - 1.0) * (a + m2));
+        d = 1.0 + an * d;
+        if (std::fabs(d) < tiny) d = tiny;
+        c = 1.0 + an / c;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1.0 / d;
+        h *= d * c;
+        an = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0));
+        d = 1.0 + an * d;
+        if (std::fabs(d) < tiny) d = tiny;
+        c = 1.0 + an / c;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1.0 / d;
+        const double step = d * c;
+        h *= step;
+        if (std::fabs(step - 1.0) < kIncompleteEpsilon) break;
+    }
+    return h;
+}
+
+// I_x(a, b), the regularised incomplete beta function.
+double regularizedBeta(double x, double a, double b) {
+    if (x <= 0.0) return 0.0;
+    if (x >= 1.0) return 1.0;
+    const double front =
+        std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) + b * std::log1p(-x));
+    if (x < (a + 1.0) / (a + b + 2.0)) return front * betaContinuedFraction(a, b, x) / a;
+    return 1.0 - front * betaContinuedFraction(b, a, 1.0 - x) / b;
+}
+
+// The x in [0, upper bound found by doubling) where the rising function reaches the target.
+template <typename Rising>
+KernelResult bisectRising(Rising rising, double target, double low, double high) {
+    for (int i = 0; i < 2000 && rising(high) < target; ++i) high *= 2.0;
+    if (!(rising(high) >= target)) return Failure(ErrorNum);
+    for (int i = 0; i < 2000; ++i) {
+        const double middle = 0.5 * (low + high);
+        if (middle <= low || middle >= high) break;
+        if (rising(middle) < target) low = middle;
+        else high = middle;
+    }
+    return Checked(0.5 * (low + high));
+}
+
+}  // namespace
+
+KernelResult ChiDist(double x, double degrees) {
+    const double k = std::trunc(degrees);
+    if (!(x >= 0.0) || !(k >= 1.0)) return Failure(ErrorNum);
+    return Checked(1.0 - regularizedLowerGamma(k / 2.0, x / 2.0));
+}
+
+KernelResult ChiInv(double probability, double degrees) {
+    const double k = std::trunc(degrees);
+    if (!(probability > 0.0 && probability <= 1.0) || !(k >= 1.0)) return Failure(ErrorNum);
+    return bisectRising([k](double x) { return regularizedLowerGamma(k / 2.0, x / 2.0); }, 1.0 - probability, 0.0,
+                        std::max(1.0, k));
+}
+
+KernelResult GammaDist(double x, double alpha, double beta, bool cumulative) {
+    if (!(x >= 0.0) || !(alpha > 0.0) || !(beta > 0.0)) return Failure(ErrorNum);
+    if (cumulative) return Checked(regularizedLowerGamma(alpha, x / beta));
+    if (x == 0.0) return Value(alpha < 1.0 ? 0.0 : alpha == 1.0 ? 1.0 / beta : 0.0);
+    return Checked(std::exp((alpha - 1.0) * std::log(x) - x / beta - alpha * std::log(beta) - std::lgamma(alpha)));
+}
+
+KernelResult GammaInv(double probability, double alpha, double beta) {
+    if (!(probability >= 0.0 && probability < 1.0) || !(alpha > 0.0) || !(beta > 0.0)) return Failure(ErrorNum);
+    if (probability == 0.0) return Value(0.0);
+    return bisectRising([alpha, beta](double x) { return regularizedLowerGamma(alpha, x / beta); }, probability, 0.0,
+                        std::max(1.0, alpha * beta));
+}
+
+KernelResult BetaDist(double x, double alpha, double beta, double lower, double upper) {
+    if (!(alpha > 0.0) || !(beta > 0.0) || !(lower < upper) || !(x >= lower && x <= upper)) return Failure(ErrorNum);
+    return Checked(regularizedBeta((x - lower) / (upper - lower), alpha, beta));
+}
+
+KernelResult BetaInv(double probability, double alpha, double beta, double lower, double upper) {
+    if (!(probability > 0.0 && probability <= 1.0) || !(alpha > 0.0) || !(beta > 0.0) || !(lower < upper))
+        return Failure(ErrorNum);
+    const KernelResult x = bisectRising(
+        [alpha, beta](double v) { return regularizedBeta(std::min(v, 1.0), alpha, beta); }, probability, 0.0, 1.0);
+    return x.ok() ? Checked(lower + x.value * (upper - lower)) : x;
+}
+
+KernelResult TDist(double x, double degrees, double tails) {
+    const double k = std::trunc(degrees), t = std::trunc(tails);
+    if (!(x >= 0.0) || !(k >= 1.0) || (t != 1.0 && t != 2.0)) return Failure(ErrorNum);
+    const double one = 0.5 * regularizedBeta(k / (k + x * x), k / 2.0, 0.5);
+    return Checked(t * one);
+}
+
+KernelResult TInv(double probability, double degrees) {
+    const double k = std::trunc(degrees);
+    if (!(probability > 0.0 && probability <= 1.0) || !(k >= 1.0)) return Failure(ErrorNum);
+    // The two-tailed probability falls as t rises: its complement rises.
+    return bisectRising([k](double t) { return 1.0 - regularizedBeta(k / (k + t * t), k / 2.0, 0.5); },
+                        1.0 - probability, 0.0, 1.0);
+}
+
+KernelResult FDist(double x, double degrees1, double degrees2) {
+    const double d1 = std::trunc(degrees1), d2 = std::trunc(degrees2);
+    if (!(x >= 0.0) || !(d1 >= 1.0) || !(d2 >= 1.0)) return Failure(ErrorNum);
+    return Checked(regularizedBeta(d2 / (d2 + d1 * x), d2 / 2.0, d1 / 2.0));
+}
+
+KernelResult FInv(double probability, double degrees1, double degrees2) {
+    const double d1 = std::trunc(degrees1), d2 = std::trunc(degrees2);
+    if (!(probability > 0.0 && probability <= 1.0) || !(d1 >= 1.0) || !(d2 >= 1.0)) return Failure(ErrorNum);
+    return bisectRising([d1, d2](double x) { return 1.0 - regularizedBeta(d2 / (d2 + d1 * x), d2 / 2.0, d1 / 2.0); },
+                        1.0 - probability, 0.0, 1.0);
+}
+
+namespace {
+
+double logChoose(double n, double k) { return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0); }
+
+}  // namespace
+
+KernelResult HypGeomDist(double successes, double draws, double populationSuccesses, double population) {
+    const double s = std::trunc(successes), n = std::trunc(draws), m = std::trunc(populationSuccesses),
+                 total = std::trunc(population);
+    if (!(s >= 0.0) || !(n >= s) || !(m >= s) || !(total >= n) || !(total >= m) || !(n - s <= total - m) ||
+        !(total > 0.0))
+        return Failure(ErrorNum);
+    return Checked(std::exp(logChoose(m, s) + logChoose(total - m, n - s) - logChoose(total, n)));
+}
+
+KernelResult NegBinomDist(double failures, double successes, double probability) {
+    const double f = std::trunc(failures), s = std::trunc(successes), p = probability;
+    if (!(f >= 0.0) || !(s >= 1.0) || !(p > 0.0 && p < 1.0)) return Failure(ErrorNum);
+    return Checked(std::exp(logChoose(f + s - 1.0, s - 1.0) + s * std::log(p) + f * std::log1p(-p)));
+}
+
+KernelResult CritBinom(double trials, double probability, double alpha) {
+    const double n = std::trunc(trials);
+    if (!(n >= 0.0) || !(probability >= 0.0 && probability <= 1.0) || !(alpha > 0.0 && alpha < 1.0) || n > 1e7)
+        return Failure(ErrorNum);
+    double cumulative = 0.0;
+    for (double k = 0.0; k <= n; k += 1.0) {
+        const KernelResult term = BinomDist(k, n, probability, false);
+        if (!term.ok()) return term;
+        cumulative += term.value;
+        if (cumulative >= alpha) return Value(k);
+    }
+    return Value(n);
+}
+
 }  // namespace tsr::FunctionKernels

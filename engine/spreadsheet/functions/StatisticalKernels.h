@@ -84,4 +84,20 @@ KernelResult LogInv(double probability, double mean, double standardDeviation);
 // 9 SUM, 10 VAR, 11 VARP.
 KernelResult Aggregate(int32_t kind, std::span<const double> numbers, double filled);
 
+// The distributions of the incomplete gamma and beta functions, and their inverses (found by
+// bisection of the distribution to the precision of a double). "#NUM!" outside their domains.
+KernelResult ChiDist(double x, double degrees);
+KernelResult ChiInv(double probability, double degrees);
+KernelResult GammaDist(double x, double alpha, double beta, bool cumulative);
+KernelResult GammaInv(double probability, double alpha, double beta);
+KernelResult BetaDist(double x, double alpha, double beta, double lower, double upper);
+KernelResult BetaInv(double probability, double alpha, double beta, double lower, double upper);
+KernelResult TDist(double x, double degrees, double tails);
+KernelResult TInv(double probability, double degrees);
+KernelResult FDist(double x, double degrees1, double degrees2);
+KernelResult FInv(double probability, double degrees1, double degrees2);
+KernelResult HypGeomDist(double successes, double draws, double populationSuccesses, double population);
+KernelResult NegBinomDist(double failures, double successes, double probability);
+KernelResult CritBinom(double trials, double probability, double alpha);
+
 }  // namespace tsr::FunctionKernels
