@@ -7,6 +7,7 @@
 
 #include "engine/foundation/RirizoReruzu_Financial.h"
 #include "engine/spreadsheet/ErrorCode.h"
+#include "engine/spreadsheet/functions/DateOperations.h"
 
 namespace tsr::FunctionKernels {
 
@@ -352,4 +353,102 @@ KernelResult Mirr(std::span<const double> values, double financeRate, double rei
     if (inflows == 0.0 || outflows == 0.0 || n < 2.0) return Failure(ErrorDivZero);
     return Checked(std::pow(-inflows / outflows, 1.0 / (n - 1.0)) - 1.0);
 }
+namespace {
+
+// The units a fractional price counts in: the power of ten at or above the fraction.
+double fractionScale(double fraction) { return std::pow(10.0, std::ceil(std::log10(fraction))); }
+
+}  // namespace
+
+KernelResult DollarDe(double price, double fraction) {
+    const double f = std::trunc(fraction);
+    if (f < 0.0) return Failure(ErrorNum);
+    if (f == 0.0) return Failure(ErrorDivZero);
+    const double whole = std::trunc(price);
+    return Checked(whole + (price - whole) * fractionScale(f) / f);
+}
+
+KernelResult DollarFr(double price, double fraction) {
+    const double f = std::trunc(fraction);
+    if (f < 0.0) return Failure(ErrorNum);
+    if (f == 0.0) return Failure(ErrorDivZero);
+    const double whole = std::trunc(price);
+    return Checked(whole + (price - whole) * f / fractionScale(f));
+}
+
+namespace {
+
+// The days a bill runs; 0 for a bill that does not run forward within a year.
+double billDays(double settlement, double maturity) {
+    const double s = std::floor(settlement), m = std::floor(maturity);
+    if (!(m > s)) return 0.0;
+    const DateOperations::YMD start = DateOperations::CivilFromSerial(s);
+    const double yearLater = DateOperations::SerialFromCivil(
+        {start.year + 1, start.month, std::min(start.day, DateOperations::DaysInMonth(start.year + 1, start.month))});
+    return m > yearLater ? 0.0 : m - s;
+}
+
+}  // namespace
+
+KernelResult TBillPrice(double settlement, double maturity, double discount) {
+    const double days = billDays(settlement, maturity);
+    if (days == 0.0 || !(discount > 0.0)) return Failure(ErrorNum);
+    const double price = 100.0 * (1.0 - discount * days / 360.0);
+    if (!(price > 0.0)) return Failure(ErrorNum);
+    return Checked(price);
+}
+
+KernelResult TBillYield(double settlement, double maturity, double price) {
+    const double days = billDays(settlement, maturity);
+    if (days == 0.0 || !(price > 0.0)) return Failure(ErrorNum);
+    return Checked((100.0 - price) / price * 360.0 / days);
+}
+
+KernelResult TBillEq(double settlement, double maturity, double discount) {
+    const double days = billDays(settlement, maturity);
+    if (days == 0.0 || !(discount > 0.0)) return Failure(ErrorNum);
+    if (days <= 182.0) return Checked(365.0 * discount / (360.0 - discount * days));
+    // Past half a year the bond pays a coupon in between: the yield solves its price's quadratic.
+    const double price = 100.0 * (1.0 - discount * days / 360.0);
+    const double term = days / 365.0;
+    const double root = term * term - (2.0 * term - 1.0) * (1.0 - 100.0 / price);
+    if (!(price > 0.0) || root < 0.0) return Failure(ErrorNum);
+    return Checked((-term + std::sqrt(root)) / (term - 0.5));
+}
+
+namespace {
+
+// The year fraction of a security from settlement to maturity; false for a basis outside 0 to 4
+// or a maturity not after the settlement.
+bool securityYears(double settlement, double maturity, double basis, double* years) {
+    const double b = std::trunc(basis);
+    if (!(b >= 0.0 && b <= 4.0) || !(std::floor(maturity) > std::floor(settlement))) return false;
+    return DateOperations::YearFrac(settlement, maturity, static_cast<int64_t>(b), years) == 0 && *years > 0.0;
+}
+
+}  // namespace
+
+KernelResult Disc(double settlement, double maturity, double price, double redemption, double basis) {
+    double years = 0.0;
+    if (!(price > 0.0) || !(redemption > 0.0) || !securityYears(settlement, maturity, basis, &years))
+        return Failure(ErrorNum);
+    return Checked((redemption - price) / redemption / years);
+}
+
+KernelResult IntRate(double settlement, double maturity, double investment, double redemption, double basis) {
+    double years = 0.0;
+    if (!(investment > 0.0) || !(redemption > 0.0) || !securityYears(settlement, maturity, basis, &years))
+        return Failure(ErrorNum);
+    return Checked((redemption - investment) / investment / years);
+}
+
+KernelResult Received(double settlement, double maturity, double investment, double discount, double basis) {
+    double years = 0.0;
+    if (!(investment > 0.0) || !(discount > 0.0) || !securityYears(settlement, maturity, basis, &years))
+        return Failure(ErrorNum);
+    const double left = 1.0 - discount * years;
+    if (!(left > 0.0)) return Failure(ErrorNum);
+    return Checked(investment / left);
+}
+
 }  // namespace tsr::FunctionKernels

@@ -55,4 +55,19 @@ KernelResult Db(double cost, double salvage, double life, double period, double 
 // The modified internal rate of return of cash flows, the outflows financed at financeRate and
 // the inflows reinvested at reinvestRate; "#DIV/0!" without both an inflow and an outflow.
 KernelResult Mirr(std::span<const double> values, double financeRate, double reinvestRate);
+// Fractional dollar prices: a price whose fraction counts in units of 1 / fraction (truncated)
+// as a decimal, and back; "#NUM!" for a negative fraction, "#DIV/0!" for 0.
+KernelResult DollarDe(double price, double fraction);
+KernelResult DollarFr(double price, double fraction);
+// A Treasury bill settled and maturing on the days given (1900-system serials, at most a year
+// apart): its price for a discount, its yield for a price and its bond-equivalent yield.
+KernelResult TBillPrice(double settlement, double maturity, double discount);
+KernelResult TBillYield(double settlement, double maturity, double price);
+KernelResult TBillEq(double settlement, double maturity, double discount);
+// A security's discount rate, interest rate and amount received at maturity, over the year
+// fraction of the day-count basis (0 to 4) from settlement to maturity.
+KernelResult Disc(double settlement, double maturity, double price, double redemption, double basis);
+KernelResult IntRate(double settlement, double maturity, double investment, double redemption, double basis);
+KernelResult Received(double settlement, double maturity, double investment, double discount, double basis);
+
 }  // namespace tsr::FunctionKernels

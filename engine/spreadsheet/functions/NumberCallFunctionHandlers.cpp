@@ -70,7 +70,28 @@ enum : int32_t {
     kTInv = 460,
     kBetaDist = 1084,
     kBetaInv = 1085,
+    kDisc = 1014,
+    kDollarDe = 1015,
+    kDollarFr = 1016,
+    kIntRate = 1047,
+    kReceived = 1068,
+    kTBillEq = 1070,
+    kTBillPrice = 1071,
+    kTBillYield = 1072,
 };
+
+// The functions whose first two arguments are dates: settlement and maturity.
+bool takesTwoDatesFirst(int32_t function) {
+    switch (function) {
+        case kDisc:
+        case kIntRate:
+        case kReceived:
+        case kTBillEq:
+        case kTBillPrice:
+        case kTBillYield: return true;
+        default: return false;
+    }
+}
 
 constexpr int32_t kNumberCallFunctions[] = {
     kNormSDist,
@@ -117,6 +138,14 @@ constexpr int32_t kNumberCallFunctions[] = {
     kTInv,
     kBetaDist,
     kBetaInv,
+    kDisc,
+    kDollarDe,
+    kDollarFr,
+    kIntRate,
+    kReceived,
+    kTBillEq,
+    kTBillPrice,
+    kTBillYield,
 };
 
 // The most arguments any of them takes.
@@ -172,6 +201,14 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
         // The distribution on 0 to 1 unless bounds are given.
         case kBetaDist: return BetaDist(a[0], a[1], a[2], given[3] ? a[3] : 0.0, given[4] ? a[4] : 1.0);
         case kBetaInv: return BetaInv(a[0], a[1], a[2], given[3] ? a[3] : 0.0, given[4] ? a[4] : 1.0);
+        case kDisc: return Disc(a[0], a[1], a[2], a[3], a[4]);
+        case kDollarDe: return DollarDe(a[0], a[1]);
+        case kDollarFr: return DollarFr(a[0], a[1]);
+        case kIntRate: return IntRate(a[0], a[1], a[2], a[3], a[4]);
+        case kReceived: return Received(a[0], a[1], a[2], a[3], a[4]);
+        case kTBillEq: return TBillEq(a[0], a[1], a[2]);
+        case kTBillPrice: return TBillPrice(a[0], a[1], a[2]);
+        case kTBillYield: return TBillYield(a[0], a[1], a[2]);
         default: return Failure(WorksheetError::ErrorName);
     }
 }
@@ -199,7 +236,9 @@ double NumberCallFunctionHandler::ComputeNumber(const FunctionCall& call, Collec
         // An argument left empty takes its default, as one not written does.
         if (!call.At(i)) continue;
         given[i] = true;
-        values[i] = ArgumentValues::Number(call.At(i), call.stack, call.row, call.column, call.error);
+        values[i] = i < 2 && takesTwoDatesFirst(m_eFunction)
+                        ? ArgumentValues::DateSerial(call.At(i), call.stack, call.row, call.column, call.error)
+                        : ArgumentValues::Number(call.At(i), call.stack, call.row, call.column, call.error);
     }
     if (Failed(call)) return 0.0;
     const KernelResult result = numberCallResult(m_eFunction, values, given);
