@@ -411,6 +411,12 @@ private:
     RunningTotals& totalsFor(bool rows);
     float positionOf(bool rows, int32_t index);
     int32_t indexAt(bool rows, float distance);
+    // A file's place of an object as its rectangle at zoom 1 in sheet points; false for a place
+    // that is none (a crafted or empty size; a flat one allowed where asked).
+    bool sheetRectOfFilePlace(const XLSXWorkbookCharts::WorkbookChart& at, Rect& rect, bool flat);
+    // The cell a distance in sheet points at zoom 1 lies in and the offset into it in the file's
+    // inches.
+    void fileEdgeOfSheetPoints(bool rows, double distance, uint32_t& cell, double& inches);
     float contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen);
     int32_t contentIndexAt(bool rows, float at, bool adjustForFrozen);
     bool frozenTest(const GridRegion& region);
@@ -677,9 +683,17 @@ public:
     // sheet points from the top-left of A1 (its extent already follows).
     std::function<void(BaseOfficeDocumentFrameView*, const Rect&)> floatingFrameMoved;
     // A rectangle at zoom 1 in sheet points as the cell its top-left corner lies in and the
-    // offset into it in inches.
+    // offset into it in the file's inches: the same share of the cell as on the grid.
     void anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,
                            double& rowOffsetInches);
+    // The file's place of a rectangle at zoom 1 in sheet points: both corners' cells and offsets
+    // and the size between them, in the file's inches.
+    void fileAnchorOfSheetRect(const Rect& rect, XLSXWorkbookCharts::WorkbookChart& place);
+    // The sheet points at zoom 1 from A1's edge of the point that lies inches past the near edge
+    // of cell from (a row's or a column's), the sheet measured as the file places its objects
+    // (XLSSheetDrawings::ColumnInches, RowInches): the grid's cells are drawn in their own
+    // unit, so an object covers the cells its file puts it over at the share of each it covers.
+    double sheetEdgeOfFileInches(bool rows, uint32_t from, double inches);
     // The frame view the touch in progress went to; none between touches and for the grid's own.
     UIView* floatingTouchTarget() const { return m_floatingTouchTarget.lock().get(); }
     // A touch that began on a floating object's frame view goes on to that view.

@@ -15,6 +15,7 @@
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/formats/xls/XLSSheetDrawings.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/graphics/DrawingImage.h"
@@ -266,20 +267,8 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
     frames->clearFrames();
     layer->removeAllFrameViews();
     m_floatingTouchTarget = nullptr;
-    // The cells' edges come at the current zoom; the layer keeps frames at zoom 1.
-    const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
     const auto place = [&](const XLSXWorkbookCharts::WorkbookChart& at, Rect& rect, bool flat = false) {
-        const double columnLimit = double(GetColumnCount()), rowLimit = double(GetRowCount());
-        const int32_t column = int32_t(std::min<double>(at.column, columnLimit));
-        const int32_t row = int32_t(std::min<double>(at.row, rowLimit));
-        const double x = XFromColNormalised(column) / scale + at.columnOffsetInches * 72;
-        const double y = YFromRowNormalised(row) / scale + at.rowOffsetInches * 72;
-        const double width = at.widthInches * 72, height = at.heightInches * 72;
-        for (double v : {x, y, width, height})
-            if (!std::isfinite(v) || std::fabs(v) > kFloatingDrawingLimit) return false;
-        if (flat ? !(width >= 0 && height >= 0 && width + height > 0) : !(width > 0 && height > 0)) return false;
-        rect = RectMake(float(x), float(y), float(width), float(height));
-        return true;
+        return sheetRectOfFilePlace(at, rect, flat);
     };
     for (const auto& chart : charts) {
         Rect rect;
@@ -401,33 +390,93 @@ BaseOfficeDocumentFrameView* GridView::showPlacedObject(TessaryObjectBase* objec
                                                         double columnOffsetInches, double rowOffsetInches,
                                                         double widthInches, double heightInches) {
     if (!object || !m_floatingItemView) return nullptr;
-    const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
-    const auto c = int32_t(std::min<double>(column, double(GetColumnCount())));
-    const auto r = int32_t(std::min<double>(row, double(GetRowCount())));
-    const double x = XFromColNormalised(c) / scale + columnOffsetInches * 72;
-    const double y = YFromRowNormalised(r) / scale + rowOffsetInches * 72;
-    const double width = widthInches * 72, height = heightInches * 72;
-    for (double v : {x, y, width, height})
-        if (!std::isfinite(v) || std::fabs(v) > kFloatingDrawingLimit) return nullptr;
-    if (!(width >= 0 && height >= 0 && width + height > 0)) return nullptr;
-    setSheetExtent(object, RectMake(float(x), float(y), float(width), float(height)));
+    XLSXWorkbookCharts::WorkbookChart at;
+    at.column = column;
+    at.row = row;
+    at.columnOffsetInches = columnOffsetInches;
+    at.rowOffsetInches = rowOffsetInches;
+    at.widthInches = widthInches;
+    at.heightInches = heightInches;
+    Rect rect;
+    if (!sheetRectOfFilePlace(at, rect, true)) return nullptr;
+    setSheetExtent(object, rect);
     auto* frames = gridFrameContainer(this, m_floatingFrames);
     if (auto* picture = dynamic_cast<TessaryImage*>(object))
         return frames->addImageFrameFromQuilletImage(picture).get();
     return frames->insertQuilletObject(object);
 }
 
-void GridView::anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,
-                                 double& rowOffsetInches) {
+double GridView::sheetEdgeOfFileInches(bool rows, uint32_t from, double inches) {
+    const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
+    const int32_t count = rows ? GetRowCount() : GetColumnCount();
+    int32_t cell = int32_t(std::min<double>(from, double(count)));
+    double left = std::isfinite(inches) ? std::max(0.0, inches) : 0.0;
+    // A crafted distance is no place: the walk below is not begun for it.
+    if (left * 72 > kFloatingDrawingLimit) return HUGE_VAL;
+    const Worksheet* sheet = currentWorksheet();
+    if (!sheet) return positionOf(rows, cell) / scale + left * 72;
+    for (; cell < count; ++cell) {
+        const double size = rows ? XLSSheetDrawings::RowInches(sheet, uint32_t(cell))
+                                 : XLSSheetDrawings::ColumnInches(sheet, uint32_t(cell));
+        if (left < size) {
+            const double near = positionOf(rows, cell) / scale, far = positionOf(rows, cell + 1) / scale;
+            return near + (far - near) * (left / size);
+        }
+        left -= size;
+    }
+    return positionOf(rows, count) / scale + left * 72;
+}
+
+bool GridView::sheetRectOfFilePlace(const XLSXWorkbookCharts::WorkbookChart& at, Rect& rect, bool flat) {
+    const double x = sheetEdgeOfFileInches(false, at.column, at.columnOffsetInches);
+    const double y = sheetEdgeOfFileInches(true, at.row, at.rowOffsetInches);
+    const double right = at.hasFarCorner
+                             ? sheetEdgeOfFileInches(false, at.toColumn, at.toColumnOffsetInches)
+                             : sheetEdgeOfFileInches(false, at.column, at.columnOffsetInches + at.widthInches);
+    const double bottom = at.hasFarCorner ? sheetEdgeOfFileInches(true, at.toRow, at.toRowOffsetInches)
+                                          : sheetEdgeOfFileInches(true, at.row, at.rowOffsetInches + at.heightInches);
+    const double width = right - x, height = bottom - y;
+    for (double v : {x, y, width, height})
+        if (!std::isfinite(v) || std::fabs(v) > kFloatingDrawingLimit) return false;
+    if (flat ? !(width >= 0 && height >= 0 && width + height > 0) : !(width > 0 && height > 0)) return false;
+    rect = RectMake(float(x), float(y), float(width), float(height));
+    return true;
+}
+
+void GridView::fileEdgeOfSheetPoints(bool rows, double distance, uint32_t& cell, double& inches) {
     const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
     // A corner on a cell's edge belongs to the cell it starts, whatever the zoom's rounding.
     constexpr double kEdge = 1e-3;
-    const int32_t c = std::max(0, colFromXNormalised(float(std::max(0.0, rect.origin.x * scale + kEdge))));
-    const int32_t r = std::max(0, rowFromYNormalised(float(std::max(0.0, rect.origin.y * scale + kEdge))));
-    column = uint32_t(c);
-    row = uint32_t(r);
-    columnOffsetInches = std::max(0.0, (rect.origin.x - XFromColNormalised(c) / scale) / 72.0);
-    rowOffsetInches = std::max(0.0, (rect.origin.y - YFromRowNormalised(r) / scale) / 72.0);
+    const int32_t at = std::max(0, indexAt(rows, float(std::max(0.0, distance * scale + kEdge))));
+    cell = uint32_t(at);
+    const double near = positionOf(rows, at) / scale, far = positionOf(rows, at + 1) / scale;
+    const Worksheet* sheet = currentWorksheet();
+    const double size = !sheet ? (far - near) / 72.0
+                        : rows ? XLSSheetDrawings::RowInches(sheet, cell)
+                               : XLSSheetDrawings::ColumnInches(sheet, cell);
+    inches = far > near ? std::clamp((distance - near) / (far - near), 0.0, 1.0) * size : 0.0;
+}
+
+void GridView::anchorOfSheetRect(const Rect& rect, uint32_t& column, uint32_t& row, double& columnOffsetInches,
+                                 double& rowOffsetInches) {
+    fileEdgeOfSheetPoints(false, rect.origin.x, column, columnOffsetInches);
+    fileEdgeOfSheetPoints(true, rect.origin.y, row, rowOffsetInches);
+}
+
+void GridView::fileAnchorOfSheetRect(const Rect& rect, XLSXWorkbookCharts::WorkbookChart& place) {
+    anchorOfSheetRect(rect, place.column, place.row, place.columnOffsetInches, place.rowOffsetInches);
+    fileEdgeOfSheetPoints(false, double(rect.origin.x) + rect.size.width, place.toColumn, place.toColumnOffsetInches);
+    fileEdgeOfSheetPoints(true, double(rect.origin.y) + rect.size.height, place.toRow, place.toRowOffsetInches);
+    place.hasFarCorner = true;
+    const Worksheet* sheet = currentWorksheet();
+    const auto span = [sheet](bool rows, uint32_t from, double fromInches, uint32_t to, double toInches) {
+        double inches = toInches - fromInches;
+        for (uint32_t i = from; sheet && i < to; ++i)
+            inches += rows ? XLSSheetDrawings::RowInches(sheet, i) : XLSSheetDrawings::ColumnInches(sheet, i);
+        return std::max(0.0, inches);
+    };
+    place.widthInches = span(false, place.column, place.columnOffsetInches, place.toColumn, place.toColumnOffsetInches);
+    place.heightInches = span(true, place.row, place.rowOffsetInches, place.toRow, place.toRowOffsetInches);
 }
 
 void GridView::boundsSizeChanged(Size) { syncFloatingItemLayer(); }

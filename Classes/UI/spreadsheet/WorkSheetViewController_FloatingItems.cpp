@@ -45,8 +45,8 @@ void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path, Wo
     const bool binary = bytes->length() >= 4 && std::equal(kCompoundSignature, kCompoundSignature + 4, bytes->bytes());
     if (binary ? !XLSSheetDrawings::ReadDrawings(bytes.get(), workbook, drawings->pictures, drawings->shapes,
                                                  drawings->keptCharts, error)
-               : !XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures,
-                                                   drawings->shapes, error))
+               : !XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures, drawings->shapes,
+                                                   error))
         return;
     if (drawings->charts.empty() && drawings->pictures.empty() && drawings->shapes.empty() &&
         drawings->keptCharts.empty())
@@ -68,15 +68,23 @@ void WorkSheetViewController::bindFloatingDrawingsToWorkbook() {
 
 namespace {
 
-// The item's anchors and size from the object's rectangle at zoom 1 in sheet points.
-void placeFloatingItemAt(GridView* grid, FloatingWorksheetItem* item, const Rect& rect) {
-    grid->anchorOfSheetRect(rect, item->m_uiCol, item->m_uiRow, item->m_luColOff, item->m_luRowOff);
-    const Rect corner = RectMake(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height, 0, 0);
-    grid->anchorOfSheetRect(corner, item->m_uiToCol, item->m_uiToRow, item->m_luToColOff, item->m_luToRowOff);
-    item->m_luX = rect.origin.x / 72.0;
-    item->m_luY = rect.origin.y / 72.0;
-    item->m_luWidth = rect.size.width / 72.0;
-    item->m_luHeight = rect.size.height / 72.0;
+// The item's anchors and size from the object's rectangle at zoom 1 in sheet points, in the
+// file's inches: the cells it covers on the grid, at the share of each.
+void placeFloatingItemAt(GridView* grid, Worksheet* sheet, FloatingWorksheetItem* item, const Rect& rect) {
+    XLSXWorkbookCharts::WorkbookChart place;
+    grid->fileAnchorOfSheetRect(rect, place);
+    item->m_uiCol = place.column;
+    item->m_uiRow = place.row;
+    item->m_luColOff = place.columnOffsetInches;
+    item->m_luRowOff = place.rowOffsetInches;
+    item->m_uiToCol = place.toColumn;
+    item->m_uiToRow = place.toRow;
+    item->m_luToColOff = place.toColumnOffsetInches;
+    item->m_luToRowOff = place.toRowOffsetInches;
+    item->m_luX = XLSSheetDrawings::InchesToCell(sheet, place.column, false) + place.columnOffsetInches;
+    item->m_luY = XLSSheetDrawings::InchesToCell(sheet, place.row, true) + place.rowOffsetInches;
+    item->m_luWidth = place.widthInches;
+    item->m_luHeight = place.heightInches;
 }
 
 // The sheet's record of a file object the editor moved, made on its first move.
@@ -157,7 +165,7 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
         if (!grid || !sheet) return;
         for (auto& [shownView, item] : *placedObjects)
             if (shownView == view) {
-                placeFloatingItemAt(grid.get(), item.get(), moved);
+                placeFloatingItemAt(grid.get(), sheet.get(), item.get(), moved);
                 sheet->SetDirty();
                 return;
             }
@@ -167,10 +175,9 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
             Rect rect = moved;
             if (groups[i] && !GridView::floatingGroupBounds(groups[i], rect)) return;
             XLSXWorkbookCharts::WorkbookChart& place = *shown[i];
-            grid->anchorOfSheetRect(rect, place.column, place.row, place.columnOffsetInches, place.rowOffsetInches);
-            place.widthInches = rect.size.width / 72.0;
-            place.heightInches = rect.size.height / 72.0;
-            placeFloatingItemAt(grid.get(), floatingItemOfFileAnchor(sheet.get(), place.anchorIndex), rect);
+            grid->fileAnchorOfSheetRect(rect, place);
+            placeFloatingItemAt(grid.get(), sheet.get(), floatingItemOfFileAnchor(sheet.get(), place.anchorIndex),
+                                rect);
             sheet->SetDirty();
             return;
         }
@@ -183,7 +190,7 @@ void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
         Ref<FloatingWorksheetItem> item = make<FloatingWorksheetItem>(0, 0, 0.0, 0.0);
         item->m_pGraphic = Ref<Object>(object);
         item->m_bMadeInEditor = true;
-        placeFloatingItemAt(grid.get(), item.get(), rect);
+        placeFloatingItemAt(grid.get(), sheet.get(), item.get(), rect);
         sheet->AddFloatingItem(item);
         sheet->SetDirty();
         placedObjects->emplace_back(view, item);

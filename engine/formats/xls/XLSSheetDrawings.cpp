@@ -556,12 +556,15 @@ void xlsDrawingReadSheet(const XLSDrawingSheetInput& input, const OfficeArtPictu
 
 }  // namespace
 
-// A column's and a row's size in inches as a reader of the file lays them out: the width (tenths
-// of a character) in whole pixels of a 7-pixel digit with the 5 pixels of margin, at 96 pixels an
-// inch; the height in units of 15 twips. A hidden column or row is none.
+// A column's and a row's size in inches as the sheet is laid out for its objects: the width
+// (tenths of a character, its margins already counted in) in characters of the default font's
+// digit, 11-point Calibri's 0.5068 em taken to whole twips (111), as LibreOffice lays a column
+// out and so places an object's corners in it; the height in units of 15 twips. A hidden column
+// or row is none.
 double ColumnInches(const Worksheet* sheet, uint32_t column) {
+    constexpr double kInchesPerCharacter = 111.0 / 1440.0;
     const double characters = sheet->GetColWidth(column) / 10.0;
-    return characters > 0 ? std::floor(characters * 7.0 + 5.0) / 96.0 : 0.0;
+    return characters > 0 ? characters * kInchesPerCharacter : 0.0;
 }
 
 double RowInches(const Worksheet* sheet, uint32_t row) {

@@ -172,6 +172,15 @@ void placeFromAnchor(const XMLTag* anchor, WorkbookChart& entry) {
         entry.row = cellIndex(childNumber(from, u"row"));
         entry.columnOffsetInches = inches(childNumber(from, u"colOff"));
         entry.rowOffsetInches = inches(childNumber(from, u"rowOff"));
+        // A two-cell anchor's frame lies between its markers, whatever extent it also keeps.
+        const XMLTag* to = tagLocalNameView(anchor) == u"twoCellAnchor" ? findChildByLocalName(anchor, u"to") : nullptr;
+        if (to) {
+            entry.toColumn = cellIndex(childNumber(to, u"col"));
+            entry.toRow = cellIndex(childNumber(to, u"row"));
+            entry.toColumnOffsetInches = inches(childNumber(to, u"colOff"));
+            entry.toRowOffsetInches = inches(childNumber(to, u"rowOff"));
+            entry.hasFarCorner = entry.toColumn >= entry.column && entry.toRow >= entry.row;
+        }
     } else if (const XMLTag* pos = findChildByLocalName(anchor, u"pos")) {
         entry.columnOffsetInches = inches(numberAttribute(pos, u"x"));
         entry.rowOffsetInches = inches(numberAttribute(pos, u"y"));

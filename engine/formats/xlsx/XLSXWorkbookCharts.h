@@ -39,6 +39,14 @@ struct WorkbookChart {
     double rowOffsetInches = 0;
     // The anchor's place among the children of its sheet's drawing part.
     uint32_t anchorIndex = 0;
+    // A two-cell anchor's far corner: the cell the frame's bottom-right corner lies in and the
+    // offset into it in inches. Where it is known the frame spans these cells, measured by the
+    // sheet's own sizes; the size above stands for it where the sheet is not at hand.
+    bool hasFarCorner = false;
+    uint32_t toColumn = 0;
+    uint32_t toRow = 0;
+    double toColumnOffsetInches = 0;
+    double toRowOffsetInches = 0;
 };
 
 // A picture of a sheet's drawing part: its bytes as stored, their kind (ImageAttributes1's type,

@@ -11,6 +11,10 @@ namespace {
 constexpr FamilyMember kCriteriaFamily[] = {
     {CriteriaFunctions::kCOUNTIF, NewFamilyHandler<CountIfFunctionHandler>},
     {CriteriaFunctions::kSUMIF, NewFamilyHandler<SumIfFunctionHandler>},
+    {CriteriaFunctions::kAVERAGEIF, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
+    {CriteriaFunctions::kSUMIFS, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
+    {CriteriaFunctions::kCOUNTIFS, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
+    {CriteriaFunctions::kAVERAGEIFS, NewFamilyHandler<MultipleCriteriaFunctionHandler>},
 };
 
 }  // namespace
@@ -38,9 +42,20 @@ double SumIfFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedAr
     return CriteriaFunctions::SumIf(call, static_cast<CriteriaArgumentIterator*>(iterator)->GetCriteria());
 }
 
+double MultipleCriteriaFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    return CriteriaFunctions::MultipleCriteria(m_eFunction, call);
+}
+
+double DatabaseFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    return CriteriaFunctions::Database(m_eFunction, call);
+}
+
 namespace FunctionFamilies {
 
 Ref<FunctionHandler> newCriteriaFunctionHandler(const FunctionRegistration& registration) {
+    if (registration.function >= CriteriaFunctions::kFirstDatabaseFunction &&
+        registration.function <= CriteriaFunctions::kLastDatabaseFunction)
+        return make<DatabaseFunctionHandler>(registration);
     return NewMemberHandler(kCriteriaFamily, registration);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The handlers of COUNTIF and SUMIF: the call iterator forms the criterion once per call from the
-// criteria argument as written; the work is CriteriaFunctions'.
+// The handlers of COUNTIF and SUMIF (the call iterator forms the criterion once per call from the
+// criteria argument as written) and of the functions of several criteria; the work is
+// CriteriaFunctions'.
 #include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/functions/FamilyFunctionHandler.h"
 
@@ -36,6 +37,25 @@ protected:
 class SumIfFunctionHandler final : public CriteriaFunctionHandler {
 public:
     using CriteriaFunctionHandler::CriteriaFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
+// SUMIFS, COUNTIFS, AVERAGEIF and AVERAGEIFS, told apart by the id: ranges as written, each
+// criterion formed from its argument when the call is computed.
+class MultipleCriteriaFunctionHandler final : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
+// The database functions (DSUM, DCOUNT and the rest), told apart by the id: ranges as written.
+class DatabaseFunctionHandler final : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
 
 protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;

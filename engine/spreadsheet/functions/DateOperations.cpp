@@ -172,13 +172,30 @@ int32_t WeekNum(const YMD& date, int32_t weekday, int64_t returnType, double* re
     return 0;
 }
 
-int32_t EndOfMonth(const YMD& date, double months, double* serial) {
+namespace {
+
+// The year and month months (truncated) after the date's; false past the years a serial names.
+bool shiftedMonth(const YMD& date, double months, int64_t* year, int64_t* month) {
     const int64_t shift = std::clamp<int64_t>(Whole(months), -1000000, 1000000);
     const int64_t total = date.year * 12 + (date.month - 1) + shift;
-    const int64_t year = FloorDiv(total, 12);
-    const int64_t month = total - year * 12 + 1;
-    if (year < 1900 || year > 9999) return ErrorNum;
+    *year = FloorDiv(total, 12);
+    *month = total - *year * 12 + 1;
+    return *year >= 1900 && *year <= 9999;
+}
+
+}  // namespace
+
+int32_t EndOfMonth(const YMD& date, double months, double* serial) {
+    int64_t year = 0, month = 0;
+    if (!shiftedMonth(date, months, &year, &month)) return ErrorNum;
     *serial = SerialFromCivil({year, month, DaysInMonth(year, month)});
+    return 0;
+}
+
+int32_t MonthsLater(const YMD& date, double months, double* serial) {
+    int64_t year = 0, month = 0;
+    if (!shiftedMonth(date, months, &year, &month)) return ErrorNum;
+    *serial = SerialFromCivil({year, month, std::min(date.day, DaysInMonth(year, month))});
     return 0;
 }
 

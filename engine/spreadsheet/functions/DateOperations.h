@@ -42,6 +42,8 @@ int32_t Weekday(int32_t weekday, int64_t returnType, double* result);
 int32_t WeekNum(const YMD& date, int32_t weekday, int64_t returnType, double* result);
 // EOMONTH: the serial of the last day of the month `months` away from the date's month.
 int32_t EndOfMonth(const YMD& date, double months, double* serial);
+// The serial of the date months (truncated) later, its day kept within the month it lands in.
+int32_t MonthsLater(const YMD& date, double months, double* serial);
 // DATEDIF of two whole serials: "Y", "M", "D", "YM", "YD" or "MD" (any case). #NUM! when the end
 // comes before the start or for another unit.
 int32_t DateDif(double startSerial, double endSerial, const char16_t* unit, double* result);

@@ -26,6 +26,9 @@ constexpr FamilyMember kDateTimeFamily[] = {
     {DateTimeFunctions::kEOMONTH, NewFamilyHandler<EOMonthFunctionHandler>},
     {DateTimeFunctions::kYEARFRAC, NewFamilyHandler<YearFracFunctionHandler>},
     {DateTimeFunctions::kDAYS360, NewFamilyHandler<YearFracFunctionHandler>},
+    {DateTimeFunctions::kEDATE, NewFamilyHandler<EOMonthFunctionHandler>},
+    {DateTimeFunctions::kNETWORKDAYS, NewFamilyHandler<WorkingDaysFunctionHandler>},
+    {DateTimeFunctions::kWORKDAY, NewFamilyHandler<WorkingDaysFunctionHandler>},
 };
 
 }  // namespace

@@ -65,7 +65,12 @@ class DateValueFunctionHandler final : public DateNumberFunctionHandler {
 class TimeValueFunctionHandler final : public DateNumberFunctionHandler {
     using DateNumberFunctionHandler::DateNumberFunctionHandler;
 };
+// EOMONTH (1020) and EDATE (1018), told apart by the id.
 class EOMonthFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+// NETWORKDAYS (1054) and WORKDAY (1073), told apart by the id.
+class WorkingDaysFunctionHandler final : public DateNumberFunctionHandler {
     using DateNumberFunctionHandler::DateNumberFunctionHandler;
 };
 class DateDifFunctionHandler final : public DateNumberFunctionHandler {

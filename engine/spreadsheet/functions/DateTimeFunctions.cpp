@@ -1,10 +1,13 @@
 #include "engine/spreadsheet/functions/DateTimeFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/DateOperations.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
@@ -54,6 +57,45 @@ double ParsedText(const FunctionCall& call, bool* ok) {
     return serial;
 }
 
+// NETWORKDAYS: the days from start to end (either way, both counted) that are no Saturday,
+// Sunday or holiday, negative when end comes first. WORKDAY: the day that many such days after
+// (or before) start. The holidays are every value after the second, empty cells left out.
+double WorkingDays(int32_t function, const FunctionCall& call) {
+    const double start = std::floor(SerialAt(call, 0));
+    const double second = function == kWORKDAY ? NumberAt(call, 1) : std::floor(SerialAt(call, 1));
+    std::vector<double> holidays;
+    for (size_t i = 2; i < call.Count(); ++i) {
+        CellBase* holiday = call.At(i);
+        if (!holiday || holiday->GetBaseType(call.stack, call.error) == CellBase::CellTypeEmpty) continue;
+        holidays.push_back(std::floor(SerialAt(call, i)));
+    }
+    if (Failed(call)) return 0.0;
+    std::sort(holidays.begin(), holidays.end());
+    const auto working = [&](double day) {
+        const int32_t weekday = WeekdayOf(day);
+        return weekday != 1 && weekday != 7 && !std::binary_search(holidays.begin(), holidays.end(), day);
+    };
+    // A walk a day at a time, bounded by the calendar the serials can name.
+    constexpr double kWorkingDaysLimit = 3000000.0;
+    if (function == kNETWORKDAYS) {
+        const double from = std::min(start, second), to = std::max(start, second);
+        if (to - from > kWorkingDaysLimit) return Fail(call, WorksheetError::ErrorNum);
+        double count = 0.0;
+        for (double day = from; day <= to; day += 1.0) count += working(day) ? 1.0 : 0.0;
+        return second < start ? -count : count;
+    }
+    const double days = std::trunc(second);
+    if (std::fabs(days) > kWorkingDaysLimit) return Fail(call, WorksheetError::ErrorNum);
+    const double step = days < 0 ? -1.0 : 1.0;
+    double day = start;
+    for (double left = std::fabs(days); left > 0;) {
+        day += step;
+        if (day < 1.0) return Fail(call, WorksheetError::ErrorNum);
+        if (working(day)) left -= 1.0;
+    }
+    return AV::From1900(call.At(0), day);
+}
+
 }  // namespace
 
 Ref<Date> EvaluateDate(int32_t function, const FunctionCall& call) {
@@ -91,6 +133,8 @@ Ref<Date> EvaluateDate(int32_t function, const FunctionCall& call) {
 }
 
 double EvaluateNumber(int32_t function, const FunctionCall& call) {
+    // The working-day functions take their holidays as a list, a range opened into its cells.
+    if (function == kNETWORKDAYS || function == kWORKDAY) return WorkingDays(function, call);
     if (call.RangeWasOpened()) return Fail(call, WorksheetError::ErrorValue);
     CellBase* first = call.At(0);
     switch (function) {
@@ -138,6 +182,16 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
             if (Failed(call)) return 0.0;
             double result = 0.0;
             if (const int32_t code = DO::EndOfMonth(DO::CivilFromSerial(serial), months, &result)) {
+                return Fail(call, code);
+            }
+            return AV::From1900(first, result);
+        }
+        case kEDATE: {
+            const double serial = SerialAt(call, 0);
+            const double months = NumberAt(call, 1);
+            if (Failed(call)) return 0.0;
+            double result = 0.0;
+            if (const int32_t code = DO::MonthsLater(DO::CivilFromSerial(serial), months, &result)) {
                 return Fail(call, code);
             }
             return AV::From1900(first, result);

@@ -26,6 +26,9 @@ inline constexpr int32_t kDATEDIF = 226;
 inline constexpr int32_t kEOMONTH = 1020;
 inline constexpr int32_t kYEARFRAC = 1076;
 inline constexpr int32_t kDAYS360 = 1086;
+inline constexpr int32_t kEDATE = 1018;
+inline constexpr int32_t kNETWORKDAYS = 1054;
+inline constexpr int32_t kWORKDAY = 1073;
 
 // DATE, TIME, NOW and TODAY: the date whose serial the formula shows (null on error).
 Ref<Date> EvaluateDate(int32_t function, const FunctionCall& call);

@@ -120,4 +120,10 @@ KernelResult BesselK(double x, double n) {
     return Guarded([&] { return std::cyl_bessel_k(order, x); });
 }
 
+
+KernelResult Erf(double lower, double upper, bool hasUpper) {
+    return Checked(hasUpper ? std::erf(upper) - std::erf(lower) : std::erf(lower));
+}
+
+KernelResult Erfc(double x) { return Checked(std::erfc(x)); }
 }  // namespace tsr::FunctionKernels

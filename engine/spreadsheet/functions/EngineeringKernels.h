@@ -29,4 +29,9 @@ KernelResult BesselY(double x, double n);
 KernelResult BesselI(double x, double n);
 KernelResult BesselK(double x, double n);
 
+
+// The error function from lower to upper (from 0 to lower without an upper), and its complement
+// from x to infinity.
+KernelResult Erf(double lower, double upper, bool hasUpper);
+KernelResult Erfc(double x);
 }  // namespace tsr::FunctionKernels

@@ -1,11 +1,13 @@
 #include "engine/spreadsheet/functions/FinancialKernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "engine/foundation/RirizoReruzu_Financial.h"
 #include "engine/spreadsheet/ErrorCode.h"
+#include "engine/spreadsheet/functions/DateOperations.h"
 
 namespace tsr::FunctionKernels {
 
@@ -224,6 +226,229 @@ KernelResult Xirr(std::span<const double> values, std::span<const double> days, 
         PresentValue(values, times, r, value, slope);
     };
     return SolveRate(f, guess, MagnitudeOf(values));
+}
+
+
+KernelResult Sln(double cost, double salvage, double life) {
+    if (life == 0.0) return Failure(ErrorDivZero);
+    return Checked((cost - salvage) / life);
+}
+
+KernelResult Syd(double cost, double salvage, double life, double period) {
+    if (!(life > 0.0) || !(period > 0.0) || period > life) return Failure(ErrorNum);
+    return Checked((cost - salvage) * (life - period + 1.0) * 2.0 / (life * (life + 1.0)));
+}
+
+KernelResult Ddb(double cost, double salvage, double life, double period, double factor) {
+    if (!(cost >= 0.0) || !(salvage >= 0.0) || !(life > 0.0) || !(period > 0.0) || period > life || !(factor > 0.0))
+        return Failure(ErrorNum);
+    // The value at the start and at the end of the period, falling by the rate each period; the
+    // period's depreciation stops at the salvage.
+    const double rate = std::min(1.0, factor / life);
+    const double before = rate >= 1.0 ? (period == 1.0 ? cost : 0.0) : cost * std::pow(1.0 - rate, period - 1.0);
+    const double after = cost * std::pow(1.0 - rate, period);
+    return Checked(std::max(0.0, after < salvage ? before - salvage : before - after));
+}
+
+namespace {
+
+// The future value of a loan after periods (0 allowed), its sign the payments'.
+double loanFutureValue(double rate, double periods, double payment, double presentValue, bool type) {
+    if (rate == 0.0) return -(presentValue + payment * periods);
+    const double growth = std::pow(1.0 + rate, periods);
+    return -(presentValue * growth + payment * (1.0 + rate * (type ? 1.0 : 0.0)) * (growth - 1.0) / rate);
+}
+
+}  // namespace
+
+KernelResult Ipmt(double rate, double period, double periods, double presentValue, double futureValue, bool type) {
+    if (!(period >= 1.0) || period > periods) return Failure(ErrorNum);
+    const KernelResult payment = Pmt(rate, periods, presentValue, futureValue, type);
+    if (!payment.ok()) return payment;
+    // The interest of a period is the rate on what is owed at its start; a payment at the start of
+    // the first period pays no interest.
+    if (period == 1.0) return Checked(type ? 0.0 : -presentValue * rate);
+    const double owed = type ? loanFutureValue(rate, period - 2.0, payment.value, presentValue, true) - payment.value
+                             : loanFutureValue(rate, period - 1.0, payment.value, presentValue, false);
+    return Checked(owed * rate);
+}
+
+KernelResult Ppmt(double rate, double period, double periods, double presentValue, double futureValue, bool type) {
+    const KernelResult payment = Pmt(rate, periods, presentValue, futureValue, type);
+    if (!payment.ok()) return payment;
+    const KernelResult interest = Ipmt(rate, period, periods, presentValue, futureValue, type);
+    return interest.ok() ? Checked(payment.value - interest.value) : interest;
+}
+
+namespace {
+
+KernelResult cumulativeLoanPart(bool interest, double rate, double periods, double presentValue, double first,
+                                double last, double type) {
+    const double from = std::trunc(first), to = std::trunc(last);
+    if (!(rate > 0.0) || !(periods > 0.0) || !(presentValue > 0.0) || !(from >= 1.0) || !(to >= from) || to > periods ||
+        (type != 0.0 && type != 1.0))
+        return Failure(ErrorNum);
+    double sum = 0.0;
+    for (double period = from; period <= to; period += 1.0) {
+        const KernelResult part = interest ? Ipmt(rate, period, periods, presentValue, 0.0, type != 0.0)
+                                           : Ppmt(rate, period, periods, presentValue, 0.0, type != 0.0);
+        if (!part.ok()) return part;
+        sum += part.value;
+    }
+    return Checked(sum);
+}
+
+}  // namespace
+
+KernelResult CumIpmt(double rate, double periods, double presentValue, double first, double last, double type) {
+    return cumulativeLoanPart(true, rate, periods, presentValue, first, last, type);
+}
+
+KernelResult CumPrinc(double rate, double periods, double presentValue, double first, double last, double type) {
+    return cumulativeLoanPart(false, rate, periods, presentValue, first, last, type);
+}
+
+KernelResult Ispmt(double rate, double period, double periods, double presentValue) {
+    if (periods == 0.0) return Failure(ErrorDivZero);
+    return Checked(presentValue * rate * (period / periods - 1.0));
+}
+
+KernelResult Effect(double nominal, double periodsPerYear) {
+    const double n = std::trunc(periodsPerYear);
+    if (!(nominal > 0.0) || !(n >= 1.0)) return Failure(ErrorNum);
+    return Checked(std::pow(1.0 + nominal / n, n) - 1.0);
+}
+
+KernelResult Nominal(double effective, double periodsPerYear) {
+    const double n = std::trunc(periodsPerYear);
+    if (!(effective > 0.0) || !(n >= 1.0)) return Failure(ErrorNum);
+    return Checked(n * (std::pow(1.0 + effective, 1.0 / n) - 1.0));
+}
+
+KernelResult Db(double cost, double salvage, double life, double period, double months) {
+    const double m = std::trunc(months), p = std::trunc(period), n = std::trunc(life);
+    if (!(cost >= 0.0) || !(salvage >= 0.0) || !(n > 0.0) || !(p >= 1.0) || !(m >= 1.0 && m <= 12.0) ||
+        p > n + (m < 12.0 ? 1.0 : 0.0))
+        return Failure(ErrorNum);
+    if (cost == 0.0) return Value(0.0);
+    const double rate = std::round((1.0 - std::pow(salvage / cost, 1.0 / n)) * 1000.0) / 1000.0;
+    double total = cost * rate * m / 12.0;
+    if (p == 1.0) return Checked(total);
+    double depreciation = 0.0;
+    for (double i = 2.0; i <= p; i += 1.0) {
+        depreciation = i == n + 1.0 ? (cost - total) * rate * (12.0 - m) / 12.0 : (cost - total) * rate;
+        total += depreciation;
+    }
+    return Checked(depreciation);
+}
+
+KernelResult Mirr(std::span<const double> values, double financeRate, double reinvestRate) {
+    const double n = static_cast<double>(values.size());
+    double inflows = 0.0, outflows = 0.0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        if (v > 0.0) inflows += v * std::pow(1.0 + reinvestRate, n - 1.0 - static_cast<double>(i));
+        if (v < 0.0) outflows += v / std::pow(1.0 + financeRate, static_cast<double>(i));
+    }
+    if (inflows == 0.0 || outflows == 0.0 || n < 2.0) return Failure(ErrorDivZero);
+    return Checked(std::pow(-inflows / outflows, 1.0 / (n - 1.0)) - 1.0);
+}
+namespace {
+
+// The units a fractional price counts in: the power of ten at or above the fraction.
+double fractionScale(double fraction) { return std::pow(10.0, std::ceil(std::log10(fraction))); }
+
+}  // namespace
+
+KernelResult DollarDe(double price, double fraction) {
+    const double f = std::trunc(fraction);
+    if (f < 0.0) return Failure(ErrorNum);
+    if (f == 0.0) return Failure(ErrorDivZero);
+    const double whole = std::trunc(price);
+    return Checked(whole + (price - whole) * fractionScale(f) / f);
+}
+
+KernelResult DollarFr(double price, double fraction) {
+    const double f = std::trunc(fraction);
+    if (f < 0.0) return Failure(ErrorNum);
+    if (f == 0.0) return Failure(ErrorDivZero);
+    const double whole = std::trunc(price);
+    return Checked(whole + (price - whole) * f / fractionScale(f));
+}
+
+namespace {
+
+// The days a bill runs; 0 for a bill that does not run forward within a year.
+double billDays(double settlement, double maturity) {
+    const double s = std::floor(settlement), m = std::floor(maturity);
+    if (!(m > s)) return 0.0;
+    const DateOperations::YMD start = DateOperations::CivilFromSerial(s);
+    const double yearLater = DateOperations::SerialFromCivil(
+        {start.year + 1, start.month, std::min(start.day, DateOperations::DaysInMonth(start.year + 1, start.month))});
+    return m > yearLater ? 0.0 : m - s;
+}
+
+}  // namespace
+
+KernelResult TBillPrice(double settlement, double maturity, double discount) {
+    const double days = billDays(settlement, maturity);
+    if (days == 0.0 || !(discount > 0.0)) return Failure(ErrorNum);
+    const double price = 100.0 * (1.0 - discount * days / 360.0);
+    if (!(price > 0.0)) return Failure(ErrorNum);
+    return Checked(price);
+}
+
+KernelResult TBillYield(double settlement, double maturity, double price) {
+    const double days = billDays(settlement, maturity);
+    if (days == 0.0 || !(price > 0.0)) return Failure(ErrorNum);
+    return Checked((100.0 - price) / price * 360.0 / days);
+}
+
+KernelResult TBillEq(double settlement, double maturity, double discount) {
+    const double days = billDays(settlement, maturity);
+    if (days == 0.0 || !(discount > 0.0)) return Failure(ErrorNum);
+    if (days <= 182.0) return Checked(365.0 * discount / (360.0 - discount * days));
+    // Past half a year the bond pays a coupon in between: the yield solves its price's quadratic.
+    const double price = 100.0 * (1.0 - discount * days / 360.0);
+    const double term = days / 365.0;
+    const double root = term * term - (2.0 * term - 1.0) * (1.0 - 100.0 / price);
+    if (!(price > 0.0) || root < 0.0) return Failure(ErrorNum);
+    return Checked((-term + std::sqrt(root)) / (term - 0.5));
+}
+
+namespace {
+
+// The year fraction of a security from settlement to maturity; false for a basis outside 0 to 4
+// or a maturity not after the settlement.
+bool securityYears(double settlement, double maturity, double basis, double* years) {
+    const double b = std::trunc(basis);
+    if (!(b >= 0.0 && b <= 4.0) || !(std::floor(maturity) > std::floor(settlement))) return false;
+    return DateOperations::YearFrac(settlement, maturity, static_cast<int64_t>(b), years) == 0 && *years > 0.0;
+}
+
+}  // namespace
+
+KernelResult Disc(double settlement, double maturity, double price, double redemption, double basis) {
+    double years = 0.0;
+    if (!(price > 0.0) || !(redemption > 0.0) || !securityYears(settlement, maturity, basis, &years))
+        return Failure(ErrorNum);
+    return Checked((redemption - price) / redemption / years);
+}
+
+KernelResult IntRate(double settlement, double maturity, double investment, double redemption, double basis) {
+    double years = 0.0;
+    if (!(investment > 0.0) || !(redemption > 0.0) || !securityYears(settlement, maturity, basis, &years))
+        return Failure(ErrorNum);
+    return Checked((redemption - investment) / investment / years);
+}
+
+KernelResult Received(double settlement, double maturity, double investment, double discount, double basis) {
+    double years = 0.0;
+    if (!(investment > 0.0) || !(discount > 0.0) || !securityYears(settlement, maturity, basis, &years))
+        return Failure(ErrorNum);
+    const double left = 1.0 - discount * years;
+    if (!(left > 0.0)) return Failure(ErrorNum);
+    return Checked(investment / left);
 }
 
 }  // namespace tsr::FunctionKernels

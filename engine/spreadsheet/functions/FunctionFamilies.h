@@ -27,5 +27,8 @@ Ref<FunctionHandler> newTextFormatFunctionHandler(const FunctionRegistration& re
 Ref<FunctionHandler> newDateTimeFunctionHandler(const FunctionRegistration& registration);
 Ref<FunctionHandler> newLookupFunctionHandler(const FunctionRegistration& registration);
 Ref<FunctionHandler> newCriteriaFunctionHandler(const FunctionRegistration& registration);
+// The functions of a few numbers read together: distributions, depreciation and loan parts,
+// QUOTIENT, FACTDOUBLE, DELTA, GESTEP, ERF, ERFC.
+Ref<FunctionHandler> newNumberCallFunctionHandler(const FunctionRegistration& registration);
 
 }  // namespace tsr::FunctionFamilies

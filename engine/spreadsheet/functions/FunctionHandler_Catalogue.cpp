@@ -18,6 +18,7 @@ constexpr FamilyCreator kFamilies[] = {
     FunctionFamilies::newFinancialFunctionHandler,   FunctionFamilies::newTextFunctionHandler,
     FunctionFamilies::newTextFormatFunctionHandler,  FunctionFamilies::newDateTimeFunctionHandler,
     FunctionFamilies::newLookupFunctionHandler,      FunctionFamilies::newCriteriaFunctionHandler,
+    FunctionFamilies::newNumberCallFunctionHandler,
 };
 
 Ref<FunctionHandler> NewWorkingHandler(const FunctionRegistration& registration) {

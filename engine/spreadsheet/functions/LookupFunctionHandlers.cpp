@@ -15,12 +15,14 @@ constexpr FamilyMember kLookupFamily[] = {
     {LookupFunctions::kROWS, NewFamilyHandler<RowsColsFunctionHandler>},
     {LookupFunctions::kCOLUMNS, NewFamilyHandler<RowsColsFunctionHandler>},
     {LookupFunctions::kADDRESS, NewFamilyHandler<AddressFunctionHandler>},
+    {LookupFunctions::kCHOOSE, NewFamilyHandler<IndexFunctionHandler>},
+    {LookupFunctions::kLOOKUP, NewFamilyHandler<IndexFunctionHandler>},
 };
 
 // The selected value; null for an empty position or after an error.
-Ref<CellBase> Target(const FunctionCall& call) {
+Ref<CellBase> Target(int32_t function, const FunctionCall& call) {
     bool found = false;
-    return LookupFunctions::IndexTarget(call, &found);
+    return LookupFunctions::SelectedTarget(function, call, &found);
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ int32_t IndexFunctionHandler::GetType(Array* args, MutableArray* stack, CellCont
     call.error = &own;
     (void)error;
     bool found = false;
-    const Ref<CellBase> target = LookupFunctions::IndexTarget(call, &found);
+    const Ref<CellBase> target = LookupFunctions::SelectedTarget(m_eFunction, call, &found);
     if (own.HasError()) return CellBase::BaseTypeUnset;
     if (!target) return CellBase::CellTypeEmpty;
     WorksheetError typeError;
@@ -54,24 +56,24 @@ int32_t IndexFunctionHandler::GetType(Array* args, MutableArray* stack, CellCont
 }
 
 double IndexFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
-    const Ref<CellBase> target = Target(call);
+    const Ref<CellBase> target = Target(m_eFunction, call);
     return target ? target->GetNumberValue(call.stack, call.row, call.column, false, call.error) : 0.0;
 }
 
 std::u16string IndexFunctionHandler::ComputeText(const FunctionCall& call, CollectedArgumentIterator*) {
-    const Ref<CellBase> target = Target(call);
+    const Ref<CellBase> target = Target(m_eFunction, call);
     if (!target) return std::u16string();
     const Ref<String> text = target->newValue(call.format, false, call.stack, call.row, call.column, call.error);
     return text ? text->u16() : std::u16string();
 }
 
 Ref<Date> IndexFunctionHandler::ComputeDate(const FunctionCall& call, CollectedArgumentIterator*) {
-    const Ref<CellBase> target = Target(call);
+    const Ref<CellBase> target = Target(m_eFunction, call);
     return target ? target->GetDateValue(call.stack, call.row, call.column, call.error) : nullptr;
 }
 
 bool IndexFunctionHandler::ComputeLogical(const FunctionCall& call, CollectedArgumentIterator*) {
-    const Ref<CellBase> target = Target(call);
+    const Ref<CellBase> target = Target(m_eFunction, call);
     return target ? target->GetLogicalValue(call.stack, call.row, call.column, call.error) : false;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/LookupOperations.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
@@ -361,6 +362,96 @@ Ref<CellBase> IndexTarget(const FunctionCall& call, bool* found) {
     }
     *found = true;
     return Ref<CellBase>(source);
+}
+
+Ref<CellBase> ChooseTarget(const FunctionCall& call, bool* found) {
+    *found = false;
+    const int64_t index = TextOperations::WholeNumber(NumberAt(call, 0));
+    if (Failed(call)) return nullptr;
+    if (index < 1 || static_cast<uint64_t>(index) >= call.Count()) {
+        call.error->SetInvalidValue();
+        return nullptr;
+    }
+    *found = true;
+    return Ref<CellBase>(call.At(static_cast<size_t>(index)));
+}
+
+Ref<CellBase> LookupTarget(const FunctionCall& call, bool* found) {
+    *found = false;
+    CellBase* lookup = call.At(1);
+    if (KindOf(lookup) != CellBase::ValueKindRange && KindOf(lookup) != CellBase::ValueKindReference) {
+        call.error->SetNA();
+        return nullptr;
+    }
+    Worksheet* sheet = nullptr;
+    uint32_t top = 0, left = 0, height = 1, width = 1;
+    if (lookup->GetType() == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(lookup);
+        if (!range->GetValid()) {
+            call.error->SetInvalidReference();
+            return nullptr;
+        }
+        sheet = range->GetRefWorksheet();
+        top = range->GetTopRow();
+        left = range->GetLeftCol();
+        height = range->GetHeight();
+        width = range->GetWidth();
+    } else {
+        auto* reference = static_cast<CellReference*>(lookup);
+        sheet = reference->GetRefWorksheet();
+        top = static_cast<uint32_t>(std::max(reference->GetRow(), 0));
+        left = static_cast<uint32_t>(std::max(reference->GetCol(), 0));
+    }
+    // The array form searches along its longer side and answers from the far line.
+    const bool across = width > height;
+    const Ref<CellRange> searched =
+        CellRange::cellRange(sheet, sheet, static_cast<int32_t>(left), static_cast<int32_t>(top),
+                             static_cast<int32_t>(across ? left + width - 1 : left),
+                             static_cast<int32_t>(across ? top : top + height - 1), false, false, false, false);
+    FunctionCall match = call;
+    match.args = {call.At(0), searched.get()};
+    match.written = match.args;
+    const double position = Match(match);
+    if (Failed(call) || position < 1) return nullptr;
+    const uint32_t offset = static_cast<uint32_t>(position) - 1;
+    uint64_t row = across ? top + height - 1 : top + offset, column = across ? left + offset : left + width - 1;
+    if (call.Has(2)) {
+        // The result vector from its first cell, along its own longer side.
+        Worksheet* resultSheet = nullptr;
+        uint32_t resultTop = 0, resultLeft = 0;
+        bool resultAcross = false;
+        CellBase* result = call.At(2);
+        if (KindOf(result) == CellBase::ValueKindRange) {
+            auto* range = static_cast<CellRange*>(result);
+            resultSheet = range->GetRefWorksheet();
+            resultTop = range->GetTopRow();
+            resultLeft = range->GetLeftCol();
+            resultAcross = range->GetWidth() > range->GetHeight();
+        } else if (KindOf(result) == CellBase::ValueKindReference) {
+            auto* reference = static_cast<CellReference*>(result);
+            resultSheet = reference->GetRefWorksheet();
+            resultTop = static_cast<uint32_t>(std::max(reference->GetRow(), 0));
+            resultLeft = static_cast<uint32_t>(std::max(reference->GetCol(), 0));
+        } else {
+            call.error->SetNA();
+            return nullptr;
+        }
+        sheet = resultSheet;
+        row = resultAcross ? resultTop : uint64_t{resultTop} + offset;
+        column = resultAcross ? uint64_t{resultLeft} + offset : resultLeft;
+    }
+    if (!sheet || row >= Worksheet::kMaxRows || column >= Worksheet::kMaxCols) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    *found = true;
+    return Ref<CellBase>(sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row)).get());
+}
+
+Ref<CellBase> SelectedTarget(int32_t function, const FunctionCall& call, bool* found) {
+    if (function == kCHOOSE) return ChooseTarget(call, found);
+    if (function == kLOOKUP) return LookupTarget(call, found);
+    return IndexTarget(call, found);
 }
 
 }  // namespace tsr::LookupFunctions

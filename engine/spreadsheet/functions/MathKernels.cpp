@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/foundation/RirizoReruzu_Financial.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
@@ -200,4 +201,84 @@ KernelResult Trigonometry(int32_t functionId, double x) {
     }
 }
 
+
+KernelResult SumSq(std::span<const double> values) {
+    double sum = 0.0;
+    for (double v : values) sum += v * v;
+    return Checked(sum);
+}
+
+namespace {
+
+constexpr double kMathWholeLimit = 9007199254740992.0;  // 2^53
+
+bool wholeValuesOf(std::span<const double> values, std::vector<double>& whole) {
+    for (double v : values) {
+        const double w = std::trunc(v);
+        if (!(w >= 0.0) || w > kMathWholeLimit) return false;
+        whole.push_back(w);
+    }
+    return true;
+}
+
+double gcdOfWhole(double a, double b) {
+    while (b != 0.0) {
+        const double r = std::fmod(a, b);
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+}  // namespace
+
+KernelResult Gcd(std::span<const double> values) {
+    std::vector<double> whole;
+    if (values.empty() || !wholeValuesOf(values, whole)) return Failure(ErrorNum);
+    double g = 0.0;
+    for (double w : whole) g = gcdOfWhole(g, w);
+    return Checked(g);
+}
+
+KernelResult Lcm(std::span<const double> values) {
+    std::vector<double> whole;
+    if (values.empty() || !wholeValuesOf(values, whole)) return Failure(ErrorNum);
+    double l = 1.0;
+    for (double w : whole) {
+        if (w == 0.0) return Value(0.0);
+        l = l / gcdOfWhole(l, w) * w;
+    }
+    return Checked(l);
+}
+
+KernelResult Multinomial(std::span<const double> values) {
+    std::vector<double> whole;
+    if (values.empty() || !wholeValuesOf(values, whole)) return Failure(ErrorNum);
+    // (a + b + ...)! / (a! b! ...), built as a product of binomial steps to stay in range longer.
+    double result = 1.0, total = 0.0;
+    for (double w : whole) {
+        for (double j = 1.0; j <= w; j += 1.0) {
+            total += 1.0;
+            result = result * total / j;
+            if (!std::isfinite(result)) return Failure(ErrorNum);
+        }
+    }
+    return Checked(std::round(result));
+}
+
+KernelResult Quotient(double numerator, double denominator) {
+    if (denominator == 0.0) return Failure(ErrorDivZero);
+    return Checked(std::trunc(numerator / denominator));
+}
+
+KernelResult FactDouble(double n) {
+    const double whole = std::trunc(n);
+    if (!(whole >= -1.0)) return Failure(ErrorNum);
+    double product = 1.0;
+    for (double k = whole; k > 1.0; k -= 2.0) {
+        product *= k;
+        if (!std::isfinite(product)) return Failure(ErrorNum);
+    }
+    return Checked(product);
+}
 }  // namespace tsr::FunctionKernels

@@ -4,6 +4,7 @@
 // value first brought to 15 significant digits, so that decimals that doubles cannot hold exactly
 // (1.005, 2.675) round as they are written.
 #include <cstdint>
+#include <span>
 
 #include "engine/spreadsheet/functions/KernelResult.h"
 
@@ -48,4 +49,15 @@ KernelResult Atan2(double x, double y);
 // One of SIN ... ATANH by function id (4-9, 24-26, 704-706).
 KernelResult Trigonometry(int32_t functionId, double x);
 
+
+// Over lists: the sum of the squares; the greatest common divisor and least common multiple of the
+// values truncated, and the multinomial coefficient of them; "#NUM!" for a negative value or one
+// past 2^53.
+KernelResult SumSq(std::span<const double> values);
+KernelResult Gcd(std::span<const double> values);
+KernelResult Lcm(std::span<const double> values);
+KernelResult Multinomial(std::span<const double> values);
+// The integer part of a division ("#DIV/0!" by 0), and n!! of n truncated (1 for -1 and 0).
+KernelResult Quotient(double numerator, double denominator);
+KernelResult FactDouble(double n);
 }  // namespace tsr::FunctionKernels

@@ -10,6 +10,7 @@
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionFamilies.h"
+#include "engine/spreadsheet/functions/MathKernels.h"
 #include "engine/spreadsheet/functions/StatisticalKernels.h"
 
 namespace tsr {
@@ -48,7 +49,65 @@ enum : int32_t {
     kRankEq = 465,
     kRankAvg = 466,
     kCountBlank = 703,
+    kCovar = 425,
+    kGeoMean = 438,
+    kIntercept = 440,
+    kKurt = 441,
+    kPearson = 447,
+    kPercentile = 448,
+    kQuartile = 452,
+    kRsq = 454,
+    kSkew = 455,
+    kSlope = 456,
+    kSteyx = 458,
+    kTrimMean = 461,
+    kGcd = 1025,
+    kLcm = 1050,
+    kMultinomial = 1053,
+    kSumX2MY2 = 1081,
+    kSumX2PY2 = 1082,
+    kSumXMY2 = 1083,
+    kDevSq = 1088,
+    kHarMean = 1091,
+    kSumSq = 1094,
 };
+
+// The functions whose last value is a parameter (k, the quartile, the share), not a sample.
+bool TakesParameterLast(int32_t function) {
+    switch (function) {
+        case kLarge:
+        case kSmall:
+        case kPercentile:
+        case kQuartile:
+        case kTrimMean: return true;
+        default: return false;
+    }
+}
+
+KernelResult FinishWithParameter(int32_t function, std::span<const double> samples, double parameter) {
+    switch (function) {
+        case kLarge: return Large(samples, parameter);
+        case kSmall: return Small(samples, parameter);
+        case kPercentile: return Percentile(samples, parameter);
+        case kQuartile: return Quartile(samples, parameter);
+        default: return TrimMean(samples, parameter);
+    }
+}
+
+PairStatistic PairStatisticOfFunction(int32_t function) {
+    switch (function) {
+        case kPearson: return PairStatistic::Pearson;
+        case kRsq: return PairStatistic::RSquared;
+        case kSlope: return PairStatistic::Slope;
+        case kIntercept: return PairStatistic::Intercept;
+        case kCovar: return PairStatistic::Covariance;
+        case kSteyx: return PairStatistic::StandardErrorOfY;
+        case kSumX2MY2: return PairStatistic::SumXSquaredMinusYSquared;
+        case kSumX2PY2: return PairStatistic::SumXSquaredPlusYSquared;
+        case kSumXMY2: return PairStatistic::SumXMinusYSquared;
+        default: return PairStatistic::Pearson;
+    }
+}
 
 
 Rule RuleOf(int32_t function) {
@@ -79,6 +138,15 @@ KernelResult FinishSamples(int32_t function, std::span<const double> samples) {
         case kVarA: return Variance(samples, true);
         case kVarP:
         case kVarPA: return Variance(samples, false);
+        case kGeoMean: return GeoMean(samples);
+        case kHarMean: return HarMean(samples);
+        case kDevSq: return DevSq(samples);
+        case kKurt: return Kurt(samples);
+        case kSkew: return Skew(samples);
+        case kSumSq: return SumSq(samples);
+        case kGcd: return Gcd(samples);
+        case kLcm: return Lcm(samples);
+        case kMultinomial: return Multinomial(samples);
         default: return Value(0.0);
     }
 }
@@ -221,9 +289,9 @@ void SampleFunctionHandler::NumberFunctionCallback(CellBase* argument, double* r
     auto* samples = cast<SampleArgumentIterator>(iterator);
     if (!samples) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
-    const bool ordinal = m_eFunction == kLarge || m_eFunction == kSmall;
+    const bool ordinal = TakesParameterLast(m_eFunction);
     if (ordinal && IsLast(index, count)) {
-        // The last value is k.
+        // The last value is k, the quartile or the share.
         if (count < 2) {
             reader.Fail(WorksheetError::ErrorArg);
             return;
@@ -236,7 +304,7 @@ void SampleFunctionHandler::NumberFunctionCallback(CellBase* argument, double* r
         }
         if (!reader.Number(argument, &k)) return;
         const std::span<const double> data(samples->m_pValues);
-        reader.Deliver(m_eFunction == kLarge ? Large(data, k) : Small(data, k), result);
+        reader.Deliver(FinishWithParameter(m_eFunction, data, k), result);
         return;
     }
     double value = 0.0;
@@ -347,10 +415,19 @@ Ref<ArgumentIterator> CorrelFunctionHandler::newArgumentIterator(Array* args, in
 
 double CorrelFunctionHandler::CalculateCorrel(uint32_t count, const double* values1, const double* values2,
                                               const std::vector<bool>& valid, WorksheetError* error) {
+    return CalculatePairs(kCorrel, count, values1, values2, valid, error);
+}
+
+double CorrelFunctionHandler::CalculatePairs(int32_t function, uint32_t count, const double* values1,
+                                             const double* values2, const std::vector<bool>& valid,
+                                             WorksheetError* error) {
     std::unique_ptr<bool[]> usable(new bool[count]);
     for (uint32_t i = 0; i < count; ++i) usable[i] = i < valid.size() && valid[i];
-    const KernelResult r = Correl(std::span<const double>(values1, count), std::span<const double>(values2, count),
-                                  std::span<const bool>(usable.get(), count));
+    const std::span<const double> first(values1, count), second(values2, count);
+    const std::span<const bool> pairs(usable.get(), count);
+    const KernelResult r = function == kCorrel
+                               ? Correl(first, second, pairs)
+                               : PairStatisticOf(PairStatisticOfFunction(function), first, second, pairs);
     double value = 0.0;
     FunctionArgumentReader{nullptr, 0, 0, false, error}.Deliver(r, &value);
     return value;
@@ -367,7 +444,7 @@ void CorrelFunctionHandler::NumberFunctionCallback(CellBase* argument, double* r
             reader.Fail(WorksheetError::ErrorNA);
             return;
         }
-        if (state->m_uiSize_1 <= 1) {
+        if (m_eFunction == kCorrel && state->m_uiSize_1 <= 1) {
             reader.Fail(WorksheetError::ErrorDivZero);
             return;
         }
@@ -381,8 +458,8 @@ void CorrelFunctionHandler::NumberFunctionCallback(CellBase* argument, double* r
     if (!usable && state->m_uiSize_1 > 0) state->SetInvalidValue(static_cast<uint32_t>(index) % state->m_uiSize_1);
     if (!IsLast(index, count)) return;
     const uint32_t pairs = std::min(state->m_uiCount_1, state->m_uiCount_2);
-    const double r =
-        CalculateCorrel(pairs, state->m_pValues_1.data(), state->m_pValues_2.data(), state->m_pValuesValid, error);
+    const double r = CalculatePairs(m_eFunction, pairs, state->m_pValues_1.data(), state->m_pValues_2.data(),
+                                    state->m_pValuesValid, error);
     if (result && !reader.HasError()) *result = r;
 }
 
@@ -416,7 +493,28 @@ Ref<FunctionHandler> FunctionFamilies::newStatisticalFunctionHandler(const Funct
         case kRankEq:
         case kRankAvg: return make<RankFunctionHandler>(registration);
         case kNormDist: return make<NormDistFunctionHandler>(registration);
-        case kCorrel: return make<CorrelFunctionHandler>(registration);
+        case kCorrel:
+        case kPearson:
+        case kRsq:
+        case kSlope:
+        case kIntercept:
+        case kCovar:
+        case kSteyx:
+        case kSumX2MY2:
+        case kSumX2PY2:
+        case kSumXMY2: return make<CorrelFunctionHandler>(registration);
+        case kGeoMean:
+        case kHarMean:
+        case kDevSq:
+        case kKurt:
+        case kSkew:
+        case kSumSq:
+        case kGcd:
+        case kLcm:
+        case kMultinomial:
+        case kPercentile:
+        case kQuartile:
+        case kTrimMean: return make<SampleFunctionHandler>(registration);
         default: return nullptr;
     }
 }

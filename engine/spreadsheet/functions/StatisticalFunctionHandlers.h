@@ -83,7 +83,8 @@ public:
 };
 
 // The functions over a list of samples, told apart by id: AVERAGE, AVERAGEA, AVEDEV, MEDIAN,
-// MODE, LARGE, SMALL, and through the classes below the STDEV and VAR families.
+// MODE, LARGE, SMALL, GEOMEAN, HARMEAN, DEVSQ, KURT, SKEW, SUMSQ, GCD, LCM, MULTINOMIAL,
+// PERCENTILE, QUARTILE, TRIMMEAN, and through the classes below the STDEV and VAR families.
 class SampleFunctionHandler : public FunctionHandler {
 public:
     using FunctionHandler::FunctionHandler;
@@ -180,6 +181,10 @@ public:
                                 bool textIsInvalid, WorksheetError* error) override;
     static double CalculateCorrel(uint32_t count, const double* values1, const double* values2,
                                   const std::vector<bool>& valid, WorksheetError* error);
+    // The statistic of the function (CORREL, PEARSON, RSQ, SLOPE, INTERCEPT, COVAR, STEYX and the
+    // SUMX2MY2 family) over the usable pairs.
+    static double CalculatePairs(int32_t function, uint32_t count, const double* values1, const double* values2,
+                                 const std::vector<bool>& valid, WorksheetError* error);
 };
 
 }  // namespace tsr

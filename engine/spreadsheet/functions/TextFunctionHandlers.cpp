@@ -17,6 +17,7 @@ constexpr FamilyMember kTextFamily[] = {
     {TextFunctions::kFIXED, NewFamilyHandler<FixedFunctionHandler>},
     {TextFunctions::kLEFT, NewFamilyHandler<LeftFunctionHandler>},
     {TextFunctions::kLEN, NewFamilyHandler<LenFunctionHandler>},
+    {TextFunctions::kVALUE, NewFamilyHandler<ValueFunctionHandler>},
     {TextFunctions::kLOWER, NewFamilyHandler<LowerFunctionHandler>},
     {TextFunctions::kMID, NewFamilyHandler<MidFunctionHandler>},
     {TextFunctions::kPROPER, NewFamilyHandler<ProperFunctionHandler>},

@@ -64,7 +64,7 @@ class TextFunctionHandler final : public TextResultFunctionHandler {
     using TextResultFunctionHandler::TextResultFunctionHandler;
 };
 
-// LEN and CODE.
+// LEN, CODE and VALUE.
 class TextNumberFunctionHandler : public FamilyFunctionHandler {
 public:
     using FamilyFunctionHandler::FamilyFunctionHandler;
@@ -74,6 +74,9 @@ protected:
 };
 
 class LenFunctionHandler final : public TextNumberFunctionHandler {
+    using TextNumberFunctionHandler::TextNumberFunctionHandler;
+};
+class ValueFunctionHandler final : public TextNumberFunctionHandler {
     using TextNumberFunctionHandler::TextNumberFunctionHandler;
 };
 class CodeFunctionHandler final : public TextNumberFunctionHandler {

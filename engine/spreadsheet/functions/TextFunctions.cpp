@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -180,6 +181,31 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
     return text;
 }
 
+namespace {
+
+// The text without its thousand separators where each stands between digits and starts a group
+// of three before the next separator, the decimal point or the end ("1,234.5"); the text as it is
+// otherwise.
+std::u16string WithoutThousandSeparators(const std::u16string& text) {
+    const char16_t separator = RirizoReruzu::get_cThousandSeparator();
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    std::u16string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != separator) {
+            plain += text[i];
+            continue;
+        }
+        size_t digits = 0;
+        while (i + 1 + digits < text.size() && digit(text[i + 1 + digits])) ++digits;
+        const size_t next = i + 1 + digits;
+        const bool groupEnds = next == text.size() || text[next] == separator || !digit(text[next]);
+        if (i == 0 || !digit(text[i - 1]) || digits != 3 || !groupEnds) return text;
+    }
+    return plain;
+}
+
+}  // namespace
+
 double EvaluateNumber(int32_t function, const FunctionCall& call) {
     if (call.RangeWasOpened()) {
         call.error->SetInvalidValue();
@@ -189,6 +215,16 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
     if (Failed(call)) return 0.0;
     switch (function) {
         case kLEN: return static_cast<double>(text.size());
+        case kVALUE: {
+            // A number as typing it into a cell reads it (a percentage, an amount, thousands),
+            // else a date or a time as its serial.
+            double value = 0.0;
+            if (ArgumentValues::NumberFromText(text, &value)) return value;
+            if (ArgumentValues::NumberFromText(WithoutThousandSeparators(text), &value)) return value;
+            if (ArgumentValues::SerialFromText(text, &value, false)) return ArgumentValues::From1900(call.At(0), value);
+            call.error->SetInvalidValue();
+            return 0.0;
+        }
         case kCODE:
             if (text.empty()) {
                 call.error->SetInvalidValue();

@@ -26,6 +26,7 @@ inline constexpr int32_t kREPT = 110;
 inline constexpr int32_t kCHAR = 111;
 inline constexpr int32_t kPROPER = 112;
 inline constexpr int32_t kLEN = 113;
+inline constexpr int32_t kVALUE = 74;
 inline constexpr int32_t kREPLACE = 114;
 inline constexpr int32_t kSUBSTITUTE = 115;
 inline constexpr int32_t kCODE = 116;

@@ -3,7 +3,10 @@
 // on one reaches its frame view while a touch beside it reaches the grid, at every zoom and scroll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,7 +105,12 @@ struct DrawingsEditor {
     }
 };
 
-constexpr float kPointsPerCentimetre = 72 / 2.54f;
+// The grid's points for an inch of the sheet as the file places its objects: a column is drawn 10
+// points a character of its width, and a character is 111 twips of the file's measure (as
+// LibreOffice lays columns out); a row is drawn a point for each of its units of 15 twips.
+constexpr float kGridAcross = 10 * 1440 / 111.0f;
+constexpr float kGridDown = 96;
+constexpr float kCentimetresAcross = kGridAcross / 2.54f, kCentimetresDown = kGridDown / 2.54f;
 
 TEST(WorksheetFloatingDrawings, EachSheetShowsItsChartsAndPicturesAtTheirCells) {
     DrawingsEditor on;
@@ -113,10 +121,10 @@ TEST(WorksheetFloatingDrawings, EachSheetShowsItsChartsAndPicturesAtTheirCells) 
         int32_t col, row;
         float width, height;
     } cases[] = {
-        {0, 1, 0, 6, 1, 15 * kPointsPerCentimetre, 7.5f * kPointsPerCentimetre},
+        {0, 1, 0, 6, 1, 15 * kCentimetresAcross, 7.5f * kCentimetresDown},
         {1, 0, 0, 0, 0, 0, 0},
         // 64 x 48 pixels at 96 dpi.
-        {2, 0, 1, 4, 4, 48, 36},
+        {2, 0, 1, 4, 4, 64 / 96.0f * kGridAcross, 48 / 96.0f * kGridDown},
         {3, 0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -165,7 +173,7 @@ TEST(WorksheetFloatingDrawings, TheLayerDrawsTheChartAndThePictureOverTheGrid) {
     on.host.runUntilIdle();
     const Point chart = on.cellCorner(6, 1);
     const Point from = on.windowPoint(chart.x, chart.y);
-    const Point to = on.windowPoint(chart.x + 15 * kPointsPerCentimetre, chart.y + 7.5f * kPointsPerCentimetre);
+    const Point to = on.windowPoint(chart.x + 15 * kCentimetresAcross, chart.y + 7.5f * kCentimetresDown);
     int32_t blue = 0;
     for (uint32_t y = uint32_t(from.y); y < uint32_t(to.y); ++y)
         for (uint32_t x = uint32_t(from.x); x < uint32_t(to.x) && x < 1024; ++x) {
@@ -253,15 +261,19 @@ TEST(WorksheetFloatingDrawings, ObjectsStayWithTheirSheetWhenAnotherIsDeleted) {
     EXPECT_NE(dynamic_cast<ChartFrameView*>(on.frames()[0]), nullptr);
 }
 
-// shapes.xlsx: a green rectangle over C3:E8 (its cells at the default 64 x 20 pixels: 144 x 90
-// points), a blue 1 x 0.5 inch ellipse at H3, a flat 1 inch connector at B12 and a picture at A15.
+// shapes.xlsx: a green rectangle over C3:E8, a blue 1 x 0.5 inch ellipse at H3, a flat 1 inch connector at B12 and a
+// 0.5 x 0.375 inch picture at A15.
 struct ShapeCase {
     const char* name;
     int32_t col, row;
     float width, height;
 };
-constexpr ShapeCase kSheetShapes[] = {
-    {"picture", 0, 14, 36, 27}, {"rectangle", 2, 2, 144, 90}, {"ellipse", 7, 2, 72, 36}, {"connector", 1, 11, 72, 0}};
+constexpr ShapeCase kSheetShapes[] = {{"picture", 0, 14, 0.5f * kGridAcross, 0.375f * kGridDown},
+                                      // Its two-cell anchor ends at F9's corner: three columns of the part's default
+                                      // (8.71 characters, drawn 87.14 points) and six rows.
+                                      {"rectangle", 2, 2, 3 * 87.142857f, 6 * 20},
+                                      {"ellipse", 7, 2, kGridAcross, 0.5f * kGridDown},
+                                      {"connector", 1, 11, kGridAcross, 0}};
 
 // The frames of shapes.xlsx's objects at their cells and sizes (within the tolerance).
 void expectSheetShapeFrames(const DrawingsEditor& on, float sizeTolerance) {
@@ -310,9 +322,10 @@ TEST(WorksheetFloatingShapes, ShapesShowAtTheirCellsAndDrawTheirFills) {
     EXPECT_NE(dynamic_cast<ShapeFrameView*>(frames[3]), nullptr);
     // The fills as the file gives them: the rectangle's middle green, the ellipse's blue, and the
     // cell beside the rectangle the grid's white.
-    expectProbedColours(on, {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
-                             {{on.cellCorner(7, 2).x + 36, on.cellCorner(7, 2).y + 18}, 0, 0, 192},
-                             {{on.cellCorner(6, 6).x + 10, on.cellCorner(6, 6).y + 8}, 255, 255, 255}});
+    expectProbedColours(on,
+                        {{{on.cellCorner(2, 2).x + kGridAcross, on.cellCorner(2, 2).y + 0.625f * kGridDown}, 0, 160, 0},
+                         {{on.cellCorner(7, 2).x + kGridAcross / 2, on.cellCorner(7, 2).y + kGridDown / 4}, 0, 0, 192},
+                         {{on.cellCorner(6, 6).x + 10, on.cellCorner(6, 6).y + 8}, 255, 255, 255}});
 }
 
 TEST(WorksheetFloatingShapes, ADraggedShapeMovesAndKeepsItsPlaceWhenTheSheetIsShownAgain) {
@@ -382,7 +395,7 @@ TEST(WorksheetFloatingShapes, ObjectsFollowTheCellsUnderFrozenPanes) {
     EXPECT_NEAR(boxInWindow.origin.x + margin, c3.x, 0.5);
     EXPECT_NEAR(boxInWindow.origin.y + margin, c3.y, 0.5);
     // The rectangle's middle is drawn there, and a touch on it is the rectangle's.
-    const Point middle{c3.x + 72, c3.y + 45};
+    const Point middle{c3.x + kGridAcross, c3.y + 0.625f * kGridDown};
     uint8_t rgba[4];
     on.host.image()->pixelAt(uint32_t(middle.x), uint32_t(middle.y), rgba);
     EXPECT_NEAR(rgba[1], 160, 3);
@@ -520,8 +533,8 @@ TEST(WorksheetInsertedObjects, ChosenObjectsStayWithTheirSheetAndAreSavedWithMov
     EXPECT_EQ(shapes[0].place.row, shapeRow);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].place.sheetIndex, 1u);
-    EXPECT_NEAR(pictures[0].place.widthInches, resized.size.width / 72, 0.01);
-    EXPECT_NEAR(pictures[0].place.heightInches, resized.size.height / 72, 0.01);
+    EXPECT_NEAR(pictures[0].place.widthInches, resized.size.width / kGridAcross, 0.01);
+    EXPECT_NEAR(pictures[0].place.heightInches, resized.size.height / kGridDown, 0.01);
 }
 
 // A group of the file shows as its members at its anchor, each drawn with its fill; dragging one
@@ -533,19 +546,19 @@ TEST(WorksheetFloatingShapes, AGroupShowsItsMembersAndMovesAndIsSavedAsOne) {
     const Point corner = on.cellCorner(1, 1);
     for (size_t i = 0; i < 2; ++i) {
         const Rect sheet = *on.layer()->sheetRectOfFrameView(on.frames()[i]);
-        EXPECT_NEAR(sheet.origin.x, corner.x + 72 * i, 0.5) << i;
+        EXPECT_NEAR(sheet.origin.x, corner.x + kGridAcross * i, 0.5) << i;
         EXPECT_NEAR(sheet.origin.y, corner.y, 0.5) << i;
-        EXPECT_NEAR(sheet.size.width, 72, 0.5) << i;
-        EXPECT_NEAR(sheet.size.height, 72, 0.5) << i;
+        EXPECT_NEAR(sheet.size.width, kGridAcross, 0.5) << i;
+        EXPECT_NEAR(sheet.size.height, kGridDown, 0.5) << i;
     }
     // The square's middle green, the circle's blue (±3 levels).
     const struct {
         float x;
         uint8_t r, g, b;
-    } probes[] = {{36, 0, 160, 0}, {108, 0, 0, 192}};
+    } probes[] = {{kGridAcross / 2, 0, 160, 0}, {kGridAcross * 1.5f, 0, 0, 192}};
     const Ref<graphics::Image> shot = on.host.image();
     for (const auto& probe : probes) {
-        const Point at = on.windowPoint(corner.x + probe.x, corner.y + 36);
+        const Point at = on.windowPoint(corner.x + probe.x, corner.y + kGridDown / 2);
         uint8_t rgba[4];
         shot->pixelAt(uint32_t(at.x), uint32_t(at.y), rgba);
         EXPECT_NEAR(rgba[0], probe.r, 3) << probe.x;
@@ -554,7 +567,7 @@ TEST(WorksheetFloatingShapes, AGroupShowsItsMembersAndMovesAndIsSavedAsOne) {
     }
 
     // The circle dragged 80 x 40 points: the square comes with it.
-    const Point start = on.windowPoint(corner.x + 108, corner.y + 36);
+    const Point start = on.windowPoint(corner.x + kGridAcross * 1.5f, corner.y + kGridDown / 2);
     on.host.advance(1);
     on.host.touchDown(1, start);
     on.host.advance(0.05);
@@ -564,7 +577,7 @@ TEST(WorksheetFloatingShapes, AGroupShowsItsMembersAndMovesAndIsSavedAsOne) {
     on.host.runUntilIdle();
     for (size_t i = 0; i < 2; ++i) {
         const Rect sheet = *on.layer()->sheetRectOfFrameView(on.frames()[i]);
-        EXPECT_NEAR(sheet.origin.x, corner.x + 72 * i + 80, 0.5) << i;
+        EXPECT_NEAR(sheet.origin.x, corner.x + kGridAcross * i + 80, 0.5) << i;
         EXPECT_NEAR(sheet.origin.y, corner.y + 40, 0.5) << i;
     }
     uint32_t column = 0, row = 0;
@@ -595,8 +608,9 @@ TEST(WorksheetFloatingShapes, ABinaryWorkbooksShapesShowAsThePackagesDo) {
     DrawingsEditor on("shapes.xls");
     on.zoomAndScroll(1, {0, 0});
     expectSheetShapeFrames(on, 3);
-    expectProbedColours(on, {{{on.cellCorner(2, 2).x + 72, on.cellCorner(2, 2).y + 45}, 0, 160, 0},
-                             {{on.cellCorner(0, 14).x + 18, on.cellCorner(0, 14).y + 13}, 200, 40, 40}});
+    expectProbedColours(on,
+                        {{{on.cellCorner(2, 2).x + kGridAcross, on.cellCorner(2, 2).y + 0.625f * kGridDown}, 0, 160, 0},
+                         {{on.cellCorner(0, 14).x + 18, on.cellCorner(0, 14).y + 13}, 200, 40, 40}});
 }
 
 namespace {
@@ -663,8 +677,8 @@ TEST(WorksheetXLSSave, AShapeDraggedInTheEditorIsSavedWhereItWasDropped) {
     // The rectangle at the cell it was dropped in, its size kept.
     EXPECT_EQ(after.shapes[0].place.column, column);
     EXPECT_EQ(after.shapes[0].place.row, row);
-    EXPECT_NEAR(after.shapes[0].place.widthInches, sheetAfter.size.width / 72, 0.05);
-    EXPECT_NEAR(after.shapes[0].place.heightInches, sheetAfter.size.height / 72, 0.05);
+    EXPECT_NEAR(after.shapes[0].place.widthInches, sheetAfter.size.width / kGridAcross, 0.05);
+    EXPECT_NEAR(after.shapes[0].place.heightInches, sheetAfter.size.height / kGridDown, 0.05);
     // The others where the file had them.
     const std::vector<std::pair<const XLSXWorkbookCharts::WorkbookChart*, const XLSXWorkbookCharts::WorkbookChart*>>
         kept = {{&after.pictures[0].place, &before.pictures[0].place},
@@ -759,4 +773,163 @@ TEST(WorksheetXLSSave, ABinaryWorkbooksGroupShowsAndItAndItsChartAreSaved) {
     EXPECT_EQ(savedCharts[0].place.column, 3u);
     EXPECT_EQ(savedCharts[0].place.row, 11u);
     EXPECT_EQ(savedCharts[0].substream, charts[0].substream);
+}
+
+namespace {
+
+// The grid's cells at a distance in sheet points at zoom 1 from A1's edge: the cell it lies in
+// plus the share of that cell before it.
+double gridCellsAt(GridView* grid, bool rows, double distance) {
+    const double scale = grid->getScaleFactor();
+    const float at = float(distance * scale + 1e-3);
+    const int32_t cell = rows ? grid->rowFromYNormalised(at) : grid->colFromXNormalised(at);
+    const auto edge = [&](int32_t i) {
+        return (rows ? grid->YFromRowNormalised(i) : grid->XFromColNormalised(i)) / scale;
+    };
+    const double near = edge(cell), far = edge(cell + 1);
+    return cell + (far > near ? (distance - near) / (far - near) : 0.0);
+}
+
+// The corners of the object a frame view shows as the grid's cells: column, far column, row, far
+// row.
+std::array<double, 4> gridCellsOfFrame(DrawingsEditor& on, UIView* view) {
+    const Rect* sheet = on.layer()->sheetRectOfFrameView(view);
+    if (!sheet) return {-1, -1, -1, -1};
+    return {gridCellsAt(on.grid(), false, sheet->origin.x),
+            gridCellsAt(on.grid(), false, double(sheet->origin.x) + sheet->size.width),
+            gridCellsAt(on.grid(), true, sheet->origin.y),
+            gridCellsAt(on.grid(), true, double(sheet->origin.y) + sheet->size.height)};
+}
+
+}  // namespace
+
+// anchors.xlsx (columns and rows of their own sizes; a chart of a one-cell anchor, a picture of a
+// two-cell anchor, a picture of a one-cell anchor) and LibreOffice's .xls of it: each object
+// shown covers the cells LibreOffice shows it over (anchors-lo.txt, LibreOffice's own anchors),
+// each corner within a twentieth of a cell. The binary book's chart is not shown over the grid.
+TEST(WorksheetFloatingDrawings, ObjectsCoverTheCellsLibreOfficeShowsThemOver) {
+    struct LOPlace {
+        std::string book;
+        std::array<double, 4> cells;
+    };
+    std::vector<LOPlace> places;
+    std::istringstream lines(ReadFileText(FixturePath("sheet-editor/sheets/anchors-lo.txt")));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        LOPlace place;
+        int index = 0;
+        double cell[4], share[4];
+        words >> place.book >> index >> cell[0] >> share[0] >> cell[1] >> share[1] >> cell[2] >> share[2] >> cell[3] >>
+            share[3];
+        ASSERT_TRUE(words) << line;
+        for (int i = 0; i < 4; ++i) place.cells[size_t(i)] = cell[i] + share[i];
+        places.push_back(place);
+    }
+    ASSERT_EQ(places.size(), 6u);
+    for (const auto& [book, shown] : {std::pair<std::string, size_t>{"anchors.xlsx", 3}, {"anchors.xls", 2}}) {
+        SCOPED_TRACE(book);
+        DrawingsEditor on(book);
+        on.zoomAndScroll(1, {0, 0});
+        ASSERT_EQ(on.frames().size(), shown);
+        for (UIView* view : on.frames()) {
+            const std::array<double, 4> ours = gridCellsOfFrame(on, view);
+            // LibreOffice's place of the object whose top-left corner lies in the same cell.
+            const LOPlace* theirs = nullptr;
+            for (const LOPlace& place : places)
+                if (place.book == book && int(place.cells[0]) == int(ours[0] + 0.01) &&
+                    int(place.cells[2]) == int(ours[2] + 0.01))
+                    theirs = &place;
+            ASSERT_NE(theirs, nullptr) << "an object at column " << ours[0] << ", row " << ours[2];
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(ours[i], theirs->cells[i], 0.05)
+                    << "corner " << i << " of the object at column " << ours[0] << ", row " << ours[2];
+        }
+    }
+}
+
+// A save of anchors.xlsx read back by openpyxl: the picture dragged across the sheet's odd-sized
+// columns is anchored where the grid shows it (its corners' cells and shares), and the two
+// objects left alone keep the file's anchors exactly.
+TEST(WorksheetFloatingDrawings, ASaveAnchorsObjectsOverTheCellsTheGridShowsThemOver) {
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    DrawingsEditor on("anchors.xlsx");
+    on.zoomAndScroll(1, {0, 0});
+    ASSERT_EQ(on.frames().size(), 3u);
+    on.folder.write("anchors.py",
+                    "import sys, openpyxl\n"
+                    "sheet = openpyxl.load_workbook(sys.argv[1])['Anchors']\n"
+                    "for kind, objects in (('chart', sheet._charts), ('picture', sheet._images)):\n"
+                    "    for o in objects:\n"
+                    "        a = o.anchor\n"
+                    "        marks = [a._from] + ([a.to] if hasattr(a, 'to') and a.to is not None else [])\n"
+                    "        size = (a.ext.width, a.ext.height) if getattr(a, 'ext', None) is not None else ()\n"
+                    "        print(kind, type(a).__name__, *[v for m in marks for v in (m.col, m.colOff, m.row, "
+                    "m.rowOff)], *size)\n");
+    const auto anchorsOf = [&](const std::string& path) {
+        const ToolRun run = RunPythonChecker("'" + on.folder.native("anchors.py") + "' '" + path + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::vector<std::string> out;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> before = anchorsOf(on.folder.native("anchors.xlsx"));
+    ASSERT_EQ(before.size(), 3u);
+
+    // The two-cell picture at B14 dragged 150 points right and 60 down.
+    UIView* dragged = nullptr;
+    for (UIView* view : on.frames())
+        if (int(gridCellsOfFrame(on, view)[0]) == 1) dragged = view;
+    ASSERT_NE(dragged, nullptr);
+    const Rect sheetBefore = *on.layer()->sheetRectOfFrameView(dragged);
+    const Point start = on.windowPoint(sheetBefore.origin.x + sheetBefore.size.width / 2,
+                                       sheetBefore.origin.y + sheetBefore.size.height / 2);
+    on.host.advance(1);
+    on.host.touchDown(1, start);
+    on.host.advance(0.05);
+    on.host.touchMove(1, {start.x + 75, start.y + 30});
+    on.host.touchMove(1, {start.x + 150, start.y + 60});
+    on.host.touchUp(1, {start.x + 150, start.y + 60});
+    on.host.runUntilIdle();
+    const Rect sheetAfter = *on.layer()->sheetRectOfFrameView(dragged);
+    ASSERT_NEAR(sheetAfter.origin.x, sheetBefore.origin.x + 150, 0.5);
+    ASSERT_NEAR(sheetAfter.origin.y, sheetBefore.origin.y + 60, 0.5);
+    ASSERT_NEAR(sheetAfter.size.width, sheetBefore.size.width, 0.5);
+    const std::array<double, 4> shown = gridCellsOfFrame(on, dragged);
+
+    ASSERT_TRUE(on.sheet->save());
+    on.host.advance(1);
+    std::vector<std::string> after = anchorsOf(on.item->filename()->toUTF8());
+    ASSERT_EQ(after.size(), 3u);
+    // The objects left alone keep their lines; the dragged one's is read below.
+    const auto twoCell = [](const std::string& line) { return line.find("TwoCellAnchor") != std::string::npos; };
+    const auto moved = std::find_if(after.begin(), after.end(), twoCell);
+    ASSERT_NE(moved, after.end());
+    const std::string movedLine = *moved;
+    after.erase(moved);
+    std::vector<std::string> kept = before;
+    kept.erase(std::find_if(kept.begin(), kept.end(), twoCell));
+    std::sort(after.begin(), after.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(after, kept);
+    std::istringstream words(movedLine);
+    std::string kind, anchor;
+    double marks[8] = {};
+    words >> kind >> anchor;
+    for (double& mark : marks) words >> mark;
+    ASSERT_TRUE(words) << movedLine;
+    EXPECT_EQ(anchor, "TwoCellAnchor");
+    // Each saved corner as cells: its cell and its offset's share of that cell in the file's
+    // measure.
+    Worksheet* sheet = on.sheet->gridController()->currentWorksheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto cells = [&](double cell, double emu, bool rows) {
+        const double size = rows ? XLSSheetDrawings::RowInches(sheet, uint32_t(cell))
+                                 : XLSSheetDrawings::ColumnInches(sheet, uint32_t(cell));
+        return cell + emu / 914400 / size;
+    };
+    EXPECT_NEAR(cells(marks[0], marks[1], false), shown[0], 0.02);
+    EXPECT_NEAR(cells(marks[4], marks[5], false), shown[1], 0.02);
+    EXPECT_NEAR(cells(marks[2], marks[3], true), shown[2], 0.02);
+    EXPECT_NEAR(cells(marks[6], marks[7], true), shown[3], 0.02);
 }

@@ -182,7 +182,9 @@ TEST(WorksheetFloatingItemLayer, AnInsertedImageIsDrawnAtTheGridsMiddleAndTakesT
 
 // A sheet rectangle as an anchor: a corner on a cell's top-left edge is that cell with no offset
 // at every zoom (the zoom's rounding never gives the cell before it a whole cell's offset), and
-// a corner inside a cell is the offset into it.
+// a corner inside a cell is the offset into it in the file's inches: the grid draws a column 10
+// points a character where the file measures a character 111 twips, and a row a point for each
+// 15 twips.
 TEST(WorksheetFloatingItemLayer, ARectanglesAnchorIsTheCellItsCornerLiesIn) {
     SheetEditorHarness on;
     for (const float zoom : {0.3f, 0.5f, 0.7f, 1.0f, 1.3f, 1.7f, 2.3f}) {
@@ -198,8 +200,8 @@ TEST(WorksheetFloatingItemLayer, ARectanglesAnchorIsTheCellItsCornerLiesIn) {
                                            rowOffset);
                 EXPECT_EQ(column, uint32_t(cell));
                 EXPECT_EQ(row, uint32_t(cell));
-                EXPECT_NEAR(columnOffset, inside / 72.0, 1e-4);
-                EXPECT_NEAR(rowOffset, inside / 3 / 72.0, 1e-4);
+                EXPECT_NEAR(columnOffset, inside / (10 * 1440 / 111.0), 1e-4);
+                EXPECT_NEAR(rowOffset, inside / 3 / 96.0, 1e-4);
             }
         }
     }

@@ -1,7 +1,8 @@
-// Formulas that call functions the engine knows by name but does not compute (SUBTOTAL, OFFSET,
-// INDIRECT, COUNTIFS, LOOKUP), read from a workbook LibreOffice wrote (see
-// tests/fixtures/xls/cached/NOTE): they show the results the file cached for them, the cells that
-// refer to them use those results, and the formulas with their results are written back.
+// Formulas that call functions the engine knows by name but does not compute (OFFSET, INDIRECT),
+// read from a workbook LibreOffice wrote (see tests/fixtures/xls/cached/NOTE): they show the
+// results the file cached for them, the cells that refer to them use those results, and the
+// formulas with their results are written back. The book's SUBTOTAL, COUNTIFS and LOOKUP, once
+// among them, are computed now and give the results LibreOffice cached.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -143,7 +144,7 @@ TEST_F(XLSCachedResult, InsertedRowsShiftTheFormulaAndKeepTheResult) {
 TEST_F(XLSCachedResult, ATypedFormulaDropsTheResult) {
     TypeIntoCell(sheet, 5, 0, u"=ISERROR(B1)");
     EXPECT_EQ(Shown(sheet, "F1"), "FALSE");
-    TypeIntoCell(sheet, 1, 0, u"=SUBTOTAL(9,A1:A3)");
+    TypeIntoCell(sheet, 1, 0, u"=OFFSET(A1,2,0)");
     EXPECT_EQ(Shown(sheet, "B1"), "#NAME?");
     EXPECT_EQ(Shown(sheet, "F1"), "TRUE");
     TypeIntoCell(sheet, 1, 0, u"=SUM(A1:A3)+1");
@@ -152,13 +153,13 @@ TEST_F(XLSCachedResult, ATypedFormulaDropsTheResult) {
 
     Ref<Workbook> fresh = make<Workbook>();
     Worksheet* typed = fresh->CreateEmptyWorksheet(String::literal(u"Typed").get()).get();
-    TypeIntoCell(typed, 0, 0, u"=LOOKUP(1,B1:B2)");
+    TypeIntoCell(typed, 0, 0, u"=INDIRECT(\"B1\")");
     EXPECT_EQ(Shown(typed, "A1"), "#NAME?");
 }
 
 // The engine's own stream keeps the result: the record of a constant carrying the formula.
 TEST_F(XLSCachedResult, TheValueStreamKeepsTheResult) {
-    for (const char* name : {"B1", "B8", "B9", "B10", "B11"}) {
+    for (const char* name : {"B2", "B3", "B9", "B11"}) {
         SCOPED_TRACE(name);
         Ref<Cell> cell = sheet->GetCell(ColumnOf(name), RowOf(name));
         ASSERT_TRUE(cell);

@@ -1,0 +1,399 @@
+#include "engine/spreadsheet/functions/NumberCallFunctionHandlers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "engine/spreadsheet/functions/EngineeringKernels.h"
+#include "engine/spreadsheet/functions/FinancialKernels.h"
+#include "engine/spreadsheet/functions/FunctionFamilies.h"
+#include "engine/spreadsheet/functions/MathKernels.h"
+#include "engine/spreadsheet/functions/StatisticalKernels.h"
+
+namespace tsr {
+
+namespace {
+
+using namespace FunctionKernels;
+
+enum : int32_t {
+    kNormSDist = 406,
+    kNormSInv = 407,
+    kNormInv = 405,
+    kBinomDist = 419,
+    kConfidence = 423,
+    kExponDist = 427,
+    kFisher = 430,
+    kFisherInv = 431,
+    kGammaLn = 437,
+    kLogInv = 442,
+    kLogNormDist = 443,
+    kPoisson = 450,
+    kStandardize = 457,
+    kWeibull = 463,
+    kSln = 507,
+    kSyd = 508,
+    kDdb = 509,
+    kIpmt = 551,
+    kPpmt = 552,
+    kIspmt = 557,
+    kCumIpmt = 1008,
+    kCumPrinc = 1009,
+    kDelta = 1013,
+    kEffect = 1019,
+    kErf = 1021,
+    kErfc = 1022,
+    kFactDouble = 1023,
+    kGestep = 1026,
+    kNominal = 1055,
+    kQuotient = 1066,
+    kSubtotal = 39,
+    kForecast = 432,
+    kDbDepreciation = 1087,
+    kMirr = 510,
+    kChiDist = 420,
+    kChiInv = 421,
+    kCritBinom = 426,
+    kFDist = 428,
+    kFInv = 429,
+    kGammaDist = 435,
+    kGammaInv = 436,
+    kHypGeomDist = 439,
+    kNegBinomDist = 446,
+    kTDist = 459,
+    kTInv = 460,
+    kBetaDist = 1084,
+    kBetaInv = 1085,
+    kDisc = 1014,
+    kDollarDe = 1015,
+    kDollarFr = 1016,
+    kIntRate = 1047,
+    kReceived = 1068,
+    kTBillEq = 1070,
+    kTBillPrice = 1071,
+    kTBillYield = 1072,
+};
+
+// The functions whose first two arguments are dates: settlement and maturity.
+bool takesTwoDatesFirst(int32_t function) {
+    switch (function) {
+        case kDisc:
+        case kIntRate:
+        case kReceived:
+        case kTBillEq:
+        case kTBillPrice:
+        case kTBillYield: return true;
+        default: return false;
+    }
+}
+
+constexpr int32_t kNumberCallFunctions[] = {
+    kNormSDist,
+    kNormSInv,
+    kNormInv,
+    kBinomDist,
+    kConfidence,
+    kExponDist,
+    kFisher,
+    kFisherInv,
+    kGammaLn,
+    kLogInv,
+    kLogNormDist,
+    kPoisson,
+    kStandardize,
+    kWeibull,
+    kSln,
+    kSyd,
+    kDdb,
+    kIpmt,
+    kPpmt,
+    kIspmt,
+    kCumIpmt,
+    kCumPrinc,
+    kDelta,
+    kEffect,
+    kErf,
+    kErfc,
+    kFactDouble,
+    kGestep,
+    kNominal,
+    kQuotient,
+    kDbDepreciation,
+    kChiDist,
+    kChiInv,
+    kCritBinom,
+    kFDist,
+    kFInv,
+    kGammaDist,
+    kGammaInv,
+    kHypGeomDist,
+    kNegBinomDist,
+    kTDist,
+    kTInv,
+    kBetaDist,
+    kBetaInv,
+    kDisc,
+    kDollarDe,
+    kDollarFr,
+    kIntRate,
+    kReceived,
+    kTBillEq,
+    kTBillPrice,
+    kTBillYield,
+};
+
+// The most arguments any of them takes.
+constexpr size_t kNumberCallArguments = 6;
+
+KernelResult numberCallResult(int32_t function, const std::array<double, kNumberCallArguments>& a,
+                              const std::array<bool, kNumberCallArguments>& given) {
+    switch (function) {
+        case kNormSDist: return NormDist(a[0], 0.0, 1.0, true);
+        case kNormSInv: return NormSInv(a[0]);
+        case kNormInv: return NormInv(a[0], a[1], a[2]);
+        case kBinomDist: return BinomDist(a[0], a[1], a[2], a[3] != 0.0);
+        case kConfidence: return Confidence(a[0], a[1], a[2]);
+        case kExponDist: return ExponDist(a[0], a[1], a[2] != 0.0);
+        case kFisher: return Fisher(a[0]);
+        case kFisherInv: return FisherInv(a[0]);
+        case kGammaLn: return GammaLn(a[0]);
+        case kLogInv: return LogInv(a[0], a[1], a[2]);
+        case kLogNormDist: return LogNormDist(a[0], a[1], a[2]);
+        case kPoisson: return Poisson(a[0], a[1], a[2] != 0.0);
+        case kStandardize: return Standardize(a[0], a[1], a[2]);
+        case kWeibull: return Weibull(a[0], a[1], a[2], a[3] != 0.0);
+        case kSln: return Sln(a[0], a[1], a[2]);
+        case kSyd: return Syd(a[0], a[1], a[2], a[3]);
+        // The factor is 2 (double declining) unless given.
+        case kDdb: return Ddb(a[0], a[1], a[2], a[3], given[4] ? a[4] : 2.0);
+        case kIpmt: return Ipmt(a[0], a[1], a[2], a[3], a[4], a[5] != 0.0);
+        case kPpmt: return Ppmt(a[0], a[1], a[2], a[3], a[4], a[5] != 0.0);
+        case kIspmt: return Ispmt(a[0], a[1], a[2], a[3]);
+        case kCumIpmt: return CumIpmt(a[0], a[1], a[2], a[3], a[4], a[5]);
+        case kCumPrinc: return CumPrinc(a[0], a[1], a[2], a[3], a[4], a[5]);
+        case kDelta: return Value(a[0] == a[1] ? 1.0 : 0.0);
+        case kEffect: return Effect(a[0], a[1]);
+        case kErf: return Erf(a[0], a[1], given[1]);
+        case kErfc: return Erfc(a[0]);
+        case kFactDouble: return FactDouble(a[0]);
+        case kGestep: return Value(a[0] >= a[1] ? 1.0 : 0.0);
+        case kNominal: return Nominal(a[0], a[1]);
+        case kQuotient: return Quotient(a[0], a[1]);
+        // A first year of 12 months unless given.
+        case kDbDepreciation: return Db(a[0], a[1], a[2], a[3], given[4] ? a[4] : 12.0);
+        case kChiDist: return ChiDist(a[0], a[1]);
+        case kChiInv: return ChiInv(a[0], a[1]);
+        case kCritBinom: return CritBinom(a[0], a[1], a[2]);
+        case kFDist: return FDist(a[0], a[1], a[2]);
+        case kFInv: return FInv(a[0], a[1], a[2]);
+        case kGammaDist: return GammaDist(a[0], a[1], a[2], a[3] != 0.0);
+        case kGammaInv: return GammaInv(a[0], a[1], a[2]);
+        case kHypGeomDist: return HypGeomDist(a[0], a[1], a[2], a[3]);
+        case kNegBinomDist: return NegBinomDist(a[0], a[1], a[2]);
+        case kTDist: return TDist(a[0], a[1], a[2]);
+        case kTInv: return TInv(a[0], a[1]);
+        // The distribution on 0 to 1 unless bounds are given.
+        case kBetaDist: return BetaDist(a[0], a[1], a[2], given[3] ? a[3] : 0.0, given[4] ? a[4] : 1.0);
+        case kBetaInv: return BetaInv(a[0], a[1], a[2], given[3] ? a[3] : 0.0, given[4] ? a[4] : 1.0);
+        case kDisc: return Disc(a[0], a[1], a[2], a[3], a[4]);
+        case kDollarDe: return DollarDe(a[0], a[1]);
+        case kDollarFr: return DollarFr(a[0], a[1]);
+        case kIntRate: return IntRate(a[0], a[1], a[2], a[3], a[4]);
+        case kReceived: return Received(a[0], a[1], a[2], a[3], a[4]);
+        case kTBillEq: return TBillEq(a[0], a[1], a[2]);
+        case kTBillPrice: return TBillPrice(a[0], a[1], a[2]);
+        case kTBillYield: return TBillYield(a[0], a[1], a[2]);
+        default: return Failure(WorksheetError::ErrorName);
+    }
+}
+
+Ref<FunctionHandler> newNumberCallHandler(const FunctionRegistration& registration) {
+    if (registration.function == kSubtotal) return make<SubtotalFunctionHandler>(registration);
+    if (registration.function == kForecast) return make<ForecastFunctionHandler>(registration);
+    if (registration.function == kMirr) return make<MirrFunctionHandler>(registration);
+    for (int32_t function : kNumberCallFunctions)
+        if (function == registration.function) return make<NumberCallFunctionHandler>(registration);
+    return nullptr;
+}
+
+}  // namespace
+
+double NumberCallFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    // Each argument is one number: a range in the place of one is no value.
+    if (call.RangeWasOpened()) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    std::array<double, kNumberCallArguments> values{};
+    std::array<bool, kNumberCallArguments> given{};
+    for (size_t i = 0; i < call.Count() && i < kNumberCallArguments; ++i) {
+        // An argument left empty takes its default, as one not written does.
+        if (!call.At(i)) continue;
+        given[i] = true;
+        values[i] = i < 2 && takesTwoDatesFirst(m_eFunction)
+                        ? ArgumentValues::DateSerial(call.At(i), call.stack, call.row, call.column, call.error)
+                        : ArgumentValues::Number(call.At(i), call.stack, call.row, call.column, call.error);
+    }
+    if (Failed(call)) return 0.0;
+    const KernelResult result = numberCallResult(m_eFunction, values, given);
+    if (!result.ok()) {
+        call.error->SetErrorType(result.error);
+        return 0.0;
+    }
+    return result.value;
+}
+
+double SubtotalFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    const double number = ArgumentValues::Number(call.At(0), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return 0.0;
+    const double kind = std::trunc(number);
+    const bool leaveHidden = kind > 100;
+    const int32_t function = static_cast<int32_t>(leaveHidden ? kind - 100 : kind);
+    if (!(kind >= 1 && kind <= 111) || function < 1 || function > 11) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    std::vector<double> numbers;
+    double filled = 0.0;
+    const auto take = [&](Worksheet* sheet, uint32_t row, Cell* cell) {
+        if (!cell || (leaveHidden && sheet && sheet->GetRowHeight(row) == 0.0)) return;
+        if (cell->HasFormulaNode() && cell->GetFormulaNode()->GetFunction() == kSubtotal) return;
+        if (ArgumentValues::TakeErrorValue(cell, call.stack, call.row, call.column, call.error)) return;
+        WorksheetError error;
+        const int32_t type = cell->GetBaseType(call.stack, &error);
+        if (type == CellBase::CellTypeEmpty) return;
+        filled += 1.0;
+        if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return;
+        numbers.push_back(cell->GetNumberValue(call.stack, call.row, call.column, false, call.error));
+    };
+    for (size_t i = 1; i < call.Count() && !Failed(call); ++i) {
+        CellBase* argument = call.At(i);
+        if (!argument) continue;
+        if (argument->GetType() == CellBase::ValueKindRange) {
+            auto* range = static_cast<CellRange*>(argument);
+            Worksheet* sheet = range->GetRefWorksheet();
+            range->ForEachStoredCell([&](uint32_t row, uint32_t, Cell* cell) {
+                take(sheet, row, cell);
+                return !Failed(call);
+            });
+        } else if (argument->GetType() == CellBase::ValueKindReference) {
+            auto* reference = static_cast<CellReference*>(argument);
+            take(reference->GetRefWorksheet(), static_cast<uint32_t>(std::max(reference->GetRow(), 0)),
+                 reference->GetCell().get());
+        } else {
+            // A value written into the call counts as one of the cells.
+            filled += 1.0;
+            numbers.push_back(ArgumentValues::Number(argument, call.stack, call.row, call.column, call.error));
+        }
+    }
+    if (Failed(call)) return 0.0;
+    const KernelResult result = Aggregate(function, numbers, filled);
+    if (!result.ok()) {
+        call.error->SetErrorType(result.error);
+        return 0.0;
+    }
+    return result.value;
+}
+
+namespace {
+
+// The cells of a written range or reference in reading order; false for anything else.
+bool cellsOfWritten(CellBase* written, std::vector<Ref<Cell>>& cells) {
+    if (!written) return false;
+    if (written->GetType() == CellBase::ValueKindReference) {
+        cells.push_back(static_cast<CellReference*>(written)->GetCell());
+        return true;
+    }
+    if (written->GetType() != CellBase::ValueKindRange) return false;
+    auto* range = static_cast<CellRange*>(written);
+    if (!range->GetValid()) return false;
+    // A range larger than a whole column is not read cell by cell.
+    const uint64_t positions = range->GetPositionCount();
+    if (positions > 1u << 20) return false;
+    for (uint64_t i = 0; i < positions; ++i) {
+        WorksheetError error;
+        cells.push_back(range->GetCellInRangeByIndex(i, &error));
+    }
+    return true;
+}
+
+bool numberOfCell(const Ref<Cell>& cell, const FunctionCall& call, double* value) {
+    if (!cell) return false;
+    WorksheetError error;
+    const int32_t type = cell->GetBaseType(call.stack, &error);
+    if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return false;
+    *value = cell->GetNumberValue(call.stack, call.row, call.column, false, &error);
+    return !error.HasError();
+}
+
+}  // namespace
+
+double ForecastFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    const double x = ArgumentValues::Number(call.At(0), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return 0.0;
+    std::vector<Ref<Cell>> ys, xs;
+    if (!cellsOfWritten(call.At(1), ys) || !cellsOfWritten(call.At(2), xs)) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    if (ys.size() != xs.size()) {
+        call.error->SetNA();
+        return 0.0;
+    }
+    std::vector<double> first, second;
+    for (size_t i = 0; i < ys.size(); ++i) {
+        double y = 0.0, known = 0.0;
+        if (!numberOfCell(ys[i], call, &y) || !numberOfCell(xs[i], call, &known)) continue;
+        first.push_back(y);
+        second.push_back(known);
+    }
+    const KernelResult slope = PairStatisticOf(PairStatistic::Slope, first, second, {});
+    const KernelResult intercept = PairStatisticOf(PairStatistic::Intercept, first, second, {});
+    if (!slope.ok() || !intercept.ok()) {
+        call.error->SetErrorType(slope.ok() ? intercept.error : slope.error);
+        return 0.0;
+    }
+    const KernelResult value = Checked(intercept.value + slope.value * x);
+    if (!value.ok()) call.error->SetErrorType(value.error);
+    return value.ok() ? value.value : 0.0;
+}
+
+double MirrFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    if (call.Count() < 3) {
+        call.error->SetInvalidArgs();
+        return 0.0;
+    }
+    std::vector<double> values;
+    for (size_t i = 0; i + 2 < call.Count(); ++i) {
+        CellBase* value = call.At(i);
+        if (!value) continue;
+        if (ArgumentValues::TakeErrorValue(value, call.stack, call.row, call.column, call.error)) return 0.0;
+        WorksheetError error;
+        const int32_t type = value->GetBaseType(call.stack, &error);
+        if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) continue;
+        values.push_back(value->GetNumberValue(call.stack, call.row, call.column, false, &error));
+    }
+    const size_t rates = call.Count() - 2;
+    const double finance = ArgumentValues::Number(call.At(rates), call.stack, call.row, call.column, call.error);
+    const double reinvest = ArgumentValues::Number(call.At(rates + 1), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return 0.0;
+    const KernelResult result = Mirr(values, finance, reinvest);
+    if (!result.ok()) call.error->SetErrorType(result.error);
+    return result.ok() ? result.value : 0.0;
+}
+
+namespace FunctionFamilies {
+
+Ref<FunctionHandler> newNumberCallFunctionHandler(const FunctionRegistration& registration) {
+    return newNumberCallHandler(registration);
+}
+
+}  // namespace FunctionFamilies
+
+}  // namespace tsr
