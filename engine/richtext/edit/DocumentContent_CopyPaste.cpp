@@ -264,7 +264,11 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
     for (uint32_t i = 0; i < count; ++i) {
         Object* object = list->objectAtIndex(i);
         if (auto* paragraph = cast<Paragraph1>(object)) {
-            if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) {
+            const bool marked = terminatorMode == 1 || (terminatorMode == -1 && i + 1 < count);
+            // A paragraph's formatting comes with its mark: words copied from within one paragraph
+            // and pasted alone leave the paragraph they go into as it was.
+            ParagraphStyle1* style = marked || i > 0 ? paragraph->GetParagraphStyle() : nullptr;
+            if (style) {
                 document->SetParagraphStyleEx(position, position, style);
                 // The paragraph is in its named style again by name, in the model and the kept file.
                 if (NamedStyle* named = pastedNamedStyle(document, style->GetNamedStyle(), NamedStyle::kParagraphKind))
@@ -289,8 +293,7 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
                 }
                 // Hidden runs, deleted content, comment references and breaks are not replayed.
             }
-            if (terminatorMode == 1 || (terminatorMode == -1 && i + 1 < count))
-                document->InsertText(position, String::literal(u"\r").get());
+            if (marked) document->InsertText(position, String::literal(u"\r").get());
         } else if (auto* table = cast<Table1>(object)) {
             TableRow1* firstRow = table->GetRow(0);
             if (!firstRow) continue;

@@ -421,6 +421,54 @@ TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
     EXPECT_EQ(lines[2], joined) << "pasted into another";
 }
 
+// Words copied from within one paragraph and pasted into another leave that paragraph in its own
+// style and formatting: no paragraph mark came with them to carry the copied one's. The quote's
+// words go into the plain paragraph after the table, which stays Normal to python-docx, and its
+// alignment and indents stay as they were in the model.
+TEST(DOCXNamedStyles, WordsPastedFromAnotherParagraphLeaveTheParagraphsStyle) {
+    testing::TemporaryFolder folder;
+    const std::string fixture = testing::FixturePath("docx/pd_styles.docx");
+    Ref<Document1> model = readStyleFixture(fixture);
+    ASSERT_TRUE(model);
+    const uint32_t from = glyphOfText(model.get(), u"Quoted text");
+    Ref<DocData> copied = model->CopyData(model->newOffsetPosition(from).get(),
+                                          model->newOffsetPosition(from + uint32_t(u"Quoted"sv.size())).get());
+    ASSERT_TRUE(copied);
+    const uint32_t into = glyphOfText(model.get(), u"table, another");
+    Paragraph1* target = model->GetDocumentContent()->GetParagraphAtOffset(into);
+    ASSERT_TRUE(target);
+    const auto formatting = [](Paragraph1* paragraph) {
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        int32_t alignment = -1;
+        double left = -1, first = -1, below = -1;
+        if (style) {
+            style->GetAlignment(&alignment);
+            style->GetFirstLineOffset(&first);
+            if (MarginInfo* margins = style->GetMarginInfo()) {
+                left = margins->GetLeftMargin();
+                below = margins->GetBottomMargin();
+            }
+        }
+        return std::to_string(alignment) + " " + std::to_string(left) + " " + std::to_string(first) + " " +
+               std::to_string(below);
+    };
+    const std::string before = formatting(target);
+    model->PasteData(model->newOffsetPosition(into).get(), copied.get());
+    target = model->GetDocumentContent()->GetParagraphAtOffset(into);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->GetText(false)->toUTF8().rfind("After the Quotedtable, another term", 0), 0u)
+        << target->GetText(false)->toUTF8();
+    EXPECT_EQ(formatting(target), before);
+    ASSERT_TRUE(target->GetParagraphStyle() && target->GetParagraphStyle()->GetNamedStyle());
+    EXPECT_EQ(target->GetParagraphStyle()->GetNamedStyle()->styleName()->toUTF8(), "Normal");
+    const std::string saved = folder.native("pasted.docx");
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(model.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
+    const std::vector<std::string> lines = independentStyleLines({fixture, saved});
+    if (lines.empty()) GTEST_SKIP() << "the style names need python3 with python-docx";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], lines[0]);
+}
+
 // Runs copied as clipboard data and pasted into a run of a character style are in their own
 // character styles again by name, or in none, not in the style of the run pasted into: into the
 // document copied from, another reading of it, the same document saved as .doc and read again
