@@ -75,7 +75,7 @@ public:
     ~CoreTextPageView() override;
 
     // --- page and appearance
-    CoreTextPageInfo* pageInfo() const { return m_pageInfo; }
+    CoreTextPageInfo* pageInfo() const { return m_pageInfo.get(); }
     // A page shown while the scroll view shows comments panels opens its own panel.
     void setPageInfo(CoreTextPageInfo* page);
     CoreTextScrollView* GetCoreTextScrollView() const { return m_parent; }
@@ -257,7 +257,9 @@ public:
 
 private:
     bool m_bDownOnDraggableFlag = false;
-    CoreTextPageInfo* m_pageInfo = nullptr;  // the layout owns the page
+    // Kept while shown: the layout drops the pages past the text's end (a page laid out ends it), and
+    // a view still showing one must not read freed memory before it is given another page.
+    Ref<CoreTextPageInfo> m_pageInfo;
     CoreTextScrollView* m_parent = nullptr;  // the scroll view owns this view
     Point m_lastTouchPoint;
     bool m_bMovedDraggable = false;

@@ -143,9 +143,11 @@ void CoreTextScrollView::invalidateAllPages() {
 void CoreTextScrollView::ReLayOututVisiblePages() {
     DocumentInfo* info = documentInfo();
     if (!info) return;
+    // Laying out one slot's page may end the text there and drop the later slots' pages: those are
+    // passed over, and the slots take their pages anew.
     for (const Ref<CoreTextPageView>& slot : m_pageViews) {
         CoreTextPageInfo* page = slot ? slot->pageInfo() : nullptr;
-        if (page && !page->IsSetup()) info->GetPageInfo(page->pageNumber(), true);
+        if (page && !page->IsSetup() && !page->markedForDeletion()) info->GetPageInfo(page->pageNumber(), true);
     }
     updateVisiblePages();
 }

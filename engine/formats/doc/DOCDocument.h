@@ -428,6 +428,9 @@ public:
     virtual void SetTextHighlightColor(uint32_t cp, uint32_t length, uint32_t rgba);
     virtual void SetTextFontSize(uint32_t cp, uint32_t length, double points);
     virtual void SetTextFontName(uint32_t cp, uint32_t length, const String* name);
+    // The character style of the file's style sheet the text is in (sprmCIstd), the default
+    // character style with none; nothing for a style the sheet does not hold.
+    void SetTextCharacterStyle(uint32_t cp, uint32_t length, const DOC_STD* style);
 
     // Tracked changes.
     virtual void EnableTrackChanges(bool track);

@@ -10,6 +10,7 @@
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/richtext/model/CharacterFormatValues.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
@@ -172,6 +173,17 @@ void DOCDocument::SetParagraphAlignment(uint32_t cp, uint32_t length, int32_t al
 
 void DOCDocument::SetParagraphLeftMargin(uint32_t cp, uint32_t length, uint16_t twips) {
     SetParagraphSideIndent(cp, length, true, twips);
+}
+
+void DOCDocument::SetTextCharacterStyle(uint32_t cp, uint32_t length, const DOC_STD* style) {
+    // The fixed index of the default character style ("Default Paragraph Font").
+    uint32_t istd = 10;
+    if (style) {
+        const int64_t found = m_pSTDs->indexOfObjectIdenticalTo(style);
+        if (found < 0 || found > 0xFFFE) return;
+        istd = uint32_t(found);
+    }
+    SetCharacterPropertyWORD(cp, length, sprmCIstd, uint16_t(istd));
 }
 
 void DOCDocument::SetTextFormat(uint32_t cp, uint32_t length, const CharacterFormatValues& values, uint16_t bits) {

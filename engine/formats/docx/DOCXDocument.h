@@ -280,6 +280,9 @@ public:
                                  uint32_t length, double points);
     virtual void SetTextFontName(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
                                  uint32_t length, const String* name);
+    // The runs name the package's character style of that id ("w:rStyle"), none with none.
+    void SetTextStyleId(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                        uint32_t length, const String* styleId);
 
     // Tracked changes.
     virtual void EnableTrackChanges(bool track);

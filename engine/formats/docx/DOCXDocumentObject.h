@@ -333,6 +333,8 @@ public:
     void SetTextFontName(uint32_t start, uint32_t end, const String* name);
     // The runs' reading direction ("w:rtl").
     void SetTextRTL(uint32_t start, uint32_t end, bool rtl);
+    // The runs of [start, end) name the character style of the id, or none.
+    void SetTextStyleId(uint32_t start, uint32_t end, const String* styleId);
 
     // The "v:shapetype" of that reference among the drawings of the direct-child runs, or none.
     XMLTag* GetShapeTypeXMLTag(const String* identifier);

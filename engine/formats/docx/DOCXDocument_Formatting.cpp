@@ -215,6 +215,12 @@ void DOCXDocument::SetTextFontName(DOCXParagraph* first, uint32_t firstOffset, D
     formatDOCXTextRange(first, firstOffset, last, lastOffset, length, &iterator);
 }
 
+void DOCXDocument::SetTextStyleId(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                                  uint32_t length, const String* styleId) {
+    SetTextStyleIdParagraphIterator iterator(styleId);
+    formatDOCXTextRange(first, firstOffset, last, lastOffset, length, &iterator);
+}
+
 void DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject* object, uint32_t start, uint32_t end, bool rtl) {
     auto* paragraph = cast<DOCXParagraph>(object);
     if (!paragraph) return;

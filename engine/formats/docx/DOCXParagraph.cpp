@@ -754,6 +754,10 @@ void DOCXParagraph::SetTextRTL(uint32_t start, uint32_t end, bool rtl) {
     formatRange(start, end, [rtl](DOCXRunProperties* properties) { properties->SetRunRTL(rtl); });
 }
 
+void DOCXParagraph::SetTextStyleId(uint32_t start, uint32_t end, const String* styleId) {
+    formatRange(start, end, [styleId](DOCXRunProperties* properties) { properties->SetStyleId(styleId); });
+}
+
 bool DOCXParagraph::JoinRunsAt(uint32_t offset) {
     SetupParagraphObjects();
     uint32_t position = 0;

@@ -48,4 +48,8 @@ void SetTextFontNameParagraphIterator::DoCallback(DOCXParagraph* paragraph, uint
     paragraph->SetTextFontName(start, end, m_psFontName);
 }
 
+void SetTextStyleIdParagraphIterator::DoCallback(DOCXParagraph* paragraph, uint32_t start, uint32_t end) {
+    paragraph->SetTextStyleId(start, end, m_psStyleId);
+}
+
 }  // namespace tsr

@@ -83,4 +83,11 @@ public:
     const String* m_psFontName;
 };
 
+class SetTextStyleIdParagraphIterator : public SetTextPropertyParagraphIterator {
+public:
+    explicit SetTextStyleIdParagraphIterator(const String* styleId) : m_psStyleId(styleId) {}
+    void DoCallback(DOCXParagraph* paragraph, uint32_t start, uint32_t end) override;
+    const String* m_psStyleId;
+};
+
 }  // namespace tsr

@@ -306,4 +306,21 @@ void DOCXRunProperties::SetRunRTL(bool rtl) {
     else if (!rtl && existing) m_pXMLPropertiesTag->DeleteSubTag(existing);
 }
 
+void DOCXRunProperties::SetStyleId(const String* styleId) {
+    if (styleId) SetupXMLPropertiesTag();
+    if (!m_pXMLPropertiesTag) return;
+    const Ref<String> prefix = GetNamespace();
+    XMLTag* existing = nullptr;
+    for (uint32_t i = 0; !existing && i < m_pXMLPropertiesTag->GetSubTagCount(); ++i)
+        if (XMLTag* child = m_pXMLPropertiesTag->GetSubTag(i);
+            DOCXHelper::elementNameIs(child, prefix->view(), u"rStyle"))
+            existing = child;
+    if (!styleId) {
+        if (existing) m_pXMLPropertiesTag->DeleteSubTag(existing);
+        return;
+    }
+    if (!existing) existing = m_pXMLPropertiesTag->CreateSubTagEx(prefixedName(u"rStyle").get(), false, 0);
+    DOCXHelper::setEscapedAttribute(existing, prefixedName(u"val").get(), styleId);
+}
+
 }  // namespace tsr

@@ -63,6 +63,9 @@ public:
     void SetupXMLPropertiesTag() override;
     // Adds or removes a bare "w:rtl".
     void SetRunRTL(bool rtl);
+    // The character style the run names ("w:rStyle", the first child, as the schema orders it);
+    // none removes it.
+    void SetStyleId(const String* styleId);
 
     // The run owns the wrapper; a caller may keep the wrapper longer.
     WeakRef<DOCXRun> m_pDOCXRun;

@@ -135,6 +135,10 @@ public:
     // The undoable named-style edit: the paragraphs of the range and their runs are linked to it.
     void SetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle);
     void SetNamedStyle(DocumentRange* range, NamedStyle* namedStyle);
+    // The undoable character-style edit of runs: the runs are cut at both ends, then every run of
+    // the range is in the character style (kind kCharacterKind), or with none in no character style;
+    // in the model and the kept file structures.
+    void SetRunNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* characterStyle);
 
     // Typing (Document1_Typing.cpp): the text, marks making new paragraphs, at the position,
     // which ends behind it; one undo step "Insert Text". An empty text does nothing.

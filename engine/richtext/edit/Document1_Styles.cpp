@@ -23,6 +23,17 @@ void Document1::SetTextStyle(DocumentRange* range, CharacterStyle* style) {
     if (range) SetTextStyle(range->GetStart(), range->GetEnd(), style);
 }
 
+void Document1::SetRunNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* characterStyle) {
+    if (characterStyle && characterStyle->m_eKind != NamedStyle::kCharacterKind) return;
+    InternalCallsScope internalCalls(this);
+    m_pDocumentContent->SplitTextRun(start, 0);
+    m_pDocumentContent->SplitTextRun(end, 0);
+    RunEditProtocol(
+        start, end, [] { return true; }, nullptr,
+        [&] { return Ref<UndoAction>(make<DocSetRunNamedStyleUndoAction>(this, start, end, characterStyle)); },
+        [&] { m_pDocumentContent->DoSetRunNamedStyle(start, end, characterStyle); });
+}
+
 void Document1::SetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle) {
     RunEditProtocol(
         start, end, [] { return true; }, nullptr,

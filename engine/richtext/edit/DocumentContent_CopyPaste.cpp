@@ -175,12 +175,26 @@ Ref<CharacterStyle> Document1::StyleToForcedStyle(const CharacterStyle* style) {
 
 namespace {
 
+// The pasting document's own style of the kind for the pasted one: that one where the document
+// holds it (data copied here, or read for this document, which looks styles up by name), else the
+// document's style of its name and kind; none where the document has no such style.
+NamedStyle* pastedNamedStyle(Document1* document, NamedStyle* pasted, NamedStyle::Kind kind) {
+    if (!pasted || pasted->m_eKind != kind) return nullptr;
+    for (uint32_t i = 0; i < document->GetStyleCount(); ++i)
+        if (document->GetStyle(i) == pasted) return pasted;
+    return pasted->styleName() ? document->GetStyleNamed(pasted->styleName()->view(), pasted->m_eKind) : nullptr;
+}
+
+// The run's text in its look, and in its character style again by name, or in none: the text
+// typed into a run of another character style does not keep that one's name.
 void pasteTextRun(Document1* document, DocumentPosition* position, TextRun* run) {
     if (!run->GetText() || run->GetText()->empty()) return;
     Ref<DocumentPosition> from = position->copy();
     document->InsertText(position, run->GetText());
     Ref<CharacterStyle> forced = DocumentContent::StyleToForcedStyle(run->GetStyle());
     document->SetTextStyle(from.get(), position, forced.get());
+    NamedStyle* named = run->GetStyle() ? run->GetStyle()->GetNamedStyle() : nullptr;
+    document->SetRunNamedStyle(from.get(), position, pastedNamedStyle(document, named, NamedStyle::kCharacterKind));
 }
 
 // The item the paste made takes the source object's properties, and a record that carries them
@@ -226,16 +240,6 @@ void pasteFloatingItem(Document1* document, DocumentPosition* position, ObjectAn
         carryPastedItemProperties(document, pasted, made->GetGraphic(), graphic);
 }
 
-// The pasting document's own paragraph style for the pasted paragraph's: that one where the
-// document holds it (data copied here, or read for this document, which looks styles up by name),
-// else the document's paragraph style of its name; none where the document has no such style.
-NamedStyle* pastedParagraphNamedStyle(Document1* document, NamedStyle* pasted) {
-    if (!pasted || pasted->m_eKind != NamedStyle::kParagraphKind) return nullptr;
-    for (uint32_t i = 0; i < document->GetStyleCount(); ++i)
-        if (document->GetStyle(i) == pasted) return pasted;
-    return pasted->styleName() ? document->GetStyleNamed(pasted->styleName()->view(), pasted->m_eKind) : nullptr;
-}
-
 // A one-row table of the columns made at a copy of the position; the position then stands at the
 // table's start, wherever the creation put the table (a split paragraph moves it behind a mark).
 Table1* createPastedTable(Document1* document, DocumentPosition* position, uint32_t columns) {
@@ -260,10 +264,14 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
     for (uint32_t i = 0; i < count; ++i) {
         Object* object = list->objectAtIndex(i);
         if (auto* paragraph = cast<Paragraph1>(object)) {
-            if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) {
+            const bool marked = terminatorMode == 1 || (terminatorMode == -1 && i + 1 < count);
+            // A paragraph's formatting comes with its mark: words copied from within one paragraph
+            // and pasted alone leave the paragraph they go into as it was.
+            ParagraphStyle1* style = marked || i > 0 ? paragraph->GetParagraphStyle() : nullptr;
+            if (style) {
                 document->SetParagraphStyleEx(position, position, style);
                 // The paragraph is in its named style again by name, in the model and the kept file.
-                if (NamedStyle* named = pastedParagraphNamedStyle(document, style->GetNamedStyle()))
+                if (NamedStyle* named = pastedNamedStyle(document, style->GetNamedStyle(), NamedStyle::kParagraphKind))
                     document->SetNamedStyle(position, position, named);
             }
             for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j) {
@@ -285,8 +293,7 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
                 }
                 // Hidden runs, deleted content, comment references and breaks are not replayed.
             }
-            if (terminatorMode == 1 || (terminatorMode == -1 && i + 1 < count))
-                document->InsertText(position, String::literal(u"\r").get());
+            if (marked) document->InsertText(position, String::literal(u"\r").get());
         } else if (auto* table = cast<Table1>(object)) {
             TableRow1* firstRow = table->GetRow(0);
             if (!firstRow) continue;

@@ -156,6 +156,12 @@ public:
     // DOC only: the package has no place for the link yet, so a document read from DOCX keeps it in
     // the model alone.
     void ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPosition* start, DocumentPosition* end);
+    // The character-style edit of runs without its undo record: the text runs of the range, cut at
+    // both ends, are in the character style, or in none (then linked to their paragraph's named
+    // style), then the kept file's runs name it (a package's by its id, a DOC file's by its
+    // style-sheet index), then the document is marked changed.
+    void DoSetRunNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* characterStyle);
+    void ApplyLowLevelRunNamedStyle(NamedStyle* characterStyle, DocumentPosition* start, DocumentPosition* end);
     // --- floating pictures and shapes (edit/DocumentContent_Floating.cpp)
     // Whether a floating shape of the type has a writer in the kept DOC and DOCX structures.
     static bool HasFloatingMirror(int32_t shapeType);

@@ -9,6 +9,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/PositionStory.h"
 #include "engine/richtext/model/Section1.h"
@@ -23,6 +24,29 @@ namespace {
 DOCXParagraph* docxParagraphAtGlyphOffset(BaseChildObject1* story, uint32_t glyphOffset, uint32_t* offsetInside) {
     Paragraph1* paragraph = story->GetParagraphAtOffset(glyphOffset);
     return paragraph ? paragraph->GetDOCXParagraphAtOffset(glyphOffset, offsetInside) : nullptr;
+}
+
+// The package paragraphs and offsets in them that hold the glyphs [glyphOffset, glyphOffset +
+// glyphLength) of the story, the last offset an end; false where no package paragraph holds them.
+struct DOCXTextRange {
+    DOCXParagraph* first = nullptr;
+    uint32_t firstOffset = 0;
+    DOCXParagraph* last = nullptr;
+    uint32_t lastOffset = 0;
+};
+
+bool docxTextRangeOfGlyphs(BaseChildObject1* story, uint32_t glyphOffset, uint32_t glyphLength, DOCXTextRange* range) {
+    const uint32_t glyphEnd = glyphOffset + glyphLength;
+    range->first = docxParagraphAtGlyphOffset(story, glyphOffset, &range->firstOffset);
+    uint32_t lastGlyph = glyphEnd > glyphOffset ? glyphEnd - 1 : glyphOffset;
+    range->last = docxParagraphAtGlyphOffset(story, lastGlyph, &range->lastOffset);
+    // A range may end on a glyph no package paragraph holds (the end of a table's last row before
+    // the section's mark): the last glyph before it that one holds ends the range in the package.
+    while (!range->last && lastGlyph > glyphOffset)
+        range->last = docxParagraphAtGlyphOffset(story, --lastGlyph, &range->lastOffset);
+    if (!range->first || !range->last) return false;
+    if (glyphEnd > glyphOffset) ++range->lastOffset;  // the end, not the last glyph
+    return true;
 }
 
 // Whether a paragraph of the field's result has a mark: the field then runs over package paragraphs.
@@ -174,17 +198,11 @@ void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength,
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();
-    if (!docx) return;
-    const uint32_t glyphEnd = glyphOffset + glyphLength;
-    uint32_t firstOffset = 0, lastOffset = 0;
-    DOCXParagraph* first = docxParagraphAtGlyphOffset(story, glyphOffset, &firstOffset);
-    uint32_t lastGlyph = glyphEnd > glyphOffset ? glyphEnd - 1 : glyphOffset;
-    DOCXParagraph* last = docxParagraphAtGlyphOffset(story, lastGlyph, &lastOffset);
-    // A range may end on a glyph no package paragraph holds (the end of a table's last row before
-    // the section's mark): the last glyph before it that one holds ends the range in the package.
-    while (!last && lastGlyph > glyphOffset) last = docxParagraphAtGlyphOffset(story, --lastGlyph, &lastOffset);
-    if (!first || !last) return;
-    if (glyphEnd > glyphOffset) ++lastOffset;  // the end, not the last glyph
+    DOCXTextRange range;
+    if (!docx || !docxTextRangeOfGlyphs(story, glyphOffset, glyphLength, &range)) return;
+    DOCXParagraph* first = range.first;
+    DOCXParagraph* last = range.last;
+    const uint32_t firstOffset = range.firstOffset, lastOffset = range.lastOffset;
     const uint32_t n = glyphLength;
     if (bits & CharacterStyle::kBoldBit) docx->SetTextBold(first, firstOffset, last, lastOffset, n, values.bold);
     if (bits & CharacterStyle::kItalicBit) docx->SetTextItalic(first, firstOffset, last, lastOffset, n, values.italic);
@@ -200,6 +218,29 @@ void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength,
         docx->SetTextFontSize(first, firstOffset, last, lastOffset, n, values.fontSize);
     if (bits & CharacterStyle::kFontNameBit)
         docx->SetTextFontName(first, firstOffset, last, lastOffset, n, values.fontName.get());
+}
+
+void DocumentContent::ApplyLowLevelRunNamedStyle(NamedStyle* characterStyle, DocumentPosition* start,
+                                                 DocumentPosition* end) {
+    Document1* document = GetDocument();
+    if (!document || !start || !end) return;
+    const uint32_t from = start->GetGlyphOffset();
+    const uint32_t to = end->GetGlyphOffset();
+    if (to <= from) return;
+    BaseChildObject1* story = storyOfPositionOr(this, start);
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (!docFileFollowsStory(story)) return docHeaderEditMissed(story);
+        const uint32_t cp = docCpOfGlyph(story, from);
+        doc->SetTextCharacterStyle(cp, docCpOfGlyph(story, to) - cp, characterStyle ? characterStyle->m_pSTD : nullptr);
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    DOCXTextRange range;
+    if (!docx || !docxTextRangeOfGlyphs(story, from, to - from, &range)) return;
+    // A style made here has no id in the package: the runs are left as they are.
+    const String* styleId = characterStyle ? characterStyle->m_psStyleId.get() : nullptr;
+    if (characterStyle && !styleId) return;
+    docx->SetTextStyleId(range.first, range.firstOffset, range.last, range.lastOffset, to - from, styleId);
 }
 
 }  // namespace tsr

@@ -33,20 +33,41 @@ void DocumentContent::DoSetTextStyle(DocumentPosition* start, DocumentPosition* 
     SetDirty(true, false);
 }
 
-void DocumentContent::HighLevelSetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style,
-                                            bool all) {
-    if (!start || !end) return;
+namespace {
+
+// Each paragraph of the story holding a glyph of [start, end), with the range's offsets.
+template <class Edit>
+void forEachParagraphOfGlyphRange(DocumentContent* content, DocumentPosition* start, DocumentPosition* end, Edit edit) {
     const uint32_t a = start->GetGlyphOffset();
     const uint32_t b = end->GetGlyphOffset();
     if (b <= a) return;
     Paragraph1* first = nullptr;
     Paragraph1* last = nullptr;
-    GetParagraphsOfRange(start, end, &first, &last);
+    content->GetParagraphsOfRange(start, end, &first, &last);
     for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
         if (paragraph != first && paragraph->GetGlyphOffset() >= b) break;
-        paragraph->SetTextStyle(a, b - a, style, all);
+        edit(paragraph, a, b - a);
         if (paragraph == last) break;
     }
+}
+
+}  // namespace
+
+void DocumentContent::HighLevelSetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style,
+                                            bool all) {
+    if (!start || !end) return;
+    forEachParagraphOfGlyphRange(this, start, end, [&](Paragraph1* paragraph, uint32_t offset, uint32_t length) {
+        paragraph->SetTextStyle(offset, length, style, all);
+    });
+}
+
+void DocumentContent::DoSetRunNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* characterStyle) {
+    if (!start || !end) return;
+    forEachParagraphOfGlyphRange(this, start, end, [&](Paragraph1* paragraph, uint32_t offset, uint32_t length) {
+        paragraph->SetRunNamedStyle(offset, length, characterStyle);
+    });
+    ApplyLowLevelRunNamedStyle(characterStyle, start, end);
+    SetDirty(true, false);
 }
 
 void DocumentContent::DoSetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle) {

@@ -80,6 +80,9 @@ public:
     // range [offset, offset + length): runs reaching over either end are cut there first. An
     // empty range styles only empty runs at its offset.
     void SetTextStyle(uint32_t offset, uint32_t length, CharacterStyle* style, bool all);
+    // The text runs of the range, cut there as for SetTextStyle, are in the character style; with
+    // none they are in no character style, linked to the paragraph's named style as its runs are.
+    void SetRunNamedStyle(uint32_t offset, uint32_t length, NamedStyle* characterStyle);
 
     // The factories: the paragraph holds the new leaf; an index out of range appends.
     TextRun* NewTextRun(uint32_t index);

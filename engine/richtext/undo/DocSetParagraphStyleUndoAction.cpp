@@ -7,6 +7,7 @@
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TextRun.h"
 
 namespace tsr {
 
@@ -105,6 +106,45 @@ bool DocSetNamedStyleUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
     if (!content) return false;
     content->DoSetNamedStyle(m_pStart.get(), m_pEnd.get(), m_pNamedStyle.get());
     content->SetDirty(true, false);
+    selectStyleRange(cookie);
+    return true;
+}
+
+DocSetRunNamedStyleUndoAction::DocSetRunNamedStyleUndoAction(Document1* document, DocumentPosition* start,
+                                                             DocumentPosition* end, NamedStyle* characterStyle)
+    : DocSetTextStyleUndoAction(document, start, end, nullptr), m_pCharacterStyle(characterStyle) {}
+
+DocSetRunNamedStyleUndoAction::~DocSetRunNamedStyleUndoAction() = default;
+
+bool DocSetRunNamedStyleUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
+    if (!DocSetTextStyleUndoAction::DoApplyUndo(cookie)) return false;
+    DocumentContent* content = contentForStyleUndo();
+    BaseChildObject1* story = storyForStyleUndo();
+    const uint32_t a = m_pStart->GetGlyphOffset(), b = m_pEnd->GetGlyphOffset();
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    content->GetParagraphsOfRange(m_pStart.get(), m_pEnd.get(), &first, &last);
+    for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+            auto* run = cast<TextRun>(paragraph->GetObject(i));
+            const uint32_t from = run ? run->GetGlyphOffset() : 0, to = from + (run ? run->GetGlyphLength() : 0);
+            if (!run || to <= a || from >= b) continue;
+            CharacterStyle* own = run->GetStyle();
+            NamedStyle* named = own ? own->GetNamedStyle() : nullptr;
+            if (named && named->m_eKind != NamedStyle::kCharacterKind) named = nullptr;
+            Ref<DocumentPosition> at = story->newOffsetPosition(from > a ? from : a);
+            Ref<DocumentPosition> until = story->newOffsetPosition(to < b ? to : b);
+            content->ApplyLowLevelRunNamedStyle(named, at.get(), until.get());
+        }
+        if (paragraph == last) break;
+    }
+    return true;
+}
+
+bool DocSetRunNamedStyleUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
+    DocumentContent* content = contentForStyleUndo();
+    if (!content) return false;
+    content->DoSetRunNamedStyle(m_pStart.get(), m_pEnd.get(), m_pCharacterStyle.get());
     selectStyleRange(cookie);
     return true;
 }

@@ -63,4 +63,21 @@ private:
     Ref<NamedStyle> m_pNamedStyle;
 };
 
+// The runs of a range put in a character style, or in none: undo gives the runs and the package
+// paragraphs back as the text-style record does, then names in the kept file each run's own
+// character style again, which a package paragraph that could not be given back still lacks.
+class DocSetRunNamedStyleUndoAction : public DocSetTextStyleUndoAction {
+public:
+    // Keeps the named style itself, as DocSetNamedStyleUndoAction does.
+    DocSetRunNamedStyleUndoAction(Document1* document, DocumentPosition* start, DocumentPosition* end,
+                                  NamedStyle* characterStyle);
+    ~DocSetRunNamedStyleUndoAction() override;
+
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+private:
+    Ref<NamedStyle> m_pCharacterStyle;
+};
+
 }  // namespace tsr

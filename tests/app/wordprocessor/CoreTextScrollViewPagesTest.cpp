@@ -104,5 +104,32 @@ TEST(CoreTextScrollViewPages, StepsMoveTwoViewsAndJumpsReplaceAllThree) {
     EXPECT_EQ(shown(2), 1);
 }
 
+// Laying out a shown page that now ends the text drops the pages after it, one of them still shown
+// in a later slot (as relaying the visible pages does, a slot at a time): that view's page stays
+// readable, marked as dropped, and relaying passes it over and gives the slot its page anew. The
+// view held the page without keeping it, and the next slot's look at it read freed memory.
+TEST(CoreTextScrollViewPages, APageDroppedWhileShownStaysReadableAndIsReplaced) {
+    PagedDocument paged(3);
+    CoreTextScrollView* view = paged.view.get();
+    ASSERT_EQ(view->CalculatePageCount(), 3u);
+    view->setPage(1);
+    ASSERT_TRUE(view->pageViewInSlot(2) && view->pageViewInSlot(2)->pageInfo());
+    ASSERT_EQ(view->pageViewInSlot(2)->pageInfo()->pageNumber(), 2);
+    // The second page's break and the third page's text go: the text now ends on the second page.
+    Document1* document = paged.d.document.get();
+    const uint32_t second = uint32_t(std::u16string_view(u"A page of its own.").size()) + 2;
+    Ref<DocumentRange> gone = document->newRange(second + 18, document->GetGlyphLength() - 1);
+    document->DeleteContent(gone.get());
+    paged.info->invalidateLayoutFrom(paged.info->GetPageInfo(1, false));
+    paged.info->GetPageInfo(1, true);
+    EXPECT_EQ(paged.info->GetPageCount(), 2);
+    CoreTextPageInfo* dropped = view->pageViewInSlot(2)->pageInfo();
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(dropped->markedForDeletion());
+    view->ReLayOututVisiblePages();
+    CoreTextPageView* now = view->pageViewInSlot(2);
+    EXPECT_TRUE(!now || !now->pageInfo() || now->pageInfo()->pageNumber() < 2);
+}
+
 }  // namespace
 }  // namespace tsr

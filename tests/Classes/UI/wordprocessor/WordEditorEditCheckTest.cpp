@@ -1,15 +1,21 @@
 // The word processor's edit check driven through the editor on the headless host, as a person
 // edits: a seeded script of text typed and Return pressed through the keys, stretches selected by
 // Shift and the arrows and deleted by Backspace, bold, italic, size and alignment set through the
-// tablet's format bar and its font popover or the phone's menus and docked font picker, undo and
-// redo through the bar's control or the menu's entries, and saves through the save control's
-// sheet or the menu's entry. The .docx form edits a python-docx document on a tablet, the .doc form
-// a LibreOffice one on a phone. The script keeps its own record of every character and its bold,
-// italic and size, and every paragraph's alignment: what it set is known, what it typed is not
-// (typing takes its neighbour's look), and the rest stands as the editor read it at opening.
+// tablet's format bar and its font popover or the phone's menus and docked font picker, stretches
+// copied and pasted through the page's edit menu, tables and pictures put in through the insert
+// chooser (its tables page, and its media page as the photo library hands a picture on), undo and
+// redo through the bar's control or the menu's entries, and saves through the save control's sheet
+// or the menu's entry, now and then Save As through its form under a new name, which the later
+// saves go to. The .docx form edits a python-docx document on a tablet, the .doc form a
+// LibreOffice one on a phone. The script keeps its own record of every character and its bold,
+// italic and size, every paragraph's alignment and which paragraphs are a table's: what it set is
+// known, what it typed is not (typing takes its neighbour's look), pasted text keeps the look it
+// was copied with, a table's empty cells and a picture's anchor are known by their place (the
+// picture floats where its page shows it, so its anchor's place is read from the editor), and the
+// rest stands as the editor read it at opening. The script edits around its tables, never in them.
 // After each edit the editor's document must hold the record, every save read back by our reader
-// must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, text and looks,
-// or by the .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py).
+// must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, the body's text
+// and looks, or by the .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py).
 // TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed.
 #include <gtest/gtest.h>
 
@@ -22,9 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/foundation/FontPicker.h"
+#include "Classes/UI/wordprocessor/TableProperties.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -33,8 +42,12 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
 #include "platform/foundation/Data.h"
+#include "platform/store/PlatformFileManager.h"
+#include "platform/ui/UIMenuController.h"
 #include "platform/ui/UIPopoverController.h"
+#include "platform/ui/UITextField.h"
 #include "tests/Classes/UI/TestEditor.h"
 #include "tests/Classes/UI/WordEditorOnHost.h"
 #include "tests/support/EditCheckRuns.h"
@@ -53,10 +66,15 @@ struct WordLook {
 };
 
 struct WordRecord {
-    std::u16string text;  // the document's glyphs, '\r' ending each paragraph
+    std::u16string text;  // the document's glyphs, '\r' ending each paragraph, '\a' each table row
     std::vector<WordLook> looks;  // one a glyph
     std::vector<int8_t> aligned;  // one a paragraph; -1 unknown
+    std::vector<int8_t> tabled;  // one a paragraph: 1 in a table's cell
 };
+
+// A table's row mark, and the glyph a picture's anchor holds in the text.
+constexpr char16_t kRowMark = u'\a';
+constexpr char16_t kAnchorGlyph = u'\0';
 
 std::string wordUTF8(const std::u16string& text) {
     std::u16string shown;
@@ -71,12 +89,14 @@ WordRecord wordRecordOf(Document1* document) {
     const uint32_t length = document->GetGlyphLength();
     for (uint32_t g = 0; g < length; ++g) record.text.push_back(document->GetCharacterAtOffset(g));
     record.looks.assign(length, WordLook{});
-    std::function<void(BaseChildObject1*)> walk = [&](BaseChildObject1* object) {
+    std::function<void(BaseChildObject1*, bool)> walk = [&](BaseChildObject1* object, bool inTable) {
         if (!object) return;
+        inTable = inTable || dynamic_cast<Table1*>(object) != nullptr;
         if (auto* paragraph = dynamic_cast<Paragraph1*>(object)) {
             int32_t alignment = ParagraphStyle1::kAlignLeft;
             if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) style->GetAlignment(&alignment);
             record.aligned.push_back(int8_t(alignment));
+            record.tabled.push_back(int8_t(inTable));
         }
         const uint32_t children = object->GetObjectCount();
         if (children == 0 || dynamic_cast<Paragraph1*>(object) == nullptr) {
@@ -91,9 +111,9 @@ WordRecord wordRecordOf(Document1* document) {
                     record.looks[g] = {int8_t(bold), int8_t(italic), int16_t(sized ? std::lround(size * 2) : -1)};
             }
         }
-        for (uint32_t i = 0; i < children; ++i) walk(object->GetObject(i));
+        for (uint32_t i = 0; i < children; ++i) walk(object->GetObject(i), inTable);
     };
-    for (uint32_t s = 0; s < document->GetSectionCount(); ++s) walk(document->GetSection(s));
+    for (uint32_t s = 0; s < document->GetSectionCount(); ++s) walk(document->GetSection(s), false);
     return record;
 }
 
@@ -104,6 +124,7 @@ std::string wordDifference(const WordRecord& held, const WordRecord& record) {
     if (held.aligned.size() != record.aligned.size())
         return std::to_string(held.aligned.size()) + " paragraphs, the record has " +
                std::to_string(record.aligned.size());
+    if (held.tabled != record.tabled) return "the paragraphs in tables are not the record's";
     for (size_t p = 0; p < record.aligned.size(); ++p)
         if (record.aligned[p] >= 0 && held.aligned[p] != record.aligned[p])
             return "paragraph " + std::to_string(p) + " is aligned " + std::to_string(held.aligned[p]) +
@@ -122,27 +143,40 @@ std::string wordDifference(const WordRecord& held, const WordRecord& record) {
     return "";
 }
 
-// The record as read_saves.py lists a document: "p|TEXT" a paragraph, then, for the readers that
-// read looks, "a|ALIGNMENT" where it is known and "r|BOLD|ITALIC|HALFPOINTS|COUNT" runs of the
-// paragraph's characters ("?" where unknown).
+// The record as read_saves.py lists a document: "p|TEXT" a paragraph of the body, then, for the
+// readers that read looks, "a|ALIGNMENT" where it is known and "r|BOLD|ITALIC|HALFPOINTS|COUNT"
+// runs of the paragraph's characters ("?" where unknown). The paragraphs of tables, row marks
+// and pictures' anchors are no body text to those readers.
 std::string wordListing(const WordRecord& record) {
     std::string lines;
-    size_t paragraph = 0, start = 0;
+    size_t paragraph = 0;
+    std::u16string text;
+    std::vector<WordLook> looks;
     for (size_t g = 0; g < record.text.size(); ++g) {
-        if (record.text[g] != u'\r') continue;
-        lines += "p|" + String::create(record.text.substr(start, g - start))->toUTF8() + "\n";
-        if (record.aligned[paragraph] >= 0) lines += "a|" + std::to_string(record.aligned[paragraph]) + "\n";
-        auto field = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
-        for (size_t at = start; at < g;) {
-            size_t end = at;
-            while (end < g && record.looks[end] == record.looks[at]) ++end;
-            const WordLook& look = record.looks[at];
-            lines += "r|" + field(look.bold) + "|" + field(look.italic) + "|" + field(look.halfPoints) + "|" +
-                     std::to_string(end - at) + "\n";
-            at = end;
+        const char16_t c = record.text[g];
+        if (c != u'\r') {
+            if (c != kRowMark && c != kAnchorGlyph) {
+                text.push_back(c);
+                looks.push_back(record.looks[g]);
+            }
+            continue;
+        }
+        if (!record.tabled[paragraph]) {
+            lines += "p|" + String::create(text)->toUTF8() + "\n";
+            if (record.aligned[paragraph] >= 0) lines += "a|" + std::to_string(record.aligned[paragraph]) + "\n";
+            auto field = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
+            for (size_t at = 0; at < looks.size();) {
+                size_t end = at;
+                while (end < looks.size() && looks[end] == looks[at]) ++end;
+                const WordLook& look = looks[at];
+                lines += "r|" + field(look.bold) + "|" + field(look.italic) + "|" + field(look.halfPoints) + "|" +
+                         std::to_string(end - at) + "\n";
+                at = end;
+            }
         }
         ++paragraph;
-        start = g + 1;
+        text.clear();
+        looks.clear();
     }
     return lines;
 }
@@ -162,6 +196,8 @@ void wordErase(WordRecord& record, size_t from, size_t to) {
     if (marks == 0) return;
     record.aligned.erase(record.aligned.begin() + std::ptrdiff_t(first + 1),
                          record.aligned.begin() + std::ptrdiff_t(first + 1 + marks));
+    record.tabled.erase(record.tabled.begin() + std::ptrdiff_t(first + 1),
+                        record.tabled.begin() + std::ptrdiff_t(first + 1 + marks));
     record.aligned[first] = -1;
 }
 
@@ -174,6 +210,7 @@ void wordInsert(WordRecord& record, size_t at, const std::u16string& typed) {
     for (char16_t c : typed)
         if (c == u'\r') {
             record.aligned.insert(record.aligned.begin() + std::ptrdiff_t(paragraph), record.aligned[paragraph]);
+            record.tabled.insert(record.tabled.begin() + std::ptrdiff_t(paragraph), record.tabled[paragraph]);
             ++paragraph;
         }
 }
@@ -188,6 +225,8 @@ struct WordEditCase {
 struct WordCheckEditor : CommandsEditorOnHost {
     bool tablet;
     WordCheckEditor(const WordEditCase& c) : CommandsEditorOnHost(c.fixture, c.window), tablet(c.window.width > 600) {
+        // Save As writes into the documents folder: this editor's own.
+        platformstore::setDocumentsFolder(folder.path().string());
         editor->setShowSaveButton(true);
         editor->showKeyboard(nullptr);
         host.advance(1);
@@ -197,6 +236,67 @@ struct WordCheckEditor : CommandsEditorOnHost {
             alert->setDelegate(nullptr);
             alert->dismissWithClickedButtonIndex(0);
         }
+        platformstore::setDocumentsFolder(std::nullopt);
+    }
+    // The page view first again, for the typing that follows a chooser or a form, as a touch on the
+    // text leaves it: no picture active, no table selected.
+    void backToTyping() {
+        if (CoreTextPageView* active = page()->GetActivePageView()) active->setActiveFrameView(nullptr);
+        if (page()->TableSelectionOverlayVisible()) page()->deselectSelectedTable(false);
+        if (!page()->isFirstResponder()) {
+            editor->showKeyboard(nullptr);
+            host.advance(1);
+        }
+    }
+    // The page's edit menu shown over the selection, and its button for the action touched.
+    void menuAction(const char* action) {
+        page()->showMenu();
+        host.runUntilIdle();
+        UIMenuController* menu = UIMenuController::sharedMenuController();
+        const std::vector<std::string> shown = menu->shownActions();
+        const std::vector<UIView*> buttons = menu->itemViews();
+        const auto found = std::find(shown.begin(), shown.end(), action);
+        ASSERT_NE(found, shown.end()) << "the menu offers no " << action;
+        ASSERT_EQ(shown.size(), buttons.size());
+        UIView* button = buttons[size_t(found - shown.begin())];
+        const Rect r = button->convertRectToView(button->bounds(), nullptr);
+        host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+        host.runUntilIdle();
+        EXPECT_FALSE(menu->isMenuVisible()) << action;
+    }
+    // The insert button's chooser of pictures, tables and shapes: a popover on the tablet, a
+    // screen pushed on the phone.
+    NewNoteObjectViewController* insertChooser() {
+        editor->showNoteObjectChooser();
+        host.runUntilIdle();
+        UIViewController* shown = editor->popOverController() ? editor->popOverController()->contentViewController()
+                                                              : editor->navigationController()->topViewController();
+        if (auto* navigation = dynamic_cast<UINavigationController*>(shown)) shown = navigation->topViewController();
+        return dynamic_cast<NewNoteObjectViewController*>(shown);
+    }
+    void insertTable(uint32_t rows, uint32_t columns) {
+        NewNoteObjectViewController* chooser = insertChooser();
+        ASSERT_NE(chooser, nullptr);
+        Ref<TableProperties> properties = make<TableProperties>();
+        properties->numberOfNormalRows = rows;
+        properties->numberOfNormalColumns = columns;
+        // What the tables page's cell hands on when touched.
+        chooser->tableWasSelected(properties.get());
+        host.runUntilIdle();
+        backToTyping();
+    }
+    // A picture picked on the chooser's media page, as its photo library hands it on.
+    void insertPicture(uint32_t width, uint32_t height) {
+        NewNoteObjectViewController* chooser = insertChooser();
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_NE(chooser->imagePicker(), nullptr);
+        std::vector<uint8_t> bytes(size_t(width) * height * 4);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i % 4 == 3 ? 0xFF : (i * 37) % 251);
+        Ref<UIImage> image = UIImage::imageWithCGImage(graphics::Image::create(
+            width, height, graphics::ImageFormat::ARGB32, width * 4, bytes.data(), bytes.size()));
+        chooser->imagePickerControllerDidFinishPickingImage(chooser->imagePicker(), image.get(), "");
+        host.runUntilIdle();
+        backToTyping();
     }
     void key(const char* name) { EXPECT_TRUE(host.key(name)) << name; }
     // The caret put where a touch puts it: through the text input's selection, which closes the
@@ -263,26 +363,41 @@ struct WordCheckEditor : CommandsEditorOnHost {
         else choose(redo ? "Redo" : "Undo");
         host.runUntilIdle();
     }
-    // Saved as a person saves: the tablet's save control and its sheet's "Save", the phone's menu.
-    void save() {
+    // Saved as a person saves: the tablet's save control and its sheet's "Save" (or "Save As"),
+    // the phone's menu.
+    void save(bool as = false) {
         if (tablet) {
             tapSegment(barControl(0), 0);
             UIActionSheet* sheet = VisibleActionSheet(host.window());
             ASSERT_NE(sheet, nullptr);
-            UIButton* button = sheet->buttons().at(0).get();
+            UIButton* button = sheet->buttons().at(as ? 1 : 0).get();
             const Rect r = button->convertRectToView(button->bounds(), nullptr);
             host.advance(1);
             host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
             host.runUntilIdle();
         } else {
-            choose("Save");
+            choose(as ? "Save As" : "Save");
         }
         host.advance(1);
         // The page view keeps its first responder for the next typing.
-        if (!page()->isFirstResponder()) {
-            editor->showKeyboard(nullptr);
-            host.advance(1);
-        }
+        backToTyping();
+    }
+    // Save As through its form: the name field emptied by Backspace and the new name typed, then
+    // the form's "Save".
+    void saveAs(const std::u16string& name) {
+        save(true);
+        SaveAsViewController* form = editor->saveAsForm();
+        ASSERT_NE(form, nullptr);
+        UITextField* field = form->filenameTextField();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isFirstResponder());
+        for (size_t n = field->text() ? field->text()->view().size() : 0; n > 0; --n) key("Backspace");
+        ASSERT_TRUE(host.insertText(name));
+        ASSERT_EQ(field->text()->view(), name);
+        ASSERT_TRUE(form->navigationItem()->rightBarButtonItem()->sendAction());
+        host.advance(1);
+        EXPECT_EQ(editor->saveAsForm(), nullptr) << "the form closed";
+        backToTyping();
     }
 };
 
@@ -301,7 +416,7 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
         const bool doc = std::string(c.name) == ".doc";
         std::mt19937_64 random(seed + (doc ? 1 : 0));
         IndependentSaveReading reading(every);
-        uint64_t edits = 0, saves = 0, editors = 0;
+        uint64_t edits = 0, saves = 0, editors = 0, savedAs = 0;
         while (edits < wanted) {
             WordCheckEditor on(c);
             ++editors;
@@ -313,7 +428,15 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
             std::string steps;  // this editor's edits so far, for the message of a fault
             for (int step = 0; step < 30 && edits < wanted; ++step, ++edits) {
                 const size_t editable = record.text.size() - 1;  // the last paragraph mark stays
-                auto somewhere = [&] { return size_t(random() % (editable + 1)); };
+                // The script edits around its tables, never in them.
+                auto inTable = [&](size_t g) {
+                    return record.text[g] == kRowMark || record.tabled[wordParagraphAt(record, g)];
+                };
+                auto somewhere = [&] {
+                    size_t at = size_t(random() % (editable + 1));
+                    while (inTable(at)) at = size_t(random() % (editable + 1));
+                    return at;
+                };
                 // A stretch within one paragraph: a caret put there, then Shift and Right.
                 auto selectStretch = [&](size_t* from, size_t* to) {
                     *from = somewhere();
@@ -329,7 +452,20 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     redone.clear();
                 };
                 std::string what;
-                const uint64_t pick = random() % 14;
+                // Read back after each save, and Save As, by our reader and now and then another.
+                auto readSave = [&]() {
+                    const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
+                    Ref<Data> saved = Data::create(bytes.data(), bytes.size());
+                    ErrorOb error;
+                    Ref<Document1> read = doc ? DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr)
+                                              : DOCXReaderWriter::DocumentFromDOCXData(saved.get(), &error, nullptr);
+                    ASSERT_NE(read, nullptr) << "seed " << seed << ", editor " << editors << ", step " << step;
+                    ASSERT_EQ(wordDifference(wordRecordOf(read.get()), record), "")
+                        << "our reader, seed " << seed << ", editor " << editors << ", after:" << steps;
+                    reading.Take(saved.get(), c.name, wordListing(record));
+                    ++saves;
+                };
+                const uint64_t pick = random() % 18;
                 switch (pick) {
                     case 0:
                     case 1:
@@ -358,7 +494,7 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     }
                     case 4: {  // Backspace at a caret, a paragraph mark joining two now and then
                         const size_t at = somewhere();
-                        if (at == 0) break;
+                        if (at == 0 || inTable(at - 1)) break;
                         on.caretAt(at);
                         remember();
                         on.key("Backspace");
@@ -447,18 +583,97 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     case 12:
                     case 13: {  // saved, and read back by our reader and, now and then, another
                         on.save();
-                        const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
-                        Ref<Data> saved = Data::create(bytes.data(), bytes.size());
-                        ErrorOb error;
-                        Ref<Document1> read =
-                            doc ? DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr)
-                                : DOCXReaderWriter::DocumentFromDOCXData(saved.get(), &error, nullptr);
-                        ASSERT_NE(read, nullptr) << "seed " << seed << ", editor " << editors << ", step " << step;
-                        ASSERT_EQ(wordDifference(wordRecordOf(read.get()), record), "")
-                            << "our reader, seed " << seed << ", editor " << editors << ", after:" << steps;
-                        reading.Take(saved.get(), c.name, wordListing(record));
-                        ++saves;
+                        readSave();
+                        if (HasFatalFailure()) return;
                         what = "saved";
+                        break;
+                    }
+                    case 14: {  // a stretch copied and pasted elsewhere through the page's edit menu
+                        size_t from = 0, to = 0;
+                        selectStretch(&from, &to);
+                        if (from == to) break;
+                        const std::u16string copied = record.text.substr(from, to - from);
+                        // A pasted picture is placed where it stood on its page, not at the caret.
+                        if (copied.find(kAnchorGlyph) != std::u16string::npos) break;
+                        const std::vector<WordLook> looks(record.looks.begin() + std::ptrdiff_t(from),
+                                                          record.looks.begin() + std::ptrdiff_t(to));
+                        on.menuAction("copy:");
+                        if (HasFatalFailure()) return;
+                        const size_t at = somewhere();
+                        on.caretAt(at);
+                        remember();
+                        on.menuAction("paste:");
+                        if (HasFatalFailure()) return;
+                        // The pasted text keeps the look it was copied with.
+                        wordInsert(record, at, copied);
+                        std::copy(looks.begin(), looks.end(), record.looks.begin() + std::ptrdiff_t(at));
+                        caret = at + copied.size();
+                        what = "copied " + std::to_string(from) + ".." + std::to_string(to) + ", pasted at " +
+                               std::to_string(at);
+                        break;
+                    }
+                    case 15: {  // a table chosen on the insert chooser, at a caret
+                        const size_t at = somewhere();
+                        const uint32_t rows = uint32_t(1 + random() % 3), columns = uint32_t(1 + random() % 3);
+                        on.caretAt(at);
+                        remember();
+                        on.insertTable(rows, columns);
+                        if (HasFatalFailure()) return;
+                        // Its empty cells, each a paragraph, and the rows' marks; the paragraph it
+                        // goes into is split before it where it went in after the paragraph's start.
+                        std::u16string table;
+                        for (uint32_t r = 0; r < rows; ++r) table += std::u16string(columns, u'\r') + kRowMark;
+                        const std::u16string held = wordRecordOf(on.document()).text;
+                        const size_t added = held.size() > record.text.size() ? held.size() - record.text.size() : 0;
+                        const std::u16string put = held.substr(at, added);
+                        ASSERT_TRUE(added && held.compare(0, at, record.text, 0, at) == 0 &&
+                                    held.compare(at + added, std::u16string::npos, record.text, at) == 0 &&
+                                    (put == table || put == u"\r" + table || put == table + u"\r" ||
+                                     put == u"\r" + table + u"\r"))
+                            << "a " << rows << " x " << columns << " table at " << at << " put \"" << wordUTF8(put)
+                            << "\", seed " << seed << ", editor " << editors << ", after:" << steps;
+                        const size_t cells = put.find(table);
+                        size_t paragraph = wordParagraphAt(record, at);
+                        wordInsert(record, at, put);
+                        for (size_t k = 0; k < put.size(); ++k) {
+                            if (put[k] != u'\r') continue;
+                            if (k >= cells && k < cells + table.size()) {
+                                record.tabled[paragraph] = 1;
+                                record.aligned[paragraph] = -1;
+                            }
+                            ++paragraph;
+                        }
+                        caret = at;
+                        what = "table " + std::to_string(rows) + " x " + std::to_string(columns) + " at " +
+                               std::to_string(at);
+                        break;
+                    }
+                    case 16: {  // a picture picked on the insert chooser's media page
+                        const uint32_t width = uint32_t(8 + random() % 40), height = uint32_t(8 + random() % 40);
+                        remember();
+                        on.insertPicture(width, height);
+                        if (HasFatalFailure()) return;
+                        // It floats where the page shows it: its anchor is one glyph, wherever that is.
+                        const std::u16string held = wordRecordOf(on.document()).text;
+                        size_t at = 0;
+                        while (at < record.text.size() && held[at] == record.text[at]) ++at;
+                        ASSERT_TRUE(held.size() == record.text.size() + 1 && held[at] == kAnchorGlyph &&
+                                    held.compare(at + 1, std::u16string::npos, record.text, at) == 0)
+                            << "a picture put \"" << wordUTF8(held.substr(at, 4)) << "\" at " << at << ", seed " << seed
+                            << ", editor " << editors << ", after:" << steps;
+                        wordInsert(record, at, std::u16string(1, kAnchorGlyph));
+                        what = "picture " + std::to_string(width) + " x " + std::to_string(height) + ", anchored at " +
+                               std::to_string(at);
+                        break;
+                    }
+                    case 17: {  // saved under a new name through Save As, and read back
+                        const std::string name = "saved as " + std::to_string(++savedAs);
+                        on.saveAs(std::u16string(String::fromUTF8(name)->view()));
+                        if (HasFatalFailure()) return;
+                        ASSERT_EQ(on.item->filename()->toUTF8(), on.folder.native(name + c.name));
+                        readSave();
+                        if (HasFatalFailure()) return;
+                        what = "saved as \"" + name + "\"";
                         break;
                     }
                 }

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
@@ -34,6 +36,8 @@
 
 namespace tsr {
 namespace {
+
+using namespace std::string_view_literals;
 
 const char* const kStyleFixtures[] = {"docx/pd_styles.docx", "docx/lo_styles.docx", "docx/pd_package.docx",
                                       "docx/pd_lists.docx", "docx/lo_lists.docx"};
@@ -415,6 +419,141 @@ TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
     for (size_t i = 0; i + 1 < expected.size(); ++i) joined += expected[i] + "\n";
     EXPECT_EQ(lines[1], joined) << "pasted into the document copied from";
     EXPECT_EQ(lines[2], joined) << "pasted into another";
+}
+
+// Words copied from within one paragraph and pasted into another leave that paragraph in its own
+// style and formatting: no paragraph mark came with them to carry the copied one's. The quote's
+// words go into the plain paragraph after the table, which stays Normal to python-docx, and its
+// alignment and indents stay as they were in the model.
+TEST(DOCXNamedStyles, WordsPastedFromAnotherParagraphLeaveTheParagraphsStyle) {
+    testing::TemporaryFolder folder;
+    const std::string fixture = testing::FixturePath("docx/pd_styles.docx");
+    Ref<Document1> model = readStyleFixture(fixture);
+    ASSERT_TRUE(model);
+    const uint32_t from = glyphOfText(model.get(), u"Quoted text");
+    Ref<DocData> copied = model->CopyData(model->newOffsetPosition(from).get(),
+                                          model->newOffsetPosition(from + uint32_t(u"Quoted"sv.size())).get());
+    ASSERT_TRUE(copied);
+    const uint32_t into = glyphOfText(model.get(), u"table, another");
+    Paragraph1* target = model->GetDocumentContent()->GetParagraphAtOffset(into);
+    ASSERT_TRUE(target);
+    const auto formatting = [](Paragraph1* paragraph) {
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        int32_t alignment = -1;
+        double left = -1, first = -1, below = -1;
+        if (style) {
+            style->GetAlignment(&alignment);
+            style->GetFirstLineOffset(&first);
+            if (MarginInfo* margins = style->GetMarginInfo()) {
+                left = margins->GetLeftMargin();
+                below = margins->GetBottomMargin();
+            }
+        }
+        return std::to_string(alignment) + " " + std::to_string(left) + " " + std::to_string(first) + " " +
+               std::to_string(below);
+    };
+    const std::string before = formatting(target);
+    model->PasteData(model->newOffsetPosition(into).get(), copied.get());
+    target = model->GetDocumentContent()->GetParagraphAtOffset(into);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->GetText(false)->toUTF8().rfind("After the Quotedtable, another term", 0), 0u)
+        << target->GetText(false)->toUTF8();
+    EXPECT_EQ(formatting(target), before);
+    ASSERT_TRUE(target->GetParagraphStyle() && target->GetParagraphStyle()->GetNamedStyle());
+    EXPECT_EQ(target->GetParagraphStyle()->GetNamedStyle()->styleName()->toUTF8(), "Normal");
+    const std::string saved = folder.native("pasted.docx");
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(model.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
+    const std::vector<std::string> lines = independentStyleLines({fixture, saved});
+    if (lines.empty()) GTEST_SKIP() << "the style names need python3 with python-docx";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], lines[0]);
+}
+
+// Runs copied as clipboard data and pasted into a run of a character style are in their own
+// character styles again by name, or in none, not in the style of the run pasted into: into the
+// document copied from, another reading of it, the same document saved as .doc and read again
+// (its kept file), and a document without the copied run's style (LibreOffice's, whose "Stress"
+// run the text goes into). python-docx reads the saves' run styles; undoing the paste gives the
+// original's back.
+TEST(DOCXNamedStyles, PastedRunsKeepTheirCharacterStylesByName) {
+    testing::TemporaryFolder folder;
+    const std::string fixture = testing::FixturePath("docx/pd_styles.docx");
+    Ref<Document1> source = readStyleFixture(fixture);
+    ASSERT_TRUE(source);
+    // "with a term and": a plain run's end, the "Tessary Term" run, another plain run's start.
+    const uint32_t from = glyphOfText(source.get(), u"with a term");
+    Ref<DocData> copied =
+        source->CopyData(source->newOffsetPosition(from).get(),
+                         source->newOffsetPosition(from + uint32_t(u"with a term and"sv.size())).get());
+    ASSERT_TRUE(copied);
+    Ref<Data> bytes = copied->ConvertToNSData(true);
+    ASSERT_TRUE(bytes);
+    Ref<Document1> other = readStyleFixture(fixture);
+    ASSERT_TRUE(other);
+    const std::string binary = folder.native("binary.doc");
+    ASSERT_TRUE(DOCReaderWriter::DocumentToDOCFile(other.get(), String::fromUTF8(binary).get(), nullptr, nullptr));
+    Ref<Document1> kept = DOCReaderWriter::DocumentFromDOCFile(String::fromUTF8(binary).get(), nullptr, nullptr);
+    ASSERT_TRUE(kept);
+    const std::string office = testing::FixturePath("docx/lo_styles.docx");
+    Ref<Document1> without = readStyleFixture(office);
+    ASSERT_TRUE(without);
+    struct Target {
+        Document1* document;
+        const char16_t* into;  // the paste goes right before it, inside a run of a character style
+        const char* extension;
+    };
+    const Target targets[] = {{source.get(), u"ther term", ".docx"},
+                              {other.get(), u"ther term", ".docx"},
+                              {kept.get(), u"ther term", ".doc"},
+                              {without.get(), u"stressed word", ".docx"}};
+    std::vector<std::string> paths = {fixture, office};
+    for (const Target& target : targets) {
+        Ref<DocData> data = DocData::ConvertFromDocumentNSData(target.document, bytes.get());
+        ASSERT_TRUE(data);
+        Ref<DocumentPosition> at = target.document->newOffsetPosition(glyphOfText(target.document, target.into));
+        target.document->PasteData(at.get(), data.get());
+        paths.push_back(folder.native(std::to_string(paths.size()) + target.extension));
+        const Ref<String> path = String::fromUTF8(paths.back());
+        ASSERT_TRUE(target.extension == std::string(".doc")
+                        ? DOCReaderWriter::DocumentToDOCFile(target.document, path.get(), nullptr, nullptr)
+                        : DOCXReaderWriter::DocumentToDOCXFile(target.document, path.get(), nullptr, nullptr));
+    }
+    ASSERT_TRUE(source->GetUndoManager()->Undo(nullptr));
+    paths.push_back(folder.native("undone.docx"));
+    ASSERT_TRUE(
+        DOCXReaderWriter::DocumentToDOCXFile(source.get(), String::fromUTF8(paths.back()).get(), nullptr, nullptr));
+    const std::vector<std::string> lines = independentStyleLines(paths);
+    if (lines.empty()) GTEST_SKIP() << "the style names need python3 with python-docx (and LibreOffice for .doc)";
+    ASSERT_EQ(lines.size(), paths.size());
+    // The paragraph pasted into, in each save: "another term" cut by the plain "with ", the term
+    // and the plain " and"; the memo's stressed word cut by three plain runs ("a term" has no
+    // style of its name there).
+    const auto replaced = [](const std::string& original, const std::string& was, const std::string& is) {
+        std::vector<std::string> expected = splitOn(original, '\n');
+        auto line = std::find(expected.begin(), expected.end(), was);
+        EXPECT_NE(line, expected.end()) << original;
+        if (line != expected.end()) *line = is;
+        std::string joined;
+        for (size_t i = 0; i + 1 < expected.size(); ++i) joined += expected[i] + "\n";
+        return joined;
+    };
+    const std::string termed =
+        replaced(lines[0], "Normal | - Tessary Term", "Normal | - Tessary Term - Tessary Term - Tessary Term");
+    EXPECT_EQ(lines[2], termed) << "pasted into the document copied from";
+    EXPECT_EQ(lines[3], termed) << "pasted into another reading";
+    // The .doc, through LibreOffice's conversion, names the default character style where the
+    // others name none, and has no table style: its pasted paragraph alone is compared.
+    std::vector<std::string> converted = splitOn(lines[4], '\n');
+    for (std::string& line : converted)
+        for (size_t at; (at = line.find("Default Paragraph Font")) != std::string::npos;)
+            line.replace(at, std::string("Default Paragraph Font").size(), "-");
+    EXPECT_NE(std::find(converted.begin(), converted.end(), "Normal | - Tessary Term - Tessary Term - Tessary Term"),
+              converted.end())
+        << "pasted into the kept .doc:\n"
+        << lines[4];
+    EXPECT_EQ(lines[5], replaced(lines[1], "Normal | - Stress -", "Normal | - Stress - Stress -"))
+        << "pasted where the style is missing";
+    EXPECT_EQ(lines[6], lines[0]) << "the paste undone";
 }
 
 }  // namespace
