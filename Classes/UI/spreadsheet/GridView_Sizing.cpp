@@ -246,8 +246,7 @@ void GridView::sizingStep() {
         if (m_pLeftImageView) m_pLeftImageView->setCenter({x - kSizingArrowEnd, y});
         if (m_pRightImageView) m_pRightImageView->setCenter({x + kSizingArrowEnd, y});
     }
-    recalculateContentSize();
-    redraw();
+    // The controller's notice of the new size has sized the content and drawn the grid again.
 }
 
 void GridView::endSizing() {
