@@ -95,9 +95,9 @@ LAYER_HEADERS = {
         "Classes/ZozuraVerazEzazed.h": "the document item an open editor edits",
         "Classes/TsrAdaptors.h": "the date Format Cells shows its date formats' sample with",
         "Classes/RozadeDirudAzaRazuzedi.h": "the application: the external screen and the editor settings",
-        "Classes/UI/Shell/ShellViews.h": "the shell's popover and bar views the editors open their panels in",
+        "Classes/UI/ShellViews.h": "the shell's popover and bar views the editors open their panels in",
         "Classes/UI/SaveAs/GenericNavigationController.h": "the navigation the word processor's panels open in",
-        "Classes/UI/Viewers/HelpViewController.h": "the help page the function chooser opens",
+        "Classes/UI/HelpViewController.h": "the help page the function chooser opens",
         "Classes/iPhone/DocumentRuler.h": "the phone's ruler the word processor's controller shows",
     },
 }
