@@ -46,6 +46,7 @@
 namespace tsr {
 namespace {
 
+using testing::DoubleTapToType;
 using testing::TemporaryFolder;
 
 // A new deck as the file browser makes it, opened from the documents folder in the editor.
