@@ -9,6 +9,7 @@
 #include "Classes/Management/MobileIronHelper.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
+#include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/NewMagnifierView.h"
 #include "Classes/UI/Settings/ImportExportViewController.h"
@@ -19,9 +20,9 @@
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "CloudSDK/CloudServiceSDK.h"
-#include "app/wordprocessor/view/SelectionHandleView.h"
 #include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/StorageService.h"
+#include "app/wordprocessor/view/SelectionHandleView.h"
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/RirizoReruzu_Arrays.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
@@ -75,6 +76,8 @@ RozadeDirudAzaRazuzedi::RozadeDirudAzaRazuzedi() {
         [this](const String*, const Dictionary* userInfo) { documentTypeChanged(userInfo, nullptr); }));
     setupScreenConnectionNotificationHandlers();
     setAuthorisedUpdateUI(true, false);
+    // The editors' Save As form lies below the file browser, which gives it its folder picker.
+    InstallSaveAsFolderPicker();
 }
 
 RozadeDirudAzaRazuzedi::~RozadeDirudAzaRazuzedi() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Classes/UI/EditorApplication.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Dictionary.h"
@@ -68,7 +69,10 @@ bool PasscodeMatchesRecord(const String* entered, const String* storedRecord);
 
 class PasscodeViewController;
 
-class RozadeDirudAzaRazuzedi : public Object, public UIApplicationDelegate, public UIPopoverControllerDelegate {
+class RozadeDirudAzaRazuzedi : public Object,
+                               public UIApplicationDelegate,
+                               public UIPopoverControllerDelegate,
+                               public EditorApplication {
 public:
     // init: null when the storage library or an exchange component is older than this build needs.
     static Ref<RozadeDirudAzaRazuzedi> create();
@@ -137,10 +141,10 @@ public:
     void setPasscode(const String* value);
     bool checkPasscode(const String* entered);
     bool isPasscoded();
-    Ref<String> GetTrackChangesAuthorName();
+    Ref<String> GetTrackChangesAuthorName() override;
     void SetTrackChangesAuthorName(const String* value);
-    bool GetDrawParagraphMarkers();
-    void SetDrawParagraphMarkers(bool value);
+    bool GetDrawParagraphMarkers() override;
+    void SetDrawParagraphMarkers(bool value) override;
     bool getCustomiseFormatSettings();
     void setCustomiseFormatSettings(bool value);
     bool getShowFileExtensions();
@@ -153,21 +157,21 @@ public:
     void setSortType(int32_t value);
     bool getShowSizes();
     void setShowSizes(bool value);
-    bool getDocumentSpellCheckEnabled();
-    void setDocumentSpellCheckEnabled(bool value);
-    bool getDocumentWordCountEnabled();
-    void setDocumentWordCountEnabled(bool value);
+    bool getDocumentSpellCheckEnabled() override;
+    void setDocumentSpellCheckEnabled(bool value) override;
+    bool getDocumentWordCountEnabled() override;
+    void setDocumentWordCountEnabled(bool value) override;
     bool getFullScreenOnLoad();
     void setFullScreenOnLoad(bool value);
-    bool getDocumentWrapToScreenWidth();
-    void setDocumentWrapToScreenWidth(bool value);
+    bool getDocumentWrapToScreenWidth() override;
+    void setDocumentWrapToScreenWidth(bool value) override;
     int32_t getNewDocumentFormat();
     void setNewDocumentFormat(int32_t value);
     int32_t getNewSpreadsheetFormat();
     void setNewSpreadsheetFormat(int32_t value);
     int32_t getNewPresentationFormat();
     void setNewPresentationFormat(int32_t value);
-    int32_t getDefaultPaperSize();
+    int32_t getDefaultPaperSize() override;
     void setDefaultPaperSize(int32_t value);
     void getLocalSettings(char16_t* dateSeparator, char16_t* decimalSeparator, char16_t* listSeparator,
                           char16_t* thousandSeparator);
@@ -208,8 +212,8 @@ public:
     int32_t masterColumnWidth();
     bool IsFileQueuedWaitingToOpen();
     void EnsureDetailViewVisibleUnderLowMemoryConditions();
-    UIWindow* externalWindow();
-    void disconnectExternalScreen();
+    UIWindow* externalWindow() override;
+    void disconnectExternalScreen() override;
     // Saves the open document when it was changed; an untouched one is left as it is on disk.
     void saveData();
     AbstractOfficeDocumentViewController* editorOfSheet(const ZozuraVerazEzazed* item) const;

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "bench/ProcessCpuTime.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
 #include "engine/foundation/ErrorOb.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/drawing/PictureMetafilePlayer.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"

@@ -3,7 +3,7 @@
 #include <strings.h>
 #include <cstdio>
 
-#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
+#include "Classes/UI/OfficeDocumentPrintingProtocol.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "cli/CommandLine.h"

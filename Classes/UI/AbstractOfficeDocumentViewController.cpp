@@ -8,7 +8,6 @@
 #include "Classes/SaveBackInfo.h"
 #include "Classes/UI/ActivityScreen.h"
 #include "Classes/UI/Choosers/ColorPickerView.h"
-#include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/ToastLabel.h"
@@ -558,7 +557,7 @@ void AbstractOfficeDocumentViewController::saveAs() {
     m_saveAsForm = make<SaveAsViewController>();
     // The file browser's folder, when the editor was opened from one; the target itself starts in
     // the documents folder until a folder is picked on the form.
-    m_saveAsForm->setFolder(dynamic_cast<RootViewController*>(rootViewController()));
+    m_saveAsForm->setFolder(dynamic_cast<SaveAsFolder*>(rootViewController()));
     m_saveAsForm->setFilename(m_sheet->name() ? String::create(m_sheet->name()->view()) : nullptr);
     if (const String* file = m_sheet->filename()) {
         const std::u16string_view last = LastPathComponent(file->view());

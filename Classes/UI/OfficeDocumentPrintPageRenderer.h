@@ -2,7 +2,7 @@
 // The print system's page renderer for an editor's printable view: every step of the print job is
 // passed on to the view through OfficeDocumentPrintingProtocol. This is the least form the
 // editors' Print command needs.
-#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
+#include "Classes/UI/OfficeDocumentPrintingProtocol.h"
 #include "platform/graphics/UIPrintPageRenderer.h"
 
 namespace tsr {

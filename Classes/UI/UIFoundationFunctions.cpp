@@ -13,9 +13,7 @@
 #include <unordered_set>
 
 #include "Classes/OfficeFileManager.h"
-#include "Classes/RozadeDirudAzaRazuzedi_Layers.h"
 #include "Classes/UI/Tinting.h"
-#include "Classes/UI/Viewers/TsrPDFViewController.h"
 #include "engine/foundation/RirizoReruzu_DateText.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/Dictionary.h"
@@ -406,42 +404,6 @@ void ShowMessageAlert(const String* title, const String* message) {
                                                          message ? String::create(message->view()) : nullptr, nullptr,
                                                          uiLocalized(u"OK"), nullptr);
     alert->show();
-}
-
-void ShowBundledDocumentPage(UIViewController* presenting, const String* title, const String* resourceName) {
-    const Ref<Data> data =
-        resourceName ? ApplicationResourceData(resourceName, String::literal(u"pdf").get()) : nullptr;
-    if (!data || data->length() == 0) {
-        // A build without its documents must say so: a page that never opens looks like a dead row.
-        const std::string file = (resourceName ? resourceName->toUTF8() : std::string()) + ".pdf";
-        Log("ShowBundledDocumentPage: the application's resource %s is missing", file.c_str());
-        const std::string message =
-            uiLocalized(u"This document is missing from the application:")->toUTF8() + " " + file;
-        ShowMessageAlert(title, String::fromUTF8(message).get());
-        return;
-    }
-    Ref<TsrPDFViewController> page =
-        TsrPDFViewController::initWithData(std::string(reinterpret_cast<const char*>(data->bytes()), data->length()));
-    // Titled before the bar is made, which lays out its items once.
-    page->setTitle(title ? String::create(title->view()) : String::literal(u""));
-    Ref<UIDismissableNavigationController> navigation =
-        UIDismissableNavigationController::initWithRootViewController(page);
-    ext::UINavigationController::modernStyle(navigation.get());
-    if (!presenting || !presenting->presentViewController(navigation, true))
-        Log("ShowBundledDocumentPage: nothing could present %s.pdf", resourceName->toUTF8().c_str());
-}
-
-void ShowLicenseAgreementPage(UIViewController* presenting) {
-    ShowBundledDocumentPage(presenting, uiLocalized(u"End User License Agreement").get(),
-                            String::literal(u"eula").get());
-}
-
-void ShowPrivacyPolicyPage(UIViewController* presenting) {
-    ShowBundledDocumentPage(presenting, uiLocalized(u"Privacy Policy").get(), String::literal(u"privacy").get());
-}
-
-void ShowOpenSourceStatementPage(UIViewController* presenting) {
-    ShowBundledDocumentPage(presenting, uiLocalized(u"Open Source Statement").get(), String::literal(u"oss").get());
 }
 
 const Array* ThreadSafeArray(const Array* list) { return list; }

@@ -120,14 +120,6 @@ Ref<String> ServiceDisplayName(int32_t serviceType);
 // An alert with the title, the message and the localized "OK" as its only button, no delegate.
 void ShowMessageAlert(const String* title, const String* message);
 
-// The shipped document (resource NAME.pdf) in the PDF screen, under the title, in a navigation
-// controller presented from the presenting controller and closed with Done. A missing document
-// shows an alert naming it instead.
-void ShowBundledDocumentPage(UIViewController* presenting, const String* title, const String* resourceName);
-void ShowLicenseAgreementPage(UIViewController* presenting);
-void ShowPrivacyPolicyPage(UIViewController* presenting);
-void ShowOpenSourceStatementPage(UIViewController* presenting);
-
 // The device's name up to its first apostrophe ("Anna's tablet" gives "Anna"); the user's full
 // name when the name holds none.
 Ref<String> DeviceOwnerName();

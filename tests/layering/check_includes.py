@@ -38,6 +38,24 @@ SERVICES = ["CloudSDK", "exchange", "webdav"]
 UI_FOUNDATION = ["Classes/UI/foundation/"]
 UI_FRAMES = ["Classes/UI/frames/"]
 EDITOR_SCREENS = ["Classes/UI/spreadsheet/", "Classes/UI/wordprocessor/", "Classes/UI/presentation/"]
+# The shell's top: the application delegate and the screens around the editors that make them or
+# that only the shell opens (the file browser, the tablet's panes, settings, accounts, the passcode,
+# the viewers of other files), the management policy that reaches the application, and the build's
+# values, whose answers include that policy (their header is shared below). Everything else of
+# Classes/ is the shell's core under the editors: documents, the file manager, auto-save, save-back
+# and the screens the editors share.
+SHELL_TOP = [
+    "Classes/RozadeDirudAzaRazuzedi",
+    "Classes/BuildConfiguration",
+    "Classes/EditFileVersionsViewController.",
+    "Classes/Management/",
+    "Classes/UI/Accounts/",
+    "Classes/UI/FileBrowser/",
+    "Classes/UI/Passcode/",
+    "Classes/UI/Settings/",
+    "Classes/UI/Shell/",
+    "Classes/UI/Viewers/",
+]
 # The word processor's role folders, from the model up: a folder may include those below it only.
 WP_LIGHT = ["app/wordprocessor/light/"]
 WP_LAYOUT = ["app/wordprocessor/layout/"]
@@ -60,9 +78,10 @@ LAYERS = [
     ("wp layout", WP_LAYOUT, ["wp light"] + BELOW_WP),
     ("wp view", WP_VIEW, ["wp layout", "wp light"] + BELOW_WP),
     ("app", ["app/"], APP[1:] + BELOW_APP),
-    ("editor screens", EDITOR_SCREENS, APP + BELOW_APP + SERVICES),
-    ("shell", ["Classes/"], ["editor screens"] + APP + BELOW_APP + SERVICES),
-    ("cli", ["cli/"], ["shell", "editor screens"] + APP + BELOW_APP + SERVICES),
+    ("shell core", ["Classes/"], APP + BELOW_APP + SERVICES),
+    ("editor screens", EDITOR_SCREENS, ["shell core"] + APP + BELOW_APP + SERVICES),
+    ("shell top", SHELL_TOP, ["editor screens", "shell core"] + APP + BELOW_APP + SERVICES),
+    ("cli", ["cli/"], ["shell top", "editor screens", "shell core"] + APP + BELOW_APP + SERVICES),
 ]
 
 # Headers any application folder may include, with the reason.
@@ -72,35 +91,7 @@ SHARED_HEADERS = {
 
 # Headers of a higher layer that a layer may still include ({layer: {header or folder: why}}). Each
 # is a debt: an entry no file of its layer includes any more is reported, so the lists only shrink.
-LAYER_HEADERS = {
-    "editor screens": {
-        # The shell's shared screens: the base every editor's document controller derives from and
-        # the bars, menus, labels and view factories all three editors build their screens with.
-        "Classes/UI/AbstractOfficeDocumentViewController.h": "the editors' common document controller",
-        "Classes/UI/ActivityScreen.h": "the busy overlay every editor shows while it loads or saves",
-        "Classes/UI/Analytics.h": "the usage events every editor reports",
-        "Classes/UI/DarkTintedTableViewController.h": "the shell's tinted list the review options use",
-        "Classes/UI/DialogBarButtons.h": "the dialogs' bar buttons every editor's dialogs share",
-        "Classes/UI/GenericChooserViewController.h": "the list chooser every editor's dialogs share",
-        "Classes/UI/MenuItem.h": "the editors' common menu bar",
-        "Classes/UI/MenuToolbar.h": "the editors' common menu bar",
-        "Classes/UI/NewMagnifierView.h": "the text magnifier the shell and the shape text share",
-        "Classes/UI/PlatformExtensions.h": "the shell's view helpers every screen uses",
-        "Classes/UI/SlidingToolbar.h": "the editors' common sliding toolbar",
-        "Classes/UI/Tinting.h": "the application's tint, read by every screen",
-        "Classes/UI/UIFoundationFunctions.h": "the application's screen helpers, used by every screen",
-        "Classes/UI/ViewFactories.h": "the factories every screen makes its controls with",
-        "Classes/UI/ZoomLabel.h": "the zoom label the editors share",
-        "Classes/UI/Choosers/": "the choosers (colours, fills, styles, notes) the three editors share",
-        "Classes/ZozuraVerazEzazed.h": "the document item an open editor edits",
-        "Classes/TsrAdaptors.h": "the date Format Cells shows its date formats' sample with",
-        "Classes/RozadeDirudAzaRazuzedi.h": "the application: the external screen and the editor settings",
-        "Classes/UI/Shell/ShellViews.h": "the shell's popover and bar views the editors open their panels in",
-        "Classes/UI/SaveAs/GenericNavigationController.h": "the navigation the word processor's panels open in",
-        "Classes/UI/Viewers/HelpViewController.h": "the help page the function chooser opens",
-        "Classes/iPhone/DocumentRuler.h": "the phone's ruler the word processor's controller shows",
-    },
-}
+LAYER_HEADERS = {}
 
 
 def layer_of(path, layers):

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/StyleObject.h"

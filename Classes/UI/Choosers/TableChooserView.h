@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Classes/UI/Choosers/PageableChooserView.h"
-#include "Classes/UI/wordprocessor/TableProperties.h"
+#include "Classes/UI/Choosers/TablePresets.h"
 
 namespace tsr {
 

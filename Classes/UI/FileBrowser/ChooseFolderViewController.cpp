@@ -1,7 +1,10 @@
 // The folder chooser's first level and its own navigation stack.
 #include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
 
+#include "Classes/RozadeDirudAzaRazuzedi.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/Tinting.h"
+#include "Classes/UI/UIFoundationFunctions.h"
 #include "platform/ui/UINavigationController.h"
 
 namespace tsr {
@@ -38,5 +41,28 @@ void ChooseFolderViewController::viewWillDisappear(bool animated) {
 }
 
 bool ChooseFolderViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) { return true; }
+
+void InstallSaveAsFolderPicker() {
+    SaveAsFolderBrowser browser;
+    browser.makeFolderPicker = [](SaveAsViewController* form) -> Ref<UIViewController> {
+        Ref<ChooseFolderViewController> picker = make<ChooseFolderViewController>();
+        picker->setFolderPickerTarget(form);
+        picker->setFolderPickerAction([](Object* target, RootViewController* chosen) {
+            static_cast<SaveAsViewController*>(target)->folderChosen(chosen);
+        });
+        picker->setFolderPickerCancelAction(
+            [](Object* target) { static_cast<SaveAsViewController*>(target)->cancelFolderPicker(); });
+        picker->setLocalFoldersOnly(true);
+        if (IsIPad()) picker->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FormSheet);
+        return picker;
+    };
+    browser.savePosition = [] {
+        if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) application->savePosition();
+    };
+    browser.restorePosition = [] {
+        if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) application->restorePosition();
+    };
+    SaveAsViewController::SetFolderBrowser(std::move(browser));
+}
 
 }  // namespace tsr

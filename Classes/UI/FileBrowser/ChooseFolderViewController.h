@@ -43,4 +43,9 @@ private:
     bool m_localFoldersOnly = false;
 };
 
+// Gives the Save As form its folder picker (this chooser over the local folders, presented as a
+// form sheet on a tablet) and the application's browsing position, which the picker moves. The
+// application calls it when it starts.
+void InstallSaveAsFolderPicker();
+
 }  // namespace tsr

@@ -14,6 +14,7 @@
 #include "Classes/UI/DarkTintedTableViewController.h"
 #include "Classes/UI/FileBrowser/GroupedContainer.h"
 #include "Classes/UI/FileBrowser/ProgressObject.h"
+#include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/Viewers/GenericFileViewController.h"
 #include "CloudSDK/CloudServiceSDK.h"
 #include "platform/foundation/Date.h"
@@ -59,6 +60,7 @@ class RootViewController : public DarkTintedTableViewController,
                            public UIActionSheetDelegate,
                            public CloudServiceTypesObserver,
                            public OfficeDocumentOpener,
+                           public SaveAsFolder,
                            public GenericFileViewControllerDelegate {
 public:
     // The picker's actions: sent to the target with the picking level, and without argument. The
@@ -230,8 +232,8 @@ public:
     bool deleteZozuraVerazEzazed(ZozuraVerazEzazed* item);
     bool renameZozuraVerazEzazed(ZozuraVerazEzazed* item, const String* name);
     bool copySpreadSheetToFolder(ZozuraVerazEzazed* item, const String* folder);
-    Ref<String> pathAsText() const;
-    Ref<String> pathAsDisplayText() const;
+    Ref<String> pathAsText() const override;
+    Ref<String> pathAsDisplayText() const override;
     void serviceError(const String* message);
     // The account's answer to a listing: taken by the levels that list its folder.
     void getServiceDocumentsLoaded(Object* folder);

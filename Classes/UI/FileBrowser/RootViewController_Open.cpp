@@ -9,7 +9,7 @@
 #include "Classes/UI/FileBrowser/EditSheetViewController.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"

@@ -3,9 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "Classes/RozadeDirudAzaRazuzedi.h"
-#include "Classes/UI/FileBrowser/ChooseFolderViewController.h"
-#include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/SaveAs/GenericNavigationController.h"
 #include "Classes/UI/UIFoundationFunctions.h"
@@ -21,6 +18,11 @@ namespace tsr {
 
 namespace {
 
+SaveAsFolderBrowser& folderBrowser() {
+    static SaveAsFolderBrowser browser;
+    return browser;
+}
+
 // A folder path relative to the documents folder that stays inside it.
 bool folderPathStaysInside(std::u16string_view path) {
     if (!path.empty() && path.front() == u'/') return false;
@@ -35,6 +37,8 @@ bool folderPathStaysInside(std::u16string_view path) {
 }
 
 }  // namespace
+
+void SaveAsViewController::SetFolderBrowser(SaveAsFolderBrowser browser) { folderBrowser() = std::move(browser); }
 
 SaveAsViewController::SaveAsViewController(UITableView::Style) : UITableViewController(UITableView::StyleGrouped) {
     setTitle(LocalizedTextForKey(u"Save As"));
@@ -131,7 +135,7 @@ bool SaveAsViewController::chooseExportFormat(int32_t format) {
     return true;
 }
 
-void SaveAsViewController::folderChosen(RootViewController* chosen) {
+void SaveAsViewController::folderChosen(SaveAsFolder* chosen) {
     if (chosen) {
         m_folderDisplayPath = chosen->pathAsDisplayText();
         Ref<String> path = chosen->pathAsText();
@@ -147,7 +151,7 @@ void SaveAsViewController::folderChosen(RootViewController* chosen) {
 void SaveAsViewController::dismissFolderPicker() {
     if (!presentedViewController()) return;
     dismissViewControllerAnimated(true);
-    if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) application->restorePosition();
+    if (folderBrowser().restorePosition) folderBrowser().restorePosition();
 }
 
 void SaveAsViewController::hideKeyboard() {
@@ -245,19 +249,11 @@ void SaveAsViewController::showExportFormatChooser() {
 }
 
 void SaveAsViewController::showFolderPicker() {
-    if (!m_chooseFolderViewController) {
-        m_chooseFolderViewController = make<ChooseFolderViewController>();
-        m_chooseFolderViewController->setFolderPickerTarget(this);
-        m_chooseFolderViewController->setFolderPickerAction([](Object* target, RootViewController* picker) {
-            static_cast<SaveAsViewController*>(target)->folderChosen(picker);
-        });
-        m_chooseFolderViewController->setFolderPickerCancelAction(
-            [](Object* target) { static_cast<SaveAsViewController*>(target)->cancelFolderPicker(); });
-        m_chooseFolderViewController->setLocalFoldersOnly(true);
-        if (IsIPad()) m_chooseFolderViewController->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
-    }
-    if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) application->savePosition();
-    presentViewController(m_chooseFolderViewController, true);
+    const SaveAsFolderBrowser& browser = folderBrowser();
+    if (!m_folderPicker && browser.makeFolderPicker) m_folderPicker = browser.makeFolderPicker(this);
+    if (!m_folderPicker) return;
+    if (browser.savePosition) browser.savePosition();
+    presentViewController(m_folderPicker, true);
 }
 
 }  // namespace tsr

@@ -3,6 +3,7 @@
 // editor fills it, presents it and reads its results when Save is tapped; the form saves nothing.
 // The target never leaves the documents folder: a name the file-name rule refuses gives no path.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/foundation/Dictionary.h"
@@ -11,14 +12,35 @@
 
 namespace tsr {
 
-class ChooseFolderViewController;
-
-class RootViewController;
+class SaveAsViewController;
 class UITextField;
 class UILabel;
 
+// A folder the form saves into: the file browser's level the editor was opened from, or the one
+// picked in the folder picker.
+class SaveAsFolder {
+public:
+    virtual ~SaveAsFolder() = default;
+    // Relative to the documents folder.
+    virtual Ref<String> pathAsText() const = 0;
+    // As the location row names it.
+    virtual Ref<String> pathAsDisplayText() const = 0;
+};
+
+// What the form asks of the file browser, which sits above the editors and this form and fills it
+// in when the application starts: the folder picker the location row presents, which reports to
+// the form (folderChosen, cancelFolderPicker), and the browsing position the picker moves, kept
+// before it comes up and put back when it goes. Without a picker the location row opens nothing.
+struct SaveAsFolderBrowser {
+    std::function<Ref<UIViewController>(SaveAsViewController* form)> makeFolderPicker;
+    std::function<void()> savePosition;
+    std::function<void()> restorePosition;
+};
+
 class SaveAsViewController : public UITableViewController {
 public:
+    static void SetFolderBrowser(SaveAsFolderBrowser browser);
+
     static constexpr int32_t kFilenameSection = 0;
     static constexpr int32_t kLocationSection = 1;
     static constexpr int32_t kExportFormatSection = 2;
@@ -28,8 +50,8 @@ public:
     ~SaveAsViewController() override;
 
     // The folder passed by the editor or picked by the user (not held).
-    RootViewController* folder() const { return m_folder; }
-    void setFolder(RootViewController* folder) { m_folder = folder; }
+    SaveAsFolder* folder() const { return m_folder; }
+    void setFolder(SaveAsFolder* folder) { m_folder = folder; }
     // The text typed into the name field; an empty field stands for the proposed name.
     Ref<String> filename() const;
     // The proposed name, without extension; shown in the name field.
@@ -61,7 +83,7 @@ public:
     // A person's choice among the formats offered; false for one not offered.
     bool chooseExportFormat(int32_t format);
     // The folder picker reports the folder chosen: its path and display text become the form's.
-    void folderChosen(RootViewController* chosen);
+    void folderChosen(SaveAsFolder* chosen);
     void cancelFolderPicker() { dismissFolderPicker(); }
     // The format row pushes the list of formats; the location row presents the folder picker,
     // made at its first tap and kept.
@@ -85,7 +107,7 @@ public:
     void tableViewDidSelectRowAtIndexPath(UITableView* tableView, UIIndexPath indexPath) override;
 
 private:
-    RootViewController* m_folder = nullptr;
+    SaveAsFolder* m_folder = nullptr;
     Ref<String> m_filename;
     Ref<String> m_extension;
     Ref<String> m_folderPath = String::literal(u"");
@@ -98,7 +120,7 @@ private:
     Ref<UITextField> m_filenameTextField;
     Ref<UILabel> m_folderPathLabel;
     Ref<UILabel> m_exportTypeLabel;
-    Ref<ChooseFolderViewController> m_chooseFolderViewController;
+    Ref<UIViewController> m_folderPicker;
 };
 
 }  // namespace tsr

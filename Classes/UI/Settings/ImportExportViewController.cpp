@@ -8,6 +8,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/FileBrowser/RootViewController.h"
 #include "Classes/UI/GenericChooserViewController.h"
+#include "Classes/UI/Settings/BundledDocumentPages.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"

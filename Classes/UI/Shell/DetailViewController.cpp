@@ -10,7 +10,7 @@
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
 #include "Classes/UI/Shell/ShellOrientation.h"
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/presentation/PresentationViewController.h"

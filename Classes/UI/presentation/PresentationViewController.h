@@ -16,11 +16,11 @@
 #include "Classes/UI/Choosers/BackgroundImageOrColorViewController.h"
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
 #include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
+#include "Classes/UI/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "Classes/UI/presentation/NewSlideChooser.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
 #include "Classes/UI/presentation/SlideRuler.h"
-#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
 

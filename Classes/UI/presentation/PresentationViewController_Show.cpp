@@ -4,8 +4,8 @@
 // is shown at the screen's height, centred. Slides only: no transitions, builds, timings or media.
 #include <cmath>
 
-#include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Analytics.h"
+#include "Classes/UI/EditorApplication.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/presentation/PresentationViewController.h"
@@ -52,7 +52,7 @@ void PresentationViewController::setExternalWindowSource(ExternalWindowSource so
 
 UIWindow* PresentationViewController::currentExternalWindow() {
     if (showExternalWindowSource()) return showExternalWindowSource()();
-    RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared();
+    EditorApplication* application = EditorApplication::current();
     return application ? application->externalWindow() : nullptr;
 }
 
@@ -61,7 +61,7 @@ void PresentationViewController::disconnectCurrentExternalScreen() {
         if (UIWindow* window = showExternalWindowSource()()) window->setHidden(true);
         return;
     }
-    if (RozadeDirudAzaRazuzedi* application = RozadeDirudAzaRazuzedi::shared()) application->disconnectExternalScreen();
+    if (EditorApplication* application = EditorApplication::current()) application->disconnectExternalScreen();
 }
 
 SingleSlideView* PresentationViewController::externalScreenView() const {

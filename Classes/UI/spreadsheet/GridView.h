@@ -30,10 +30,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Classes/UI/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridRegion.h"
-#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/graphics/DrawingImage.h"

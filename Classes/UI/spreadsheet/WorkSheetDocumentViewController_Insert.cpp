@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Classes/BuildConfiguration.h"
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/spreadsheet/GridView.h"

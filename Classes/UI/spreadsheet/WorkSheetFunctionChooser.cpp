@@ -4,9 +4,9 @@
 // tinted navigation controller, and the help contents.
 #include "Classes/UI/AbstractOfficeDocumentViewController.h"
 #include "Classes/UI/GenericChooserViewController.h"
+#include "Classes/UI/HelpViewController.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
-#include "Classes/UI/Viewers/HelpViewController.h"
 #include "Classes/UI/spreadsheet/EditFormulaViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/FunctionHelpViewController.h"

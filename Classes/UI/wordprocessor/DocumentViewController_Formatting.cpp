@@ -15,7 +15,7 @@
 #include "Classes/UI/Choosers/QuickColorView.h"
 #include "Classes/UI/DialogBarButtons.h"
 #include "Classes/UI/MenuToolbar.h"
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"

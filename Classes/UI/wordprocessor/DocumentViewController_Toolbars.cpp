@@ -7,7 +7,7 @@
 
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"

@@ -4,16 +4,16 @@
 #include <memory>
 #include <optional>
 
-#include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/Choosers/ObjectStyleViewControllers.h"
 #include "Classes/UI/Choosers/ParagraphStyleViewController.h"
 #include "Classes/UI/Choosers/TableStyleViewController.h"
 #include "Classes/UI/DialogBarButtons.h"
+#include "Classes/UI/EditorApplication.h"
+#include "Classes/UI/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ZoomLabel.h"
 #include "Classes/UI/frames/ImageFrameView.h"
-#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "Classes/UI/wordprocessor/DocumentNewToolsViewController.h"
 #include "Classes/UI/wordprocessor/DocumentViewController.h"
 #include "Classes/UI/wordprocessor/PageViewFormattingDelegate.h"
@@ -34,7 +34,7 @@ namespace {
 // The application's stored settings, as the editor reads and writes them.
 class ApplicationDocumentEditorSettings : public DocumentEditorSettings {
 public:
-    explicit ApplicationDocumentEditorSettings(RozadeDirudAzaRazuzedi* application) : m_application(application) {}
+    explicit ApplicationDocumentEditorSettings(EditorApplication* application) : m_application(application) {}
     int32_t getDefaultPaperSize() override { return app() ? app()->getDefaultPaperSize() : 0; }
     // The application resolves the device's default itself.
     int32_t getDocumentWrapToScreenWidth() override { return app() && app()->getDocumentWrapToScreenWidth() ? 2 : 1; }
@@ -57,11 +57,11 @@ public:
 
 private:
     // The application may be replaced (a test's, then the next): always the current one.
-    RozadeDirudAzaRazuzedi* app() const {
-        RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared();
+    EditorApplication* app() const {
+        EditorApplication* current = EditorApplication::current();
         return current ? current : m_application;
     }
-    RozadeDirudAzaRazuzedi* m_application;  // not held
+    EditorApplication* m_application;  // not held
 };
 
 }  // namespace
@@ -108,7 +108,7 @@ DocumentEditorSettings* DocumentViewController::settings() {
     if (m_settings) return m_settings;
     // An editor the shell made (it has the application's delegate) keeps the application's settings;
     // one made on its own keeps its own.
-    RozadeDirudAzaRazuzedi* application = appDelegate() ? RozadeDirudAzaRazuzedi::shared() : nullptr;
+    EditorApplication* application = appDelegate() ? EditorApplication::current() : nullptr;
     if (application) {
         if (!m_applicationSettings)
             m_applicationSettings = std::make_unique<ApplicationDocumentEditorSettings>(application);

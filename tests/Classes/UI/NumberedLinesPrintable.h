@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
+#include "Classes/UI/OfficeDocumentPrintingProtocol.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/ui/UIControls.h"
 #include "platform/ui/UIView.h"

@@ -8,7 +8,7 @@
 
 #include "Classes/UI/Choosers/ShapeChooserView.h"
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"

@@ -9,9 +9,9 @@
 
 #include "Classes/UI/Choosers/ShapePreviewViews.h"
 #include "Classes/UI/Choosers/StyleChooserView.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/frames/ShapeFrameViews.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"

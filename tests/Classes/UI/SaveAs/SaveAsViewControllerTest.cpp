@@ -54,6 +54,8 @@ struct FormOnHost {
     Ref<GenericNavigationController> navigation;
 
     FormOnHost() {
+        // The file browser's folder picker, as the application installs it when it starts.
+        InstallSaveAsFolderPicker();
         platformstore::setDocumentsFolder(documents.path().string());
         FillBudgetForm(form.get());
         navigation = make<GenericNavigationController>(form);

@@ -14,6 +14,7 @@
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "Classes/UI/GenericChooserViewController.h"
 #include "Classes/UI/Passcode/PasscodeViewController.h"
+#include "Classes/UI/Settings/BundledDocumentPages.h"
 #include "Classes/UI/Settings/ImportExportViewController.h"
 #include "Classes/UI/Settings/SharingServerOptions.h"
 #include "Classes/UI/Shell/CustomSplitViewController.h"

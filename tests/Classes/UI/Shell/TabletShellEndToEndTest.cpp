@@ -18,7 +18,7 @@
 #include "Classes/UI/Shell/CustomSplitViewController.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/Shell/MasterViewController.h"
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "platform/store/PlatformFileManager.h"
 #include "platform/ui/UIAlertView.h"

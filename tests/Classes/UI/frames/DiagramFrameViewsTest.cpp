@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/DiagramFrameViews.h"
 #include "Classes/UI/frames/SingleSlideView.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"

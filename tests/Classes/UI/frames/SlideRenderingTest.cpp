@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/drawing/PictureMetafilePlayer.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "Classes/UI/FileBrowser/RootViewController.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/Shell/DetailViewController.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "Classes/UI/presentation/SlideObject.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
@@ -46,6 +46,7 @@
 namespace tsr {
 namespace {
 
+using testing::DoubleTapToType;
 using testing::TemporaryFolder;
 
 // A new deck as the file browser makes it, opened from the documents folder in the editor.

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "Classes/UI/MenuToolbar.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/ViewFactories.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "Classes/UI/presentation/PresentationViewController.h"
 #include "Classes/UI/presentation/ScrollingSlideList.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"

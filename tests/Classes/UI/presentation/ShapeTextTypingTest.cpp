@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"

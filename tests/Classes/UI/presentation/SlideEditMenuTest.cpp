@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "Classes/UI/presentation/PresentationViewController.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
-#include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/light/Paragraph.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"

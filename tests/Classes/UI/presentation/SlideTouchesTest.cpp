@@ -3,9 +3,9 @@
 // action sheet stands, a tap on the slide goes to the sheet's dimming layer, which cancels it.
 #include <gtest/gtest.h>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "platform/ui/UIAlertView.h"

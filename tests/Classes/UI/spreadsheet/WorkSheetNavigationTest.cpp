@@ -10,7 +10,7 @@
 
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/PlatformExtensions.h"
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 #include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
 #include "Classes/UI/spreadsheet/ScrollingTabView.h"

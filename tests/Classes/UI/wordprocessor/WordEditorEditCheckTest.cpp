@@ -29,11 +29,11 @@
 #include <vector>
 
 #include "Classes/UI/Choosers/NewNoteObjectViewController.h"
+#include "Classes/UI/Choosers/TablePresets.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/foundation/FontPicker.h"
-#include "Classes/UI/wordprocessor/TableProperties.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"

@@ -1,4 +1,4 @@
-#include "Classes/UI/presentation/EncapsulatedDocumentView.h"
+#include "Classes/UI/EncapsulatedDocumentView.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Classes/UI/foundation/FontManager.h"
-#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIControls.h"
 

@@ -1,4 +1,4 @@
-#include "Classes/UI/presentation/ShapeTextView.h"
+#include "Classes/UI/ShapeTextView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Classes/UI/wordprocessor/TableProperties.h"
+#include "Classes/UI/Choosers/TablePresets.h"
 
 namespace tsr {
 

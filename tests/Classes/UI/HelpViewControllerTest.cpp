@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Classes/BuildConfiguration.h"
-#include "Classes/UI/Viewers/HelpViewController.h"
+#include "Classes/UI/HelpViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/host/HeadlessHost.h"

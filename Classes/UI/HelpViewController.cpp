@@ -1,4 +1,4 @@
-#include "Classes/UI/Viewers/HelpViewController.h"
+#include "Classes/UI/HelpViewController.h"
 
 #include <optional>
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "Classes/UI/EncapsulatedDocumentView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
-#include "Classes/UI/presentation/EncapsulatedDocumentView.h"
 
 namespace tsr {
 

@@ -1,4 +1,4 @@
-#include "Classes/UI/Shell/ShellViews.h"
+#include "Classes/UI/ShellViews.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/presentation/EncapsulatedDocumentView.h"
-#include "Classes/UI/presentation/ShapeTextView.h"
+#include "Classes/UI/EncapsulatedDocumentView.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
