@@ -49,13 +49,6 @@
 namespace tsr {
 namespace {
 
-// The application's registration of the storage library for as long as this lives; the one the
-// launch installed afterwards.
-struct KindIdsScope {
-    CloudServiceIdProtocol* before = CloudServiceSDK::sharedManager()->serviceIdDelegate();
-    ~KindIdsScope() { CloudServiceSDK::sharedManager()->initialiseCloudServices(before); }
-};
-
 // A kind's server running: what holds it (and its test hooks) for the test, the folder on disk the
 // account's top level lists, and why the kind cannot run when it cannot.
 struct KindServer {
@@ -194,7 +187,7 @@ void StorageKindsInTheBrowser::saveBackEdited(RootViewController* level, const s
 }
 
 void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
-    KindIdsScope ids;
+    testing::KindIdsScope ids;
     const KindServer server = kind.start();
     if (!server.why.empty()) {
         std::printf("[ skipped  ] %s: %s\n", kind.name, server.why.c_str());
