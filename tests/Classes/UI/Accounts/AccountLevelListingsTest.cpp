@@ -27,19 +27,6 @@
 namespace tsr {
 namespace {
 
-// A kind's server running, with the ids its sign-in needs, and why the kind cannot run when it
-// cannot.
-struct ListingServer {
-    std::shared_ptr<void> holds;
-    const testing::LoopbackFakeServer* server = nullptr;
-    std::string why;
-};
-
-template <class Server>
-ListingServer listingServerStarted(std::shared_ptr<Server> held, const Server& server, const std::string& why) {
-    return {std::move(held), &server, why};
-}
-
 // The server's id of a folder below its root, in a kind's own form (a prefix and the same digest).
 std::string listingFolderId(const char* prefix, const std::string& relative) {
     return prefix + testing::FakeServerItemId(relative, "").substr(1);
@@ -48,7 +35,7 @@ std::string listingFolderId(const char* prefix, const std::string& relative) {
 struct ListingKind {
     const char* name;
     CloudServiceAccountDefinition* (*definition)();
-    std::function<ListingServer()> start;
+    std::function<testing::KindServer()> start;
     // The top folder as the account's report names it, and the server's ids of the top folder's
     // and the "Reports" folder's listings.
     const char* topName;
@@ -67,7 +54,7 @@ std::vector<ListingKind> listingKinds() {
          [] { return static_cast<CloudServiceAccountDefinition*>(ShareFileServiceDefinition::sharedManager()); },
          [] {
              auto server = std::make_shared<testing::ShareFileFakeServer>();
-             return listingServerStarted(server, *server, server->start());
+             return testing::KindServerStarted(server, server->start());
          },
          "top", "top", testing::ShareFileFakeServer::itemIdForTesting("Reports"), true,
          [](StorageService* account) -> CloudBaseItem* { return cast<ShareFileService>(account)->rootFolder(); },
@@ -83,7 +70,7 @@ std::vector<ListingKind> listingKinds() {
          [] {
              testing::GDriveTestIds::install();
              auto server = std::make_shared<testing::GDriveFakeServer>();
-             return listingServerStarted(server, *server, server->start());
+             return testing::KindServerStarted(server, server->start());
          },
          "(unnamed)", "root", testing::GDriveFakeServer::idOf("Reports"), true,
          [](StorageService* account) -> CloudBaseItem* { return cast<GoogleService>(account)->rootFolder(); }},
@@ -96,7 +83,7 @@ std::vector<ListingKind> listingKinds() {
              };
              auto held = std::make_shared<Held>();
              const std::string why = held->server.start();
-             return ListingServer{held, &held->server, why};
+             return testing::KindServer{held, &held->server, held->server.root(), why};
          },
          SkyDriveService::kRootName, "folder.root", listingFolderId("folder.", "Reports"), true,
          [](StorageService* account) -> CloudBaseItem* { return cast<SkyDriveService>(account)->rootFolder(); }},
@@ -104,7 +91,7 @@ std::vector<ListingKind> listingKinds() {
          [] {
              testing::HuddleTestIds::install();
              auto server = std::make_shared<testing::HuddleFakeServer>();
-             return listingServerStarted(server, *server, server->start());
+             return testing::KindServerStarted(server, server->start());
          },
          // A workspace's listing finds its document library, which is listed next: the one held.
          HuddleService::kRootFolderName, "entry", listingFolderId("f", "Reports"), false,
@@ -119,7 +106,7 @@ protected:
 
 void AccountLevelListings::runKind(const ListingKind& kind) {
     testing::KindIdsScope ids;
-    const ListingServer started = kind.start();
+    const testing::KindServer started = kind.start();
     if (!started.why.empty()) {
         std::printf("[ skipped  ] %s: %s\n", kind.name, started.why.c_str());
         return;

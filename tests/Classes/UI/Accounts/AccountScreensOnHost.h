@@ -60,6 +60,23 @@ struct KindIdsScope {
     ~KindIdsScope() { CloudServiceSDK::sharedManager()->initialiseCloudServices(before); }
 };
 
+// A kind's server running: what holds it (and its test hooks) for the test, the server where it is
+// one of the loopback fake servers, the folder on disk the account's top level lists, and why the
+// kind cannot run when it cannot.
+struct KindServer {
+    std::shared_ptr<void> holds;
+    const LoopbackFakeServer* server = nullptr;
+    std::string top;
+    std::string why;
+};
+
+template <class Server>
+KindServer KindServerStarted(std::shared_ptr<Server> server, const std::string& why) {
+    const LoopbackFakeServer* held = server.get();
+    std::string top = server->root();
+    return {std::move(server), held, std::move(top), why};
+}
+
 class AccountScreensOnHost : public ::testing::Test {
 protected:
     // The phone's screen unless a test asks for another.
