@@ -109,7 +109,11 @@ void StorageService::setNavigationController(UINavigationController* navigation)
 
 void StorageService::startNewConnection() {}
 
-bool StorageService::isTopFolder(const CloudBaseItem* folder) const { return folder && !folder->parentFolder(); }
+bool StorageService::isTopFolder(const CloudBaseItem* folder) const {
+    if (!folder || folder->parentFolder()) return false;
+    const CloudBaseItem* latest = latestTopFolder();
+    return !latest || folder == latest;
+}
 
 void StorageService::checkCredentials() {}
 
@@ -250,6 +254,13 @@ void StorageService::renameFileFinished(Object*) { invoke(Pair::RenamedDocument,
 void StorageService::deleteFolderFinished(Object*) { invoke(Pair::Deleted, nullptr); }
 
 void StorageService::getFilesFinished(CloudBaseItem* folder) { invoke(Pair::GetDocuments, folder); }
+
+// Reporting only the last of several listings out lost the others' answers: a folder touched while
+// its level's listing was out never heard.
+void StorageService::listingEnded(CloudBaseItem* folder) {
+    if (m_iFoldersLeftToLoad > 0) --m_iFoldersLeftToLoad;
+    getFilesFinished(folder);
+}
 
 void StorageService::getSubFilesFinished(CloudBaseItem* folder) {
     if (auto* screen = dynamic_cast<CloudFileListScreen*>(m_pViewController.get())) screen->reloadDelegateData();

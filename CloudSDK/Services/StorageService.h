@@ -129,9 +129,12 @@ public:
     // Whether the folder's loaded children hold one of that kind whose full name is name, case aside.
     virtual bool itemExists(const String* name, bool isFolder, CloudBaseItem* folder);
     virtual bool representsSameFolderAs(const StorageService* other) const;
-    // Whether a listed folder is the account's top folder, the one loadFilesInBackground lists: the
-    // base takes a folder without a parent for it.
-    virtual bool isTopFolder(const CloudBaseItem* folder) const;
+    // Whether a listed folder is the account's top folder, the one loadFilesInBackground lists: a
+    // folder without a parent, and where the service names the top folder of its latest listing,
+    // that one only (one a later listing replaced is no longer shown).
+    bool isTopFolder(const CloudBaseItem* folder) const;
+    // The top folder the service's latest listing of it made; none where it keeps none.
+    virtual const CloudBaseItem* latestTopFolder() const { return nullptr; }
     virtual bool supportEncryptedFiles() { return true; }
     virtual bool supportsTextFiles() { return true; }
     virtual bool alwaysProvidesFileSizes() { return true; }
@@ -161,6 +164,12 @@ public:
     virtual void deleteFolderFinished(Object* ignored);
     virtual void getFilesFinished(CloudBaseItem* folder);
     virtual void getSubFilesFinished(CloudBaseItem* folder);
+    // The listings of a service that counts them: one sent, then its end, answered or failed,
+    // which reports the folder at once whatever else is out (the browser gives each answer to the
+    // level that lists that folder). The listings sent and not yet ended.
+    void listingSent() { ++m_iFoldersLeftToLoad; }
+    void listingEnded(CloudBaseItem* folder);
+    int32_t foldersLeftToLoad() const { return m_iFoldersLeftToLoad; }
     virtual void deleteFileFinished(CloudBaseItem* item);
     virtual void updateFileFinished(CloudBaseItem* item);
     virtual void doLoadFile(CloudBaseItem* item);
@@ -318,6 +327,7 @@ private:
     mutable std::mutex m_ValueLock;
     std::string m_sSecretsId;
     bool m_bRecordNeedsRewrite = false;
+    int32_t m_iFoldersLeftToLoad = 0;
 };
 
 }  // namespace tsr

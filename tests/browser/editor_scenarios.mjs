@@ -150,11 +150,11 @@ export async function runEditorScenarios(t) {
     await page.keyboard.press("Backspace");
     await settled(page);
     check(await blueIn(page, 775, 277, 240, 20) > 500, "the page shows the tracked deletion's bubble in the markup column");
-    // A tap under the last line (at y 361: the empty paragraph there shows no words to find, and a
-    // tap aimed below the found "It rained." landed in its line) puts the caret at the document's
-    // end; the bar's "Insert Object", its chooser's "Tables" page and the first table style
-    // ("Table style 1").
-    await tap(page, 400, 361);
+    // A tap under the last line and right of its end puts the caret at the document's end (a tap
+    // below every line takes the last line at the tap's x, so one under "It rained." itself would
+    // land inside it); the bar's "Insert Object", its chooser's "Tables" page and the first table
+    // style ("Table style 1").
+    await tapWords(page, "It rained.", { after: 60, below: 4 });
     await settled(page);
     await tapLabel(page, "Insert Object");
     await settled(page);

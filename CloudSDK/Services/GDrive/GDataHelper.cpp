@@ -1,7 +1,7 @@
 #include "CloudSDK/Services/GDrive/GDataHelper.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,7 +69,7 @@ bool GDataHelper::doGetFoldersAndFiles(GDriveSession* session, uint32_t mask, GD
     Ref<StorageService> keptService(service);
     GDriveClient* client = GDriveSession::GetService();
     if (!client) {
-        RunLoop::mainRunLoop().performBlock([held] { held->Finished(held->m_pParentFolder); });
+        RunLoop::mainRunLoop().performBlock([held] { held->Finished(held->m_pParentFolder.get()); });
         return true;
     }
     Ref<GDriveClient> keptClient(client);
@@ -77,13 +77,13 @@ bool GDataHelper::doGetFoldersAndFiles(GDriveSession* session, uint32_t mask, GD
         folderId, [held, keptSession, keptService, keptClient](std::vector<std::string> ids, int32_t error) {
             // A failed listing is reported as a folder without children, without an error.
             if (error || ids.empty()) {
-                held->Finished(held->m_pParentFolder);
+                held->Finished(held->m_pParentFolder.get());
                 return;
             }
             keptClient->batchGetFiles(ids, [held, keptSession, keptService](std::vector<Ref<MutableDictionary>> files,
                                                                             size_t, int32_t batchError) {
                 if (batchError) {
-                    held->Finished(held->m_pParentFolder);
+                    held->Finished(held->m_pParentFolder.get());
                     return;
                 }
                 keptSession->feedTicketFinishedWithFeed(files, held.get(), keptService.get());

@@ -37,7 +37,7 @@ void GDataDeleteFolderNotifier::Finished() {
 GServiceGetFilesNotifier::GServiceGetFilesNotifier(GDriveSession* session, GoogleService* service, GDataFolder* folder)
     : GDataGetFoldersAndFilesNotifier(session), m_pService(service) {
     holdUntilDone(service);
-    m_pParentFolder = folder;
+    m_pParentFolder = Ref<GDataFolder>(folder);
 }
 
 GServiceGetContentNotifier::GServiceGetContentNotifier(GDriveSession* session, GoogleService* service,

@@ -37,7 +37,9 @@ public:
 
     uint32_t m_dwMask = 0;
     Ref<MutableArray> m_pItems = MutableArray::create();
-    GDataFolder* m_pParentFolder = nullptr;  // not held
+    // Held until the listing ends: a top folder a later listing replaced is let go by the account
+    // while its answer is still out.
+    Ref<GDataFolder> m_pParentFolder;
 };
 
 class GDataPutFileNotifier : public GDataNotifier {

@@ -208,8 +208,8 @@ void GDriveSession::feedTicketFinishedWithFeed(const std::vector<Ref<MutableDict
                                                GDataNotifier* notifier, StorageService* service) {
     auto* listing = dynamic_cast<GDataGetFoldersAndFilesNotifier*>(notifier);
     if (!listing) return;
-    ReadItemsFromFeed(files, listing->m_dwMask, listing->m_pItems.get(), service, listing->m_pParentFolder);
-    listing->Finished(FolderFromFeed(listing->m_pItems.get(), listing->m_pParentFolder));
+    ReadItemsFromFeed(files, listing->m_dwMask, listing->m_pItems.get(), service, listing->m_pParentFolder.get());
+    listing->Finished(FolderFromFeed(listing->m_pItems.get(), listing->m_pParentFolder.get()));
 }
 
 void GDriveSession::fetcher(const Data* data, GDataNotifier* notifier, int32_t error) {

@@ -33,6 +33,7 @@ public:
     void closeSession() override;
     void Logout() override;
     GDataFolder* rootFolder() const { return m_pGRootFolder.get(); }
+    const CloudBaseItem* latestTopFolder() const override { return m_pGRootFolder.get(); }
 
     bool loadFilesInBackground(bool reload) override;
     bool loadFiles(bool reload);

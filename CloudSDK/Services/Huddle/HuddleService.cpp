@@ -66,7 +66,6 @@ HuddleService::~HuddleService() { RunLoop::mainRunLoop().cancelPreviousPerformRe
 void HuddleService::setup() {
     StorageService::setup();
     m_pRootFolder = nullptr;
-    m_iFoldersLeftToLoad = 0;
 }
 
 Ref<String> HuddleService::appName() {
@@ -162,7 +161,7 @@ void HuddleService::operationSucceeded(Object* state, Object* result) {
 
 void HuddleService::operationFailed(HuddleError* error, Object* state) {
     if (auto* folder = cast<HuddleFolder>(state)) {
-        folderListingEnded(folder);
+        listingEnded(folder);
     } else if (auto* download = cast<HuddleDownloadFileHelper>(state)) {
         HuddleDocument* document = download->m_pFileItem.get();
         if (document && document->itemFullFileName())

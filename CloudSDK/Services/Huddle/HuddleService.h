@@ -36,7 +36,7 @@ public:
 
     HuddleClient* huddleClient() const { return m_pHuddleClient.get(); }
     HuddleFolder* rootFolder() const { return m_pRootFolder.get(); }
-    int32_t foldersLeftToLoad() const { return m_iFoldersLeftToLoad; }
+    const CloudBaseItem* latestTopFolder() const override { return m_pRootFolder.get(); }
 
     bool loadFilesInBackground(bool reload) override;
     void checkCredentials() override;
@@ -77,13 +77,13 @@ private:
     void processFolderCreatedResult(HuddleCreateFolderHelper* state, Dictionary* resource);
     void processFolderDeletedResult(HuddleDeleteFolderHelper* state);
     void processUploadFileResult(HuddleUploadFileHelper* state, Dictionary* resource);
-    void folderListingEnded(HuddleFolder* folder);
+    // Asks for a listing already counted: a workspace's listing goes on with its document library's.
+    void requestFolderContents(HuddleFolder* folder);
     // Runs the completion after kReportDelay, for operations that sent nothing.
     void reportLater(std::function<void(HuddleService*)> completion);
     static Ref<String> appName();
 
     Ref<HuddleFolder> m_pRootFolder;
-    int32_t m_iFoldersLeftToLoad = 0;
     Ref<UIViewController> shadowViewController;
     Ref<HuddleClient> m_pHuddleClient;
 };

@@ -147,7 +147,11 @@ void HuddleService::setDocumentProperties(HuddleDocument* document, Dictionary* 
 
 void HuddleService::loadFolderContents(HuddleFolder* folder) {
     if (!folder) return;
-    ++m_iFoldersLeftToLoad;
+    listingSent();
+    requestFolderContents(folder);
+}
+
+void HuddleService::requestFolderContents(HuddleFolder* folder) {
     const Ref<String> path = folder->GetFilesPath();
     if (!m_pHuddleClient || !path) {
         Ref<HuddleError> none = make<HuddleError>(kCloudHTTPBadAnswer, "the folder cannot be listed");
@@ -191,19 +195,14 @@ void HuddleService::processFolderContentsResult(HuddleFolder* folder, Dictionary
             // A library naming the workspace itself would be listed without end.
             if (library && !(folder->m_psId && folder->m_psId->isEqual(library.get()))) {
                 folder->m_psId = library;
-                loadFolderContents(folder);
+                // The folder's answer is the library's: its listing has not ended.
+                requestFolderContents(folder);
+                return;
             }
             break;
         }
     }
-    folderListingEnded(folder);
-}
-
-void HuddleService::folderListingEnded(HuddleFolder* folder) {
-    if (--m_iFoldersLeftToLoad <= 0) {
-        m_iFoldersLeftToLoad = 0;
-        getFilesFinished(folder);
-    }
+    listingEnded(folder);
 }
 
 Ref<MutableArray> HuddleService::enumerateFiles(CloudBaseItem* folder) {

@@ -64,7 +64,6 @@ void ShareFileService::decodeAdapterValues(const Dictionary* record) {
 void ShareFileService::setup() {
     StorageService::setup();
     m_pRootFolder = nullptr;
-    m_iFoldersLeftToLoad = 0;
     if (m_psDomain.empty()) m_psDomain = kDefaultDomain;
 }
 

@@ -51,8 +51,7 @@ public:
 
     // Files (ShareFileService_Files.cpp).
     Ref<MutableArray> enumerateFiles(CloudBaseItem* folder) override;
-    // Only the top folder of the latest listing: one a later listing replaced is no longer shown.
-    bool isTopFolder(const CloudBaseItem* folder) const override { return folder && folder == m_pRootFolder.get(); }
+    const CloudBaseItem* latestTopFolder() const override { return m_pRootFolder.get(); }
     bool itemExists(const String* name, bool isFolder, CloudBaseItem* folder) override;
     void loadFolderContents(ShareFileFolder* folder);
     bool createFolder(const String* name, CloudBaseItem* parentFolder) override;
@@ -69,8 +68,6 @@ public:
     void getFilesFinished(CloudBaseItem* folder) override;
     void putFileFinished(CloudBaseItem* item);
 
-    // The listings sent and not yet answered.
-    int32_t foldersLeftToLoad() const { return m_iFoldersLeftToLoad; }
 
 private:
     void runAuthenticateCallback(Object* argument);
@@ -78,7 +75,6 @@ private:
     void showSubdomainChoice();
     void genericReport(ShareFileError* error);
     void processFolderContentsResult(ShareFileFolder* folder, Dictionary* answer);
-    void listingEnded(ShareFileFolder* folder);
     void processUploadFileResult(ShareFileUploadFileHelper* record, Dictionary* answer);
     void processDownloadResult(ShareFileDownloadFileHelper* record, Dictionary* answer);
     Ref<ShareFileClient> newClient(const std::string& domain, const std::string& subdomain);
@@ -88,7 +84,6 @@ private:
     std::vector<std::string> m_pDomains;
     std::vector<std::string> m_pSubDomains;
     Ref<ShareFileFolder> m_pRootFolder;
-    int32_t m_iFoldersLeftToLoad = 0;
 };
 
 // So that stored records naming the class make ShareFile accounts.

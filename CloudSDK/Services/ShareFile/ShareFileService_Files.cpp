@@ -191,7 +191,7 @@ bool ShareFileService::itemExists(const String* name, bool isFolder, CloudBaseIt
 
 void ShareFileService::loadFolderContents(ShareFileFolder* folder) {
     if (!folder || !m_pShareFileClient) return;
-    ++m_iFoldersLeftToLoad;
+    listingSent();
     m_pShareFileClient->getWithPath(m_pShareFileClient->folderContentsUrl(shareFileText(folder->m_psId.get())), this,
                                     folder);
 }
@@ -217,14 +217,6 @@ void ShareFileService::processFolderContentsResult(ShareFileFolder* folder, Dict
         }
     }
     listingEnded(folder);
-}
-
-// Every listing is reported by its own folder as it ends, whatever else is out: the browser gives
-// each answer to the level that lists that folder. Reporting only the last of several listings out
-// lost the others' answers, so a folder touched while its level's listing was out never heard.
-void ShareFileService::listingEnded(ShareFileFolder* folder) {
-    if (m_iFoldersLeftToLoad > 0) --m_iFoldersLeftToLoad;
-    getFilesFinished(folder);
 }
 
 void ShareFileService::getFilesFinished(CloudBaseItem* folder) {

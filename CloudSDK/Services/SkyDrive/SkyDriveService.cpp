@@ -28,7 +28,6 @@ SkyDriveService::~SkyDriveService() {
 void SkyDriveService::setup() {
     StorageService::setup();
     m_pRootFolder = nullptr;
-    m_iFoldersLeftToLoad = 0;
     m_Scopes = {"wl.skydrive", "wl.offline_access", "wl.skydrive_update"};
 }
 

@@ -35,8 +35,8 @@ public:
     Ref<String> keyChainItemName() const;
     const std::vector<std::string>& scopes() const { return m_Scopes; }
     SkyDriveFolder* rootFolder() const { return m_pRootFolder.get(); }
+    const CloudBaseItem* latestTopFolder() const override { return m_pRootFolder.get(); }
     SkyDriveClient* client() const { return m_pClient.get(); }
-    int32_t foldersLeftToLoad() const { return m_iFoldersLeftToLoad; }
 
     bool loadFilesInBackground(bool force) override;
 
@@ -81,7 +81,6 @@ private:
 
     std::vector<std::string> m_Scopes;
     Ref<SkyDriveFolder> m_pRootFolder;
-    int32_t m_iFoldersLeftToLoad = 0;
     WeakRef<UIViewController> m_pSavedViewController;
     Ref<SkyDriveClient> m_pClient;
 };

@@ -94,8 +94,7 @@ void SkyDriveService::updateFileFinished(CloudBaseItem* item) {
 
 void SkyDriveService::loadFolderContents(SkyDriveFolder* folder) {
     if (!folder || !m_pClient) return;
-    ++m_iFoldersLeftToLoad;
-    if (!m_pClient->get(skyDriveFilesText(folder->GetFilesPath().get()), this, folder)) --m_iFoldersLeftToLoad;
+    if (m_pClient->get(skyDriveFilesText(folder->GetFilesPath().get()), this, folder)) listingSent();
 }
 
 void SkyDriveService::addListedEntries(SkyDriveFolder* folder, const Dictionary* answer) {
@@ -128,10 +127,7 @@ void SkyDriveService::addListedEntries(SkyDriveFolder* folder, const Dictionary*
 
 void SkyDriveService::listingAnswered(SkyDriveFolder* folder, const Dictionary* answer) {
     addListedEntries(folder, answer);
-    if (--m_iFoldersLeftToLoad <= 0) {
-        m_iFoldersLeftToLoad = 0;
-        getFilesFinished(folder);
-    }
+    listingEnded(folder);
 }
 
 Ref<MutableArray> SkyDriveService::enumerateFiles(CloudBaseItem* folder) {
@@ -334,11 +330,9 @@ void SkyDriveService::operationFailed(SkyDriveError* error, SkyDriveOperation* o
     Object* state = operation ? operation->userState.get() : nullptr;
     Ref<SkyDriveOperation> held(operation);
     if (auto* folder = cast<SkyDriveFolder>(state)) {
-        if (--m_iFoldersLeftToLoad <= 0) {
-            m_iFoldersLeftToLoad = 0;
-            getFilesFinished(folder);
-            return;
-        }
+        // A listing that fails reports what arrived, as the folder's own answer.
+        listingEnded(folder);
+        return;
     } else if (auto* download = cast<SkyDriveDownloadFileHelper>(state)) {
         // What had arrived is dropped with the partial file; an earlier copy stays as it was.
         if (!download->m_sPartialPath.empty()) ::unlink(download->m_sPartialPath.c_str());

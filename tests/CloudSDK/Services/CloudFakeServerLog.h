@@ -165,6 +165,17 @@ public:
     std::string certificate() const { return m_folder.native("cert.pem"); }
     const TemporaryFolder& folder() const { return m_folder; }
     std::vector<CloudLoggedRequest> requests() const { return ReadCloudServerLog(m_folder.native("requests.log")); }
+    // Holds back the listing of the folder with that id, sent now or later, until it is released
+    // (each server waits while a file "hold-ID" stands beside its log).
+    void holdListing(const std::string& id) const { m_folder.write("hold-" + id, ""); }
+    void releaseListing(const std::string& id) const {
+        std::filesystem::remove(m_folder.native("hold-" + id));
+        std::filesystem::remove(m_folder.native("held-" + id));
+    }
+    // Whether a listing of the folder is waiting at the server.
+    bool listingHeld(const std::string& id) const { return std::filesystem::exists(m_folder.native("held-" + id)); }
+    // The next listing of the folder is answered at once, hold or not.
+    void passNextListing(const std::string& id) const { m_folder.write("pass-" + id, ""); }
     // "METHOD /target" of every request logged, in order.
     std::vector<std::string> targets() const {
         std::vector<std::string> seen;

@@ -8,6 +8,7 @@
 #define TSR_CLOUD_FIXTURES_WITHOUT_ENVIRONMENT 1
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,30 @@ inline std::optional<UIIndexPath> BrowserRowNamed(RootViewController* level, con
 inline net::TestHostRoute KindSiteRouted(CloudServiceAccountDefinition* kind) {
     const String* site = kind ? kind->reachabilityHostName() : nullptr;
     return {site ? site->toUTF8() : std::string(), 443, "127.0.0.1", 443};
+}
+
+// The application's registration of the storage library for as long as this lives; the one the
+// launch installed afterwards.
+struct KindIdsScope {
+    CloudServiceIdProtocol* before = CloudServiceSDK::sharedManager()->serviceIdDelegate();
+    ~KindIdsScope() { CloudServiceSDK::sharedManager()->initialiseCloudServices(before); }
+};
+
+// A kind's server running: what holds it (and its test hooks) for the test, the server where it is
+// one of the loopback fake servers, the folder on disk the account's top level lists, and why the
+// kind cannot run when it cannot.
+struct KindServer {
+    std::shared_ptr<void> holds;
+    const LoopbackFakeServer* server = nullptr;
+    std::string top;
+    std::string why;
+};
+
+template <class Server>
+KindServer KindServerStarted(std::shared_ptr<Server> server, const std::string& why) {
+    const LoopbackFakeServer* held = server.get();
+    std::string top = server->root();
+    return {std::move(server), held, std::move(top), why};
 }
 
 class AccountScreensOnHost : public ::testing::Test {
@@ -164,6 +189,64 @@ protected:
         app.host.tap({button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2});
         app.host.advance(0.5);
         ASSERT_EQ(field->text() ? field->text()->length() : 0u, 0u);
+    }
+    // Signs the account in and lists its top folder (the report names it); the recorder then
+    // hears the account's later answers. A sign-in's screen comes after a delay, which the
+    // host's clock counts.
+    Ref<PairRecorder> listTopFolder(StorageService* account, const std::string& topName) {
+        Ref<PairRecorder> recorder = make<PairRecorder>();
+        recorder->attach(account);
+        account->setAuthenticateDelegate(nullptr, nullptr);
+        EXPECT_FALSE(account->loadFilesInBackground(true));
+        const bool reported = RunMainLoopUntil([&] {
+            app.host.advance(0.25);
+            return !recorder->reports.empty();
+        });
+        if (reported && recorder->reports.back() == "listed item " + topName) return recorder;
+        ADD_FAILURE() << "the top folder was not listed: "
+                      << (recorder->reports.empty() ? std::string("no report") : recorder->reports.back());
+        return nullptr;
+    }
+    // The account's level on top once it lists "Reports" and the condition holds; none when it
+    // never does.
+    RootViewController* accountLevelOnceShown(StorageService* account,
+                                              const std::function<bool(RootViewController*)>& ready) {
+        RootViewController* top = nullptr;
+        const bool shown = testing::RunMainLoopUntil([&] {
+            app.host.runUntilIdle();
+            top = dynamic_cast<RootViewController*>(stack()->topViewController());
+            return top && top->service() == account && testing::BrowserRowNamed(top, "Reports") && ready(top);
+        });
+        return shown ? top : nullptr;
+    }
+    // The level of an account the list does not show, pushed as an account's row pushes it.
+    RootViewController* pushAccountLevel(StorageService* account,
+                                         const std::function<bool(RootViewController*)>& ready) {
+        app.host.advance(1);
+        services()->pushService(account, true);
+        return accountLevelOnceShown(account, ready);
+    }
+    // A touch on the level's row of that name, and the level it opens once that is listed (not
+    // busy, showing the entry); none when it never is.
+    RootViewController* openFolderShowing(RootViewController* level, const std::string& row, const std::string& entry) {
+        const std::optional<UIIndexPath> at = BrowserRowNamed(level, row);
+        if (!at) return nullptr;
+        TapDialogRow(app.host, level->tableView(), *at);
+        RootViewController* folder = nullptr;
+        const bool listed = RunMainLoopUntil([&] {
+            app.host.runUntilIdle();
+            folder = dynamic_cast<RootViewController*>(stack()->topViewController());
+            return folder && folder != level && !folder->activityScreenShowing() && BrowserRowNamed(folder, entry);
+        });
+        return listed ? folder : nullptr;
+    }
+    // Back from the level on top to this one.
+    bool backTo(RootViewController* level) {
+        stack()->popViewControllerAnimated(false);
+        return testing::RunMainLoopUntil([&] {
+            app.host.runUntilIdle();
+            return stack()->topViewController() == level;
+        });
     }
     bool waitForAlert() {
         return RunMainLoopUntil([] { return UIAlertView::currentAlert() != nullptr; });

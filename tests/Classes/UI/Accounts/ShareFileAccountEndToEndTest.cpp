@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "Classes/UI/Accounts/CloudServiceCredentialsViewController.h"
@@ -40,46 +39,7 @@ ShareFileDocBase* shareFileEntryNamed(ShareFileFolder* folder, const std::string
     return nullptr;
 }
 
-class ShareFileAccountOnHost : public testing::AccountScreensOnHost {
-protected:
-    // Signs the account in and lists its top folder; the recorder then hears its later answers.
-    static Ref<testing::PairRecorder> listTopFolder(StorageService* account) {
-        Ref<testing::PairRecorder> recorder = make<testing::PairRecorder>();
-        recorder->attach(account);
-        account->setAuthenticateDelegate(nullptr, nullptr);
-        EXPECT_FALSE(account->loadFilesInBackground(true));
-        if (recorder->waitForReport() && recorder->reports.back() == "listed item top") return recorder;
-        ADD_FAILURE() << "the top folder was not listed";
-        return nullptr;
-    }
-    // The account's level on top once it lists "Reports" and the condition holds; none when it
-    // never does.
-    RootViewController* accountLevelOnceShown(StorageService* account,
-                                              const std::function<bool(RootViewController*)>& ready) {
-        RootViewController* top = nullptr;
-        const bool shown = testing::RunMainLoopUntil([&] {
-            app.host.runUntilIdle();
-            top = dynamic_cast<RootViewController*>(stack()->topViewController());
-            return top && top->service() == account && testing::BrowserRowNamed(top, "Reports") && ready(top);
-        });
-        return shown ? top : nullptr;
-    }
-    // The level of an account the list does not show, pushed as an account's row pushes it.
-    RootViewController* pushAccountLevel(StorageService* account,
-                                         const std::function<bool(RootViewController*)>& ready) {
-        app.host.advance(1);
-        services()->pushService(account, true);
-        return accountLevelOnceShown(account, ready);
-    }
-    // Back from the level on top to this one.
-    bool backTo(RootViewController* level) {
-        stack()->popViewControllerAnimated(false);
-        return testing::RunMainLoopUntil([&] {
-            app.host.runUntilIdle();
-            return stack()->topViewController() == level;
-        });
-    }
-};
+using ShareFileAccountOnHost = testing::AccountScreensOnHost;
 
 TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAndCarriesAWorkbook) {
     testing::ShareFileFakeServer server;
@@ -148,7 +108,7 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     EXPECT_EQ(scope->secret(account->secretsId() + "/pw"), "p&ss word");
 
     // The stored account signs in and lists the root, then the folder.
-    Ref<testing::PairRecorder> recorder = listTopFolder(account.get());
+    Ref<testing::PairRecorder> recorder = listTopFolder(account.get(), "top");
     ASSERT_TRUE(recorder);
     auto* reports = dynamic_cast<ShareFileFolder*>(shareFileEntryNamed(shareFile->rootFolder(), "Reports"));
     ASSERT_NE(reports, nullptr);
@@ -195,16 +155,10 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     // brought the top level in has ended).
     app.host.advance(1);
     app.host.runUntilIdle();
-    testing::TapDialogRow(app.host, top->tableView(), *testing::BrowserRowNamed(top, "Reports"));
-    RootViewController* folder = nullptr;
-    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
-        app.host.runUntilIdle();
-        folder = dynamic_cast<RootViewController*>(stack()->topViewController());
-        // Listed by its own answer, not the entries the folder held before: a Back taken while
-        // the listing is out brings its answer to the top level instead.
-        return folder && folder != top && !folder->activityScreenShowing() &&
-               testing::BrowserRowNamed(folder, "Budget");
-    })) << "the folder's level lists no Budget.xlsx";
+    // Listed by its own answer, not the entries the folder held before: a Back taken while the
+    // listing is out brings its answer to the top level instead.
+    RootViewController* folder = openFolderShowing(top, "Reports", "Budget");
+    ASSERT_NE(folder, nullptr) << "the folder's level lists no Budget.xlsx";
     EXPECT_EQ(folder->service(), account.get());
     EXPECT_FALSE(testing::BrowserRowNamed(folder, "Plan"));
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
@@ -218,92 +172,6 @@ TEST_F(ShareFileAccountOnHost, AnAccountAddedThroughTheFormChoosesItsSubdomainAn
     stack()->popToRootViewControllerAnimated(false);
     app.host.runUntilIdle();
     if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
-}
-
-// Two levels of one account with listings out at once, each answer held back in turn by the
-// server: a folder touched while the account's level still lists the top folder, and a folder left
-// by Back while its own listing is out. Each level shows its own folder's rows; a late answer
-// for a level that is gone is shown nowhere.
-TEST_F(ShareFileAccountOnHost, EachLevelShowsItsOwnListingWhateverElseIsOut) {
-    testing::ShareFileFakeServer server;
-    const std::string why = server.start();
-    if (!why.empty()) GTEST_SKIP() << why;
-    std::filesystem::create_directories(server.root() + "/Reports");
-    testing::WriteFileText(server.root() + "/Reports/Budget.xlsx", "PK budget");
-    testing::WriteFileText(server.root() + "/Plan.xlsx", "PK plan");
-    Ref<ShareFileService> account =
-        cast<ShareFileService>(StorageService::initForNewAccount(ShareFileServiceDefinition::sharedManager()).get());
-    ASSERT_TRUE(account);
-    account->setUsername(String::fromUTF8(testing::ShareFileFakeServer::kUser));
-    account->setPassword(String::fromUTF8(testing::ShareFileFakeServer::kPassword));
-    account->setDomain(server.domain());
-    account->setSubDomain("acme");
-    // Signed in and listed once, as the account is when its row is touched.
-    ASSERT_TRUE(listTopFolder(account.get()));
-    // The levels go before the account does, and the browser lets it go, however the test ends.
-    struct AtEnd {
-        std::function<void()> run;
-        ~AtEnd() { run(); }
-    } atEnd{[this] {
-        stack()->popToRootViewControllerAnimated(false);
-        app.host.runUntilIdle();
-        if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
-    }};
-
-    // The account's level lists the entries of the earlier listing at once while its own is out.
-    server.holdListing("top");
-    RootViewController* top = pushAccountLevel(account.get(), [](RootViewController*) { return true; });
-    ASSERT_NE(top, nullptr);
-    app.host.advance(1);
-    app.host.runUntilIdle();
-    ASSERT_NE(top->serviceCookie(), account->rootFolder()) << "the top listing was not held back";
-    testing::TapDialogRow(app.host, top->tableView(), *testing::BrowserRowNamed(top, "Reports"));
-    RootViewController* folder = nullptr;
-    const auto folderListed = [&] {
-        app.host.runUntilIdle();
-        folder = dynamic_cast<RootViewController*>(stack()->topViewController());
-        return folder && folder != top && !folder->activityScreenShowing() &&
-               testing::BrowserRowNamed(folder, "Budget");
-    };
-    // The folder's answer reaches its level though the top folder's is still out.
-    ASSERT_TRUE(testing::RunMainLoopUntil(folderListed)) << "the folder's level never heard its answer";
-    CloudBaseItem* reports = folder->serviceCookie();
-    // The top folder's answer, given now, goes to the account's level behind it.
-    server.releaseListing("top");
-    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
-        app.host.runUntilIdle();
-        return top->serviceCookie() == account->rootFolder();
-    })) << "the account's level never took its top folder";
-    app.host.runUntilIdle();
-    EXPECT_EQ(folder->serviceCookie(), reports) << "the folder's level took another folder";
-    EXPECT_TRUE(testing::BrowserRowNamed(folder, "Budget"));
-    EXPECT_FALSE(testing::BrowserRowNamed(folder, "Plan"));
-    ASSERT_TRUE(backTo(top));
-    EXPECT_TRUE(testing::BrowserRowNamed(top, "Plan"));
-    EXPECT_TRUE(testing::BrowserRowNamed(top, "Reports"));
-    EXPECT_FALSE(testing::BrowserRowNamed(top, "Budget"));
-
-    // The folder again, its listing held, and Back before it answers: the late answer is dropped.
-    server.holdListing(testing::ShareFileFakeServer::itemIdForTesting("Reports"));
-    app.host.advance(1);
-    app.host.runUntilIdle();
-    testing::TapDialogRow(app.host, top->tableView(), *testing::BrowserRowNamed(top, "Reports"));
-    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
-        app.host.runUntilIdle();
-        folder = dynamic_cast<RootViewController*>(stack()->topViewController());
-        return folder && folder != top;
-    }));
-    ASSERT_TRUE(backTo(top));
-    server.releaseListing(testing::ShareFileFakeServer::itemIdForTesting("Reports"));
-    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
-        app.host.runUntilIdle();
-        return account->foldersLeftToLoad() == 0;
-    }));
-    app.host.runUntilIdle();
-    EXPECT_EQ(top->serviceCookie(), account->rootFolder());
-    EXPECT_TRUE(testing::BrowserRowNamed(top, "Plan"));
-    EXPECT_FALSE(testing::BrowserRowNamed(top, "Budget")) << "the account's level shows the folder it came back from";
-    EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
 }
 
 }  // namespace

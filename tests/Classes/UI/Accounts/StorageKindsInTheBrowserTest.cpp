@@ -49,29 +49,8 @@
 namespace tsr {
 namespace {
 
-// The application's registration of the storage library for as long as this lives; the one the
-// launch installed afterwards.
-struct KindIdsScope {
-    CloudServiceIdProtocol* before = CloudServiceSDK::sharedManager()->serviceIdDelegate();
-    ~KindIdsScope() { CloudServiceSDK::sharedManager()->initialiseCloudServices(before); }
-};
-
-// A kind's server running: what holds it (and its test hooks) for the test, the folder on disk the
-// account's top level lists, and why the kind cannot run when it cannot.
-struct KindServer {
-    std::shared_ptr<void> holds;
-    std::string top;
-    std::string why;
-};
-
-template <class Server>
-KindServer kindServerStarted(std::shared_ptr<Server> server, const std::string& why) {
-    KindServer started;
-    started.why = why;
-    started.top = server->root();
-    started.holds = std::move(server);
-    return started;
-}
+using testing::KindServer;
+using testing::KindServerStarted;
 
 struct KindField {
     UIIndexPath at;
@@ -194,7 +173,7 @@ void StorageKindsInTheBrowser::saveBackEdited(RootViewController* level, const s
 }
 
 void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
-    KindIdsScope ids;
+    testing::KindIdsScope ids;
     const KindServer server = kind.start();
     if (!server.why.empty()) {
         std::printf("[ skipped  ] %s: %s\n", kind.name, server.why.c_str());
@@ -442,7 +421,7 @@ std::vector<StorageKind> storageKinds() {
                  std::shared_ptr<testing::ShareFileFakeServer> server;
                  ~Reset() { ShareFileService::setAccountLookupHostForTesting({}); }
              };
-             KindServer started = kindServerStarted(server, why);
+             KindServer started = KindServerStarted(server, why);
              auto reset = std::make_shared<Reset>();
              reset->server = server;
              started.holds = reset;
@@ -454,7 +433,7 @@ std::vector<StorageKind> storageKinds() {
          [] {
              testing::DropboxBoxTestIds::install();
              auto server = std::make_shared<testing::DropboxBoxFakeServer>();
-             return kindServerStarted(server, server->start("dropbox"));
+             return KindServerStarted(server, server->start("dropbox"));
          },
          {kindDescription(DropboxServiceDefinition::sharedManager(), u"Team Dropbox")}},
         {"Box",
@@ -462,7 +441,7 @@ std::vector<StorageKind> storageKinds() {
          [] {
              testing::DropboxBoxTestIds::install();
              auto server = std::make_shared<testing::DropboxBoxFakeServer>();
-             return kindServerStarted(server, server->start("box"));
+             return KindServerStarted(server, server->start("box"));
          },
          {kindDescription(BoxV2ServiceDefinition::sharedManager(), u"Team Box")}},
         {"Google Drive",
@@ -470,7 +449,7 @@ std::vector<StorageKind> storageKinds() {
          [] {
              testing::GDriveTestIds::install();
              auto server = std::make_shared<testing::GDriveFakeServer>();
-             return kindServerStarted(server, server->start());
+             return KindServerStarted(server, server->start());
          },
          {kindDescription(GoogleServiceDefinition::sharedManager(), u"Team Drive")}},
         {"SkyDrive",
@@ -481,11 +460,8 @@ std::vector<StorageKind> storageKinds() {
                  testing::SkyDriveFakeServer server;
              };
              auto held = std::make_shared<Held>();
-             KindServer started;
-             started.why = held->server.start();
-             started.top = held->server.root();
-             started.holds = held;
-             return started;
+             const std::string why = held->server.start();
+             return KindServer{held, &held->server, held->server.root(), why};
          },
          {kindDescription(SkyDriveServiceDefinition::sharedManager(), u"Team SkyDrive")}},
         {"Huddle",
@@ -493,7 +469,7 @@ std::vector<StorageKind> storageKinds() {
          [] {
              testing::HuddleTestIds::install();
              auto server = std::make_shared<testing::HuddleFakeServer>();
-             return kindServerStarted(server, server->start());
+             return KindServerStarted(server, server->start());
          },
          {kindDescription(HuddleServiceDefinition::sharedManager(), u"Team Huddle")},
          false},
@@ -502,7 +478,7 @@ std::vector<StorageKind> storageKinds() {
          [] {
              testing::AlfrescoTestIds::install();
              auto server = std::make_shared<testing::AlfrescoFakeServer>();
-             KindServer started = kindServerStarted(server, server->start());
+             KindServer started = KindServerStarted(server, server->start());
              if (started.why.empty())
                  testing::WriteFileText(std::filesystem::path(server->root()).parent_path().string() + "/sites.json",
                                         R"({"Reports": "Reports"})");

@@ -103,7 +103,7 @@ int inkInside(const graphics::Image& picture, const Rect& r) {
 void typeIntoShape(NewDeckEditor& h, ShapeFrameView* shape, const std::u16string& text) {
     const Rect box = h.inWindow(shape);
     const Point at{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-    DoubleTapToType(h.host, at);
+    testing::DoubleTapToType(h.host, at);
     ASSERT_TRUE(shape->IsEditingText());
     EXPECT_TRUE(h.host.insertText(text));
     h.host.runUntilIdle();

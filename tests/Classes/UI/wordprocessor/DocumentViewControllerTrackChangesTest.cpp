@@ -2,7 +2,8 @@
 // with tracked changes and comments by three authors (tests/fixtures/wpeditor/review, see its
 // NOTE): the options screen's switches and views and what they do to the editor, the author's
 // name as stored, tracking with its undo, accepting or rejecting all after the confirmation, the
-// original view read-only, and a scripted review whose saved file lxml and python-docx read back.
+// original view read-only, a scripted review whose saved file lxml and python-docx read back, and
+// taps under the last line with the markup column shown or not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIValueControls.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/host/DrawnRecord.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
@@ -125,6 +127,24 @@ struct ReviewEditorOnHost {
         host.runUntilIdle();
     }
     uint32_t offsetOf(const std::u16string& what) const { return uint32_t(text().find(what)); }
+    uint32_t caret() const {
+        DocumentInfo* info = page()->documentInfo();
+        return info && info->insertionPoint() ? info->insertionPoint()->GetGlyphOffset() : ~0u;
+    }
+    // A tap aimed at words where the window draws them, as the browser scenario aims: that many of
+    // their line heights under their middle, that many points past their end (none: at their
+    // middle); twice for a double tap.
+    void tapWords(const char16_t* words, float below, float after = 0, bool twice = false) {
+        host.composeAll();
+        const std::vector<Rect> frames = WindowFramesOfWords(host.window(), words);
+        ASSERT_FALSE(frames.empty()) << "the window draws no such words";
+        const Rect at = frames.front();
+        const float x = after > 0 ? at.origin.x + at.size.width + after : at.origin.x + at.size.width / 2;
+        const Point point{x, at.origin.y + at.size.height / 2 + below * at.size.height};
+        host.tap(point);
+        if (twice) host.tap(point);
+        host.advance(1);
+    }
     CoreTextPageView* firstPage() const {
         for (uint32_t slot = 0; slot < 3; ++slot)
             if (CoreTextPageView* p = page()->pageViewInSlot(slot))
@@ -460,6 +480,41 @@ TEST(ReviewingEditor, ScreenLayoutOffersPageLayoutOnce) {
     h.host.runUntilIdle();
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
     EXPECT_TRUE(h.editor->askedToSwitchToPageLayout());
+}
+
+// The browser scenario's letter, its second paragraph typed on after a tap past its end, then taps
+// under its last line (none below it), with the markup column shown (the page zoomed out to make
+// room for it) or not: a tap below every line takes the last line at the tap's x, so one under the
+// middle of "rained" lands in that word, and one right of the line's end at the document's end,
+// before its mark.
+TEST(ReviewingEditor, ATapUnderTheLastLineLandsOnItAtTheTapsXWithOrWithoutTheMarkupColumn) {
+    for (const bool markup : {false, true}) {
+        SCOPED_TRACE(markup ? "the markup column shown" : "no markup column");
+        ReviewEditorOnHost h("letter.docx");
+        ASSERT_TRUE(h.document());
+        h.tapWords(u"Second paragraph here.", 0, 60);
+        ASSERT_TRUE(h.host.insertText(u" It rained."));
+        h.host.advance(1);
+        ASSERT_NE(h.text().find(u"Second paragraph here. It rained.\r"), std::u16string::npos);
+        if (markup) {
+            // Tracking on and "here" deleted: the page makes room for the deletion's bubble.
+            h.editor->setTrackChanges(true);
+            h.host.advance(1);
+            h.tapWords(u"here", 0, 0, true);
+            ASSERT_TRUE(h.host.key("Backspace"));
+            h.host.advance(2);
+        }
+        ASSERT_EQ(h.page()->GetShowCommentsPanel(), markup);
+        const uint32_t rained = h.offsetOf(u"rained");
+        const uint32_t end = h.document()->GetGlyphLength() - 1;
+        ASSERT_EQ(h.document()->GetCharacterAtOffset(end), u'\r');
+
+        h.tapWords(u"rained", 4);
+        EXPECT_GT(h.caret(), rained) << "the tap under the word landed before it";
+        EXPECT_LT(h.caret(), rained + 6) << "the tap under the word landed past it";
+        h.tapWords(u"It rained.", 4, 60);
+        EXPECT_EQ(h.caret(), end);
+    }
 }
 
 }  // namespace

@@ -301,6 +301,28 @@ TEST_F(GoogleServicePaged, ListingsFollowPagesSkipFailuresAndSendNoBatchForNothi
     EXPECT_TRUE(driveNames(service.get(), away).empty());
 }
 
+// A top listing that a later one replaced while it was out: the account lets that top folder go
+// at once, and the late answer still finds it (reported as its own folder's, which no level lists
+// as its top), leaving the latest top folder's entries as they were.
+TEST_F(GoogleServiceWire, ATopListingALaterOneReplacedEndsOnItsOwnFolder) {
+    signInAndListRoot();
+    server.holdListing("root");
+    recorder->reports.clear();
+    service->loadFilesInBackground(true);
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] { return server.listingHeld("root"); }));
+    server.passNextListing("root");
+    service->loadFilesInBackground(true);
+    ASSERT_TRUE(waitFor(1));
+    GDataFolder* latest = service->rootFolder();
+    const std::vector<std::string> listed = driveNames(service.get(), nullptr);
+    EXPECT_EQ(listed.size(), 4u);
+    server.releaseListing("root");
+    ASSERT_TRUE(waitFor(2)) << "the replaced top folder's listing never ended";
+    EXPECT_EQ(recorder->reports, (std::vector<std::string>{"listed item (unnamed)", "listed item (unnamed)"}));
+    EXPECT_EQ(service->rootFolder(), latest);
+    EXPECT_EQ(driveNames(service.get(), nullptr), listed);
+}
+
 TEST_F(GoogleServiceWire, SignInOutcomes) {
     // Given up: the listing reports what it has (nothing) and the session goes.
     {

@@ -49,10 +49,6 @@ public:
     // The server's id of the item at this path below its root.
     static std::string itemIdForTesting(const std::string& relative) { return FakeServerItemId(relative, "top"); }
 
-    // Holds back the listing of the folder with that id, sent now or later, until it is released.
-    void holdListing(const std::string& id) const { folder().write("hold-" + id, ""); }
-    void releaseListing(const std::string& id) const { std::filesystem::remove(folder().native("hold-" + id)); }
-
     // The domain the accounts use: loopback with the server's port.
     std::string domain() const { return "localhost:" + std::to_string(port()); }
 
