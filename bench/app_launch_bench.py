@@ -8,7 +8,9 @@ Launch: bench_app_launch_bench --launch (UIApplicationMain on the headless host,
 application home each run, up to the first composed frame) against `soffice --headless
 --terminate_after_init` with a profile made once beforehand; the median processor time (user +
 system of the process tree) of N runs each (5 by default). Goal: ours 20 times less. The floor
-beside it: the same program started and ended at once (--nothing).
+beside it: the same program started and ended at once (--nothing), and the least any launch
+showing a first frame pays (--least-frame: the drawing and text libraries opened, the window's
+bitmap painted, one line drawn).
 
 Settings: N reads and N writes (10,000 by default) through the delegate's accessors and the file
 written, timed inside the program, against plistlib loading the settings file that run left and
@@ -41,14 +43,16 @@ def main():
             measured(office)  # the profile, made once
             peer = statistics.median(measured(office)[0] for _ in range(args.runs))
         floor = statistics.median(measured([bench, '--nothing'])[0] for _ in range(args.runs))
+        least = statistics.median(measured([bench, '--least-frame'])[0] for _ in range(args.runs))
         load = os.getloadavg()[0]
         ours_median = statistics.median(ours)
         print('launch to the first frame: ours %.3f s, LibreOffice start and quit %s (load %.1f)' %
               (ours_median, '%.3f s' % peer if peer else 'not installed', load))
         print('  the floor, the program started and ended doing nothing: %.3f s' % floor)
+        print('  the least first frame (libraries opened, the window painted, one line drawn): %.3f s' % least)
         if peer:
-            print('  LibreOffice / ours: %.1f (goal >= 20); LibreOffice / floor: %.1f' %
-                  (peer / ours_median, peer / floor))
+            print('  LibreOffice / ours: %.1f (goal >= 20); LibreOffice / floor: %.1f; LibreOffice / least frame: %.1f'
+                  % (peer / ours_median, peer / floor, peer / least))
 
         home = os.path.join(work, 'settings-home')
         os.makedirs(home)
