@@ -5,6 +5,10 @@
 //                                              to the first composed frame, then exit
 //   bench_app_launch_bench --nothing           starts and ends: the floor every launch pays (the
 //                                              program and its libraries loaded and linked)
+//   bench_app_launch_bench --least-frame       the least any launch that shows the first frame
+//                                              pays: the drawing and text libraries opened, the
+//                                              window's bitmap painted whole and one line of the
+//                                              system font drawn on it, then exit
 //   bench_app_launch_bench --settings N        N reads and N writes of the settings through the
 //                                              delegate's accessors, the file written at the end;
 //                                              prints the processor time in seconds
@@ -15,6 +19,9 @@
 #include "Classes/OfficeFileManager.h"
 #include "Classes/RozadeDirudAzaRazuzedi.h"
 #include "bench/ProcessCpuTime.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
 #include "platform/ui/host/HeadlessHost.h"
 
 using namespace tsr;
@@ -36,6 +43,17 @@ int launch() {
     char name[] = "tessary";
     char* argv[] = {name, nullptr};
     return UIApplicationMain(1, argv, UIApplicationDelegateClass::of<RozadeDirudAzaRazuzedi>(), host);
+}
+
+int leastFrame() {
+    const Ref<graphics::Context> window = graphics::CreateBitmapContext(uint32_t(HeadlessHost::kTabletSize.width),
+                                                                        uint32_t(HeadlessHost::kTabletSize.height));
+    const Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", 17);
+    if (!window || !font) return 1;
+    window->setFillColor(graphics::Color::grey(1));
+    window->fillRect(RectMake(0, 0, HeadlessHost::kTabletSize.width, HeadlessHost::kTabletSize.height));
+    window->setFillColor(graphics::Color::blackColor());
+    return text::DrawStringAtPoint(window.get(), u"Documents", font.get(), Point{20, 40}).width > 0 ? 0 : 1;
 }
 
 int settings(int count) {
@@ -78,6 +96,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--launch") return launch();
     if (args.size() == 1 && args[0] == "--nothing") return 0;
+    if (args.size() == 1 && args[0] == "--least-frame") return leastFrame();
     if (args.size() == 2 && args[0] == "--settings") return settings(std::stoi(args[1]));
     std::fprintf(stderr, "usage: see the head of bench/app_launch_bench.cpp\n");
     return 2;

@@ -21,7 +21,9 @@ holds the times of the children it waited for). A sample of a command that takes
 (both sides alike). The editors' rows drive a benchmark program of the
 Release tree (bench_*) against the peer doing the same; where the peer is LibreOffice driven
 through python3-uno, only its own script can count the office's processes, and the row runs that
-script (its --rounds R) and reads its figures.
+script (its --rounds R) and reads its figures. So does the launch's row: its script starts the
+application on the headless host with a new application folder each round (single runs, as a
+first start is).
 The peer's start-up, the same command on an empty input, runs in the same rounds and is printed
 beside the row, never taken off. The servers' rows time the servers' own processes, and their
 transfers as rates. The one-minute load average is printed beside every row.
@@ -468,6 +470,10 @@ SCRIPT_ROWS = (
          r'drawn to PDF: ours ([\d.]+) s .*?export ([\d.]+) s'),
         ('1,000 characters typed into one of those shapes', 'LibreOffice (python3-uno)',
          r'characters typed: ours ([\d.]+) s, soffice ([\d.]+) s'))),
+    ScriptRows('launch', 'app_launch_bench.py', ['--no-settings'], (
+        ('`app` launched to its first frame (tablet, a new application folder)',
+         'LibreOffice (`--headless --terminate_after_init`, its profile made before)',
+         r'first frame: ours ([\d.]+) s, LibreOffice start and quit ([\d.]+) s'),)),
     ScriptRows('presentation-editor', 'presentation_editor_bench.py', ['--no-growth'], (
         ('a 200-slide deck in `app`\'s presentation editor: every thumbnail made, 50 reorders, 20 duplicates and '
          'deletes, saved', 'LibreOffice (python3-uno; the reorders in its slide sorter)',

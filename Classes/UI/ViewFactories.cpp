@@ -1,6 +1,8 @@
 #include "Classes/UI/ViewFactories.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "Classes/UI/UIFoundationFunctions.h"
@@ -69,12 +71,27 @@ Ref<tsr::UIImage> ApplicationBundleImageNamed(const String* name) {
         files.push_back(plain.stem().string() + "@2x" + plain.extension().string());
     }
     files.push_back(file);
+    // Each picture is read and decoded once a process, as the platform's named images are: the
+    // launch alone asked for two of them twice, and the screens ask again as they open. An image is
+    // never changed once made, so one serves every caller. Kept by everything the search depends on.
+    static std::mutex lock;
+    static std::map<std::string, Ref<tsr::UIImage>>* found = new std::map<std::string, Ref<tsr::UIImage>>;
+    const std::string key = applicationImageFolderOverride() + '\n' + files.front();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto known = found->find(key);
+        if (known != found->end()) return known->second;
+    }
     for (const std::filesystem::path& folder : applicationImageFolders()) {
         for (const std::string& candidate : files) {
             std::error_code error;
             const std::filesystem::path path = folder / candidate;
             if (std::filesystem::is_regular_file(path, error))
-                if (Ref<tsr::UIImage> image = UIImage::imageWithContentsOfFile(path.string())) return image;
+                if (Ref<tsr::UIImage> image = UIImage::imageWithContentsOfFile(path.string())) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    found->emplace(key, image);
+                    return image;
+                }
         }
     }
     static std::set<std::string>* logged = new std::set<std::string>;

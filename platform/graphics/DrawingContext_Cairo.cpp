@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -1918,13 +1919,53 @@ Ref<Context> vectorContext(VectorWriter writer, double width, double height, Mak
         height);
 }
 
+// A bitmap of a window's size or more on pages of 2 MB where the system gives them: drawn whole, as
+// a window's first frame is, its 4 KB pages were each a fault of their own, 768 of the launch's
+// 2,000. Fresh mappings are zero, as Cairo's own bitmaps start. Smaller bitmaps, and any the system
+// does not map so, are Cairo's own.
+constexpr size_t kLargePageBytes = size_t(2) << 20;
+
+struct LargePageMapping {
+    void* base;
+    size_t length;
+};
+
+cairo_surface_t* largePageBitmapSurface(uint32_t width, uint32_t height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, int(width));
+    const size_t bytes = size_t(stride) * height;
+    if (stride <= 0 || bytes < kLargePageBytes) return nullptr;
+    const size_t length = bytes + kLargePageBytes;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    auto* aligned = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kLargePageBytes - 1) &
+                                               ~uintptr_t(kLargePageBytes - 1));
+    ::madvise(aligned, bytes, MADV_HUGEPAGE);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(aligned, CAIRO_FORMAT_ARGB32, int(width), int(height), stride);
+    static cairo_user_data_key_t mappingKey;
+    auto* mapping = new LargePageMapping{base, length};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &mappingKey, mapping, [](void* held) {
+            auto* owned = static_cast<LargePageMapping*>(held);
+            ::munmap(owned->base, owned->length);
+            delete owned;
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        ::munmap(base, length);
+        delete mapping;
+        return nullptr;
+    }
+    return surface;
+}
+
 }  // namespace
 
 Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height) {
     if (width == 0 || height == 0 || width > kMaximumImageSide || height > kMaximumImageSide ||
         uint64_t(width) * height > kMaximumImagePixels)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+    cairo_surface_t* surface = largePageBitmapSurface(width, height);
+    if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
     return contextOverSurface(std::make_unique<CairoBackend>(surface, width, height, true), height);
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/foundation/Log.h"
@@ -38,6 +39,12 @@ struct FaceCatalogue {
     std::vector<Ref<FontFace>> fallbackFaces;
     bool fallbackFacesMade = false;
     std::unordered_map<uint32_t, Ref<FontFace>> fallbackByCodePoint;
+    // The configuration's outline faces, listed once: the PostScript names and families asked for
+    // are looked up in it rather than by a listing of their own each.
+    FcFontSet* outlineFaces = nullptr;
+    // A style of a family asked for again (two names of one face) takes the face matched the first
+    // time: the configuration never changes while the process runs.
+    std::map<std::tuple<std::string, bool, bool>, Ref<FontFace>> byStyle;
 };
 
 // Never released: faces handed out live as long as the process may use them.
@@ -67,14 +74,21 @@ constexpr const char* kPrivateFontConfiguration = R"(<?xml version="1.0"?>
 )";
 // clang-format on
 
+// What fontconfig allocates while one lives is not reported by the checked builds' leak check:
+// parsing its configuration, fontconfig 2.14 loses a few hundred bytes once per process, and the
+// patterns of a listing kept for the process hold their values by offsets, which the check cannot
+// follow, so it would report them as lost.
+struct UncheckedFontconfigAllocations {
+#if defined(TSR_LEAKS_CHECKED)
+    UncheckedFontconfigAllocations() { __lsan_disable(); }
+    ~UncheckedFontconfigAllocations() { __lsan_enable(); }
+#endif
+};
+
 FcConfig* catalogueConfig(FaceCatalogue& catalogue) {
     if (catalogue.configTried) return catalogue.config;
     catalogue.configTried = true;
-#if defined(TSR_LEAKS_CHECKED)
-    // Parsing its configuration, fontconfig 2.14 loses a few hundred bytes once per process; the
-    // checked builds would report them as ours.
-    __lsan_disable();
-#endif
+    UncheckedFontconfigAllocations unchecked;
     FcConfig* config = FcConfigCreate();
     if (config &&
         FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kPrivateFontConfiguration), FcTrue) &&
@@ -84,9 +98,6 @@ FcConfig* catalogueConfig(FaceCatalogue& catalogue) {
         FcConfigDestroy(config);
         Log("fonts: the private font configuration did not load; text is not drawn");
     }
-#if defined(TSR_LEAKS_CHECKED)
-    __lsan_enable();
-#endif
     return catalogue.config;
 }
 
@@ -134,25 +145,46 @@ Ref<FontFace> firstFaceListed(FaceCatalogue& catalogue, FcPattern* pattern) {
     return face;
 }
 
+// Every outline face with its families and PostScript names, asked of the configuration once. A
+// listing of its own for each name asked cost about 90,000 instructions, most of them fontconfig
+// setting up the listing: the launch alone asked twelve.
+const FcFontSet* outlineFaces(FaceCatalogue& catalogue) {
+    if (!catalogue.outlineFaces) {
+        UncheckedFontconfigAllocations unchecked;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, nullptr);
+        catalogue.outlineFaces = FcFontList(catalogue.config, pattern, objects);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+    return catalogue.outlineFaces;
+}
+
+// Whether a listed face has a value of the object equal to text as a listing compares them (case
+// folded as fontconfig folds it).
+bool listedFaceHas(FcPattern* face, const char* object, const std::string& text) {
+    FcChar8* value = nullptr;
+    for (int n = 0; FcPatternGetString(face, object, n, &value) == FcResultMatch; ++n)
+        if (value && FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8*>(text.c_str())) == 0) return true;
+    return false;
+}
+
 // An installed face whose PostScript name is exactly the one asked for.
 Ref<FontFace> faceWithPostScriptName(FaceCatalogue& catalogue, const std::string& name) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    return firstFaceListed(catalogue, pattern);
+    const FcFontSet* faces = outlineFaces(catalogue);
+    Ref<FontFace> face;
+    for (int i = 0; faces && i < faces->nfont && !face; ++i)
+        if (listedFaceHas(faces->fonts[i], FC_POSTSCRIPT_NAME, name))
+            face = faceFromPattern(catalogue, faces->fonts[i]);
+    return face;
 }
 
 bool familyInstalled(FaceCatalogue& catalogue, const std::string& family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* fonts = FcFontList(catalogue.config, pattern, objects);
-    const bool found = fonts && fonts->nfont > 0;
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return found;
+    const FcFontSet* faces = outlineFaces(catalogue);
+    for (int i = 0; faces && i < faces->nfont; ++i)
+        if (listedFaceHas(faces->fonts[i], FC_FAMILY, family)) return true;
+    return false;
 }
 
 // The colour emoji face of the configuration, by its family alone (it has no outlines); none where
@@ -199,6 +231,9 @@ Ref<FontFace> faceForRequest(FaceCatalogue& catalogue, const FaceRequest& reques
         family = InstalledFamilyForFamily(family);
         if (family.empty() || !familyInstalled(catalogue, family)) family = kFallbackFamily;
     }
+    auto style = std::make_tuple(family, request.bold, request.italic);
+    auto known = catalogue.byStyle.find(style);
+    if (known != catalogue.byStyle.end()) return known->second;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -218,6 +253,7 @@ Ref<FontFace> faceForRequest(FaceCatalogue& catalogue, const FaceRequest& reques
         if (sorted) FcFontSetDestroy(sorted);
     }
     FcPatternDestroy(pattern);
+    if (face) catalogue.byStyle.emplace(std::move(style), face);
     return face;
 }
 

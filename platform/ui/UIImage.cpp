@@ -21,26 +21,45 @@ Ref<UIImage> UIImage::imageWithCGImage(Ref<graphics::Image> image, double scale)
     return make<UIImage>(std::move(image), scale);
 }
 
+namespace {
+
+// Premultiplied words from one layout's samples: the layout is chosen once a picture rather than
+// at each pixel (the launch's icons spent 33 instructions a pixel here).
+template <PixelLayout Layout>
+void premultipliedWords(const Picture& picture, uint32_t* words) {
+    constexpr uint32_t channels = Layout == PixelLayout::Grey        ? 1
+                                  : Layout == PixelLayout::GreyAlpha ? 2
+                                  : Layout == PixelLayout::RGB       ? 3
+                                                                     : 4;
+    const uint32_t width = picture.pixelWidth(), height = picture.pixelHeight();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* p = picture.row(y);
+        uint32_t* out = words + size_t(y) * width;
+        for (uint32_t x = 0; x < width; ++x, p += channels) {
+            uint32_t r, g, b, a = 255;
+            if constexpr (Layout == PixelLayout::Grey) r = g = b = p[0];
+            else if constexpr (Layout == PixelLayout::GreyAlpha) r = g = b = p[0], a = p[1];
+            else if constexpr (Layout == PixelLayout::RGB) r = p[0], g = p[1], b = p[2];
+            else r = p[0], g = p[1], b = p[2], a = p[3];
+            // The drawing layer's images hold colours premultiplied by their alpha.
+            if constexpr (Layout == PixelLayout::GreyAlpha || Layout == PixelLayout::RGBA)
+                r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
+            out[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+}
+
+}  // namespace
+
 Ref<UIImage> UIImage::imageWithPicture(const Picture* picture, double scale) {
     if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return nullptr;
     const uint32_t width = picture->pixelWidth(), height = picture->pixelHeight();
-    const uint32_t channels = picture->channels();
     std::vector<uint32_t> words(size_t(width) * height);
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* row = picture->row(y);
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = row + size_t(x) * channels;
-            uint32_t r, g, b, a = 255;
-            switch (picture->layout()) {
-                case PixelLayout::Grey: r = g = b = p[0]; break;
-                case PixelLayout::GreyAlpha: r = g = b = p[0], a = p[1]; break;
-                case PixelLayout::RGB: r = p[0], g = p[1], b = p[2]; break;
-                default: r = p[0], g = p[1], b = p[2], a = p[3]; break;
-            }
-            // The drawing layer's images hold colours premultiplied by their alpha.
-            r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
-            words[size_t(y) * width + x] = a << 24 | r << 16 | g << 8 | b;
-        }
+    switch (picture->layout()) {
+        case PixelLayout::Grey: premultipliedWords<PixelLayout::Grey>(*picture, words.data()); break;
+        case PixelLayout::GreyAlpha: premultipliedWords<PixelLayout::GreyAlpha>(*picture, words.data()); break;
+        case PixelLayout::RGB: premultipliedWords<PixelLayout::RGB>(*picture, words.data()); break;
+        default: premultipliedWords<PixelLayout::RGBA>(*picture, words.data()); break;
     }
     Ref<graphics::Image> image =
         graphics::Image::create(width, height, graphics::ImageFormat::ARGB32, width * 4,

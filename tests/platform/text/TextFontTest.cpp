@@ -192,6 +192,13 @@ TEST(TextFont, FaceNamesFindInstalledFaces) {
     EXPECT_EQ(arial->face(), exact->face()) << arial->face()->path();
     // The same name twice is the same face, loaded once.
     EXPECT_EQ(text::TextFont::fontWithName(u"Arial-BoldMT", 30.0f)->face(), arial->face());
+    // Names and families are compared as fontconfig compares them, whatever their case.
+    Ref<text::TextFont> shouted = text::TextFont::fontWithName(u"LIBERATIONSANS-BOLD", 12.0f);
+    ASSERT_TRUE(shouted);
+    EXPECT_EQ(shouted->face(), exact->face()) << shouted->face()->path();
+    Ref<text::TextFont> lower = text::TextFont::fontWithFamily("liberation sans", true, false, 12.0f);
+    ASSERT_TRUE(lower);
+    EXPECT_EQ(lower->face(), exact->face()) << lower->face()->path();
 
     Ref<text::TextFont> italic = text::TextFont::fontWithName(u"TimesNewRomanPS-ItalicMT", 12.0f);
     ASSERT_TRUE(italic);
