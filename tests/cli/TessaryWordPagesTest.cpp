@@ -784,6 +784,39 @@ TEST(TessaryWordPages, AFixedLayoutTableWiderThanItsColumnKeepsItsWidths) {
     }
 }
 
+// The words of a PDF in reading order by place: by line (tops within 2 points), then left to right.
+std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
+    std::vector<tsr::testing::PDFWordBox> words =
+        tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+        if (a.page != b.page) return a.page < b.page;
+        if (std::abs(a.yMax - b.yMax) > 2) return a.yMax < b.yMax;
+        return a.xMin < b.xMin;
+    });
+    return words;
+}
+
+// A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
+// inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
+// after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
+// across and 2 points up or down of where LibreOffice sets it. The words after the picture were
+// laid out as the picture itself, one character to a picture's width, and fell off the page.
+TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/field_picture.doc"), out = folder.native("field.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 24u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
