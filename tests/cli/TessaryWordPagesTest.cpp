@@ -817,6 +817,51 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     }
 }
 
+// A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
+// and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
+// the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them. Read as its text, each
+// was a "(" ("40(C,").
+TEST(TessaryWordPages, ASymbolCharacterIsTheSymbolItsRunNames) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/symbol_run.doc"), out = folder.native("symbols.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 10u);
+    EXPECT_EQ(theirs[2].text,
+              "40\xEF\x82\xB0"
+              "C,");
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+}
+
+// A .doc's optional hyphen and non-breaking hyphen (tests/fixtures/wordpages/NOTE, hyphens) are
+// drawn as a .docx's are: the optional one not at all inside its word, the other as a hyphen. The
+// PDF's words are LibreOffice's, each within 1.5 points across and 2 up or down of where it sets
+// them (our text keeps U+2011 where LibreOffice's PDF has "-"). Before, each was the face's
+// missing-glyph box, and an optional hyphen drawn as nothing split its word in two for a reader.
+TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/hyphens.doc"), out = folder.native("hyphens.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto ours = wordsInPlaceOf(out);
+    const auto theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 12u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_EQ(ours[8].text,
+              "non\xE2\x80\x91"
+              "breaking");
+    ours[8].text = "non-breaking";
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

@@ -431,13 +431,17 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     std::u16string_view piece = text->view().substr(from, to - from);
                     // A line break inside a run (a .docx's w:br, read as "\r"; a .doc's 0x0B)
                     // starts a line of the same paragraph: as a paragraph's end it took the
-                    // paragraph's spacing after each line it broke.
+                    // paragraph's spacing after each line it broke. A .doc's optional hyphen
+                    // (0x1F) and non-breaking hyphen (0x1E) are the characters a .docx reads for
+                    // the same (U+00AD, U+2011): as themselves they drew the missing-glyph box.
                     std::u16string broken;
-                    if (piece.find_first_of(u"\r\u000B") != std::u16string_view::npos) {
+                    if (piece.find_first_of(u"\r\u000B\u001E\u001F") != std::u16string_view::npos) {
                         broken.assign(piece);
-                        std::replace_if(
-                            broken.begin(), broken.end(), [](char16_t c) { return c == u'\r' || c == 0x000B; },
-                            u'\u2028');
+                        for (char16_t& c : broken) {
+                            if (c == u'\r' || c == 0x000B) c = u'\u2028';
+                            else if (c == 0x001F) c = u'\u00AD';
+                            else if (c == 0x001E) c = u'\u2011';
+                        }
                         piece = broken;
                     }
                     if (runStyle) {
