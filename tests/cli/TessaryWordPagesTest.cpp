@@ -862,6 +862,46 @@ TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
     }
 }
 
+// A tab to a stop with a leader (tests/fixtures/wordpages/NOTE, tab_leaders) is filled with the
+// leader's character from the text before it to the stop: each line of pdftotext's text is
+// LibreOffice's, the text on both sides and the leader between joined as one word as in its PDF,
+// with as many dots or underscores as LibreOffice prints, give or take one. Before, the tab was a
+// blank and the lines read "Introduction 1".
+TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    // A line's text with its leader (a stretch of two or more dots or underscores) taken out, and
+    // the leader's length.
+    const auto leaderOf = [](const std::string& line) -> std::pair<std::string, size_t> {
+        std::smatch found;
+        if (!std::regex_search(line, found, std::regex(R"(\.{2,}|_{2,})"))) return {line, 0};
+        return {found.prefix().str() + "|" + found.suffix().str(), size_t(found.length())};
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"wordpages/tab_leaders.doc", "wordpages/tab_leaders.docx"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(name), out = folder.native("leaders.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto textOf = [](const std::string& pdf) {
+            std::vector<std::string> lines;
+            for (const std::string& line :
+                 tsr::testing::OutputLines(tsr::testing::RunShell("pdftotext '" + pdf + "' -").output))
+                if (!line.empty() && line != "\f") lines.push_back(line);
+            return lines;
+        };
+        const std::vector<std::string> ours = textOf(out), theirs = textOf(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), 3u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            const auto [ourText, ourLeader] = leaderOf(ours[i]);
+            const auto [theirText, theirLeader] = leaderOf(theirs[i]);
+            EXPECT_EQ(ourText, theirText) << ours[i];
+            EXPECT_GT(theirLeader, 20u);
+            EXPECT_NEAR(double(ourLeader), double(theirLeader), 1) << ours[i];
+        }
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
