@@ -819,8 +819,8 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
 
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
-// the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them. Read as its text, each
-// was a "(" ("40(C,").
+// the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the
+// document's text's. Read as its text, each was a "(" ("40(C,").
 TEST(TessaryWordPages, ASymbolCharacterIsTheSymbolItsRunNames) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -834,6 +834,17 @@ TEST(TessaryWordPages, ASymbolCharacterIsTheSymbolItsRunNames) {
               "C,");
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+    // The document's text, by either command, holds the same codes (as LibreOffice's text export
+    // of the file does).
+    const std::string text =
+        "Stored at 40\xEF\x82\xB0"
+        "C, the angle \xEF\x81\xB1 kept, done \xEF\x83\xBC here.\n";
+    const TessaryRun cat = RunTessary({"cat", fixture});
+    ASSERT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(cat.out, text);
+    const std::string plain = folder.native("symbols.txt");
+    ASSERT_EQ(RunTessary({"convert", fixture, plain}).status, 0);
+    EXPECT_EQ(tsr::testing::ReadFileText(plain), text);
 }
 
 // A .doc's optional hyphen and non-breaking hyphen (tests/fixtures/wordpages/NOTE, hyphens) are
