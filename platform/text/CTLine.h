@@ -98,6 +98,7 @@ public:
     // The string index each glyph stands for.
     std::span<const uint32_t> stringIndices() const { return m_glyphs.indices(); }
     const text::TextFont* font() const { return m_font.get(); }
+    graphics::Color color() const { return m_color; }
     // The run's width (of the glyphs in range; all of them for a zero length), with its ascent,
     // descent and leading written where given.
     double typographicBounds(CFRange range, double* ascent, double* descent, double* leading) const;

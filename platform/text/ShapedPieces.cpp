@@ -291,7 +291,12 @@ void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint3
     hb_buffer_t* buffer = shapedPieceBuffer();
     hb_buffer_clear_contents(buffer);
     const bool marked = cut > from && cut < to;
-    hb_buffer_set_flags(buffer, marked ? HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT : HB_BUFFER_FLAG_DEFAULT);
+    // An optional hyphen draws nothing where the line does not break at it: its hidden glyph
+    // would be the face's space, which a reader of a PDF takes for a gap between two words.
+    const bool softHyphens =
+        std::u16string_view(text).substr(from, to - from).find(u'\u00AD') != std::u16string_view::npos;
+    hb_buffer_set_flags(buffer, hb_buffer_flags_t((marked ? HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT : 0) |
+                                                  (softHyphens ? HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES : 0)));
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), from, int(to - from));
     hb_buffer_set_direction(buffer, shaping.rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, IsNeutralScript(shaping.script) ? HB_SCRIPT_LATIN : shaping.script);

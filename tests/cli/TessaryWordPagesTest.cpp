@@ -784,6 +784,135 @@ TEST(TessaryWordPages, AFixedLayoutTableWiderThanItsColumnKeepsItsWidths) {
     }
 }
 
+// The words of a PDF in reading order by place: by line (tops within 2 points), then left to right.
+std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
+    std::vector<tsr::testing::PDFWordBox> words =
+        tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+        if (a.page != b.page) return a.page < b.page;
+        if (std::abs(a.yMax - b.yMax) > 2) return a.yMax < b.yMax;
+        return a.xMin < b.xMin;
+    });
+    return words;
+}
+
+// A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
+// inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
+// after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
+// across and 2 points up or down of where LibreOffice sets it. The words after the picture were
+// laid out as the picture itself, one character to a picture's width, and fell off the page.
+TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/field_picture.doc"), out = folder.native("field.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 24u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
+// and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
+// the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the
+// document's text's. Read as its text, each was a "(" ("40(C,").
+TEST(TessaryWordPages, ASymbolCharacterIsTheSymbolItsRunNames) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/symbol_run.doc"), out = folder.native("symbols.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 10u);
+    EXPECT_EQ(theirs[2].text,
+              "40\xEF\x82\xB0"
+              "C,");
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+    // The document's text, by either command, holds the same codes (as LibreOffice's text export
+    // of the file does).
+    const std::string text =
+        "Stored at 40\xEF\x82\xB0"
+        "C, the angle \xEF\x81\xB1 kept, done \xEF\x83\xBC here.\n";
+    const TessaryRun cat = RunTessary({"cat", fixture});
+    ASSERT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(cat.out, text);
+    const std::string plain = folder.native("symbols.txt");
+    ASSERT_EQ(RunTessary({"convert", fixture, plain}).status, 0);
+    EXPECT_EQ(tsr::testing::ReadFileText(plain), text);
+}
+
+// A .doc's optional hyphen and non-breaking hyphen (tests/fixtures/wordpages/NOTE, hyphens) are
+// drawn as a .docx's are: the optional one not at all inside its word, the other as a hyphen. The
+// PDF's words are LibreOffice's, each within 1.5 points across and 2 up or down of where it sets
+// them (our text keeps U+2011 where LibreOffice's PDF has "-"). Before, each was the face's
+// missing-glyph box, and an optional hyphen drawn as nothing split its word in two for a reader.
+TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/hyphens.doc"), out = folder.native("hyphens.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto ours = wordsInPlaceOf(out);
+    const auto theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 12u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_EQ(ours[8].text,
+              "non\xE2\x80\x91"
+              "breaking");
+    ours[8].text = "non-breaking";
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// A tab to a stop with a leader (tests/fixtures/wordpages/NOTE, tab_leaders) is filled with the
+// leader's character from the text before it to the stop: each line of pdftotext's text is
+// LibreOffice's, the text on both sides and the leader between joined as one word as in its PDF,
+// with as many dots or underscores as LibreOffice prints, give or take one. Before, the tab was a
+// blank and the lines read "Introduction 1".
+TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    // A line's text with its leader (a stretch of two or more dots or underscores) taken out, and
+    // the leader's length.
+    const auto leaderOf = [](const std::string& line) -> std::pair<std::string, size_t> {
+        std::smatch found;
+        if (!std::regex_search(line, found, std::regex(R"(\.{2,}|_{2,})"))) return {line, 0};
+        return {found.prefix().str() + "|" + found.suffix().str(), size_t(found.length())};
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"wordpages/tab_leaders.doc", "wordpages/tab_leaders.docx"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(name), out = folder.native("leaders.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto textOf = [](const std::string& pdf) {
+            std::vector<std::string> lines;
+            for (const std::string& line :
+                 tsr::testing::OutputLines(tsr::testing::RunShell("pdftotext '" + pdf + "' -").output))
+                if (!line.empty() && line != "\f") lines.push_back(line);
+            return lines;
+        };
+        const std::vector<std::string> ours = textOf(out), theirs = textOf(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), 3u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            const auto [ourText, ourLeader] = leaderOf(ours[i]);
+            const auto [theirText, theirLeader] = leaderOf(theirs[i]);
+            EXPECT_EQ(ourText, theirText) << ours[i];
+            EXPECT_GT(theirLeader, 20u);
+            EXPECT_NEAR(double(ourLeader), double(theirLeader), 1) << ours[i];
+        }
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

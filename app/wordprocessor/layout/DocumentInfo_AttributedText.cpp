@@ -400,6 +400,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     // The raised and lowered runs met, with their offsets: the string's appends take the last
     // run's attributes under their own, so what follows one would stand off the baseline too.
     std::vector<std::pair<NSRange, Ref<Object>>> shiftedRuns;
+    // Where a field's result put an object's placeholder, with its delegate.
+    std::vector<std::pair<uint32_t, Ref<Object>>> resultDelegates;
 
     std::vector<MetObject<PageBreak>> pageBreaks;
     std::vector<MetObject<ColumnBreak>> columnBreaks;
@@ -429,13 +431,17 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     std::u16string_view piece = text->view().substr(from, to - from);
                     // A line break inside a run (a .docx's w:br, read as "\r"; a .doc's 0x0B)
                     // starts a line of the same paragraph: as a paragraph's end it took the
-                    // paragraph's spacing after each line it broke.
+                    // paragraph's spacing after each line it broke. A .doc's optional hyphen
+                    // (0x1F) and non-breaking hyphen (0x1E) are the characters a .docx reads for
+                    // the same (U+00AD, U+2011): as themselves they drew the missing-glyph box.
                     std::u16string broken;
-                    if (piece.find_first_of(u"\r\u000B") != std::u16string_view::npos) {
+                    if (piece.find_first_of(u"\r\u000B\u001E\u001F") != std::u16string_view::npos) {
                         broken.assign(piece);
-                        std::replace_if(
-                            broken.begin(), broken.end(), [](char16_t c) { return c == u'\r' || c == 0x000B; },
-                            u'\u2028');
+                        for (char16_t& c : broken) {
+                            if (c == u'\r' || c == 0x000B) c = u'\u2028';
+                            else if (c == 0x001F) c = u'\u00AD';
+                            else if (c == 0x001E) c = u'\u2011';
+                        }
                         piece = broken;
                     }
                     if (runStyle) {
@@ -464,6 +470,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             FieldContent* content = field->GetFieldContent();
             const bool nested = content && content->GetObjectCount() > 0 && cast<Paragraph1>(content->GetObjectEx(0)) &&
                                 depth < kDeepestFieldNesting;
+            const uint32_t resultStart = string->length();
             for (uint32_t p = 0; nested && p < content->GetObjectCount(); ++p) {
                 auto* resultParagraph = cast<Paragraph1>(content->GetObjectEx(p));
                 if (!resultParagraph) continue;
@@ -473,6 +480,14 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 Ref<DocumentRange> inner = DocumentRange::initWithOffsets(paragraph->GetTopLevelParent_(), f, fEnd);
                 addParagraphText(string, resultParagraph, inner.get(), page, frame, pageBreak, columnBreak,
                                  checkSpelling, appliers, depth + 1);
+            }
+            // The result's objects have their delegates already, which the string's appends would
+            // hand on to what follows: the text after a picture in a field would be laid out as
+            // that picture, character by character.
+            for (uint32_t at = resultStart; at < string->length(); ++at) {
+                const Dictionary* attributes = string->attributesAtIndex(at, nullptr);
+                if (Object* delegate = attributes ? attributes->objectForKey(kCTRunDelegateAttributeName()) : nullptr)
+                    resultDelegates.push_back({at, Ref<Object>(delegate)});
             }
         } else if (cast<PageBreak>(object) || cast<ColumnBreak>(object)) {
             // A break ends the string: what follows it belongs to the next page or column.
@@ -527,6 +542,11 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         if (stop) break;
     }
 
+    if (!resultDelegates.empty()) {
+        string->removeAttribute(kCTRunDelegateAttributeName(), NSMakeRange(base, string->length() - base));
+        for (const auto& [at, delegate] : resultDelegates)
+            string->addAttribute(kCTRunDelegateAttributeName(), delegate, NSMakeRange(at, 1));
+    }
     if (!shiftedRuns.empty()) {
         string->removeAttribute(kCTBaselineOffsetAttributeName(), NSMakeRange(base, string->length() - base));
         for (const auto& [range, shift] : shiftedRuns)

@@ -83,17 +83,20 @@ void applyCharacterShading(CharacterStyle* style, const SPRM* sprm) {
     style->SetHighlightColor_(bgr == 0 ? kNoHighlightColor : RGBAFromFileColor(bgr));
 }
 
-void applyFontSPRM(DOCDocument* document, CharacterStyle* style, const SPRM* sprm, uint32_t* lowestLevel) {
-    const uint32_t level = GetFontLevel(sprm->m_usOpCode);
-    if (level >= *lowestLevel) return;
-    *lowestLevel = level;
-    const uint16_t index = sprm->m_wParam;
+void setFontOfIndex(DOCDocument* document, CharacterStyle* style, uint16_t index) {
     if (index == kNoFontIndex) return;
     style->SetMask_(uint16_t(style->GetMask_() | CharacterStyle::kFontNameBit));
     STTB* fonts = document ? document->m_pFontTable.get() : nullptr;
     if (!fonts || index >= fonts->GetEntryCount()) return;
     if (StringTableEntry* entry = fonts->EntryAt(index); entry && entry->m_psString)
         style->SetFontName_(entry->m_psString.get());
+}
+
+void applyFontSPRM(DOCDocument* document, CharacterStyle* style, const SPRM* sprm, uint32_t* lowestLevel) {
+    const uint32_t level = GetFontLevel(sprm->m_usOpCode);
+    if (level >= *lowestLevel) return;
+    *lowestLevel = level;
+    setFontOfIndex(document, style, sprm->m_wParam);
 }
 
 // The style sheet's face for text of the Latin alphabet (its ftcAsci), or none.
@@ -208,6 +211,11 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
             case sprmCRgFtc1:
             case sprmCRgFtc2:
             case sprmCFtcBi: applyFontSPRM(document, style, sprm, &lowestFontLevel); break;
+            // The symbol's face, whatever faces the run names besides.
+            case sprmCSymbol:
+                if (sprm->m_usParamSize == 4) setFontOfIndex(document, style, uint16_t(sprm->m_dwParam & 0xFFFF));
+                lowestFontLevel = 0;
+                break;
             case sprmCDttmRMark: marks.insertionDate = DTTM::initFromDWORD(sprm->m_dwParam); break;
             case sprmCDttmRMarkDel:
                 if (sprm->m_dwParam != 0) marks.deletionDate = DTTM::initFromDWORD(sprm->m_dwParam);

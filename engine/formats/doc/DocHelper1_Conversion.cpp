@@ -547,7 +547,8 @@ void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Docume
                 case kWalkFieldEnd: HandleFieldEnd(&cursor, style.get(), pap.get(), state); break;
                 default: {
                     const BaseChildObject1* before = cursor.m_pObject;
-                    HandleCharacter(document, cp, &cursor, style.get(), pap.get(), character, state);
+                    const uint16_t symbol = character == u'(' ? DocHelper::SymbolCharacterOfRun(chpx.get()) : 0;
+                    HandleCharacter(document, cp, &cursor, style.get(), pap.get(), symbol ? symbol : character, state);
                     if (cursor.m_pObject != before) {
                         if (auto* run = cast<TextRunBase>(cursor.m_pObject); run && run->GetText()) {
                             const uint64_t fcLimit = std::min<uint64_t>(papx ? papx->m_fcMax : UINT64_MAX,

@@ -120,6 +120,11 @@ void SetupCurrentListInfoIndex(DocParseState* state, CurrentListInfo* info) {
     }
 }
 
+uint16_t SymbolCharacterOfRun(const CHPX* run) {
+    const SPRM* symbol = run ? run->FindSPRM(sprmCSymbol) : nullptr;
+    return symbol && symbol->m_usParamSize == 4 ? uint16_t(symbol->m_dwParam >> 16) : 0;
+}
+
 bool GetSpecialCharacterPictureInfo(const CHPX* run, uint32_t* pictureLocation, bool* fData, bool* fOle2,
                                     bool* deleted) {
     if (pictureLocation) *pictureLocation = 0;

@@ -33,6 +33,9 @@ void SetupCurrentListInfoIndex(DocParseState* state, CurrentListInfo* info);
 // fOle2 and deleted only ever set. Any output may be null.
 bool GetSpecialCharacterPictureInfo(const CHPX* run, uint32_t* pictureLocation, bool* fData, bool* fOle2,
                                     bool* deleted);
+// The character a run's symbol modifier puts in place of its text's stand-in (a "(" in the text
+// stream; the symbol's code and face are sprmCSymbol's), or 0 where the run names none.
+uint16_t SymbolCharacterOfRun(const CHPX* run);
 
 // The modifiers that make a paragraph mark the end of a table row of cellCount equal cells
 // spanning 8522 twips, at the depth (1 in body text). Set again, each modifier is replaced.

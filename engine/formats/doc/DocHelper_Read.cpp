@@ -244,7 +244,9 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         if (!runsRead) return refuseDocRead(error, "The character and paragraph runs could not be read.");
         doc->m_bReadForTextOnly_ = scope != DocReadScope::Whole;
         // Read while the run pages are at hand; placed in the text once the pieces are read.
-        const std::vector<std::pair<uint32_t, uint32_t>> deletedFCs = FindDeletedTextFCs(wordDocument, table, doc);
+        std::vector<std::pair<uint32_t, uint16_t>> symbolFCs;
+        const std::vector<std::pair<uint32_t, uint32_t>> deletedFCs =
+            FindDeletedTextFCs(wordDocument, table, doc, doc->m_bReadForTextOnly_ ? &symbolFCs : nullptr);
         if (!ReadSectionInfo(wordDocument, doc)) return refuseDocRead(error, "The sections could not be read.");
         // The run pages are held as runs now; the text that follows is read into its own buffer,
         // or, for printing, from where it lies.
@@ -253,6 +255,7 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
             if (!step.step(table, doc)) return refuseDocRead(error, step.refusal);
         }
         SetDeletedTextCPs(doc, deletedFCs);
+        SetSymbolCharacterCPs(doc, symbolFCs);
         const bool textRead = scope == DocReadScope::Print ? ReadTextForPrint(wordDocument, doc, error)
                                                            : ReadText(wordDocument, doc, error);
         if (!textRead) return refuseDocRead(error, DescribeTextRefusal(wordDocument, doc));

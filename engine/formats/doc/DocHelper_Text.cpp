@@ -10,9 +10,11 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Runs.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/LittleEndian.h"
@@ -131,7 +133,10 @@ constexpr uint16_t kDocSprmCFRMarkDel = 0x0800;
 
 // Whether a run's modifiers mark it deleted: the toggle set, or set as the opposite of a style
 // that leaves it off. A modifier that runs past the group ends the walk.
-bool docGroupMarksDeleted(const uint8_t* group, uint32_t length) {
+// Each modifier of a run's group in turn, with its operand, until found answers true: true
+// then. A modifier that does not frame ends the walk.
+template <typename Found>
+bool docGroupFinds(const uint8_t* group, uint32_t length, Found found) {
     for (uint32_t at = 0; at + 2 <= length;) {
         const uint16_t opCode = uint16_t(group[at] | (group[at + 1] << 8));
         at += 2;
@@ -142,10 +147,26 @@ bool docGroupMarksDeleted(const uint8_t* group, uint32_t length) {
             size = group[at++];
         }
         if (at + size > length) return false;
-        if (opCode == kDocSprmCFRMarkDel && size == 1 && (group[at] == 1 || group[at] == 0x81)) return true;
+        if (found(opCode, group + at, size)) return true;
         at += size;
     }
     return false;
+}
+
+bool docGroupMarksDeleted(const uint8_t* group, uint32_t length) {
+    return docGroupFinds(group, length, [](uint16_t opCode, const uint8_t* operand, uint32_t size) {
+        return opCode == kDocSprmCFRMarkDel && size == 1 && (operand[0] == 1 || operand[0] == 0x81);
+    });
+}
+
+// The symbol's code a run's group names (sprmCSymbol: the face's index, then the code), or 0.
+uint16_t docGroupSymbol(const uint8_t* group, uint32_t length) {
+    uint16_t code = 0;
+    docGroupFinds(group, length, [&](uint16_t opCode, const uint8_t* operand, uint32_t size) {
+        if (opCode == sprmCSymbol && size == 4) code = LittleEndian::LoadWord(operand + 2);
+        return code != 0;
+    });
+    return code;
 }
 
 // Whether the last of the modifiers that set sprmCFRMarkDel marks the text deleted.
@@ -178,7 +199,8 @@ std::vector<std::pair<uint32_t, uint32_t>> docMergedRanges(std::vector<std::pair
 
 std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStream* wordDocument,
                                                               BaseBinaryInputStream* tableStream,
-                                                              const DOCDocument* document) {
+                                                              const DOCDocument* document,
+                                                              std::vector<std::pair<uint32_t, uint16_t>>* symbols) {
     std::vector<std::pair<uint32_t, uint32_t>> deleted;
     const FIB* fib = document->m_pFIB.get();
     const uint32_t fc = fib->fcPlcfbteChpx, lcb = fib->lcbPlcfbteChpx;
@@ -204,8 +226,12 @@ std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStr
                 const uint32_t offset = 2u * page[4 * (runs + 1) + r];
                 if (offset == 0 || offset >= FKP::kPageSize - 1) continue;
                 const uint32_t size = page[offset];
-                if (offset + 1 + size > FKP::kPageSize - 1 || !docGroupMarksDeleted(page + offset + 1, size)) continue;
+                if (offset + 1 + size > FKP::kPageSize - 1) continue;
                 const uint32_t from = LittleEndian::LoadDWord(page + 4 * r);
+                if (symbols)
+                    if (const uint16_t code = docGroupSymbol(page + offset + 1, size))
+                        symbols->emplace_back(from, code);
+                if (!docGroupMarksDeleted(page + offset + 1, size)) continue;
                 const uint32_t to = LittleEndian::LoadDWord(page + 4 * (r + 1));
                 if (from < to) deleted.emplace_back(from, to);
             }
@@ -241,6 +267,38 @@ void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32
         cp += piece.cpCount;
     }
     document->m_DeletedText_ = docMergedRanges(std::move(cps));
+}
+
+void SetSymbolCharacterCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint16_t>>& fcs) {
+    document->m_SymbolCharacters_.clear();
+    if (fcs.empty()) return;
+    uint32_t cp = 0;
+    for (const DocTextPiece& piece : docTextPieces(document)) {
+        const uint32_t width = piece.compressed ? 1 : 2;
+        const uint64_t end = piece.fc + uint64_t(piece.cpCount) * width;
+        for (const auto& [fc, code] : fcs)
+            if (fc >= piece.fc && fc < end && (fc - piece.fc) % width == 0)
+                document->m_SymbolCharacters_.emplace_back(cp + (fc - piece.fc) / width, code);
+        cp += piece.cpCount;
+    }
+    std::sort(document->m_SymbolCharacters_.begin(), document->m_SymbolCharacters_.end());
+}
+
+std::vector<std::pair<uint32_t, uint16_t>> GetSymbolCharacters(DOCDocument* document) {
+    if (document->m_bReadForTextOnly_) return document->m_SymbolCharacters_;
+    // As GetDeletedText: the text lies contiguously from its start once read.
+    std::vector<std::pair<uint32_t, uint16_t>> cps;
+    const uint32_t start = document->GetTextStart();
+    const uint32_t width = document->m_bUnicodeText ? 2 : 1;
+    Ref<MutableArray> runs = document->GetOrderedCHPXs();
+    for (const Ref<Object>& object : runs->objects()) {
+        const auto* run = static_cast<const CHPX*>(object.get());
+        const uint16_t code = SymbolCharacterOfRun(run);
+        if (code && run->m_fcMin >= start && run->m_fcMax > run->m_fcMin)
+            cps.emplace_back((run->m_fcMin - start) / width, code);
+    }
+    std::sort(cps.begin(), cps.end());
+    return cps;
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> GetDeletedText(DOCDocument* document) {

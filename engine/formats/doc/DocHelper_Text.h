@@ -41,12 +41,19 @@ bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document
 // sprmCFRMarkDel), as FC ranges in the file, in page order, read straight from the pages of the
 // character bin table so that a read without character runs still knows them. A page or run that
 // does not frame is passed over: what it holds is then printed, as before.
-std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStream* wordDocument,
-                                                              BaseBinaryInputStream* tableStream,
-                                                              const DOCDocument* document);
+// Where symbols is given, the start FC of each run whose modifiers name a symbol (sprmCSymbol)
+// goes there too, with the symbol's code.
+std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(
+    BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream, const DOCDocument* document,
+    std::vector<std::pair<uint32_t, uint16_t>>* symbols = nullptr);
 // The ranges above through the pieces as read (before ReadText re-points them) into the
 // document's m_DeletedText_: CP ranges, sorted, merged.
 void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs);
+// The symbols above through the pieces as read into the document's m_SymbolCharacters_.
+void SetSymbolCharacterCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint16_t>>& fcs);
+// The symbols of the text as (CP, code), sorted by CP: from the character runs, or, for a
+// document read without them, as noted at reading (m_SymbolCharacters_).
+std::vector<std::pair<uint32_t, uint16_t>> GetSymbolCharacters(DOCDocument* document);
 // The text deleted under tracked changes as the document holds it now, as CP ranges, sorted and
 // apart: from its character runs, which edits keep up to date, or, for a document read without
 // them, the ranges noted at reading (m_DeletedText_).

@@ -330,6 +330,9 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     bool paragraphStart = textFile;
     const PAPX* labelled = nullptr;
     DocDeletedTextCursor deleted(document);
+    // A symbol's stand-in in the text ("(") gives way to the symbol's code, as the pages show it.
+    const std::vector<std::pair<uint32_t, uint16_t>> symbols = DocHelper::GetSymbolCharacters(document);
+    auto nextSymbol = symbols.begin();
     // One entry per open field: true while its instruction is being read.
     std::vector<bool> fields;
     // The instruction of the innermost field, kept while short, for a phonetic guide's base text.
@@ -444,7 +447,12 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                 continue;
             default: break;
         }
-        const uint32_t point = PlainCodePoint(ch, pendingHigh);
+        uint16_t shown = ch;
+        if (ch == u'(') {
+            while (nextSymbol != symbols.end() && nextSymbol->first < cp) ++nextSymbol;
+            if (nextSymbol != symbols.end() && nextSymbol->first == cp) shown = nextSymbol->second;
+        }
+        const uint32_t point = PlainCodePoint(shown, pendingHigh);
         if (!point) continue;
         releaseTab();
         appendDocUTF8(out, point);

@@ -80,14 +80,29 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
              uint32_t(std::min<size_t>(document->m_cpFullTextLength, document->m_szTextBuffer.size() / width))});
     }
     // The main story's stretches of text in CP order, the deleted text cut out.
+    // A symbol's stand-in ("(") is a stretch of its own that names the symbol's code.
     struct DocPrintStretch {
         const uint8_t* bytes;
         uint32_t count;
         uint32_t cp;
+        uint16_t symbol = 0;
     };
     std::vector<DocPrintStretch> stretches;
     {
         const std::vector<std::pair<uint32_t, uint32_t>> deleted = DocHelper::GetDeletedText(document);
+        const std::vector<std::pair<uint32_t, uint16_t>> symbols = DocHelper::GetSymbolCharacters(document);
+        auto symbol = symbols.begin();
+        const auto addStretch = [&](const uint8_t* bytes, uint32_t from, uint32_t stop) {
+            while (symbol != symbols.end() && symbol->first < from) ++symbol;
+            for (; symbol != symbols.end() && symbol->first < stop; ++symbol) {
+                if (symbol->first > from) stretches.push_back({bytes, symbol->first - from, from});
+                bytes += size_t(symbol->first - from) * width;
+                stretches.push_back({bytes, 1, symbol->first, symbol->second});
+                bytes += width;
+                from = symbol->first + 1;
+            }
+            if (stop > from) stretches.push_back({bytes, stop - from, from});
+        };
         size_t next = 0;
         uint32_t remaining = document->GetMainDocumentSize();
         uint32_t at = 0;
@@ -100,7 +115,7 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                 while (next < deleted.size() && deleted[next].second <= from) ++next;
                 const uint32_t cut = next < deleted.size() ? std::max(deleted[next].first, from) : end;
                 const uint32_t stop = std::min(cut, end);
-                if (stop > from) stretches.push_back({piece.bytes + size_t(from - at) * width, stop - from, from});
+                if (stop > from) addStretch(piece.bytes + size_t(from - at) * width, from, stop);
                 from = next < deleted.size() && cut < end ? std::min(deleted[next].second, end) : end;
             }
             at = end;
@@ -128,6 +143,17 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
         // it moves on (pages still the file's only, so a buffer or a changed page stays): at the
         // end the whole text was resident beside the runs, a fifth of the peak.
         const uint8_t* releasedTo = text;
+        if (stretch.symbol && inInstructions == 0 &&
+            (unicode ? uint16_t(text[0] | (text[1] << 8)) : DOCTextEncoding::ByteToChar(text[0])) == u'(') {
+            if (out >= chunkEnd) {
+                if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;
+                out = buffer.get();
+            }
+            if (tabHeld) *out++ = '\t';
+            tabHeld = false;
+            out = putDocPrintUTF8(out, stretch.symbol);
+            continue;
+        }
         for (uint32_t i = 0; i < count; ++i, ++cp) {
             if (out >= chunkEnd) {
                 if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;

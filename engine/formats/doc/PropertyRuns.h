@@ -19,6 +19,7 @@ constexpr uint16_t sprmCFSpec = 0x0855;
 constexpr uint16_t sprmCFFldVanish = 0x0802;
 constexpr uint16_t sprmCFData = 0x0806;
 constexpr uint16_t sprmCPicLocation = 0x6A03;
+constexpr uint16_t sprmCSymbol = 0x6A09;
 // No proofing, and sub- or superscript (a note's reference mark).
 constexpr uint16_t sprmCFNoProof = 0x0875;
 constexpr uint16_t sprmCIss = 0x2A48;
