@@ -428,6 +428,37 @@ bool securityYears(double settlement, double maturity, double basis, double* yea
 
 }  // namespace
 
+KernelResult Vdb(double cost, double salvage, double life, double start, double end, double factor, bool noSwitch) {
+    if (!(cost >= 0.0) || !(salvage >= 0.0) || !(life > 0.0) || !(factor > 0.0) || !(start >= 0.0) || !(end >= start) ||
+        !(end <= life))
+        return Failure(ErrorNum);
+    double value = cost, total = 0.0;
+    bool straight = false;
+    const double last = std::ceil(end);
+    for (double period = 1.0; period <= last; period += 1.0) {
+        const double declining = std::min(value * factor / life, std::max(0.0, value - salvage));
+        double part = declining;
+        if (!noSwitch) {
+            const double straightLine = std::max(0.0, value - salvage) / std::max(1.0, life - (period - 1.0));
+            if (straight || straightLine > declining) {
+                straight = true;
+                part = straightLine;
+            }
+        }
+        // The share of this period between start and end.
+        const double share = std::min(end, period) - std::max(start, period - 1.0);
+        if (share > 0.0) total += part * share;
+        value -= part;
+    }
+    return Checked(total);
+}
+
+KernelResult FvSchedule(double principal, std::span<const double> rates) {
+    double value = principal;
+    for (double rate : rates) value *= 1.0 + rate;
+    return Checked(value);
+}
+
 KernelResult Disc(double settlement, double maturity, double price, double redemption, double basis) {
     double years = 0.0;
     if (!(price > 0.0) || !(redemption > 0.0) || !securityYears(settlement, maturity, basis, &years))

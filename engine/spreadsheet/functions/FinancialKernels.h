@@ -33,6 +33,14 @@ KernelResult Xirr(std::span<const double> values, std::span<const double> days, 
 KernelResult Sln(double cost, double salvage, double life);
 KernelResult Syd(double cost, double salvage, double life, double period);
 KernelResult Ddb(double cost, double salvage, double life, double period, double factor);
+// Variable declining balance: the depreciation from the start to the end period (parts of periods
+// counted by their share), each period's at factor / life of the value left, switching to
+// straight-line over the rest of the life once that is more unless noSwitch; never below the
+// salvage. "#NUM!" for a cost or salvage below 0, a life or factor not above 0, or periods out of
+// order or outside the life.
+KernelResult Vdb(double cost, double salvage, double life, double start, double end, double factor, bool noSwitch);
+// A principal grown by each of the rates in turn.
+KernelResult FvSchedule(double principal, std::span<const double> rates);
 // The interest and the principal parts of payment period (1 to periods) of a loan; "#NUM!" for a
 // period outside the loan.
 KernelResult Ipmt(double rate, double period, double periods, double presentValue, double futureValue, bool type);

@@ -17,6 +17,8 @@ constexpr FamilyMember kLookupFamily[] = {
     {LookupFunctions::kADDRESS, NewFamilyHandler<AddressFunctionHandler>},
     {LookupFunctions::kCHOOSE, NewFamilyHandler<IndexFunctionHandler>},
     {LookupFunctions::kLOOKUP, NewFamilyHandler<IndexFunctionHandler>},
+    {LookupFunctions::kINDIRECT, NewFamilyHandler<IndexFunctionHandler>},
+    {LookupFunctions::kOFFSET, NewFamilyHandler<IndexFunctionHandler>},
 };
 
 // The selected value; null for an empty position or after an error.

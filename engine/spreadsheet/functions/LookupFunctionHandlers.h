@@ -12,7 +12,7 @@ protected:
     std::u16string ComputeText(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
-// INDEX, CHOOSE and LOOKUP answer the selected value in that value's own kind.
+// INDEX, CHOOSE, LOOKUP, INDIRECT and OFFSET answer the selected value in that value's own kind.
 class IndexFunctionHandler final : public FamilyFunctionHandler {
 public:
     using FamilyFunctionHandler::FamilyFunctionHandler;

@@ -24,6 +24,7 @@ constexpr FamilyMember kTextFamily[] = {
     {TextFunctions::kREPLACE, NewFamilyHandler<ReplaceFunctionHandler>},
     {TextFunctions::kREPT, NewFamilyHandler<ReptFunctionHandler>},
     {TextFunctions::kRIGHT, NewFamilyHandler<RightFunctionHandler>},
+    {TextFunctions::kROMAN, NewFamilyHandler<ReptFunctionHandler>},
     {TextFunctions::kSUBSTITUTE, NewFamilyHandler<SubstituteFunctionHandler>},
     {TextFunctions::kTRIM, NewFamilyHandler<TrimFunctionHandler>},
     {TextFunctions::kUPPER, NewFamilyHandler<UpperFunctionHandler>},
