@@ -54,13 +54,15 @@ constexpr int32_t kArrayFunctionRow = 51;
 constexpr int32_t kArrayFunctionColumn = 52;
 constexpr int32_t kArrayFunctionTranspose = 57;
 constexpr int32_t kArrayFunctionMatrixProduct = 69;
+constexpr int32_t kArrayFunctionInverse = 68;
 
 bool IsArrayFunction(const Node* node) {
     if (node->GetType() != Node::NodeFunction) return false;
     switch (node->GetFunction()) {
         case kArrayFunctionRow:
         case kArrayFunctionColumn: return node->GetArgumentCount() == 1;
-        case kArrayFunctionTranspose: return node->GetArgumentCount() == 1;
+        case kArrayFunctionTranspose:
+        case kArrayFunctionInverse: return node->GetArgumentCount() == 1;
         case kArrayFunctionMatrixProduct: return node->GetArgumentCount() == 2;
         default: return false;
     }
@@ -379,6 +381,51 @@ bool MatrixProduct(const Value& a, const Value& b, Value* out, WorksheetError* e
     return true;
 }
 
+// The inverse of a square matrix by Gauss-Jordan elimination, the largest pivot of each column
+// first: as in other spreadsheets a matrix that is not square or holds anything but numbers is
+// #VALUE!, one without an inverse (a pivot of 0) #NUM!, and an error element makes it that error.
+bool MatrixInverse(const Value& a, Value* out, WorksheetError* error) {
+    auto fails = [&](int32_t code) {
+        *out = Value{};
+        out->elements.assign(1, ErrorElement(code));
+        return true;
+    };
+    for (const Element& e : a.elements) {
+        if (e.type == CellTypeError) return fails(static_cast<int32_t>(e.number));
+        if (e.type != CellTypeNumber) return fails(ErrorValue);
+    }
+    if (a.rows != a.columns) return fails(ErrorValue);
+    const size_t n = a.rows;
+    if (TooLarge(n, 2 * n, error)) return false;
+    // The matrix with the identity beside it, row by row.
+    std::vector<double> m(n * 2 * n, 0.0);
+    for (size_t r = 0; r < n; ++r) {
+        for (size_t c = 0; c < n; ++c) m[r * 2 * n + c] = a.elements[r * n + c].number;
+        m[r * 2 * n + n + r] = 1.0;
+    }
+    for (size_t c = 0; c < n; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < n; ++r)
+            if (std::fabs(m[r * 2 * n + c]) > std::fabs(m[pivot * 2 * n + c])) pivot = r;
+        if (m[pivot * 2 * n + c] == 0.0) return fails(ErrorNum);
+        if (pivot != c)
+            for (size_t k = 0; k < 2 * n; ++k) std::swap(m[pivot * 2 * n + k], m[c * 2 * n + k]);
+        const double head = m[c * 2 * n + c];
+        for (size_t k = 0; k < 2 * n; ++k) m[c * 2 * n + k] /= head;
+        for (size_t r = 0; r < n; ++r) {
+            const double factor = m[r * 2 * n + c];
+            if (r == c || factor == 0.0) continue;
+            for (size_t k = 0; k < 2 * n; ++k) m[r * 2 * n + k] -= factor * m[c * 2 * n + k];
+        }
+    }
+    *out = Value{};
+    out->rows = out->columns = static_cast<uint32_t>(n);
+    out->elements.reserve(n * n);
+    for (size_t r = 0; r < n; ++r)
+        for (size_t c = 0; c < n; ++c) out->elements.push_back(NumberElement(m[r * 2 * n + n + c]));
+    return true;
+}
+
 bool ArrayFunction(Node* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error,
                    uint32_t depth) {
     switch (node->GetFunction()) {
@@ -395,6 +442,11 @@ bool ArrayFunction(Node* node, MutableArray* stack, uint32_t row, uint32_t colum
             if (!EvaluateInto(node->GetArgument(0), stack, row, column, out, error, depth + 1)) return false;
             Transpose(out);
             return true;
+        case kArrayFunctionInverse: {
+            Value matrix;
+            if (!EvaluateInto(node->GetArgument(0), stack, row, column, &matrix, error, depth + 1)) return false;
+            return MatrixInverse(matrix, out, error);
+        }
         default: {
             Value left, right;
             if (!EvaluateInto(node->GetArgument(0), stack, row, column, &left, error, depth + 1) ||

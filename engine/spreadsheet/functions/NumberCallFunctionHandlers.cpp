@@ -104,6 +104,8 @@ enum : int32_t {
     kMDeterm = 67,
     kSeriesSum = 1069,
     kFvSchedule = 1024,
+    kPercentRank = 449,
+    kProb = 451,
 };
 
 // How many of the function's first arguments are dates: settlement and maturity, and the issue of
@@ -300,7 +302,9 @@ Ref<FunctionHandler> newNumberCallHandler(const FunctionRegistration& registrati
         case kZTest:
         case kMDeterm:
         case kSeriesSum:
-        case kFvSchedule: return make<RangeCallFunctionHandler>(registration);
+        case kFvSchedule:
+        case kPercentRank:
+        case kProb: return make<RangeCallFunctionHandler>(registration);
         default: break;
     }
     for (int32_t function : kNumberCallFunctions)
@@ -560,7 +564,7 @@ double numberArgument(const FunctionCall& call, size_t index) {
 KernelResult rangeCallResult(int32_t function, const FunctionCall& call) {
     WrittenCells first, second;
     if (!writtenCells(call.At(0), call, &first)) return Failure(Failed(call) ? call.error->GetErrorType() : ErrorValue);
-    const bool pairs = function == kTTest || function == kFTest || function == kChiTest;
+    const bool pairs = function == kTTest || function == kFTest || function == kChiTest || function == kProb;
     if (pairs && !writtenCells(call.At(1), call, &second))
         return Failure(Failed(call) ? call.error->GetErrorType() : ErrorValue);
     std::vector<double> a, b;
@@ -590,6 +594,19 @@ KernelResult rangeCallResult(int32_t function, const FunctionCall& call) {
             const double sigma = sigmaGiven ? numberArgument(call, 2) : 0.0;
             if (Failed(call) || !numbersAmong(first, call, &a)) break;
             return ZTest(a, x, sigma, sigmaGiven);
+        }
+        case kPercentRank: {
+            const double x = numberArgument(call, 1);
+            const double significance = call.Has(2) && call.At(2) ? numberArgument(call, 2) : 3.0;
+            if (Failed(call) || !numbersAmong(first, call, &a)) break;
+            return PercentRank(a, x, significance);
+        }
+        case kProb: {
+            if (first.cells.size() != second.cells.size()) return Failure(ErrorNA);
+            const double lower = numberArgument(call, 2);
+            const double upper = call.Has(3) && call.At(3) ? numberArgument(call, 3) : lower;
+            if (Failed(call) || !numberPairs(first, second, call, &a, &b)) break;
+            return Prob(a, b, lower, upper);
         }
         case kMDeterm:
             if (first.rows != first.columns) return Failure(ErrorValue);

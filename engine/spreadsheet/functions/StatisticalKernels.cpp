@@ -708,4 +708,42 @@ KernelResult ZTest(std::span<const double> sample, double x, double sigma, bool 
     return Checked(1.0 - below.value);
 }
 
+KernelResult PercentRank(std::span<const double> values, double x, double significance) {
+    const double digits = std::trunc(significance);
+    if (values.empty() || !(digits >= 1.0)) return Failure(ErrorNum);
+    std::vector<double> sorted(values.begin(), values.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (x < sorted.front() || x > sorted.back()) return Failure(ErrorNA);
+    const double n = static_cast<double>(sorted.size());
+    // The share of the values below a value of the list.
+    const auto rankOf = [&](double value) {
+        const double below =
+            static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin());
+        return n == 1.0 ? 1.0 : below / (n - 1.0);
+    };
+    double rank = 0.0;
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), x);
+    if (*at == x) {
+        rank = rankOf(x);
+    } else {
+        const double high = *at, low = *(at - 1);
+        rank = rankOf(low) + (x - low) / (high - low) * (rankOf(high) - rankOf(low));
+    }
+    const double scale = std::pow(10.0, std::min(digits, 15.0));
+    // A share that is a hair below a cut point in binary counts as the cut point it stands for.
+    return Checked(std::floor(rank * scale * (1.0 + 1e-14)) / scale);
+}
+
+KernelResult Prob(std::span<const double> values, std::span<const double> probabilities, double lower, double upper) {
+    if (values.size() != probabilities.size()) return Failure(ErrorNA);
+    double total = 0.0, sum = 0.0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!(probabilities[i] >= 0.0 && probabilities[i] <= 1.0)) return Failure(ErrorNum);
+        total += probabilities[i];
+        if (values[i] >= lower && values[i] <= upper) sum += probabilities[i];
+    }
+    if (std::fabs(total - 1.0) > 1e-7) return Failure(ErrorNum);
+    return Checked(sum);
+}
+
 }  // namespace tsr::FunctionKernels

@@ -112,5 +112,12 @@ KernelResult TTest(std::span<const double> first, std::span<const double> second
 KernelResult FTest(std::span<const double> first, std::span<const double> second);
 KernelResult ChiTest(std::span<const double> observed, std::span<const double> expected, size_t rows, size_t columns);
 KernelResult ZTest(std::span<const double> sample, double x, double sigma, bool sigmaGiven);
+// PERCENTRANK: the share of the values below x, between the ranks of the values around x where
+// none equals it, cut down (not rounded) to `significance` (truncated) decimals; "#N/A" for an x
+// outside the values, "#NUM!" for a significance below 1 or no values.
+KernelResult PercentRank(std::span<const double> values, double x, double significance);
+// PROB: the sum of the probabilities of the values from lower to upper; "#NUM!" for a probability
+// outside 0 to 1 or probabilities that do not add up to 1.
+KernelResult Prob(std::span<const double> values, std::span<const double> probabilities, double lower, double upper);
 
 }  // namespace tsr::FunctionKernels

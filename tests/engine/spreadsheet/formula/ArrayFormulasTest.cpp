@@ -82,6 +82,12 @@ TEST_F(ArrayFormulasTest, FunctionsWhoseValueIsAnArrayGiveEachCellItsElement) {
         {u"=MMULT(A1:A3,B1:B3)", 2, 1, {u"#VALUE!", u"#VALUE!"}},
         {u"=MMULT(A3:A4,{1})", 2, 1, {u"#VALUE!", u"#VALUE!"}},
         {u"=SUM(ROW(A1:A3))", 2, 1, {u"6", u"6"}},
+        // The inverse, by elimination; a matrix without one is #NUM!, one not square #VALUE!.
+        {u"=MINVERSE({4,7;2,6})", 2, 2, {u"0.6", u"-0.7", u"-0.2", u"0.4"}},
+        {u"=MINVERSE({2,0;0,4})*4", 2, 2, {u"2", u"0", u"0", u"1"}},
+        {u"=MINVERSE(A1:B2)", 2, 2, {u"#NUM!", u"#NUM!", u"#NUM!", u"#NUM!"}},
+        {u"=MINVERSE(A1:A3)", 1, 1, {u"#VALUE!"}},
+        {u"=MINVERSE(A1:B4)", 1, 1, {u"#VALUE!"}},
     };
     const uint32_t column = 10;
     uint32_t row = 10;
