@@ -14,6 +14,7 @@ constexpr FamilyMember kLookupFamily[] = {
     {LookupFunctions::kMATCH, NewFamilyHandler<MatchFunctionHandler>},
     {LookupFunctions::kROWS, NewFamilyHandler<RowsColsFunctionHandler>},
     {LookupFunctions::kCOLUMNS, NewFamilyHandler<RowsColsFunctionHandler>},
+    {LookupFunctions::kAREAS, NewFamilyHandler<RowsColsFunctionHandler>},
     {LookupFunctions::kADDRESS, NewFamilyHandler<AddressFunctionHandler>},
     {LookupFunctions::kCHOOSE, NewFamilyHandler<IndexFunctionHandler>},
     {LookupFunctions::kLOOKUP, NewFamilyHandler<IndexFunctionHandler>},

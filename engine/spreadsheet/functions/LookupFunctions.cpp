@@ -295,6 +295,19 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
             }
             return 1.0;
         }
+        case kAREAS: {
+            // One rectangle a reference or range names; anything else is no reference.
+            const int32_t kind = KindOf(call.At(0));
+            if (kind != CellBase::ValueKindRange && kind != CellBase::ValueKindReference) {
+                call.error->SetInvalidValue();
+                return 0.0;
+            }
+            if (!static_cast<CellRefBase*>(call.At(0))->GetValid()) {
+                call.error->SetInvalidReference();
+                return 0.0;
+            }
+            return 1.0;
+        }
         default: call.error->SetInvalidName(); return 0.0;
     }
 }

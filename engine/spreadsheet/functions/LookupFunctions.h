@@ -24,10 +24,11 @@ inline constexpr int32_t kCHOOSE = 63;
 inline constexpr int32_t kLOOKUP = 65;
 inline constexpr int32_t kINDIRECT = 64;
 inline constexpr int32_t kOFFSET = 78;
+inline constexpr int32_t kAREAS = 73;
 
 // ADDRESS.
 std::u16string EvaluateText(int32_t function, const FunctionCall& call);
-// MATCH, ROWS and COLUMNS.
+// MATCH, ROWS, COLUMNS and AREAS (1 for a reference or a range: a formula names no unions).
 double EvaluateNumber(int32_t function, const FunctionCall& call);
 // The value INDEX selects: a cell of the range, or the argument itself for a single cell or
 // value. Null with *found set for an empty position of a range; null with an error in the holder

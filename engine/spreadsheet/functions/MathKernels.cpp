@@ -313,4 +313,10 @@ KernelResult SeriesSum(double x, double n, double m, std::span<const double> coe
     return Checked(sum);
 }
 
+KernelResult RandBetween(double bottom, double top, double draw) {
+    const double low = std::ceil(bottom), high = std::floor(top);
+    if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high)) return Failure(ErrorNum);
+    return Checked(std::min(high, low + std::floor(draw * (high - low + 1.0))));
+}
+
 }  // namespace tsr::FunctionKernels

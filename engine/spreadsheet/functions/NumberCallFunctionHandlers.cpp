@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/spreadsheet/Worksheet.h"
@@ -105,6 +106,7 @@ enum : int32_t {
     kSeriesSum = 1069,
     kFvSchedule = 1024,
     kPercentRank = 449,
+    kRandBetween = 80,
     kProb = 451,
 };
 
@@ -206,6 +208,7 @@ constexpr int32_t kNumberCallFunctions[] = {
     kPriceMat,
     kYieldMat,
     kAccrIntM,
+    kRandBetween,
 };
 
 // The most arguments any of them takes.
@@ -285,6 +288,9 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
         case kYieldDisc: return YieldDisc(a[0], a[1], a[2], a[3], a[4]);
         case kPriceMat: return PriceMat(a[0], a[1], a[2], a[3], a[4], a[5]);
         case kYieldMat: return YieldMat(a[0], a[1], a[2], a[3], a[4], a[5]);
+        // From 0 up to, but not including, 1, as RAND draws it.
+        case kRandBetween:
+            return RandBetween(a[0], a[1], static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1.0));
         // A par value of 1,000 unless given.
         case kAccrIntM: return AccrIntM(a[0], a[1], a[2], given[3] ? a[3] : 1000.0, a[4]);
         default: return Failure(WorksheetError::ErrorName);

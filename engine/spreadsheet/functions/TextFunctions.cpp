@@ -141,6 +141,9 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
             if (!Failed(call)) code = TO::Replace(&text, start, count, replacement);
             break;
         }
+        // The cell shows the friendly name, or the link where there is none; the link is not
+        // followed from the grid.
+        case kHYPERLINK: text = TextAt(call, call.Has(1) && call.At(1) ? 1 : 0); break;
         case kROMAN: {
             const double number = NumberAt(call, 0);
             // A truth value as the form: TRUE the classic form, FALSE the simplest.

@@ -4,6 +4,7 @@
 // actual/actual basis, where LibreOffice's own formula gives another value than the published one.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/spreadsheet/Workbook.h"
@@ -52,6 +53,7 @@ TEST(RangeCallFunctionsTest, ShapesContentsAndDomains) {
         {u"=PERCENTRANK({1,2,3},2,0)", "#NUM!"},
         {u"=PROB({1,2},{0.5,0.6},1)", "#NUM!"},
         {u"=PROB({1,2},{0.5,0.5,0},1)", "#N/A"},
+        {u"=AREAS(5)", "#VALUE!"},
         {u"=ROMAN(4000)", "#VALUE!"},
         {u"=ROMAN(-1)", "#VALUE!"},
         {u"=ROMAN(12,5)", "#VALUE!"},
@@ -80,6 +82,23 @@ TEST(RangeCallFunctionsTest, ShapesContentsAndDomains) {
         Ref<String> shown = sheet->GetCellValue(7, 0);
         EXPECT_EQ(shown ? shown->toUTF8() : "", c.shown) << String::literal(c.formula)->toUTF8();
     }
+}
+
+// RANDBETWEEN draws every whole number from its bottom to its top and none outside, and a new one
+// each time the cell is worked out again.
+TEST(RangeCallFunctionsTest, RandBetweenDrawsEachWholeNumberOfItsRange) {
+    Ref<Workbook> book = make<Workbook>();
+    Worksheet* sheet = book->CreateEmptyWorksheet(u"S"_s).get();
+    std::set<std::string> drawn;
+    for (int i = 0; i < 300; ++i) {
+        TypeIntoCell(sheet, 0, 0, u"=RANDBETWEEN(-1.5,3.5)");
+        drawn.insert(sheet->GetCellValue(0, 0)->toUTF8());
+    }
+    EXPECT_EQ(drawn, (std::set<std::string>{"-1", "0", "1", "2", "3"}));
+    TypeIntoCell(sheet, 0, 0, u"=RANDBETWEEN(4.5,4.9)");
+    EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "#NUM!");
+    TypeIntoCell(sheet, 0, 0, u"=RANDBETWEEN(5,4)");
+    EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "#NUM!");
 }
 
 }  // namespace
