@@ -680,8 +680,14 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 3, .maxArgs = 5, .biff = BiffAddInName(92),
      .description = u"The ACCRINTM() function returns the accrued interest for a security that pays interest at "
                     u"maturity."},
-    {.function = 555, .name = u"AMORDEGRC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(91)},
-    {.function = 556, .name = u"AMORLINC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(90)},
+    {.function = 555, .name = u"AMORDEGRC", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 6, .maxArgs = 7, .biff = BiffAddInName(91),
+     .description = u"The AMORDEGRC() function returns the depreciation for each accounting period, by the French "
+                    u"declining method."},
+    {.function = 556, .name = u"AMORLINC", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 6, .maxArgs = 7, .biff = BiffAddInName(90),
+     .description = u"The AMORLINC() function returns the depreciation for each accounting period, by the French "
+                    u"straight-line method."},
     {.function = 81, .name = u"ADDRESS", .kind = FunctionKind::Unimplemented, .biff = {}},
     {.function = 117, .name = u"ASC", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(214, 1)},
     {.function = 419, .name = u"BINOMDIST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,

@@ -107,6 +107,8 @@ enum : int32_t {
     kFvSchedule = 1024,
     kPercentRank = 449,
     kRandBetween = 80,
+    kAmorDegrc = 555,
+    kAmorLinc = 556,
     kProb = 451,
 };
 
@@ -209,6 +211,8 @@ constexpr int32_t kNumberCallFunctions[] = {
     kYieldMat,
     kAccrIntM,
     kRandBetween,
+    kAmorDegrc,
+    kAmorLinc,
 };
 
 // The most arguments any of them takes.
@@ -288,6 +292,9 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
         case kYieldDisc: return YieldDisc(a[0], a[1], a[2], a[3], a[4]);
         case kPriceMat: return PriceMat(a[0], a[1], a[2], a[3], a[4], a[5]);
         case kYieldMat: return YieldMat(a[0], a[1], a[2], a[3], a[4], a[5]);
+        // Dates at the second and third places; the basis 0 unless given.
+        case kAmorDegrc: return AmorDegrc(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        case kAmorLinc: return AmorLinc(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
         // From 0 up to, but not including, 1, as RAND draws it.
         case kRandBetween:
             return RandBetween(a[0], a[1], static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1.0));
@@ -332,9 +339,10 @@ double NumberCallFunctionHandler::ComputeNumber(const FunctionCall& call, Collec
         // An argument left empty takes its default, as one not written does.
         if (!call.At(i)) continue;
         given[i] = true;
-        values[i] = i < leadingDates(m_eFunction)
-                        ? ArgumentValues::DateSerial(call.At(i), call.stack, call.row, call.column, call.error)
-                        : ArgumentValues::Number(call.At(i), call.stack, call.row, call.column, call.error);
+        const bool date = i < leadingDates(m_eFunction) ||
+                          ((m_eFunction == kAmorDegrc || m_eFunction == kAmorLinc) && (i == 1 || i == 2));
+        values[i] = date ? ArgumentValues::DateSerial(call.At(i), call.stack, call.row, call.column, call.error)
+                         : ArgumentValues::Number(call.At(i), call.stack, call.row, call.column, call.error);
     }
     if (Failed(call)) return 0.0;
     const KernelResult result = numberCallResult(m_eFunction, values, given);
