@@ -26,7 +26,7 @@ const python = fs.existsSync("/usr/bin/python3") ? "/usr/bin/python3" : "python3
 const kListOrder = ["Twin.pptx", "Show.pptx", "Notes.txt", "Letter.docx", "Budget.xlsx", "Phone.xlsx"];
 
 export async function runEditorScenarios(t) {
-  const { browser, check, until, tap, tapLabel, tapWords, startApp, stopApp, work } = t;
+  const { browser, check, until, tap, tapLabel, tapWords, framesLabelled, startApp, stopApp, work } = t;
   const settled = (page) => t.settled(page, 2500);
   const folder = path.join(work, "Editors");
   fs.mkdirSync(folder, { recursive: true });
@@ -52,6 +52,19 @@ export async function runEditorScenarios(t) {
     return n;
   }, [x, y, w, h]);
   const titleIs = (page, title) => until(() => page.evaluate((w) => window.tessaryTitle === w, title));
+  // A finger drawn from right to left across the bar that shows the words, level with them: a
+  // paging strip turns to its next page.
+  const swipeAlong = async (page, label) => {
+    const [frame] = await framesLabelled(page, label);
+    if (!frame) throw new Error(`nothing on show reads "${label}"`);
+    const y = frame.y + frame.h / 2;
+    const width = page.viewportSize().width;
+    await page.mouse.move(width * 0.8, y);
+    await page.mouse.down();
+    for (let k = 1; k <= 12; ++k) await page.mouse.move(width * (0.8 - 0.65 * k / 12), y);
+    await page.mouse.up();
+    await settled(page);
+  };
   const typing = (page) => until(() => page.evaluate(() => window.tessaryTextInput === true));
   // The editor's Close, then the alert's Save; the list comes back once the document is written.
   const closeSaving = async (page) => {
@@ -102,6 +115,8 @@ export async function runEditorScenarios(t) {
     await tapLabel(page, "B2");
     await tapLabel(page, "Bold");
     await tapLabel(page, "Column C");
+    // Sort, freeze and the alignment and border controls lie on the format bar's second page.
+    await swipeAlong(page, "Bold");
     await tapLabel(page, "Sort");
     await settled(page);
     await look(page, "the sort popover");

@@ -139,8 +139,9 @@ TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
 }
 
-// Formulas calling functions the engine does not compute (SUBTOTAL, OFFSET, INDIRECT, COUNTIFS,
-// LOOKUP) show what the file cached for them, through a conversion and a round trip of the file.
+// Formulas calling a function the engine does not compute (CELL) show what the file cached for
+// them, and those it computes (SUBTOTAL, COUNTIFS, LOOKUP) the same results, through a conversion
+// and a round trip of the file.
 TEST(TessaryXLS, ResultsOfFunctionsNotComputedHereComeFromTheFile) {
     const Grid expected = {{"10", "60", "ten", "2020-01-31", "10"},
                            {"20", "30", "twenty", "", "30"},

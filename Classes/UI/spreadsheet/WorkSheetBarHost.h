@@ -103,6 +103,8 @@ public:
     // The bottom strip's items replaced (the find bar), and a strip shown from its first page.
     virtual void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) = 0;
     virtual void showBarPage(UIView* barView, int32_t page) = 0;
+    // The page the strip's indicator names (0 for a view holding no strip).
+    virtual int32_t barPage(UIView* barView) = 0;
     // The strip moved back onto the page its indicator names, after its items were replaced.
     virtual void snapBarToCurrentPage(UIView* barView) = 0;
 

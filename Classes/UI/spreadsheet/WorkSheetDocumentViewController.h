@@ -154,6 +154,7 @@ public:
     Ref<UINavigationController> makeTintedNavigationController(Ref<UIViewController> root) override;
     void setCommandToolbarItems(UIView* toolBarView, const std::vector<Ref<UIBarButtonItem>>& items) override;
     void showBarPage(UIView* barView, int32_t page) override;
+    int32_t barPage(UIView* barView) override;
     void snapBarToCurrentPage(UIView* barView) override;
     Rect navigationBarFrame() override;
     Ref<String> documentItemName() override;

@@ -1,12 +1,12 @@
 // The worksheet editor's bars on the editor framework's strips: the command menu on a
 // spreadsheet menu strip inside the editor's toolbar view, the tablet's format controls on a
-// one-page strip inside the format bar view, and the fill-colour chooser whose choice goes back
+// two-page strip inside the format bar view, and the fill-colour chooser whose choice goes back
 // to the editor.
 #include "Classes/UI/Choosers/FillChooserView.h"
-#include "Classes/UI/spreadsheet/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/Tinting.h"
 #include "Classes/UI/ViewFactories.h"
+#include "Classes/UI/spreadsheet/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/spreadsheet/SortRegionViewController.h"
 #include "Classes/UI/spreadsheet/TsrSearchViewController.h"
 #include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
@@ -18,11 +18,11 @@ namespace tsr {
 
 namespace {
 
-// The format bar is one page wide: its controls never spread over a second page.
+// The format bar is a plain strip of two pages: its controls are wider together than a tablet's
+// window, so half of them lie on the second page, a swipe or a tap on the indicator away.
 class WorkSheetFormatStrip : public SlidingToolbar {
 public:
-    explicit WorkSheetFormatStrip(const Rect& frame) : SlidingToolbar(frame, 1) {}
-    int32_t numberOfPages() const override { return 1; }
+    explicit WorkSheetFormatStrip(const Rect& frame) : SlidingToolbar(frame) {}
 };
 
 template <typename Strip>
@@ -163,6 +163,11 @@ void WorkSheetDocumentViewController::setCommandToolbarItems(UIView* toolBarView
 
 void WorkSheetDocumentViewController::showBarPage(UIView* barView, int32_t page) {
     if (SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView)) strip->setPage(page);
+}
+
+int32_t WorkSheetDocumentViewController::barPage(UIView* barView) {
+    SlidingToolbar* strip = worksheetStripIn<SlidingToolbar>(barView);
+    return strip ? strip->currentPage() : 0;
 }
 
 void WorkSheetDocumentViewController::snapBarToCurrentPage(UIView* barView) {

@@ -215,8 +215,8 @@ Rect WorkSheetViewController::rectOfVisibleView() {
 }
 
 void WorkSheetViewController::willRotateToInterfaceOrientation() {
-    // The format bar's pages come with the toolbar work; its page stays 0 until then.
-    if (worksheetOnTablet()) pageBeforeRotation = toolbarPage;
+    if (worksheetOnTablet() && m_barHost && m_formatBarView)
+        pageBeforeRotation = m_barHost->barPage(m_formatBarView.get());
 }
 
 void WorkSheetViewController::didRotateFromInterfaceOrientation() {
@@ -238,7 +238,9 @@ void WorkSheetViewController::didRotateFromInterfaceOrientation() {
         b.size.height = std::max(0.0, b.size.height - kToolbarHeight);
         overlay->setFrame(b);
     }
-    if (worksheetOnTablet()) toolbarPage = pageBeforeRotation;
+    // The format bar shows the page it showed before, at the turned window's width.
+    if (worksheetOnTablet() && m_barHost && m_formatBarView)
+        m_barHost->showBarPage(m_formatBarView.get(), pageBeforeRotation);
 }
 
 // --- loading --------------------------------------------------------------------------------------

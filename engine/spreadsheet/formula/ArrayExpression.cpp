@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
+#include "platform/foundation/Null.h"
 
 namespace tsr::ArrayExpression {
 
@@ -54,14 +55,26 @@ constexpr int32_t kArrayFunctionRow = 51;
 constexpr int32_t kArrayFunctionColumn = 52;
 constexpr int32_t kArrayFunctionTranspose = 57;
 constexpr int32_t kArrayFunctionMatrixProduct = 69;
+constexpr int32_t kArrayFunctionInverse = 68;
+constexpr int32_t kArrayFunctionFrequency = 433;
+constexpr int32_t kArrayFunctionLinest = 409;
+constexpr int32_t kArrayFunctionTrend = 410;
+constexpr int32_t kArrayFunctionLogest = 411;
+constexpr int32_t kArrayFunctionGrowth = 412;
 
 bool IsArrayFunction(const Node* node) {
     if (node->GetType() != Node::NodeFunction) return false;
     switch (node->GetFunction()) {
         case kArrayFunctionRow:
         case kArrayFunctionColumn: return node->GetArgumentCount() == 1;
-        case kArrayFunctionTranspose: return node->GetArgumentCount() == 1;
-        case kArrayFunctionMatrixProduct: return node->GetArgumentCount() == 2;
+        case kArrayFunctionTranspose:
+        case kArrayFunctionInverse: return node->GetArgumentCount() == 1;
+        case kArrayFunctionMatrixProduct:
+        case kArrayFunctionFrequency: return node->GetArgumentCount() == 2;
+        case kArrayFunctionLinest:
+        case kArrayFunctionTrend:
+        case kArrayFunctionLogest:
+        case kArrayFunctionGrowth: return node->GetArgumentCount() >= 1 && node->GetArgumentCount() <= 4;
         default: return false;
     }
 }
@@ -379,6 +392,200 @@ bool MatrixProduct(const Value& a, const Value& b, Value* out, WorksheetError* e
     return true;
 }
 
+// The inverse of a square matrix by Gauss-Jordan elimination, the largest pivot of each column
+// first: as in other spreadsheets a matrix that is not square or holds anything but numbers is
+// #VALUE!, one without an inverse (a pivot of 0) #NUM!, and an error element makes it that error.
+bool MatrixInverse(const Value& a, Value* out, WorksheetError* error) {
+    auto fails = [&](int32_t code) {
+        *out = Value{};
+        out->elements.assign(1, ErrorElement(code));
+        return true;
+    };
+    for (const Element& e : a.elements) {
+        if (e.type == CellTypeError) return fails(static_cast<int32_t>(e.number));
+        if (e.type != CellTypeNumber) return fails(ErrorValue);
+    }
+    if (a.rows != a.columns) return fails(ErrorValue);
+    const size_t n = a.rows;
+    if (TooLarge(n, 2 * n, error)) return false;
+    // The matrix with the identity beside it, row by row.
+    std::vector<double> m(n * 2 * n, 0.0);
+    for (size_t r = 0; r < n; ++r) {
+        for (size_t c = 0; c < n; ++c) m[r * 2 * n + c] = a.elements[r * n + c].number;
+        m[r * 2 * n + n + r] = 1.0;
+    }
+    for (size_t c = 0; c < n; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < n; ++r)
+            if (std::fabs(m[r * 2 * n + c]) > std::fabs(m[pivot * 2 * n + c])) pivot = r;
+        if (m[pivot * 2 * n + c] == 0.0) return fails(ErrorNum);
+        if (pivot != c)
+            for (size_t k = 0; k < 2 * n; ++k) std::swap(m[pivot * 2 * n + k], m[c * 2 * n + k]);
+        const double head = m[c * 2 * n + c];
+        for (size_t k = 0; k < 2 * n; ++k) m[c * 2 * n + k] /= head;
+        for (size_t r = 0; r < n; ++r) {
+            const double factor = m[r * 2 * n + c];
+            if (r == c || factor == 0.0) continue;
+            for (size_t k = 0; k < 2 * n; ++k) m[r * 2 * n + k] -= factor * m[c * 2 * n + k];
+        }
+    }
+    *out = Value{};
+    out->rows = out->columns = static_cast<uint32_t>(n);
+    out->elements.reserve(n * n);
+    for (size_t r = 0; r < n; ++r)
+        for (size_t c = 0; c < n; ++c) out->elements.push_back(NumberElement(m[r * 2 * n + n + c]));
+    return true;
+}
+
+// FREQUENCY: how many numbers of the data fall at or below each bin and above the one below it,
+// and how many above the highest bin, one count a row; the bins may come in any order.
+void Frequency(const Value& data, const Value& bins, Value* out) {
+    std::vector<std::pair<double, size_t>> sorted;
+    for (const Element& e : bins.elements)
+        if (e.type == CellTypeNumber) sorted.emplace_back(e.number, sorted.size());
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<double> counts(sorted.size() + 1, 0.0);
+    for (const Element& e : data.elements) {
+        if (e.type != CellTypeNumber) continue;
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), e.number,
+                                         [](const std::pair<double, size_t>& bin, double v) { return bin.first < v; });
+        counts[at == sorted.end() ? sorted.size() : at->second] += 1.0;
+    }
+    *out = Value{};
+    out->rows = static_cast<uint32_t>(counts.size());
+    out->columns = 1;
+    for (double count : counts) out->elements.push_back(NumberElement(count));
+}
+
+// The least-squares line through the pairs, of one x for each y, through the origin unless the
+// constant is kept; with the statistics LINEST and LOGEST add under it.
+struct LineFit {
+    double slope = 0.0;
+    double intercept = 0.0;
+    double slopeError = 0.0;
+    double interceptError = 0.0;
+    double r2 = 0.0;
+    double yError = 0.0;
+    double f = 0.0;
+    double degrees = 0.0;
+    double regression = 0.0;
+    double residual = 0.0;
+};
+
+LineFit FitLine(const std::vector<double>& x, const std::vector<double>& y, bool constant) {
+    LineFit fit;
+    const double n = static_cast<double>(x.size());
+    double mx = 0.0, my = 0.0;
+    if (constant) {
+        for (size_t i = 0; i < x.size(); ++i) mx += x[i], my += y[i];
+        mx /= n;
+        my /= n;
+    }
+    double sxx = 0.0, sxy = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        sxy += (x[i] - mx) * (y[i] - my);
+    }
+    fit.slope = sxy / sxx;
+    fit.intercept = constant ? my - fit.slope * mx : 0.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double fitted = fit.intercept + fit.slope * x[i];
+        fit.residual += (y[i] - fitted) * (y[i] - fitted);
+        fit.regression += constant ? (fitted - my) * (fitted - my) : fitted * fitted;
+    }
+    fit.degrees = n - (constant ? 2.0 : 1.0);
+    fit.r2 = fit.regression / (fit.regression + fit.residual);
+    fit.yError = std::sqrt(fit.residual / fit.degrees);
+    fit.slopeError = fit.yError / std::sqrt(sxx);
+    fit.interceptError = constant ? fit.yError * std::sqrt(1.0 / n + mx * mx / sxx) : 0.0;
+    fit.f = fit.regression / (fit.residual / fit.degrees);
+    return fit;
+}
+
+// LINEST, TREND, LOGEST and GROWTH of one x: the known y's, the known x's (1, 2, 3 ... when left
+// out), for TREND and GROWTH the new x's (the known ones when left out), whether to keep the
+// constant (TRUE when left out) and, for LINEST and LOGEST, the statistics. LOGEST and GROWTH fit
+// the logarithms of the y's, #NUM! for one not above 0. Known x's of several columns (or rows)
+// for one column (or row) of y's are #VALUE!: the fit of several x's is not made.
+bool Regression(Node* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error,
+                uint32_t depth) {
+    const int32_t function = node->GetFunction();
+    const bool logarithmic = function == kArrayFunctionLogest || function == kArrayFunctionGrowth;
+    const bool predicts = function == kArrayFunctionTrend || function == kArrayFunctionGrowth;
+    auto fails = [&](int32_t code) {
+        *out = Value{};
+        out->elements.assign(1, ErrorElement(code));
+        return true;
+    };
+    const auto given = [&](uint32_t i) {
+        CellBase* argument = i < node->GetArgumentCount() ? node->GetArgument(i) : nullptr;
+        return argument && argument != static_cast<Object*>(Null::null()) ? argument : nullptr;
+    };
+    Value ys, xs, news, flag, stats;
+    if (!EvaluateInto(given(0), stack, row, column, &ys, error, depth + 1)) return false;
+    const bool xsGiven = given(1) != nullptr;
+    if (xsGiven && !EvaluateInto(given(1), stack, row, column, &xs, error, depth + 1)) return false;
+    const uint32_t flagAt = predicts ? 3 : 2;
+    if (predicts && given(2) && !EvaluateInto(given(2), stack, row, column, &news, error, depth + 1)) return false;
+    if (given(flagAt) && !EvaluateInto(given(flagAt), stack, row, column, &flag, error, depth + 1)) return false;
+    if (!predicts && given(3) && !EvaluateInto(given(3), stack, row, column, &stats, error, depth + 1)) return false;
+    const auto truth = [](const Value& v, bool otherwise) {
+        if (v.elements.empty() || v.elements[0].type == CellTypeEmpty) return otherwise;
+        return v.elements[0].number != 0.0;
+    };
+    const bool constant = truth(flag, true), withStats = truth(stats, false);
+    if (!xsGiven) {
+        xs = Value{};
+        xs.rows = ys.rows;
+        xs.columns = ys.columns;
+        for (size_t i = 0; i < ys.elements.size(); ++i) xs.elements.push_back(NumberElement(double(i + 1)));
+    }
+    if (xs.elements.size() != ys.elements.size()) {
+        const bool severalXs = (ys.columns == 1 && xs.rows == ys.rows && xs.columns > 1) ||
+                               (ys.rows == 1 && xs.columns == ys.columns && xs.rows > 1);
+        return fails(severalXs ? ErrorValue : ErrorRef);
+    }
+    std::vector<double> x, y;
+    for (size_t i = 0; i < ys.elements.size(); ++i) {
+        for (const Element* e : {&ys.elements[i], &xs.elements[i]})
+            if (e->type == CellTypeError) return fails(static_cast<int32_t>(e->number));
+        if (ys.elements[i].type != CellTypeNumber || xs.elements[i].type != CellTypeNumber) return fails(ErrorValue);
+        double value = ys.elements[i].number;
+        if (logarithmic) {
+            if (!(value > 0.0)) return fails(ErrorNum);
+            value = std::log(value);
+        }
+        y.push_back(value);
+        x.push_back(xs.elements[i].number);
+    }
+    if (y.size() < (constant ? 2u : 1u)) return fails(ErrorValue);
+    const LineFit fit = FitLine(x, y, constant);
+    if (!std::isfinite(fit.slope) || !std::isfinite(fit.intercept)) return fails(ErrorDivZero);
+    const auto level = [&](double v) { return logarithmic ? std::exp(v) : v; };
+    *out = Value{};
+    if (predicts) {
+        const Value& at = given(2) ? news : xs;
+        out->rows = at.rows;
+        out->columns = at.columns;
+        for (const Element& e : at.elements) {
+            if (e.type == CellTypeError) out->elements.push_back(e);
+            else if (e.type != CellTypeNumber) out->elements.push_back(ErrorElement(ErrorValue));
+            else out->elements.push_back(NumberElement(level(fit.intercept + fit.slope * e.number)));
+        }
+        return true;
+    }
+    out->columns = 2;
+    out->rows = withStats ? 5 : 1;
+    out->elements = {NumberElement(level(fit.slope)), NumberElement(level(fit.intercept))};
+    if (!withStats) return true;
+    const auto statistic = [](double v) { return std::isfinite(v) ? NumberElement(v) : ErrorElement(ErrorDivZero); };
+    out->elements.push_back(statistic(fit.slopeError));
+    out->elements.push_back(constant ? statistic(fit.interceptError) : ErrorElement(ErrorNA));
+    for (double v : {fit.r2, fit.yError, fit.f, fit.degrees, fit.regression, fit.residual})
+        out->elements.push_back(statistic(v));
+    return true;
+}
+
 bool ArrayFunction(Node* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error,
                    uint32_t depth) {
     switch (node->GetFunction()) {
@@ -395,6 +602,23 @@ bool ArrayFunction(Node* node, MutableArray* stack, uint32_t row, uint32_t colum
             if (!EvaluateInto(node->GetArgument(0), stack, row, column, out, error, depth + 1)) return false;
             Transpose(out);
             return true;
+        case kArrayFunctionFrequency: {
+            Value data, bins;
+            if (!EvaluateInto(node->GetArgument(0), stack, row, column, &data, error, depth + 1) ||
+                !EvaluateInto(node->GetArgument(1), stack, row, column, &bins, error, depth + 1))
+                return false;
+            Frequency(data, bins, out);
+            return true;
+        }
+        case kArrayFunctionLinest:
+        case kArrayFunctionTrend:
+        case kArrayFunctionLogest:
+        case kArrayFunctionGrowth: return Regression(node, stack, row, column, out, error, depth);
+        case kArrayFunctionInverse: {
+            Value matrix;
+            if (!EvaluateInto(node->GetArgument(0), stack, row, column, &matrix, error, depth + 1)) return false;
+            return MatrixInverse(matrix, out, error);
+        }
         default: {
             Value left, right;
             if (!EvaluateInto(node->GetArgument(0), stack, row, column, &left, error, depth + 1) ||

@@ -25,6 +25,7 @@
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "engine/spreadsheet/functions/LookupFunctions.h"
 #include "platform/foundation/Null.h"
 #include "platform/foundation/TextServices.h"
 
@@ -378,21 +379,54 @@ bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError*
 
 namespace {
 
+// Whether an argument is a call of INDIRECT or OFFSET, whose result is a reference.
+bool isReferenceCall(Object* entry) {
+    auto* cell = cast<Cell>(FunctionHandler::Argument(entry));
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return false;
+    const Ref<CalculatedCell> node = cell->GetFormulaNode();
+    return node && node->GetType() == CalculatedCell::NodeFunction &&
+           LookupFunctions::MakesReference(node->GetFunction());
+}
+
+// The written arguments with each call of INDIRECT or OFFSET among them replaced by the reference it
+// makes, so that SUM(OFFSET(A1,0,0,3)) adds the three cells as SUM(A1:A3) would; the node's own
+// list when there is none.
+Ref<Array> WrittenCallArgs(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column) {
+    MutableArray* args = node->GetArgs_();
+    Ref<MutableArray> resolved;
+    for (uint32_t i = 0; i < args->count(); ++i) {
+        if (!isReferenceCall(args->objectAtIndex(i))) continue;
+        if (!resolved) {
+            resolved = MutableArray::create();
+            for (const Ref<Object>& entry : args->objects()) resolved->addObject(entry);
+        }
+        // A call that makes no reference stays as it is: read as a value, it is its error, which
+        // IFERROR can take as any other.
+        WorksheetError own;
+        Ref<CellBase> reference =
+            LookupFunctions::AsReference(FunctionHandler::Argument(args->objectAtIndex(i)), stack, row, column, &own);
+        if (reference) resolved->replaceObjectAtIndex(i, Ref<Object>(std::move(reference)));
+    }
+    if (resolved) return resolved;
+    return Ref<Array>(args);
+}
+
 // The values a handler's callbacks see, and how many: the written arguments as they are, or
 // flattened. Null when flattening failed (the holder says why).
-Ref<Array> CallValues(CalculatedCell* node, FunctionHandler* handler, MutableArray* stack, uint32_t row,
-                      uint32_t column, WorksheetError* error) {
-    if (handler->GetPassRangesAsIs()) return node->GetArgs_();
+Ref<Array> CallValues(Array* written, FunctionHandler* handler, MutableArray* stack, uint32_t row, uint32_t column,
+                      WorksheetError* error) {
+    if (handler->GetPassRangesAsIs()) return Ref<Array>(written);
     Ref<MutableArray> values = MutableArray::create();
     // One value per written argument unless a range or array spreads: room for those at once.
-    values->mutableObjects().reserve(node->GetArgumentCount());
+    values->mutableObjects().reserve(written->count());
     if (!CalculatedCell::EvaluatesArrayFormula()) {
-        if (!node->GetArgumentCells(values.get(), error)) return nullptr;
+        for (const Ref<Object>& entry : written->objects())
+            if (!appendCallArgumentCells(values.get(), entry, error)) return nullptr;
         return values;
     }
     // In an array formula an argument that is an operator over ranges is read element by element,
     // as an argument that takes an array reads it: {=SUM(A2:A11*B2:B11)} sums ten products.
-    for (const Ref<Object>& entry : node->GetArgs_()->objects()) {
+    for (const Ref<Object>& entry : written->objects()) {
         CellBase* argument = FunctionHandler::Argument(entry.get());
         if (!argument || !ArrayExpression::IsArrayExpression(argument)) {
             if (!appendCallArgumentCells(values.get(), entry, error)) return nullptr;
@@ -432,10 +466,11 @@ double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t r
         error->SetInvalidArgs();
         return 0.0;
     }
-    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
+    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return 0.0;
     double result = 0.0;
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {
@@ -452,10 +487,11 @@ Ref<String> CalculatedCell::IterateStringFunctionArgs(CellFormat* format, Mutabl
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
+    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return error->GetErrorValue();
     Ref<MutableString> result = MutableString::create();
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {
@@ -471,10 +507,11 @@ Ref<Date> CalculatedCell::IterateDateFunctionArgs(MutableArray* stack, uint32_t 
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
+    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return nullptr;
     Ref<ObjectRef> holder = make<ObjectRef>();
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {
@@ -490,10 +527,11 @@ bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t ro
         error->SetInvalidArgs();
         return false;
     }
-    Ref<Array> values = CallValues(this, handler, stack, row, column, error);
+    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return false;
     bool result = false;
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {

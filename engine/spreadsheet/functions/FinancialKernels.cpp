@@ -428,6 +428,87 @@ bool securityYears(double settlement, double maturity, double basis, double* yea
 
 }  // namespace
 
+KernelResult Vdb(double cost, double salvage, double life, double start, double end, double factor, bool noSwitch) {
+    if (!(cost >= 0.0) || !(salvage >= 0.0) || !(life > 0.0) || !(factor > 0.0) || !(start >= 0.0) || !(end >= start) ||
+        !(end <= life))
+        return Failure(ErrorNum);
+    double value = cost, total = 0.0;
+    bool straight = false;
+    const double last = std::ceil(end);
+    for (double period = 1.0; period <= last; period += 1.0) {
+        const double declining = std::min(value * factor / life, std::max(0.0, value - salvage));
+        double part = declining;
+        if (!noSwitch) {
+            const double straightLine = std::max(0.0, value - salvage) / std::max(1.0, life - (period - 1.0));
+            if (straight || straightLine > declining) {
+                straight = true;
+                part = straightLine;
+            }
+        }
+        // The share of this period between start and end.
+        const double share = std::min(end, period) - std::max(start, period - 1.0);
+        if (share > 0.0) total += part * share;
+        value -= part;
+    }
+    return Checked(total);
+}
+
+namespace {
+
+// The terms both French depreciations check, and the share of the first year.
+bool amortisationTerms(double cost, double purchased, double firstPeriod, double salvage, double period, double rate,
+                       double basis, double* firstShare) {
+    const double b = std::trunc(basis);
+    if (!(cost > 0.0) || !(salvage >= 0.0) || !(salvage <= cost) || !(rate > 0.0) || !(period >= 0.0) ||
+        !(b >= 0.0 && b <= 4.0) || b == 2.0 || std::floor(purchased) > std::floor(firstPeriod))
+        return false;
+    return DateOperations::YearFrac(purchased, firstPeriod, static_cast<int64_t>(b), firstShare) == 0;
+}
+
+}  // namespace
+
+KernelResult AmorLinc(double cost, double purchased, double firstPeriod, double salvage, double period, double rate,
+                      double basis) {
+    double share = 0.0;
+    if (!amortisationTerms(cost, purchased, firstPeriod, salvage, period, rate, basis, &share))
+        return Failure(ErrorNum);
+    const double yearly = cost * rate, first = share * rate * cost, depreciable = cost - salvage;
+    const double n = std::trunc(period);
+    if (n == 0.0) return Checked(std::min(first, depreciable));
+    const double whole = std::floor((depreciable - first) / yearly);
+    if (n <= whole) return Checked(yearly);
+    if (n == whole + 1.0) return Checked(std::max(0.0, depreciable - yearly * whole - first));
+    return Value(0.0);
+}
+
+KernelResult AmorDegrc(double cost, double purchased, double firstPeriod, double salvage, double period, double rate,
+                       double basis) {
+    double share = 0.0;
+    if (!amortisationTerms(cost, purchased, firstPeriod, salvage, period, rate, basis, &share))
+        return Failure(ErrorNum);
+    const double life = 1.0 / rate;
+    const double coefficient = life < 3.0 ? 1.0 : life < 5.0 ? 1.5 : life <= 6.0 ? 2.0 : 2.5;
+    const double declining = rate * coefficient;
+    double part = std::round(share * declining * cost);
+    double value = cost - part;
+    double rest = value - salvage;
+    const double n = std::trunc(period);
+    for (double year = 0.0; year < n; year += 1.0) {
+        part = std::round(declining * value);
+        rest -= part;
+        // Past the salvage: half of what is left in the two years that end the life, then nothing.
+        if (rest < 0.0) return Value(n - year <= 1.0 ? std::round(value * 0.5) : 0.0);
+        value -= part;
+    }
+    return Checked(part);
+}
+
+KernelResult FvSchedule(double principal, std::span<const double> rates) {
+    double value = principal;
+    for (double rate : rates) value *= 1.0 + rate;
+    return Checked(value);
+}
+
 KernelResult Disc(double settlement, double maturity, double price, double redemption, double basis) {
     double years = 0.0;
     if (!(price > 0.0) || !(redemption > 0.0) || !securityYears(settlement, maturity, basis, &years))

@@ -33,6 +33,24 @@ KernelResult Xirr(std::span<const double> values, std::span<const double> days, 
 KernelResult Sln(double cost, double salvage, double life);
 KernelResult Syd(double cost, double salvage, double life, double period);
 KernelResult Ddb(double cost, double salvage, double life, double period, double factor);
+// Variable declining balance: the depreciation from the start to the end period (parts of periods
+// counted by their share), each period's at factor / life of the value left, switching to
+// straight-line over the rest of the life once that is more unless noSwitch; never below the
+// salvage. "#NUM!" for a cost or salvage below 0, a life or factor not above 0, or periods out of
+// order or outside the life.
+KernelResult Vdb(double cost, double salvage, double life, double start, double end, double factor, bool noSwitch);
+// The French depreciation of an asset bought on one day (a 1900-system serial) whose first period
+// ends on another: the share of the first year (the basis's year fraction of the two days, 0 to 4
+// but 2), then whole years, of the cost at the rate, straight-line (AMORLINC) or declining at the
+// rate times 1.5, 2 or 2.5 for lives (1 / rate) from 3, 5 and over 6 years, rounded to whole
+// units, half the rest in the last two years (AMORDEGRC); 0 once the salvage is reached. "#NUM!"
+// for a cost, salvage or rate outside their domains, a period below 0 or another basis.
+KernelResult AmorLinc(double cost, double purchased, double firstPeriod, double salvage, double period, double rate,
+                      double basis);
+KernelResult AmorDegrc(double cost, double purchased, double firstPeriod, double salvage, double period, double rate,
+                       double basis);
+// A principal grown by each of the rates in turn.
+KernelResult FvSchedule(double principal, std::span<const double> rates);
 // The interest and the principal parts of payment period (1 to periods) of a loan; "#NUM!" for a
 // period outside the loan.
 KernelResult Ipmt(double rate, double period, double periods, double presentValue, double futureValue, bool type);

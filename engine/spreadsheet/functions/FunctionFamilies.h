@@ -30,5 +30,7 @@ Ref<FunctionHandler> newCriteriaFunctionHandler(const FunctionRegistration& regi
 // The functions of a few numbers read together: distributions, depreciation and loan parts,
 // QUOTIENT, FACTDOUBLE, DELTA, GESTEP, ERF, ERFC.
 Ref<FunctionHandler> newNumberCallFunctionHandler(const FunctionRegistration& registration);
+// COMPLEX and the IM functions.
+Ref<FunctionHandler> newComplexFunctionHandler(const FunctionRegistration& registration);
 
 }  // namespace tsr::FunctionFamilies

@@ -18,7 +18,7 @@ constexpr FamilyCreator kFamilies[] = {
     FunctionFamilies::newFinancialFunctionHandler,   FunctionFamilies::newTextFunctionHandler,
     FunctionFamilies::newTextFormatFunctionHandler,  FunctionFamilies::newDateTimeFunctionHandler,
     FunctionFamilies::newLookupFunctionHandler,      FunctionFamilies::newCriteriaFunctionHandler,
-    FunctionFamilies::newNumberCallFunctionHandler,
+    FunctionFamilies::newNumberCallFunctionHandler,  FunctionFamilies::newComplexFunctionHandler,
 };
 
 Ref<FunctionHandler> NewWorkingHandler(const FunctionRegistration& registration) {

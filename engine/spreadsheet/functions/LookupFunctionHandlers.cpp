@@ -14,9 +14,12 @@ constexpr FamilyMember kLookupFamily[] = {
     {LookupFunctions::kMATCH, NewFamilyHandler<MatchFunctionHandler>},
     {LookupFunctions::kROWS, NewFamilyHandler<RowsColsFunctionHandler>},
     {LookupFunctions::kCOLUMNS, NewFamilyHandler<RowsColsFunctionHandler>},
+    {LookupFunctions::kAREAS, NewFamilyHandler<RowsColsFunctionHandler>},
     {LookupFunctions::kADDRESS, NewFamilyHandler<AddressFunctionHandler>},
     {LookupFunctions::kCHOOSE, NewFamilyHandler<IndexFunctionHandler>},
     {LookupFunctions::kLOOKUP, NewFamilyHandler<IndexFunctionHandler>},
+    {LookupFunctions::kINDIRECT, NewFamilyHandler<IndexFunctionHandler>},
+    {LookupFunctions::kOFFSET, NewFamilyHandler<IndexFunctionHandler>},
 };
 
 // The selected value; null for an empty position or after an error.

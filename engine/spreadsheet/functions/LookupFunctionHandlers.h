@@ -12,7 +12,7 @@ protected:
     std::u16string ComputeText(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
-// INDEX, CHOOSE and LOOKUP answer the selected value in that value's own kind.
+// INDEX, CHOOSE, LOOKUP, INDIRECT and OFFSET answer the selected value in that value's own kind.
 class IndexFunctionHandler final : public FamilyFunctionHandler {
 public:
     using FamilyFunctionHandler::FamilyFunctionHandler;
@@ -35,7 +35,7 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
-// ROWS (75) and COLUMNS (76), told apart by the id.
+// ROWS (75), COLUMNS (76) and AREAS (73), told apart by the id.
 class RowsColsFunctionHandler final : public FamilyFunctionHandler {
 public:
     using FamilyFunctionHandler::FamilyFunctionHandler;

@@ -5,6 +5,7 @@
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -12,6 +13,7 @@
 #include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/LookupOperations.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
@@ -293,6 +295,19 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
             }
             return 1.0;
         }
+        case kAREAS: {
+            // One rectangle a reference or range names; anything else is no reference.
+            const int32_t kind = KindOf(call.At(0));
+            if (kind != CellBase::ValueKindRange && kind != CellBase::ValueKindReference) {
+                call.error->SetInvalidValue();
+                return 0.0;
+            }
+            if (!static_cast<CellRefBase*>(call.At(0))->GetValid()) {
+                call.error->SetInvalidReference();
+                return 0.0;
+            }
+            return 1.0;
+        }
         default: call.error->SetInvalidName(); return 0.0;
     }
 }
@@ -448,9 +463,248 @@ Ref<CellBase> LookupTarget(const FunctionCall& call, bool* found) {
     return Ref<CellBase>(sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row)).get());
 }
 
+namespace {
+
+// One corner of a reference text: a column, a row, or both (-1 for the one not written).
+struct WrittenCorner {
+    int64_t column = -1;
+    int64_t row = -1;
+};
+
+// "$A$1", "A1", "A", "1": letters, then digits, each with an optional "$" before it.
+bool readA1Corner(std::u16string_view text, WrittenCorner* corner) {
+    size_t i = 0;
+    if (i < text.size() && text[i] == u'$') ++i;
+    const size_t letters = i;
+    while (i < text.size() && ((text[i] >= u'A' && text[i] <= u'Z') || (text[i] >= u'a' && text[i] <= u'z'))) ++i;
+    const std::u16string_view columnText = text.substr(letters, i - letters);
+    if (columnText.empty() && letters != 0) return false;
+    if (i < text.size() && text[i] == u'$') {
+        if (columnText.empty()) return false;
+        ++i;
+    }
+    const size_t digits = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+    const std::u16string_view rowText = text.substr(digits, i - digits);
+    if (i != text.size() || (columnText.empty() && rowText.empty()) || columnText.size() > 3) return false;
+    if (!columnText.empty()) corner->column = WorkbookHelper::ColumnIndexOfLetters(columnText);
+    if (!rowText.empty()) corner->row = WorkbookHelper::RowIndexOfDigits(rowText);
+    return (columnText.empty() || corner->column >= 0) && (rowText.empty() || corner->row >= 0);
+}
+
+// "R1C1", "R[-1]C", "RC[2]", "R2", "C3": each part absolute, relative in brackets, or the formula's
+// own row or column when no number follows; a part left out is the whole row or column.
+bool readR1C1Part(std::u16string_view text, size_t* i, char16_t letter, int64_t own, int64_t* value) {
+    if (*i >= text.size() || (text[*i] != letter && text[*i] != letter + (u'a' - u'A'))) return false;
+    ++*i;
+    const bool relative = *i < text.size() && text[*i] == u'[';
+    if (relative) ++*i;
+    bool negative = false;
+    if (relative && *i < text.size() && text[*i] == u'-') {
+        negative = true;
+        ++*i;
+    }
+    int64_t number = 0;
+    size_t digits = 0;
+    for (; *i < text.size() && text[*i] >= u'0' && text[*i] <= u'9'; ++*i, ++digits)
+        number = std::min<int64_t>(number * 10 + (text[*i] - u'0'), int64_t(1) << 40);
+    if (relative) {
+        if (digits == 0 || *i >= text.size() || text[*i] != u']') return false;
+        ++*i;
+        *value = own + (negative ? -number : number);
+    } else {
+        *value = digits == 0 ? own : number - 1;
+    }
+    return true;
+}
+
+bool readR1C1Corner(std::u16string_view text, uint32_t row, uint32_t column, WrittenCorner* corner) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == u'R' || text[i] == u'r') &&
+        !readR1C1Part(text, &i, u'R', int64_t(row), &corner->row))
+        return false;
+    if (i < text.size() && !readR1C1Part(text, &i, u'C', int64_t(column), &corner->column)) return false;
+    return i == text.size() && i != 0;
+}
+
+// The sheet part of a reference text ("Sheet1!", "'My sheet'!"), taken off the front; empty when
+// the text names none. False for a quoted name left open.
+bool takeSheetName(std::u16string_view* text, std::u16string* sheet) {
+    if (!text->empty() && (*text)[0] == u'\'') {
+        for (size_t i = 1; i < text->size(); ++i) {
+            if ((*text)[i] != u'\'') {
+                sheet->push_back((*text)[i]);
+                continue;
+            }
+            if (i + 1 < text->size() && (*text)[i + 1] == u'\'') {
+                sheet->push_back(u'\'');
+                ++i;
+                continue;
+            }
+            if (i + 1 >= text->size() || (*text)[i + 1] != u'!' || sheet->empty()) return false;
+            *text = text->substr(i + 2);
+            return true;
+        }
+        return false;
+    }
+    const size_t bang = text->find(u'!');
+    if (bang == std::u16string_view::npos) return true;
+    *sheet = std::u16string(text->substr(0, bang));
+    *text = text->substr(bang + 1);
+    return !sheet->empty();
+}
+
+// The reference a text names, made on the given sheet; null with "#REF!" when it names none.
+Ref<CellBase> indirectReference(const std::u16string& written, bool a1, const FunctionCall& call, Worksheet* sheet) {
+    std::u16string_view text = written;
+    std::u16string sheetName;
+    WrittenCorner first, second;
+    bool valid = takeSheetName(&text, &sheetName);
+    const size_t colon = text.find(u':');
+    const std::u16string_view one = text.substr(0, colon);
+    const std::u16string_view other =
+        colon == std::u16string_view::npos ? std::u16string_view() : text.substr(colon + 1);
+    const auto readCorner = [&](std::u16string_view part, WrittenCorner* corner) {
+        return a1 ? readA1Corner(part, corner) : readR1C1Corner(part, call.row, call.column, corner);
+    };
+    valid = valid && readCorner(one, &first);
+    if (valid && colon != std::u16string_view::npos) valid = readCorner(other, &second);
+    else second = first;
+    // A whole column ("A:B") or row ("1:2") has its two corners of the same kind; a single corner
+    // names a cell.
+    const bool columns = first.row < 0 && second.row < 0, rows = first.column < 0 && second.column < 0;
+    if (valid && (columns || rows) && colon == std::u16string_view::npos) valid = false;
+    if (valid && !columns && !rows && (first.row < 0 || first.column < 0 || second.row < 0 || second.column < 0))
+        valid = false;
+    if (valid && columns) {
+        first.row = 0;
+        second.row = CellRefBase::kMaxRows - 1;
+    }
+    if (valid && rows) {
+        first.column = 0;
+        second.column = CellRefBase::kMaxColumns - 1;
+    }
+    if (!valid || !CellRefBase::IsRowOnSheet(first.row) || !CellRefBase::IsRowOnSheet(second.row) ||
+        !CellRefBase::IsColumnOnSheet(first.column) || !CellRefBase::IsColumnOnSheet(second.column)) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    Ref<String> name = sheetName.empty() ? nullptr : String::create(sheetName);
+    Ref<CellBase> made =
+        first.row == second.row && first.column == second.column
+            ? WorkbookHelper::CreateCellReferenceAt(sheet, name.get(), false, first.column, false, first.row)
+            : WorkbookHelper::CreateCellRangeAt(sheet, name.get(), false, first.column, false, first.row, false,
+                                                second.column, false, second.row);
+    if (!static_cast<CellRefBase*>(made.get())->GetValid()) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    return made;
+}
+
+Ref<CellBase> offsetReference(const FunctionCall& call, Worksheet* sheet) {
+    const Ref<CellBase> base = AsReference(call.At(0), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return nullptr;
+    const int32_t kind = KindOf(base.get());
+    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
+        call.error->SetInvalidValue();
+        return nullptr;
+    }
+    auto* reference = static_cast<CellRefBase*>(base.get());
+    if (!reference->GetValid()) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    int64_t top = reference->GetRow(), left = reference->GetCol(), height = 1, width = 1;
+    if (kind == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(base.get());
+        top = range->GetTopRow();
+        left = range->GetLeftCol();
+        height = range->GetHeight();
+        width = range->GetWidth();
+    }
+    const int64_t rows = TextOperations::WholeNumber(NumberAt(call, 1));
+    const int64_t columns = TextOperations::WholeNumber(NumberAt(call, 2));
+    if (call.Has(3) && call.At(3)) height = TextOperations::WholeNumber(NumberAt(call, 3));
+    if (call.Has(4) && call.At(4)) width = TextOperations::WholeNumber(NumberAt(call, 4));
+    if (Failed(call)) return nullptr;
+    top += rows;
+    left += columns;
+    // A height or width of 0 covers nothing, and one below it is not a size.
+    if (height < 1 || width < 1 || !CellRefBase::IsRowOnSheet(top) || !CellRefBase::IsColumnOnSheet(left) ||
+        !CellRefBase::IsRowOnSheet(top + height - 1) || !CellRefBase::IsColumnOnSheet(left + width - 1)) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    Worksheet* target = reference->GetRefWorksheet();
+    if (height == 1 && width == 1)
+        return CellReference::cellReference(sheet, target, int32_t(left), int32_t(top), false, false);
+    return CellRange::cellRange(sheet, target, int32_t(left), int32_t(top), int32_t(left + width - 1),
+                                int32_t(top + height - 1), false, false, false, false);
+}
+
+// The sheet the call's formula is on: its arguments are made on it.
+Worksheet* sheetOfCall(const FunctionCall& call) {
+    for (CellBase* written : call.written)
+        if (written && written->GetParentWorksheet()) return written->GetParentWorksheet();
+    for (CellBase* argument : call.args)
+        if (argument && argument->GetParentWorksheet()) return argument->GetParentWorksheet();
+    return nullptr;
+}
+
+}  // namespace
+
+bool MakesReference(int32_t function) { return function == kINDIRECT || function == kOFFSET; }
+
+Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet* sheet) {
+    if (function == kOFFSET) return offsetReference(call, sheet);
+    const std::u16string text = AV::Text(call.At(0), call.stack, call.row, call.column, call.error);
+    const bool a1 =
+        call.Has(1) && call.At(1) ? AV::Logical(call.At(1), call.stack, call.row, call.column, call.error) : true;
+    if (Failed(call)) return nullptr;
+    return indirectReference(text, a1, call, sheet);
+}
+
+Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
+                          WorksheetError* error) {
+    auto* cell = cast<Cell>(argument);
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode())
+        return Ref<CellBase>(argument);
+    const Ref<CalculatedCell> node = cell->GetFormulaNode();
+    if (!node || node->GetType() != CalculatedCell::NodeFunction || !MakesReference(node->GetFunction()))
+        return Ref<CellBase>(argument);
+    FunctionCall call;
+    for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) call.args.push_back(node->GetArgument(i));
+    call.written = call.args;
+    call.stack = stack;
+    call.row = row;
+    call.column = column;
+    call.error = error;
+    return ReferenceOf(node->GetFunction(), call, cell->GetParentWorksheet());
+}
+
 Ref<CellBase> SelectedTarget(int32_t function, const FunctionCall& call, bool* found) {
     if (function == kCHOOSE) return ChooseTarget(call, found);
     if (function == kLOOKUP) return LookupTarget(call, found);
+    if (MakesReference(function)) {
+        *found = false;
+        const Ref<CellBase> reference = ReferenceOf(function, call, sheetOfCall(call));
+        if (!reference) return nullptr;
+        Ref<CellReference> cell;
+        if (reference->GetType() == CellBase::ValueKindReference) {
+            cell = static_cast<CellReference*>(reference.get());
+        } else {
+            auto* range = static_cast<CellRange*>(reference.get());
+            if (range->GetPositionCount() == 1) {
+                *found = true;
+                return range->GetCellInRange(0, 0, call.error);
+            }
+            cell = range->IntersectionAt(call.row, call.column, call.error);
+            if (!cell) return nullptr;
+        }
+        *found = true;
+        return cell->GetCell();
+    }
     return IndexTarget(call, found);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/functions/MathKernels.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -281,4 +282,41 @@ KernelResult FactDouble(double n) {
     }
     return Checked(product);
 }
+KernelResult Determinant(std::span<const double> matrix, size_t size) {
+    if (size == 0 || matrix.size() != size * size) return Failure(ErrorValue);
+    std::vector<double> a(matrix.begin(), matrix.end());
+    double determinant = 1.0;
+    for (size_t column = 0; column < size; ++column) {
+        size_t pivot = column;
+        for (size_t row = column + 1; row < size; ++row)
+            if (std::fabs(a[row * size + column]) > std::fabs(a[pivot * size + column])) pivot = row;
+        if (a[pivot * size + column] == 0.0) return Value(0.0);
+        if (pivot != column) {
+            for (size_t k = 0; k < size; ++k) std::swap(a[pivot * size + k], a[column * size + k]);
+            determinant = -determinant;
+        }
+        const double head = a[column * size + column];
+        determinant *= head;
+        for (size_t row = column + 1; row < size; ++row) {
+            const double factor = a[row * size + column] / head;
+            if (factor == 0.0) continue;
+            for (size_t k = column; k < size; ++k) a[row * size + k] -= factor * a[column * size + k];
+        }
+    }
+    return Checked(determinant);
+}
+
+KernelResult SeriesSum(double x, double n, double m, std::span<const double> coefficients) {
+    double sum = 0.0;
+    for (size_t i = 0; i < coefficients.size(); ++i)
+        sum += coefficients[i] * std::pow(x, n + static_cast<double>(i) * m);
+    return Checked(sum);
+}
+
+KernelResult RandBetween(double bottom, double top, double draw) {
+    const double low = std::ceil(bottom), high = std::floor(top);
+    if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high)) return Failure(ErrorNum);
+    return Checked(std::min(high, low + std::floor(draw * (high - low + 1.0))));
+}
+
 }  // namespace tsr::FunctionKernels

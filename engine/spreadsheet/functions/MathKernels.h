@@ -28,6 +28,14 @@ KernelResult Ceiling(double x, double significance);
 KernelResult MRound(double x, double multiple);
 KernelResult Even(double x);
 KernelResult Odd(double x);
+// The determinant of a square matrix of `size` rows held row by row (Gaussian elimination with
+// the largest pivot of each column).
+KernelResult Determinant(std::span<const double> matrix, size_t size);
+// RANDBETWEEN: the whole number the draw (0 up to, not including, 1) falls on among those from
+// bottom (rounded up) to top (rounded down); "#NUM!" when there is none.
+KernelResult RandBetween(double bottom, double top, double draw);
+// The power series sum of coefficient i times x^(n + i m).
+KernelResult SeriesSum(double x, double n, double m, std::span<const double> coefficients);
 
 KernelResult Mod(double dividend, double divisor);
 KernelResult Power(double base, double exponent);

@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "engine/spreadsheet/functions/BondKernels.h"
 #include "engine/spreadsheet/functions/EngineeringKernels.h"
 #include "engine/spreadsheet/functions/FinancialKernels.h"
 #include "engine/spreadsheet/functions/FunctionFamilies.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
 #include "engine/spreadsheet/functions/StatisticalKernels.h"
+#include "platform/foundation/Null.h"
 
 namespace tsr {
 
@@ -78,18 +82,62 @@ enum : int32_t {
     kTBillEq = 1070,
     kTBillPrice = 1071,
     kTBillYield = 1072,
+    kVdb = 1095,
+    kCoupDayBs = 1103,
+    kCoupDays = 1104,
+    kCoupDaysNc = 1105,
+    kCoupNcd = 1106,
+    kCoupNum = 1107,
+    kCoupPcd = 1108,
+    kPrice = 1063,
+    kYield = 1077,
+    kDuration = 1017,
+    kMDuration = 1051,
+    kPriceDisc = 1064,
+    kYieldDisc = 1078,
+    kPriceMat = 1065,
+    kYieldMat = 1079,
+    kAccrIntM = 554,
+    kTTest = 462,
+    kFTest = 434,
+    kChiTest = 422,
+    kZTest = 464,
+    kMDeterm = 67,
+    kSeriesSum = 1069,
+    kFvSchedule = 1024,
+    kPercentRank = 449,
+    kRandBetween = 80,
+    kAmorDegrc = 555,
+    kAmorLinc = 556,
+    kProb = 451,
 };
 
-// The functions whose first two arguments are dates: settlement and maturity.
-bool takesTwoDatesFirst(int32_t function) {
+// How many of the function's first arguments are dates: settlement and maturity, and the issue of
+// a security paying at maturity.
+size_t leadingDates(int32_t function) {
     switch (function) {
         case kDisc:
         case kIntRate:
         case kReceived:
         case kTBillEq:
         case kTBillPrice:
-        case kTBillYield: return true;
-        default: return false;
+        case kTBillYield:
+        case kCoupDayBs:
+        case kCoupDays:
+        case kCoupDaysNc:
+        case kCoupNcd:
+        case kCoupNum:
+        case kCoupPcd:
+        case kPrice:
+        case kYield:
+        case kDuration:
+        case kMDuration:
+        case kPriceDisc:
+        case kYieldDisc:
+        case kAccrIntM: return 2;
+        case kPriceMat:
+        case kYieldMat: return 3;
+        default: return 0;
     }
 }
 
@@ -146,10 +194,29 @@ constexpr int32_t kNumberCallFunctions[] = {
     kTBillEq,
     kTBillPrice,
     kTBillYield,
+    kVdb,
+    kCoupDayBs,
+    kCoupDays,
+    kCoupDaysNc,
+    kCoupNcd,
+    kCoupNum,
+    kCoupPcd,
+    kPrice,
+    kYield,
+    kDuration,
+    kMDuration,
+    kPriceDisc,
+    kYieldDisc,
+    kPriceMat,
+    kYieldMat,
+    kAccrIntM,
+    kRandBetween,
+    kAmorDegrc,
+    kAmorLinc,
 };
 
 // The most arguments any of them takes.
-constexpr size_t kNumberCallArguments = 6;
+constexpr size_t kNumberCallArguments = 7;
 
 KernelResult numberCallResult(int32_t function, const std::array<double, kNumberCallArguments>& a,
                               const std::array<bool, kNumberCallArguments>& given) {
@@ -209,6 +276,30 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
         case kTBillEq: return TBillEq(a[0], a[1], a[2]);
         case kTBillPrice: return TBillPrice(a[0], a[1], a[2]);
         case kTBillYield: return TBillYield(a[0], a[1], a[2]);
+        // A double declining balance that switches to straight-line unless told otherwise.
+        case kVdb: return Vdb(a[0], a[1], a[2], a[3], a[4], given[5] ? a[5] : 2.0, a[6] != 0.0);
+        case kCoupDayBs: return CoupDayBs(a[0], a[1], a[2], a[3]);
+        case kCoupDays: return CoupDays(a[0], a[1], a[2], a[3]);
+        case kCoupDaysNc: return CoupDaysNc(a[0], a[1], a[2], a[3]);
+        case kCoupNcd: return CoupNcd(a[0], a[1], a[2], a[3]);
+        case kCoupNum: return CoupNum(a[0], a[1], a[2], a[3]);
+        case kCoupPcd: return CoupPcd(a[0], a[1], a[2], a[3]);
+        case kPrice: return Price(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        case kYield: return Yield(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        case kDuration: return Duration(a[0], a[1], a[2], a[3], a[4], a[5]);
+        case kMDuration: return MDuration(a[0], a[1], a[2], a[3], a[4], a[5]);
+        case kPriceDisc: return PriceDisc(a[0], a[1], a[2], a[3], a[4]);
+        case kYieldDisc: return YieldDisc(a[0], a[1], a[2], a[3], a[4]);
+        case kPriceMat: return PriceMat(a[0], a[1], a[2], a[3], a[4], a[5]);
+        case kYieldMat: return YieldMat(a[0], a[1], a[2], a[3], a[4], a[5]);
+        // Dates at the second and third places; the basis 0 unless given.
+        case kAmorDegrc: return AmorDegrc(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        case kAmorLinc: return AmorLinc(a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+        // From 0 up to, but not including, 1, as RAND draws it.
+        case kRandBetween:
+            return RandBetween(a[0], a[1], static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1.0));
+        // A par value of 1,000 unless given.
+        case kAccrIntM: return AccrIntM(a[0], a[1], a[2], given[3] ? a[3] : 1000.0, a[4]);
         default: return Failure(WorksheetError::ErrorName);
     }
 }
@@ -217,6 +308,18 @@ Ref<FunctionHandler> newNumberCallHandler(const FunctionRegistration& registrati
     if (registration.function == kSubtotal) return make<SubtotalFunctionHandler>(registration);
     if (registration.function == kForecast) return make<ForecastFunctionHandler>(registration);
     if (registration.function == kMirr) return make<MirrFunctionHandler>(registration);
+    switch (registration.function) {
+        case kTTest:
+        case kFTest:
+        case kChiTest:
+        case kZTest:
+        case kMDeterm:
+        case kSeriesSum:
+        case kFvSchedule:
+        case kPercentRank:
+        case kProb: return make<RangeCallFunctionHandler>(registration);
+        default: break;
+    }
     for (int32_t function : kNumberCallFunctions)
         if (function == registration.function) return make<NumberCallFunctionHandler>(registration);
     return nullptr;
@@ -236,9 +339,10 @@ double NumberCallFunctionHandler::ComputeNumber(const FunctionCall& call, Collec
         // An argument left empty takes its default, as one not written does.
         if (!call.At(i)) continue;
         given[i] = true;
-        values[i] = i < 2 && takesTwoDatesFirst(m_eFunction)
-                        ? ArgumentValues::DateSerial(call.At(i), call.stack, call.row, call.column, call.error)
-                        : ArgumentValues::Number(call.At(i), call.stack, call.row, call.column, call.error);
+        const bool date = i < leadingDates(m_eFunction) ||
+                          ((m_eFunction == kAmorDegrc || m_eFunction == kAmorLinc) && (i == 1 || i == 2));
+        values[i] = date ? ArgumentValues::DateSerial(call.At(i), call.stack, call.row, call.column, call.error)
+                         : ArgumentValues::Number(call.At(i), call.stack, call.row, call.column, call.error);
     }
     if (Failed(call)) return 0.0;
     const KernelResult result = numberCallResult(m_eFunction, values, given);
@@ -386,6 +490,182 @@ double MirrFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArg
     const KernelResult result = Mirr(values, finance, reinvest);
     if (!result.ok()) call.error->SetErrorType(result.error);
     return result.ok() ? result.value : 0.0;
+}
+
+namespace {
+
+// The cells of a written range, reference, array constant or single value in reading order, with
+// the shape; false for an invalid range or one larger than a whole column.
+struct WrittenCells {
+    std::vector<Ref<CellBase>> cells;
+    size_t rows = 0;
+    size_t columns = 0;
+};
+
+bool writtenCells(CellBase* written, const FunctionCall& call, WrittenCells* out) {
+    if (!written) return false;
+    if (written->GetType() == CellBase::ValueKindArray) {
+        auto* array = static_cast<CellArray*>(written);
+        Ref<MutableArray> list = MutableArray::create();
+        if (!array->GetCellsInArray(list.get(), call.error)) return false;
+        for (const Ref<Object>& entry : list->objects()) out->cells.emplace_back(cast<CellBase>(entry.get()));
+        out->rows = array->GetRowCount();
+        out->columns = array->GetColumnCount();
+        return out->rows * out->columns == out->cells.size();
+    }
+    if (written->GetType() == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(written);
+        if (!range->GetValid() || range->GetPositionCount() > (1u << 20)) return false;
+        out->rows = range->GetHeight();
+        out->columns = range->GetWidth();
+    } else {
+        out->rows = out->columns = 1;
+    }
+    std::vector<Ref<Cell>> cells;
+    if (cellsOfWritten(written, cells)) {
+        for (Ref<Cell>& cell : cells) out->cells.emplace_back(std::move(cell));
+    } else {
+        out->cells.emplace_back(written);
+    }
+    return true;
+}
+
+// The number a cell holds, or why it holds none: empty, something else, or an error (which is
+// then in the call's holder).
+enum class Held { Number, Empty, Other, Error };
+
+Held heldNumber(CellBase* cell, const FunctionCall& call, double* value) {
+    if (!cell || cell == static_cast<Object*>(Null::null())) return Held::Empty;
+    if (ArgumentValues::TakeErrorValue(cell, call.stack, call.row, call.column, call.error)) return Held::Error;
+    WorksheetError error;
+    const int32_t type = cell->GetBaseType(call.stack, &error);
+    if (type == CellBase::CellTypeEmpty) return Held::Empty;
+    if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return Held::Other;
+    *value = cell->GetNumberValue(call.stack, call.row, call.column, false, call.error);
+    return Failed(call) ? Held::Error : Held::Number;
+}
+
+// The numbers among the cells, the others passed over.
+bool numbersAmong(const WrittenCells& written, const FunctionCall& call, std::vector<double>* numbers) {
+    for (const Ref<CellBase>& cell : written.cells) {
+        double value = 0.0;
+        const Held held = heldNumber(cell.get(), call, &value);
+        if (held == Held::Error) return false;
+        if (held == Held::Number) numbers->push_back(value);
+    }
+    return true;
+}
+
+// The pairs of two equally shaped lists where both hold numbers.
+bool numberPairs(const WrittenCells& first, const WrittenCells& second, const FunctionCall& call,
+                 std::vector<double>* a, std::vector<double>* b) {
+    for (size_t i = 0; i < first.cells.size() && i < second.cells.size(); ++i) {
+        double x = 0.0, y = 0.0;
+        const Held one = heldNumber(first.cells[i].get(), call, &x);
+        const Held other = heldNumber(second.cells[i].get(), call, &y);
+        if (one == Held::Error || other == Held::Error) return false;
+        if (one != Held::Number || other != Held::Number) continue;
+        a->push_back(x);
+        b->push_back(y);
+    }
+    return true;
+}
+
+double numberArgument(const FunctionCall& call, size_t index) {
+    return ArgumentValues::Number(call.At(index), call.stack, call.row, call.column, call.error);
+}
+
+KernelResult rangeCallResult(int32_t function, const FunctionCall& call) {
+    WrittenCells first, second;
+    if (!writtenCells(call.At(0), call, &first)) return Failure(Failed(call) ? call.error->GetErrorType() : ErrorValue);
+    const bool pairs = function == kTTest || function == kFTest || function == kChiTest || function == kProb;
+    if (pairs && !writtenCells(call.At(1), call, &second))
+        return Failure(Failed(call) ? call.error->GetErrorType() : ErrorValue);
+    std::vector<double> a, b;
+    switch (function) {
+        case kTTest: {
+            const double tails = numberArgument(call, 2), type = numberArgument(call, 3);
+            if (Failed(call)) break;
+            if (std::trunc(type) == 1.0) {
+                if (first.cells.size() != second.cells.size()) return Failure(ErrorNA);
+                if (!numberPairs(first, second, call, &a, &b)) break;
+            } else if (!numbersAmong(first, call, &a) || !numbersAmong(second, call, &b)) {
+                break;
+            }
+            return TTest(a, b, tails, type);
+        }
+        case kFTest:
+            if (!numbersAmong(first, call, &a) || !numbersAmong(second, call, &b)) break;
+            return FTest(a, b);
+        case kChiTest:
+            if (first.rows != second.rows || first.columns != second.columns) return Failure(ErrorNA);
+            if (!numberPairs(first, second, call, &a, &b)) break;
+            if (a.size() != first.cells.size()) return Failure(ErrorValue);
+            return ChiTest(a, b, first.rows, first.columns);
+        case kZTest: {
+            const double x = numberArgument(call, 1);
+            const bool sigmaGiven = call.Has(2) && call.At(2);
+            const double sigma = sigmaGiven ? numberArgument(call, 2) : 0.0;
+            if (Failed(call) || !numbersAmong(first, call, &a)) break;
+            return ZTest(a, x, sigma, sigmaGiven);
+        }
+        case kPercentRank: {
+            const double x = numberArgument(call, 1);
+            const double significance = call.Has(2) && call.At(2) ? numberArgument(call, 2) : 3.0;
+            if (Failed(call) || !numbersAmong(first, call, &a)) break;
+            return PercentRank(a, x, significance);
+        }
+        case kProb: {
+            if (first.cells.size() != second.cells.size()) return Failure(ErrorNA);
+            const double lower = numberArgument(call, 2);
+            const double upper = call.Has(3) && call.At(3) ? numberArgument(call, 3) : lower;
+            if (Failed(call) || !numberPairs(first, second, call, &a, &b)) break;
+            return Prob(a, b, lower, upper);
+        }
+        case kMDeterm:
+            if (first.rows != first.columns) return Failure(ErrorValue);
+            for (const Ref<CellBase>& cell : first.cells) {
+                double value = 0.0;
+                const Held held = heldNumber(cell.get(), call, &value);
+                if (held == Held::Error) return Failure(call.error->GetErrorType());
+                if (held != Held::Number) return Failure(ErrorValue);
+                a.push_back(value);
+            }
+            return Determinant(a, first.rows);
+        case kSeriesSum:
+        case kFvSchedule: {
+            // SERIESSUM(x, n, m, coefficients), FVSCHEDULE(principal, rates).
+            const size_t listAt = function == kSeriesSum ? 3 : 1;
+            WrittenCells list;
+            if (!writtenCells(call.At(listAt), call, &list))
+                return Failure(Failed(call) ? call.error->GetErrorType() : ErrorValue);
+            for (const Ref<CellBase>& cell : list.cells) {
+                double value = 0.0;
+                const Held held = heldNumber(cell.get(), call, &value);
+                if (held == Held::Error) return Failure(call.error->GetErrorType());
+                if (held == Held::Other) return Failure(ErrorValue);
+                a.push_back(held == Held::Number ? value : 0.0);
+            }
+            const double x = numberArgument(call, 0);
+            if (function == kFvSchedule) return Failed(call) ? Failure(call.error->GetErrorType()) : FvSchedule(x, a);
+            const double n = numberArgument(call, 1), m = numberArgument(call, 2);
+            if (Failed(call)) break;
+            return SeriesSum(x, n, m, a);
+        }
+        default: return Failure(ErrorName);
+    }
+    return Failure(Failed(call) ? call.error->GetErrorType() : ErrorValue);
+}
+
+}  // namespace
+
+double RangeCallFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    const KernelResult result = rangeCallResult(m_eFunction, call);
+    if (!result.ok()) {
+        if (!Failed(call)) call.error->SetErrorType(result.error);
+        return 0.0;
+    }
+    return result.value;
 }
 
 namespace FunctionFamilies {

@@ -47,4 +47,17 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
+// The functions of whole ranges or arrays, received as written: TTEST, FTEST, CHITEST and ZTEST
+// over the numbers of their samples (TTEST's pairs and CHITEST's cells taken where both hold
+// numbers), MDETERM of a square range of numbers ("#VALUE!" for an empty or text cell or another
+// shape), SERIESSUM over its coefficients and FVSCHEDULE over its rates (an empty cell a rate of
+// 0, a text "#VALUE!").
+class RangeCallFunctionHandler final : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
 }  // namespace tsr

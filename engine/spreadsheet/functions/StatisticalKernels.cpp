@@ -618,4 +618,132 @@ KernelResult CritBinom(double trials, double probability, double alpha) {
     return Value(n);
 }
 
+namespace {
+
+struct SampleMoments {
+    double count = 0.0;
+    double mean = 0.0;
+    // The sum of squared deviations from the mean.
+    double squares = 0.0;
+};
+
+SampleMoments momentsOf(std::span<const double> values) {
+    SampleMoments m;
+    m.count = static_cast<double>(values.size());
+    if (values.empty()) return m;
+    for (double v : values) m.mean += v;
+    m.mean /= m.count;
+    for (double v : values) m.squares += (v - m.mean) * (v - m.mean);
+    return m;
+}
+
+// Student's t distribution's upper tail beyond |t| for any positive degrees of freedom, times the
+// tails.
+double studentTails(double t, double degrees, double tails) {
+    return tails * 0.5 * regularizedBeta(degrees / (degrees + t * t), degrees / 2.0, 0.5);
+}
+
+}  // namespace
+
+KernelResult TTest(std::span<const double> first, std::span<const double> second, double tails, double type) {
+    const double t = std::trunc(tails), kind = std::trunc(type);
+    if ((t != 1.0 && t != 2.0) || !(kind >= 1.0 && kind <= 3.0)) return Failure(ErrorNum);
+    if (kind == 1.0) {
+        if (first.size() != second.size()) return Failure(ErrorNA);
+        std::vector<double> differences(first.size());
+        for (size_t i = 0; i < first.size(); ++i) differences[i] = first[i] - second[i];
+        const SampleMoments d = momentsOf(differences);
+        if (d.count < 2.0 || d.squares == 0.0) return Failure(ErrorDivZero);
+        const double statistic = d.mean / std::sqrt(d.squares / (d.count - 1.0) / d.count);
+        return Checked(studentTails(std::fabs(statistic), d.count - 1.0, t));
+    }
+    const SampleMoments a = momentsOf(first), b = momentsOf(second);
+    if (a.count < 2.0 || b.count < 2.0) return Failure(ErrorDivZero);
+    const double va = a.squares / (a.count - 1.0), vb = b.squares / (b.count - 1.0);
+    double statistic = 0.0, degrees = 0.0;
+    if (kind == 2.0) {
+        degrees = a.count + b.count - 2.0;
+        const double pooled = (a.squares + b.squares) / degrees;
+        statistic = (a.mean - b.mean) / std::sqrt(pooled * (1.0 / a.count + 1.0 / b.count));
+    } else {
+        const double sa = va / a.count, sb = vb / b.count;
+        if (sa + sb == 0.0) return Failure(ErrorDivZero);
+        statistic = (a.mean - b.mean) / std::sqrt(sa + sb);
+        degrees = (sa + sb) * (sa + sb) / (sa * sa / (a.count - 1.0) + sb * sb / (b.count - 1.0));
+    }
+    if (!std::isfinite(statistic)) return Failure(ErrorDivZero);
+    return Checked(studentTails(std::fabs(statistic), degrees, t));
+}
+
+KernelResult FTest(std::span<const double> first, std::span<const double> second) {
+    const SampleMoments a = momentsOf(first), b = momentsOf(second);
+    if (a.count < 2.0 || b.count < 2.0 || a.squares == 0.0 || b.squares == 0.0) return Failure(ErrorDivZero);
+    const double d1 = a.count - 1.0, d2 = b.count - 1.0;
+    const double f = (a.squares / d1) / (b.squares / d2);
+    const double upper = regularizedBeta(d2 / (d2 + d1 * f), d2 / 2.0, d1 / 2.0);
+    return Checked(std::min(1.0, 2.0 * std::min(upper, 1.0 - upper)));
+}
+
+KernelResult ChiTest(std::span<const double> observed, std::span<const double> expected, size_t rows, size_t columns) {
+    if (observed.size() != expected.size() || observed.size() != rows * columns) return Failure(ErrorNA);
+    if (observed.size() < 2) return Failure(ErrorNA);
+    double statistic = 0.0;
+    for (size_t i = 0; i < observed.size(); ++i) {
+        if (expected[i] == 0.0) return Failure(ErrorDivZero);
+        statistic += (observed[i] - expected[i]) * (observed[i] - expected[i]) / expected[i];
+    }
+    const double degrees =
+        rows > 1 && columns > 1 ? double(rows - 1) * double(columns - 1) : double(rows * columns - 1);
+    if (!(statistic >= 0.0)) return Failure(ErrorNum);
+    return Checked(1.0 - regularizedLowerGamma(degrees / 2.0, statistic / 2.0));
+}
+
+KernelResult ZTest(std::span<const double> sample, double x, double sigma, bool sigmaGiven) {
+    const SampleMoments m = momentsOf(sample);
+    if (m.count < (sigmaGiven ? 1.0 : 2.0)) return Failure(ErrorDivZero);
+    const double deviation = sigmaGiven ? sigma : std::sqrt(m.squares / (m.count - 1.0));
+    if (!(deviation > 0.0)) return Failure(sigmaGiven ? ErrorNum : ErrorDivZero);
+    const KernelResult below = NormDist((m.mean - x) / (deviation / std::sqrt(m.count)), 0.0, 1.0, true);
+    if (!below.ok()) return below;
+    return Checked(1.0 - below.value);
+}
+
+KernelResult PercentRank(std::span<const double> values, double x, double significance) {
+    const double digits = std::trunc(significance);
+    if (values.empty() || !(digits >= 1.0)) return Failure(ErrorNum);
+    std::vector<double> sorted(values.begin(), values.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (x < sorted.front() || x > sorted.back()) return Failure(ErrorNA);
+    const double n = static_cast<double>(sorted.size());
+    // The share of the values below a value of the list.
+    const auto rankOf = [&](double value) {
+        const double below =
+            static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin());
+        return n == 1.0 ? 1.0 : below / (n - 1.0);
+    };
+    double rank = 0.0;
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), x);
+    if (*at == x) {
+        rank = rankOf(x);
+    } else {
+        const double high = *at, low = *(at - 1);
+        rank = rankOf(low) + (x - low) / (high - low) * (rankOf(high) - rankOf(low));
+    }
+    const double scale = std::pow(10.0, std::min(digits, 15.0));
+    // A share that is a hair below a cut point in binary counts as the cut point it stands for.
+    return Checked(std::floor(rank * scale * (1.0 + 1e-14)) / scale);
+}
+
+KernelResult Prob(std::span<const double> values, std::span<const double> probabilities, double lower, double upper) {
+    if (values.size() != probabilities.size()) return Failure(ErrorNA);
+    double total = 0.0, sum = 0.0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!(probabilities[i] >= 0.0 && probabilities[i] <= 1.0)) return Failure(ErrorNum);
+        total += probabilities[i];
+        if (values[i] >= lower && values[i] <= upper) sum += probabilities[i];
+    }
+    if (std::fabs(total - 1.0) > 1e-7) return Failure(ErrorNum);
+    return Checked(sum);
+}
+
 }  // namespace tsr::FunctionKernels

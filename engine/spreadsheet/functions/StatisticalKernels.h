@@ -100,4 +100,24 @@ KernelResult HypGeomDist(double successes, double draws, double populationSucces
 KernelResult NegBinomDist(double failures, double successes, double probability);
 KernelResult CritBinom(double trials, double probability, double alpha);
 
+// The tests of samples. TTEST: the probability of Student's t of the two samples, paired (type
+// 1, over the pairs), of equal variances (2) or of unequal ones (3, with Welch's fractional
+// degrees of freedom), one- or two-tailed; "#N/A" for paired samples of different sizes.
+// FTEST: the two-tailed probability that the variances do not differ. CHITEST: the chi-squared
+// probability of the observed against the expected counts of a table of the given rows and
+// columns. ZTEST: the one-tailed probability of the sample's mean above x, for the given
+// standard deviation of the population or else the sample's own. "#DIV/0!" for samples too
+// small or without spread, "#NUM!" for a tail or type outside its values.
+KernelResult TTest(std::span<const double> first, std::span<const double> second, double tails, double type);
+KernelResult FTest(std::span<const double> first, std::span<const double> second);
+KernelResult ChiTest(std::span<const double> observed, std::span<const double> expected, size_t rows, size_t columns);
+KernelResult ZTest(std::span<const double> sample, double x, double sigma, bool sigmaGiven);
+// PERCENTRANK: the share of the values below x, between the ranks of the values around x where
+// none equals it, cut down (not rounded) to `significance` (truncated) decimals; "#N/A" for an x
+// outside the values, "#NUM!" for a significance below 1 or no values.
+KernelResult PercentRank(std::span<const double> values, double x, double significance);
+// PROB: the sum of the probabilities of the values from lower to upper; "#NUM!" for a probability
+// outside 0 to 1 or probabilities that do not add up to 1.
+KernelResult Prob(std::span<const double> values, std::span<const double> probabilities, double lower, double upper);
+
 }  // namespace tsr::FunctionKernels

@@ -24,6 +24,8 @@ constexpr FamilyMember kTextFamily[] = {
     {TextFunctions::kREPLACE, NewFamilyHandler<ReplaceFunctionHandler>},
     {TextFunctions::kREPT, NewFamilyHandler<ReptFunctionHandler>},
     {TextFunctions::kRIGHT, NewFamilyHandler<RightFunctionHandler>},
+    {TextFunctions::kROMAN, NewFamilyHandler<ReptFunctionHandler>},
+    {TextFunctions::kHYPERLINK, NewFamilyHandler<ReptFunctionHandler>},
     {TextFunctions::kSUBSTITUTE, NewFamilyHandler<SubstituteFunctionHandler>},
     {TextFunctions::kTRIM, NewFamilyHandler<TrimFunctionHandler>},
     {TextFunctions::kUPPER, NewFamilyHandler<UpperFunctionHandler>},

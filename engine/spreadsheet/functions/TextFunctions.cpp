@@ -141,6 +141,22 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
             if (!Failed(call)) code = TO::Replace(&text, start, count, replacement);
             break;
         }
+        // The cell shows the friendly name, or the link where there is none; the link is not
+        // followed from the grid.
+        case kHYPERLINK: text = TextAt(call, call.Has(1) && call.At(1) ? 1 : 0); break;
+        case kROMAN: {
+            const double number = NumberAt(call, 0);
+            // A truth value as the form: TRUE the classic form, FALSE the simplest.
+            double form = 0.0;
+            if (call.Has(1) && call.At(1)) {
+                WorksheetError typeError;
+                form = call.At(1)->GetBaseType(call.stack, &typeError) == CellBase::CellTypeLogical
+                           ? (call.At(1)->GetLogicalValue(call.stack, call.row, call.column, call.error) ? 0.0 : 4.0)
+                           : NumberAt(call, 1);
+            }
+            if (!Failed(call)) code = TO::Roman(&text, number, form);
+            break;
+        }
         case kREPT: {
             const std::u16string source = TextAt(call, 0);
             const double times = NumberAt(call, 1);

@@ -30,6 +30,8 @@ inline constexpr int32_t kVALUE = 74;
 inline constexpr int32_t kREPLACE = 114;
 inline constexpr int32_t kSUBSTITUTE = 115;
 inline constexpr int32_t kCODE = 116;
+inline constexpr int32_t kROMAN = 1093;
+inline constexpr int32_t kHYPERLINK = 1092;
 
 // The text result of a text-valued function; errors go to the call's holder.
 std::u16string EvaluateText(int32_t function, const FunctionCall& call);

@@ -191,4 +191,34 @@ double DollarRound(double number, double decimals, int32_t* places) {
     return number < 0 ? -magnitude : magnitude;
 }
 
+int32_t Roman(std::u16string* out, double number, double form) {
+    const double n = std::trunc(number), f = std::trunc(form);
+    if (!(n >= 0.0 && n <= 3999.0) || !(f >= 0.0 && f <= 4.0)) return ErrorValue;
+    struct Token {
+        const char16_t* text;
+        int32_t value;
+        // The least form that writes it.
+        int32_t form;
+    };
+    // clang-format off
+    static constexpr Token kTokens[] = {
+        {u"M", 1000, 0}, {u"IM", 999, 4}, {u"VM", 995, 3}, {u"XM", 990, 2}, {u"LM", 950, 1}, {u"CM", 900, 0},
+        {u"D", 500, 0}, {u"ID", 499, 4}, {u"VD", 495, 3}, {u"XD", 490, 2}, {u"LD", 450, 1}, {u"CD", 400, 0},
+        {u"C", 100, 0}, {u"IC", 99, 2}, {u"VC", 95, 1}, {u"XC", 90, 0},
+        {u"L", 50, 0}, {u"IL", 49, 2}, {u"VL", 45, 1}, {u"XL", 40, 0},
+        {u"X", 10, 0}, {u"IX", 9, 0}, {u"V", 5, 0}, {u"IV", 4, 0}, {u"I", 1, 0},
+    };
+    // clang-format on
+    out->clear();
+    int32_t left = static_cast<int32_t>(n);
+    for (const Token& token : kTokens) {
+        if (token.form > f) continue;
+        while (left >= token.value) {
+            out->append(token.text);
+            left -= token.value;
+        }
+    }
+    return 0;
+}
+
 }  // namespace tsr::TextOperations

@@ -29,6 +29,11 @@ int32_t Substitute(std::u16string* text, std::u16string_view sought, std::u16str
 int32_t Rept(std::u16string* out, std::u16string_view text, double times);
 // The character of a code 1 to 255 (Latin-1).
 int32_t Char(std::u16string* out, double code);
+// ROMAN: a whole number (truncated) from 0 to 3999 in Roman numerals; form 0 is the classic form
+// (subtracting I from V and X, X from L and C, C from D and M), forms 1 to 4 allow each further
+// subtraction one step more (form 1 also VL, VC, LD, LM; 2 IL, IC, XD, XM; 3 VD, VM; 4 ID, IM),
+// so 499 is CDXCIX, LDVLIV, XDIX, VDIV, ID. "#VALUE!" for a number or form outside them.
+int32_t Roman(std::u16string* out, double number, double form);
 // Removes the control characters 0 to 31.
 void Clean(std::u16string* text);
 // Removes leading and trailing spaces (U+0020) and reduces inner runs of spaces to one.

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/spreadsheet/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/MenuItem.h"
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/PopupMenuView.h"
+#include "Classes/UI/SlidingToolbar.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "Classes/UI/foundation/FontPicker.h"
+#include "Classes/UI/spreadsheet/FormatCells/FormatCellTabController.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetDocumentViewController.h"
@@ -157,6 +158,77 @@ TEST_F(WorkSheetBars, SortEnabling) {
     on.grid()->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
     on.sheet->enableButtons();
     EXPECT_FALSE(on.menu()[8]->isEnabled());
+}
+
+// The tablet's format bar holds more than a window's width of controls: they lie on its two pages,
+// each within the window, and a swipe across the bar brings the second page's controls into view,
+// drawn there and answering touches; a rotation keeps the page shown.
+TEST_F(WorkSheetBars, TheFormatBarPagesWhatDoesNotFit) {
+    BarsEditor on(HeadlessHost::kTabletSize);
+    SlidingToolbar* strip = nullptr;
+    for (const Ref<UIView>& view : on.sheet->formatBarView()->subviews())
+        if (auto* found = cast<SlidingToolbar>(view.get())) strip = found;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->toolbars().size(), 2u);
+    EXPECT_EQ(strip->pageControl()->numberOfPages(), 2);
+    const double width = HeadlessHost::kTabletSize.width;
+    // Every control within its page's width, the borders (the last) on the second page.
+    auto* borders = cast<UISegmentedControl>(on.strip().back()->customView());
+    ASSERT_NE(borders, nullptr);
+    size_t onSecond = 0;
+    for (size_t page = 0; page < 2; ++page) {
+        UIToolbar* toolbar = strip->toolbars()[page].get();
+        for (const Ref<UIBarButtonItem>& item : toolbar->items()) {
+            UIView* control = item->customView();
+            if (!control) continue;
+            const Rect r = control->convertRectToView(control->bounds(), toolbar);
+            EXPECT_GE(r.origin.x, 0) << page;
+            EXPECT_LE(r.origin.x + r.size.width, width) << page;
+            if (page == 1) ++onSecond;
+            if (control == borders) EXPECT_EQ(page, 1u);
+        }
+    }
+    EXPECT_GE(onSecond, 3u);
+    const auto inWindow = [&] { return borders->convertRectToView(borders->bounds(), nullptr); };
+    EXPECT_GE(inWindow().origin.x, width) << "the second page starts out of view";
+
+    // A swipe from right to left across the bar.
+    const Rect bar = on.sheet->formatBarView()->convertRectToView(on.sheet->formatBarView()->bounds(), nullptr);
+    const double y = bar.origin.y + 20;
+    on.host.composeAll();
+    const Rect before = inWindow();
+    on.host.drag({width * 0.8, y}, {width * 0.15, y}, 12, 0.25);
+    on.host.advance(1);
+    EXPECT_EQ(strip->currentPage(), 1);
+    const Rect shown = inWindow();
+    ASSERT_GE(shown.origin.x, 0);
+    ASSERT_LE(shown.origin.x + shown.size.width, width);
+    EXPECT_DOUBLE_EQ(shown.origin.x, before.origin.x - width);
+
+    // Drawn where it now lies: its segments light over most of it, not the bar's black.
+    on.host.composeAll();
+    size_t drawn = 0, all = 0;
+    for (double py = shown.origin.y + 2; py < shown.origin.y + shown.size.height - 2; py += 1)
+        for (double px = shown.origin.x + 2; px < shown.origin.x + shown.size.width - 2; px += 1, ++all) {
+            const std::vector<uint8_t> p = on.pixel({px, py});
+            if (*std::max_element(p.begin(), p.end()) > 60) ++drawn;
+        }
+    EXPECT_GT(drawn * 2, all) << drawn << " of " << all << " pixels drawn";
+
+    // A tap on its sixth segment (all borders) borders the selected cell.
+    on.select(1, 1, 1, 1);
+    const double segment = shown.size.width / 7;
+    on.tap({shown.origin.x + segment * 5.5, shown.origin.y + shown.size.height / 2});
+    int32_t style = 0;
+    on.cells()->GetLeftBorderStyleAtRegion(GridRegionMake(1, 1, 1, 1, false, false), &style);
+    EXPECT_EQ(style, 1);
+
+    // Turned, the bar shows the second page again, at the offset of the turned width.
+    on.sheet->willRotateToInterfaceOrientation();
+    on.sheet->didRotateFromInterfaceOrientation();
+    on.host.runUntilIdle();
+    EXPECT_EQ(strip->currentPage(), 1);
+    EXPECT_DOUBLE_EQ(strip->scrollView()->contentOffset().x, strip->scrollView()->frame().size.width);
 }
 
 // The tablet's strip: the controls at their positions, the handlers' segments, the Format Cells

@@ -4,6 +4,7 @@
 // limit keeps its first cell's formula alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ TEST_F(ArrayFormulasTest, FunctionsWhoseValueIsAnArrayGiveEachCellItsElement) {
         {u"=MMULT(A1:A3,B1:B3)", 2, 1, {u"#VALUE!", u"#VALUE!"}},
         {u"=MMULT(A3:A4,{1})", 2, 1, {u"#VALUE!", u"#VALUE!"}},
         {u"=SUM(ROW(A1:A3))", 2, 1, {u"6", u"6"}},
+        // The inverse, by elimination; a matrix without one is #NUM!, one not square #VALUE!.
+        {u"=MINVERSE({4,7;2,6})", 2, 2, {u"0.6", u"-0.7", u"-0.2", u"0.4"}},
+        {u"=MINVERSE({2,0;0,4})*4", 2, 2, {u"2", u"0", u"0", u"1"}},
+        {u"=MINVERSE(A1:B2)", 2, 2, {u"#NUM!", u"#NUM!", u"#NUM!", u"#NUM!"}},
+        {u"=MINVERSE(A1:A3)", 1, 1, {u"#VALUE!"}},
+        {u"=MINVERSE(A1:B4)", 1, 1, {u"#VALUE!"}},
     };
     const uint32_t column = 10;
     uint32_t row = 10;
@@ -101,6 +108,81 @@ TEST_F(ArrayFormulasTest, FunctionsWhoseValueIsAnArrayGiveEachCellItsElement) {
     WorksheetError error;
     sheet->SetCellValue(column, row, String::literal(u"=ROW(A2:A3)").get(), &error);
     EXPECT_EQ(Shown(column, row), u"2");
+}
+
+// The regression and frequency functions, of one x, give each cell what LibreOffice shows in it
+// (the values tests/fixtures/formulas/array_expected.py printed, there over A:C, here over F:H):
+// F1:F6 the y's 3, 5, 4, 8, 9, 12, G1:G6 the x's 1 to 6, H1:H2 new x's 7, 8, H3:H4 the bins 4, 8 and
+// H5:H6 the same the other way round.
+TEST_F(ArrayFormulasTest, RegressionsAndFrequenciesGiveLibreOfficesElements) {
+    const double ys[] = {3, 5, 4, 8, 9, 12}, others[] = {7, 8, 4, 8, 8, 4};
+    for (uint32_t row = 0; row < 6; ++row) {
+        Put(5, row, Num(ys[row]));
+        Put(6, row, Num(row + 1.0));
+        Put(7, row, Num(others[row]));
+    }
+    struct Case {
+        const char16_t* formula;
+        uint32_t rows, columns;
+        std::vector<const char*> values;  // row by row: numbers, or an error's text
+    };
+    const Case cases[] = {
+        {u"=LINEST(F1:F6,G1:G6)", 1, 2, {"1.74285714285714", "0.733333333333333"}},
+        {u"=LINEST(F1:F6,G1:G6,TRUE(),TRUE())",
+         5,
+         2,
+         {"1.74285714285714", "0.733333333333333", "0.284760312147163", "1.10898208724996", "0.903520841764468",
+          "1.19123785158448", "37.4597315436242", "4", "53.1571428571429", "5.67619047619048"}},
+        {u"=LINEST(F1:F6,G1:G6,FALSE(),TRUE())",
+         5,
+         2,
+         {"1.91208791208791", "0", "0.117638889591847", "#N/A", "0.981425653992026", "1.12220348392823",
+          "264.188481675393", "5", "332.703296703297", "6.2967032967033"}},
+        {u"=LINEST(F1:F6)", 1, 2, {"1.74285714285714", "0.733333333333333"}},
+        {u"=TREND(F1:F6,G1:G6,H1:H2)", 2, 1, {"12.9333333333333", "14.6761904761905"}},
+        {u"=TREND(F1:F6,G1:G6,H1:H2,FALSE())", 2, 1, {"13.3846153846154", "15.2967032967033"}},
+        {u"=TREND(F1:F6)",
+         6,
+         1,
+         {"2.47619047619048", "4.21904761904762", "5.96190476190476", "7.7047619047619", "9.44761904761905",
+          "11.1904761904762"}},
+        {u"=LOGEST(F1:F6,G1:G6,TRUE(),TRUE())",
+         5,
+         2,
+         {"1.30764521106984", "2.38815632730784", "0.0454819657250518", "0.177126808513724", "0.89685406927124",
+          "0.190264713251719", "34.7800078174552", "4", "1.25905927635967", "0.144802644435035"}},
+        {u"=GROWTH(F1:F6,G1:G6,H1:H2)", 2, 1, {"15.6132115997111", "20.4165413777823"}},
+        {u"=FREQUENCY(F1:F6,H3:H4)", 3, 1, {"2", "2", "2"}},
+        {u"=FREQUENCY(F1:F6,H5:H6)", 3, 1, {"2", "2", "2"}},
+        // Ours alone: sizes that differ, a y not above 0 for a fit of logarithms, x's of two columns.
+        {u"=LINEST(F1:F6,G1:G5)", 1, 1, {"#REF!"}},
+        {u"=GROWTH(F1:F6-3,G1:G6)", 1, 1, {"#NUM!"}},
+        {u"=LINEST(F1:F6,G1:H6)", 1, 1, {"#VALUE!"}},
+    };
+    const uint32_t column = 10;
+    uint32_t row = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.formula));
+        WorksheetError error;
+        sheet->SetCellValue(column, row, String::create(std::u16string(c.formula)).get(), &error);
+        ASSERT_TRUE(ArrayFormulas::Spread(sheet.get(), row, column, c.rows, c.columns));
+        for (uint32_t r = 0; r < c.rows; ++r) {
+            for (uint32_t k = 0; k < c.columns; ++k) {
+                const std::string want = c.values[size_t{r} * c.columns + k];
+                if (want[0] == '#') {
+                    EXPECT_EQ(tsr::testing::U8(Shown(column + k, row + r)), want) << r << "," << k;
+                    continue;
+                }
+                WorksheetError read;
+                Ref<MutableArray> stack = MutableArray::create();
+                const double got =
+                    sheet->GetCell(column + k, row + r)->GetNumberValue(stack, row + r, column + k, false, &read);
+                EXPECT_FALSE(read.HasError()) << r << "," << k;
+                EXPECT_NEAR(got, std::stod(want), 1e-9 * std::max(1.0, std::fabs(std::stod(want)))) << r << "," << k;
+            }
+        }
+        row += 8;
+    }
 }
 
 }  // namespace

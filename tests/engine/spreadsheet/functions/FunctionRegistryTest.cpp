@@ -75,9 +75,9 @@ TEST(FunctionRegistry, EveryWorkingEntryHasItsFamilysHandler) {
         ASSERT_NE(handler, nullptr);
         if (handler->GetFunctionGroup() != FunctionHandler::GroupUnimplemented) ++working;
     }
-    // 257 working handlers and 82 names that are only known.
-    EXPECT_EQ(working, 257u);
-    EXPECT_EQ(functions->count() - working, 82u);
+    // 308 working handlers and 31 names that are only known.
+    EXPECT_EQ(working, 308u);
+    EXPECT_EQ(functions->count() - working, 31u);
     for (int32_t id : {42, 81, 424}) EXPECT_NE(FunctionHandler::FindFunctionHandler(id)->GetFunctionGroup(), 9) << id;
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(42)->GetFunctionGroup(), FunctionHandler::GroupString);
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(81)->GetFunctionGroup(), FunctionHandler::GroupGeneral);
@@ -119,7 +119,7 @@ TEST(FunctionRegistry, UnknownIdsAndNamesAndTheBuiltInsHaveNoHandler) {
 }
 
 TEST(FunctionRegistry, UnimplementedNamesAreKnownButShowNameError) {
-    for (const char16_t* name : {u"OFFSET", u"INDIRECT", u"CUBEVALUE", u"RANDBETWEEN", u"TTEST"}) {
+    for (const char16_t* name : {u"CELL", u"GETPIVOTDATA", u"CUBEVALUE", u"PHONETIC", u"INFO"}) {
         FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(String::literal(name).get());
         ASSERT_NE(handler, nullptr) << String::literal(name)->toUTF8();
         EXPECT_EQ(handler->GetFunctionGroup(), FunctionHandler::GroupUnimplemented);
@@ -340,8 +340,8 @@ TEST(FunctionCatalogue, BuiltInFunctionsJoinTheirGroupsSortedByName) {
     Ref<MutableArray> unimplemented = MutableArray::create();
     Workbook::GetGroupFunctions(9, unimplemented.get());
     names = Names(unimplemented.get());
-    EXPECT_GE(names.size(), 82u);
-    EXPECT_EQ(std::count(names.begin(), names.end(), u"OFFSET"), 1);
+    EXPECT_GE(names.size(), 31u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"CELL"), 1);
 
     Ref<MutableArray> none = MutableArray::create();
     Workbook::GetGroupFunctions(77, none.get());

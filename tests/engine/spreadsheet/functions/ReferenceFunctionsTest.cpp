@@ -1,0 +1,114 @@
+// INDIRECT and OFFSET typed into a sheet: the references they make, as the value of the cell and as
+// the range another function reads, and their answers after the cells they reach change.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using tsr::testing::TypeIntoCell;
+
+class ReferenceFunctionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sheet = book->CreateEmptyWorksheet(u"Data"_s).get();
+        other = book->CreateEmptyWorksheet(u"Other sheet"_s).get();
+        // A1:A4 10, 20, 30, 40; B1 the text "A2"; B2 2; Other sheet!C3 7.
+        const char16_t* numbers[] = {u"10", u"20", u"30", u"40"};
+        for (uint32_t row = 0; row < 4; ++row) TypeIntoCell(sheet, 0, row, numbers[row]);
+        TypeIntoCell(sheet, 1, 0, u"A2");
+        TypeIntoCell(sheet, 1, 1, u"2");
+        TypeIntoCell(other, 2, 2, u"7");
+    }
+    std::string Typed(const char16_t* formula, uint32_t column = 4, uint32_t row = 0) {
+        TypeIntoCell(sheet, column, row, formula);
+        return Shown(column, row);
+    }
+    std::string Shown(uint32_t column, uint32_t row) {
+        Ref<String> text = sheet->GetCellValue(column, row);
+        return text ? text->toUTF8() : "";
+    }
+
+    Ref<Workbook> book = make<Workbook>();
+    Worksheet* sheet = nullptr;
+    Worksheet* other = nullptr;
+};
+
+TEST_F(ReferenceFunctionsTest, ReferencesAsValuesAndAsRanges) {
+    struct Case {
+        const char16_t* formula;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"=INDIRECT(\"A3\")", "30"},
+        {u"=INDIRECT(B1)*2", "40"},
+        {u"=INDIRECT(\"$A$4\")", "40"},
+        {u"=INDIRECT(\"'Other sheet'!C3\")", "7"},
+        {u"=SUM(INDIRECT(\"A1:A3\"))", "60"},
+        {u"=SUM(INDIRECT(\"A:A\"))", "100"},
+        {u"=SUM(INDIRECT(\"2:3\"))", "52"},
+        // R1C1 texts, absolute and relative to the formula's cell (E1).
+        {u"=INDIRECT(\"R2C1\",FALSE)", "20"},
+        {u"=INDIRECT(\"R[2]C[-4]\",FALSE)", "30"},
+        {u"=SUM(INDIRECT(\"R1C1:R4C1\",FALSE))", "100"},
+        {u"=OFFSET(A1,2,0)", "30"},
+        {u"=OFFSET(B2,1,-1)", "30"},
+        {u"=SUM(OFFSET(A1,1,0,3,1))", "90"},
+        {u"=SUM(OFFSET(A1:A2,2,0))", "70"},
+        {u"=COUNT(OFFSET(A1,0,0,B2))", "2"},
+        {u"=ROWS(OFFSET(A1,0,0,3,2))", "3"},
+        {u"=COLUMNS(OFFSET(A1,0,0,3,2))", "2"},
+        {u"=INDEX(OFFSET(A1,1,0,3),2)", "30"},
+        {u"=COUNTIF(INDIRECT(\"A1:A4\"),\">15\")", "3"},
+        {u"=OFFSET(OFFSET(A1,1,0),1,0)", "30"},
+        {u"=SUM(OFFSET(INDIRECT(\"A2\"),0,0,2))", "50"},
+        // An empty cell reads as 0 in arithmetic.
+        {u"=INDIRECT(\"Z99\")+1", "1"},
+        // A range of several cells stands for its cell in the formula's row (E1: A1).
+        {u"=INDIRECT(\"A1:A4\")", "10"},
+        // Names of no place, sizes of nothing, places off the sheet.
+        {u"=INDIRECT(\"nonsense\")", "#REF!"},
+        {u"=INDIRECT(\"A1:\")", "#REF!"},
+        {u"=INDIRECT(\"Nowhere!A1\")", "#REF!"},
+        {u"=INDIRECT(\"'Other sheet!A1\")", "#REF!"},
+        {u"=INDIRECT(\"A\")", "#REF!"},
+        {u"=INDIRECT(\"R1C1\")", "#REF!"},
+        {u"=INDIRECT(\"A1\",FALSE)", "#REF!"},
+        {u"=OFFSET(A1,-1,0)", "#REF!"},
+        {u"=OFFSET(A1,0,0,0,1)", "#REF!"},
+        {u"=OFFSET(A1,0,0,-2,1)", "#REF!"},
+        {u"=OFFSET(A1,1048576,0)", "#REF!"},
+        {u"=OFFSET(5,0,0)", "#VALUE!"},
+        {u"=SUM(OFFSET(A1,-1,0,2))", "#REF!"},
+        {u"=IFERROR(INDIRECT(\"nonsense\"),\"none\")", "none"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Typed(c.formula), c.shown) << String::literal(c.formula)->toUTF8();
+}
+
+// A reference made from text or an offset follows the cells it reaches: their changes, and a change
+// of the text or offset itself, show in the formula's answer and in the formulas over it.
+TEST_F(ReferenceFunctionsTest, AnswersFollowTheCellsReached) {
+    EXPECT_EQ(Typed(u"=INDIRECT(B1)", 4, 0), "20");
+    EXPECT_EQ(Typed(u"=SUM(OFFSET(A1,0,0,B2))", 4, 1), "30");
+    EXPECT_EQ(Typed(u"=E1+E2", 4, 2), "50");
+    TypeIntoCell(sheet, 0, 1, u"25");
+    EXPECT_EQ(Shown(4, 0), "25");
+    EXPECT_EQ(Shown(4, 1), "35");
+    EXPECT_EQ(Shown(4, 2), "60");
+    TypeIntoCell(sheet, 1, 0, u"A4");
+    EXPECT_EQ(Shown(4, 0), "40");
+    TypeIntoCell(sheet, 1, 1, u"4");
+    EXPECT_EQ(Shown(4, 1), "105");
+    EXPECT_EQ(Shown(4, 2), "145");
+    // A reference onto the formula's own cell is a circle, not a loop.
+    EXPECT_NE(Typed(u"=INDIRECT(\"E4\")+1", 4, 3), "1");
+}
+
+}  // namespace
+}  // namespace tsr
