@@ -431,6 +431,38 @@ TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
     EXPECT_NEAR(right, 374.5, 3);  // the last word's left edge, LibreOffice's
 }
 
+// A slide show's text box with no alignment of its own takes its text type's style whatever the
+// shape: the master's title and body styles, the document's style for other text, never first the
+// document's default paragraph exception (which centres in 53446.ppt, tests/fixtures/slides/NOTE).
+// The first words of left-aligned lines stand where LibreOffice's PDF puts them; before, each was
+// centred in its box (x 310.2, 161.1 and 167.6). A centred run keeps its own alignment.
+TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesAlignment) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    struct Row {
+        int page;
+        const char* word;
+        double x;  // LibreOffice's left edge
+    };
+    const Row rows[] = {
+        {1, "Enron", 135.1},  // the other type: the document's style says left
+        {3, "Key", 93.1},  // the title's type: the master's title style
+        {3, "Commodities", 114.4},  // the body's type: the master's body style
+        {3, "Commodity", 130.4},  // centred by its run
+    };
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("53446.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/53446.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.word);
+        auto found = std::find_if(words.begin(), words.end(),
+                                  [&](const LaidOutWord& w) { return w.page == row.page && w.text == row.word; });
+        ASSERT_NE(found, words.end());
+        EXPECT_NEAR(found->x, row.x, 3);
+    }
+}
+
 // A PDF's bullets, each beside the first word of its line: the nearest word to its right whose box
 // holds the bullet box's middle (pdftotext may set a smaller bullet on a line of its own). The
 // height is the bullet box's over the word's; the offset is the bullet's middle below the word's.

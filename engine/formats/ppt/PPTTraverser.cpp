@@ -155,6 +155,21 @@ bool documentTextStyleValue(const PPTTraverser* reader, uint32_t level, TakeLeve
     return takeDefaults(info);
 }
 
+// The document's style for text of the other type (text boxes, shapes' own text), at the level or
+// the nearest level above it that the style holds.
+template <class Take>
+bool documentOtherTextStyleValue(const PPTTraverser* reader, uint32_t level, Take take) {
+    DocumentContainer* document = reader->GetDocumentContainer();
+    DocumentTextInfoContainer* info = document ? document->documentTextInfo.get() : nullptr;
+    TextMasterStyleAtom* atom = info ? info->textMasterStyleAtom.get() : nullptr;
+    if (!atom || atom->cLevels == 0) return false;
+    for (uint32_t at = std::min<uint32_t>(level, atom->cLevels - 1);; --at) {
+        Ref<TextMasterStyleLevel> found = atom->GetTextMasterStyleLevel(int32_t(at));
+        if (found && take(found.get())) return true;
+        if (at == 0) return false;
+    }
+}
+
 template <class T>
 using PFValue = bool (*)(const TextPFException*, T*);
 
@@ -162,6 +177,18 @@ template <class T>
 bool masterParagraphValue(MainMasterContainer* master, int32_t textType, uint32_t level, T* place, PFValue<T> take) {
     return masterTextStyleValue(master, textType, level,
                                 [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); });
+}
+
+// The paragraph look-up's last steps: the document's styles, then the built-in value.
+template <class T>
+bool documentParagraphValue(const PPTTraverser* reader, uint32_t level, int32_t textType, T* place, PFValue<T> take,
+                            bool (*builtIn)(int32_t, T*)) {
+    const bool fromDocument = documentTextStyleValue(
+        reader, level, [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); },
+        [&](const DocumentTextInfoContainer* info) {
+            return info->textPFDefaultsAtom && take(info->textPFDefaultsAtom->pf.get(), place);
+        });
+    return fromDocument || builtIn(textType, place);
 }
 
 // The paragraph look-up: the run, the master (only for a shape with a master shape), the
@@ -174,12 +201,7 @@ bool paragraphTextValue(PPTTraverser* reader, TextPFRun* run, int32_t textType, 
     if (reader->CurrentShapeHasMasterShape())
         if (MainMasterContainer* master = reader->GetMainMasterContainer())
             if (masterStep(master, level)) return true;
-    const bool fromDocument = documentTextStyleValue(
-        reader, level, [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); },
-        [&](const DocumentTextInfoContainer* info) {
-            return info->textPFDefaultsAtom && take(info->textPFDefaultsAtom->pf.get(), place);
-        });
-    return fromDocument || builtIn(textType, place);
+    return documentParagraphValue(reader, level, textType, place, take, builtIn);
 }
 
 // The character look-up: the run, the master (whatever the shape), the document, then the
@@ -418,13 +440,23 @@ void PPTTraverserImpl::HandleSlideShowSlideInfoAtomEnd(SlideShowSlideInfoAtom* a
     if (auto* slide = dynamic_cast<Slide*>(GetCurrentSlide())) PPTReaderWriter::ReadTransition_(atom, slide);
 }
 
+// Alignment follows the text type's style whatever the shape: a text box of the body's type on a
+// slide takes the master body's alignment, and text of the other type the document's style for
+// it, before the document's default exception is asked. (Byte-edited decks drawn by LibreOffice
+// move with the master's and the document's styles and never with the default exception, which
+// in 53446.ppt centres where both styles say left.)
 bool PPTTraverser::HasAlignment(TextPFRun* run, int32_t textType, int32_t* alignment) {
-    return paragraphTextValue(
-        this, run, textType, alignment, pfAlignmentValue,
-        [&](MainMasterContainer* master, uint32_t level) {
-            return HasMasterAlignment(master, textType, level, alignment);
-        },
-        PPTHelper::GetDefaultAlignmentForType);
+    if (run && pfAlignmentValue(run->pf.get(), alignment)) return true;
+    const uint32_t level = run ? run->indentLevel : 0;
+    if (MainMasterContainer* master = GetMainMasterContainer())
+        if (HasMasterAlignment(master, textType, level, alignment)) return true;
+    if (textType == kPPTOtherTextType && !CurrentSlideIsMaster())
+        if (documentOtherTextStyleValue(this, level, [&](const TextMasterStyleLevel* found) {
+                return pfAlignmentValue(found->pf.get(), alignment);
+            }))
+            return true;
+    return documentParagraphValue(this, level, textType, alignment, pfAlignmentValue,
+                                  PPTHelper::GetDefaultAlignmentForType);
 }
 
 bool PPTTraverser::HasBullet(TextPFRun* run, int32_t textType, bool* hasBullet) {
