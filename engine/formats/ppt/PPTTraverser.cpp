@@ -179,10 +179,15 @@ bool masterParagraphValue(MainMasterContainer* master, int32_t textType, uint32_
                                 [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); });
 }
 
-// The paragraph look-up's last steps: the document's styles, then the built-in value.
+// The paragraph look-up's last steps: text of the other type on a slide takes the document's style
+// for it first, then the document's styles as for any text, then the built-in value.
 template <class T>
 bool documentParagraphValue(const PPTTraverser* reader, uint32_t level, int32_t textType, T* place, PFValue<T> take,
                             bool (*builtIn)(int32_t, T*)) {
+    if (textType == kPPTOtherTextType && !reader->CurrentSlideIsMaster() &&
+        documentOtherTextStyleValue(reader, level,
+                                    [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); }))
+        return true;
     const bool fromDocument = documentTextStyleValue(
         reader, level, [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); },
         [&](const DocumentTextInfoContainer* info) {
@@ -191,16 +196,17 @@ bool documentParagraphValue(const PPTTraverser* reader, uint32_t level, int32_t 
     return fromDocument || builtIn(textType, place);
 }
 
-// The paragraph look-up: the run, the master (only for a shape with a master shape), the
-// document, then the built-in value.
+// The paragraph look-up: the run, the master's style for the text type whatever the shape, the
+// document, then the built-in value. (A text box of the body's type on a slide takes the master
+// body's alignment, bullet, spacing and margins: byte edits of 53446.ppt's master drawn by
+// LibreOffice move such boxes with each, and never with the document's default exception.)
 template <class T, class MasterStep>
 bool paragraphTextValue(PPTTraverser* reader, TextPFRun* run, int32_t textType, T* place, PFValue<T> take,
                         MasterStep masterStep, bool (*builtIn)(int32_t, T*)) {
     if (run && take(run->pf.get(), place)) return true;
     const uint32_t level = run ? run->indentLevel : 0;
-    if (reader->CurrentShapeHasMasterShape())
-        if (MainMasterContainer* master = reader->GetMainMasterContainer())
-            if (masterStep(master, level)) return true;
+    if (MainMasterContainer* master = reader->GetMainMasterContainer())
+        if (masterStep(master, level)) return true;
     return documentParagraphValue(reader, level, textType, place, take, builtIn);
 }
 
@@ -440,23 +446,13 @@ void PPTTraverserImpl::HandleSlideShowSlideInfoAtomEnd(SlideShowSlideInfoAtom* a
     if (auto* slide = dynamic_cast<Slide*>(GetCurrentSlide())) PPTReaderWriter::ReadTransition_(atom, slide);
 }
 
-// Alignment follows the text type's style whatever the shape: a text box of the body's type on a
-// slide takes the master body's alignment, and text of the other type the document's style for
-// it, before the document's default exception is asked. (Byte-edited decks drawn by LibreOffice
-// move with the master's and the document's styles and never with the default exception, which
-// in 53446.ppt centres where both styles say left.)
 bool PPTTraverser::HasAlignment(TextPFRun* run, int32_t textType, int32_t* alignment) {
-    if (run && pfAlignmentValue(run->pf.get(), alignment)) return true;
-    const uint32_t level = run ? run->indentLevel : 0;
-    if (MainMasterContainer* master = GetMainMasterContainer())
-        if (HasMasterAlignment(master, textType, level, alignment)) return true;
-    if (textType == kPPTOtherTextType && !CurrentSlideIsMaster())
-        if (documentOtherTextStyleValue(this, level, [&](const TextMasterStyleLevel* found) {
-                return pfAlignmentValue(found->pf.get(), alignment);
-            }))
-            return true;
-    return documentParagraphValue(this, level, textType, alignment, pfAlignmentValue,
-                                  PPTHelper::GetDefaultAlignmentForType);
+    return paragraphTextValue(
+        this, run, textType, alignment, pfAlignmentValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return HasMasterAlignment(master, textType, level, alignment);
+        },
+        PPTHelper::GetDefaultAlignmentForType);
 }
 
 bool PPTTraverser::HasBullet(TextPFRun* run, int32_t textType, bool* hasBullet) {
