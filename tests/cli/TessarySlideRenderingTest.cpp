@@ -431,12 +431,15 @@ TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
     EXPECT_NEAR(right, 374.5, 3);  // the last word's left edge, LibreOffice's
 }
 
-// A slide show's text box with no alignment of its own takes its text type's style whatever the
-// shape: the master's title and body styles, the document's style for other text, never first the
-// document's default paragraph exception (which centres in 53446.ppt, tests/fixtures/slides/NOTE).
-// The first words of left-aligned lines stand where LibreOffice's PDF puts them; before, each was
-// centred in its box (x 310.2, 161.1 and 167.6). A centred run keeps its own alignment.
-TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesAlignment) {
+// A slide show's text box that gives no paragraph values of its own takes its text type's style
+// whatever the shape: the master's title and body styles, the document's style for other text,
+// never first the document's default paragraph exception (which centres in 53446.ppt,
+// tests/fixtures/slides/NOTE). The first words of left-aligned lines stand where LibreOffice's PDF
+// puts them, where before each was centred in its box (x 310.2, 161.1 and 167.6); a centred run
+// keeps its own alignment; the body-type boxes of page 3 take the master body's bullet (the
+// dingbats font's diamond, "u" in the file) and margin for every paragraph, where before the
+// paragraphs after the first had neither ("Price" at 91.6, "Origination" at 378.6).
+TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     struct Row {
         int page;
@@ -448,6 +451,9 @@ TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesAlignment) {
         {3, "Key", 93.1},  // the title's type: the master's title style
         {3, "Commodities", 114.4},  // the body's type: the master's body style
         {3, "Commodity", 130.4},  // centred by its run
+        {3, "\xE2\x97\x86", 91.9},  // the body's bullet, in the first box
+        {3, "Price", 114.4},  // a later paragraph of the first box, at the body's margin
+        {3, "Origination", 401.4},  // and of the second
     };
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("53446.pdf");
