@@ -431,6 +431,78 @@ TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
     EXPECT_NEAR(right, 374.5, 3);  // the last word's left edge, LibreOffice's
 }
 
+// A slide show's text box that gives no paragraph values of its own takes its text type's style
+// whatever the shape: the master's title and body styles, the document's style for other text,
+// never first the document's default paragraph exception (which centres in 53446.ppt,
+// tests/fixtures/slides/NOTE). The first words of left-aligned lines stand where LibreOffice's PDF
+// puts them, where before each was centred in its box (x 310.2, 161.1 and 167.6); a centred run
+// keeps its own alignment; the body-type boxes of page 3 take the master body's bullet (the
+// dingbats font's diamond, "u" in the file) and margin for every paragraph, where before the
+// paragraphs after the first had neither ("Price" at 91.6, "Origination" at 378.6).
+TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    struct Row {
+        int page;
+        const char* word;
+        double x;  // LibreOffice's left edge
+    };
+    const Row rows[] = {
+        {1, "Enron", 135.1},  // the other type: the document's style says left
+        {3, "Key", 93.1},  // the title's type: the master's title style
+        {3, "Commodities", 114.4},  // the body's type: the master's body style
+        {3, "Commodity", 130.4},  // centred by its run
+        {3, "\xE2\x97\x86", 91.9},  // the body's bullet, in the first box
+        {3, "Price", 114.4},  // a later paragraph of the first box, at the body's margin
+        {3, "Origination", 401.4},  // and of the second
+    };
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("53446.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/53446.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.word);
+        auto found = std::find_if(words.begin(), words.end(),
+                                  [&](const LaidOutWord& w) { return w.page == row.page && w.text == row.word; });
+        ASSERT_NE(found, words.end());
+        EXPECT_NEAR(found->x, row.x, 3);
+    }
+}
+
+// Text in a face the machine lacks is drawn in its stand-in of the same widths, as the document
+// pages draw it: stand_in_faces.fodp's Calibri and Cambria lines (LibreOffice's .pptx and .ppt of
+// it, tests/fixtures/slides/NOTE) in Carlito and Caladea, each word where LibreOffice's PDF made on
+// a machine with those faces puts it. Before, a slide drew both in the list's default family
+// (Liberation Sans), the last words of the lines 32 and 41 points right.
+TEST(TessarySlideRendering, AFaceTheMachineLacksIsDrawnInItsStandInOfTheSameWidths) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    struct Row {
+        const char* word;
+        double pptx, ppt;  // LibreOffice's left edges
+    };
+    const Row rows[] = {
+        {"Calibri", 63.8, 63.8}, {"stand", 217.6, 218.4}, {"Carlito", 313.7, 315.0},
+        {"Cambria", 63.8, 63.8}, {"stand", 242.3, 243.0}, {"Caladea", 341.2, 341.9},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"pptx", "ppt"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = folder.native(std::string("faces_") + kind + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/stand_in_faces.") + kind), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.word);
+            // The first such word not taken yet: "stand" stands on both lines, top one first.
+            auto found = std::find_if(words.begin(), words.end(),
+                                      [&](const LaidOutWord& w) { return w.page == 1 && w.text == row.word; });
+            ASSERT_NE(found, words.end());
+            EXPECT_NEAR(found->x, std::string(kind) == "pptx" ? row.pptx : row.ppt, 3);
+            words.erase(found);
+        }
+    }
+}
+
 // A PDF's bullets, each beside the first word of its line: the nearest word to its right whose box
 // holds the bullet box's middle (pdftotext may set a smaller bullet on a line of its own). The
 // height is the bullet box's over the word's; the offset is the bullet's middle below the word's.

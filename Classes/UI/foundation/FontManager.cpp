@@ -177,6 +177,18 @@ Ref<Array> FontManager::GetAllFontFamilyNames() { return fontList().array; }
 
 Ref<String> GetFontFamilyName(int32_t index) { return FontManager::FontFamilyNameFromIndex(index); }
 int32_t GetFontFamilyIndex(const String* name) { return FontManager::IndexOfFontFamilyName(name); }
+int32_t GetFontFamilyIndexOrStandIn(const String* name) {
+    const int32_t index = GetFontFamilyIndex(name);
+    if (!name || name->length() == 0) return index;
+    const Ref<String> listed = GetFontFamilyName(index);
+    if (listed && listed->isEqualToString(name)) return index;
+    const std::string standIn = text::InstalledFamilyForFamily(name->toUTF8());
+    if (standIn.empty()) return index;
+    const Ref<String> standInName = String::fromUTF8(standIn);
+    const int32_t standInIndex = GetFontFamilyIndex(standInName.get());
+    const Ref<String> standInListed = GetFontFamilyName(standInIndex);
+    return standInListed && standInListed->isEqualToString(standInName.get()) ? standInIndex : index;
+}
 Ref<String> GetFontNameAtIndex(int32_t index) { return FontManager::FontFamilyNameFromIndex(index); }
 Ref<String> GetStyledFontName(int32_t index, bool bold, bool italic) {
     return FontManager::FontNameFromIndexAndStyle(index, bold, italic);

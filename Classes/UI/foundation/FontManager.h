@@ -68,6 +68,10 @@ public:
 
 Ref<String> GetFontFamilyName(int32_t index);
 int32_t GetFontFamilyIndex(const String* name);
+// The family text named name is set in: its own where the list holds it, else the installed
+// family of the same widths (Calibri's Carlito, Cambria's Caladea), so that lines break where
+// their author's did; else the list's default family.
+int32_t GetFontFamilyIndexOrStandIn(const String* name);
 Ref<String> GetFontNameAtIndex(int32_t index);
 Ref<String> GetStyledFontName(int32_t index, bool bold, bool italic);
 Ref<Array> GetFontFamilyNames();

@@ -37,7 +37,6 @@
 #include "platform/foundation/Number.h"
 #include "platform/services/TextChecker.h"
 #include "platform/text/CTRunDelegate.h"
-#include "platform/text/FontFace.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -161,22 +160,6 @@ int32_t scriptOfStyle(const CharacterStyle* style) {
     return script == kSuperscript || script == kSubscript ? script : kNoScript;
 }
 
-// The family a face name is set in: its own where the font list holds it, else the installed face
-// of the same widths (Calibri's Carlito, Cambria's Caladea), so that lines break where their
-// author's did; else the list's default family.
-int32_t layoutFamilyIndex(const String* name) {
-    const int32_t index = GetFontFamilyIndex(name);
-    if (!name || name->length() == 0) return index;
-    const Ref<String> listed = GetFontFamilyName(index);
-    if (listed && listed->isEqualToString(name)) return index;
-    const std::string standIn = text::InstalledFamilyForFamily(name->toUTF8());
-    if (standIn.empty()) return index;
-    const Ref<String> standInName = String::fromUTF8(standIn);
-    const int32_t standInIndex = GetFontFamilyIndex(standInName.get());
-    const Ref<String> standInListed = GetFontFamilyName(standInIndex);
-    return standInListed && standInListed->isEqualToString(standInName.get()) ? standInIndex : index;
-}
-
 }  // namespace
 
 int DocumentInfo::shownPageCount() {
@@ -252,7 +235,7 @@ text::TextFont* DocumentInfo::StyledFont(CharacterStyle* style) {
     style->GetFontSize(&size);
     const String* name = family.Str();
     const auto choose = [&] {
-        Ref<String> face = GetStyledFontName(layoutFamilyIndex(name), bold, italic);
+        Ref<String> face = GetStyledFontName(GetFontFamilyIndexOrStandIn(name), bold, italic);
         return LookupOrCreateFontFromName(face.get(), size);
     };
     // A size that is not a number would never find its own entry.

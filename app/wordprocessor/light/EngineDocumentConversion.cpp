@@ -217,7 +217,9 @@ void setLightStyleFromEngineStyle(CharacterStyle* engineStyle, StyleChange* styl
                                                          : float(kEngineDefaultFontPoints));
     ObjectRef family;
     engineStyle->GetFontName(&family);
-    style->setFontNameIndex(GetFontFamilyIndex(family.Str()));
+    // A face the list lacks is drawn in its stand-in of the same widths (a slide's Calibri in
+    // Carlito), as the word processor's pages draw it, not in the default family.
+    style->setFontNameIndex(GetFontFamilyIndexOrStandIn(family.Str()));
 }
 
 // The numbers of paragraphs that their file numbers in a scheme of its own, as slides count

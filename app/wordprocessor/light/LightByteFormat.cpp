@@ -53,26 +53,26 @@ bool isLightFormatBlock(Object* object) { return cast<TextBlock>(object) || cast
 bool isLightFormatObject(Object* object) { return cast<Paragraph>(object) || cast<Table>(object); }
 
 // The record a block writes its style as: its own, its effective one, else the defaults.
-void serializeLightBlockStyle(const Block* block, uint8_t*& cursor) {
+void serializeLightBlockStyle(const Block* block, uint8_t*& cursor, uint32_t blockFlags = 0) {
     if (const StyleChange* style = block->style()) {
-        style->serializeTo(cursor);
+        style->serializeTo(cursor, blockFlags);
         return;
     }
     Ref<StyleChange> defaults = make<StyleChange>();
-    defaults->serializeTo(cursor);
+    defaults->serializeTo(cursor, blockFlags);
 }
 
 // A text block's record, with the units given: the block's own, or those a caller writes in their
 // place.
-void serializeLightTextRecord(const Block* block, std::u16string_view units, uint8_t*& cursor) {
-    serializeLightBlockStyle(block, cursor);
+void serializeLightTextRecord(const TextBlock* block, std::u16string_view units, uint8_t*& cursor) {
+    serializeLightBlockStyle(block, cursor, block->slideNumberField() ? kLightSlideNumberFieldFlag : 0);
     writeLightU32(cursor, uint32_t(units.size()));
     for (char16_t unit : units) writeLightU16(cursor, uint16_t(unit));
 }
 
-Ref<StyleChange> deserializeLightBlockStyle(LightByteReader& cursor, uint32_t version) {
+Ref<StyleChange> deserializeLightBlockStyle(LightByteReader& cursor, uint32_t version, uint32_t* blockFlags = nullptr) {
     Ref<StyleChange> style = make<StyleChange>();
-    return style->deserialize(cursor, version) ? style : nullptr;
+    return style->deserialize(cursor, version, blockFlags) ? style : nullptr;
 }
 
 }  // namespace
@@ -94,23 +94,24 @@ LightFormatWriteSession::~LightFormatWriteSession() {
 
 // --- character style and picture attributes -------------------------------------------------
 
-void StyleChange::serializeTo(uint8_t*& cursor) const {
+void StyleChange::serializeTo(uint8_t*& cursor, uint32_t blockFlags) const {
     writeLightI32(cursor, mask());
-    writeLightU32(cursor, (bold() ? 1u : 0u) | (italic() ? 2u : 0u) | (underline() ? 4u : 0u));
+    writeLightU32(cursor, (bold() ? 1u : 0u) | (italic() ? 2u : 0u) | (underline() ? 4u : 0u) | (blockFlags & ~0xFFu));
     writeLightU32(cursor, color());
     writeLightU32(cursor, backColor());
     writeLightU32(cursor, lightFontSizeField(fontSize()));
     writeLightI32(cursor, fontNameIndex());
 }
 
-bool StyleChange::deserialize(LightByteReader& cursor, uint32_t) {
+bool StyleChange::deserialize(LightByteReader& cursor, uint32_t, uint32_t* blockFlagsRead) {
     int32_t maskField = 0, fontIndex = 0;
     uint32_t flags = 0, colour = 0, background = 0, size = 0;
     if (!cursor.readI32(maskField) || !cursor.readU32(flags) || !cursor.readU32(colour) ||
         !cursor.readU32(background) || !cursor.readU32(size) || !cursor.readI32(fontIndex))
         return false;
     setMask(maskField);
-    // Only the low byte of the flags carries meaning.
+    if (blockFlagsRead) *blockFlagsRead = flags & ~0xFFu;
+    // Only the low byte of the flags carries the style's meaning.
     setBold((flags & 1u) != 0);
     setItalic((flags & 2u) != 0);
     setUnderline((flags & 4u) != 0);
@@ -191,7 +192,8 @@ void TextBlock::serializeTo(uint8_t*& cursor) const {
 }
 
 bool TextBlock::deserialize(LightByteReader& cursor, uint32_t version) {
-    Ref<StyleChange> style = deserializeLightBlockStyle(cursor, version);
+    uint32_t blockFlags = 0;
+    Ref<StyleChange> style = deserializeLightBlockStyle(cursor, version, &blockFlags);
     uint32_t length = 0;
     if (!style || !cursor.readU32(length)) return false;
     const uint8_t* bytes = nullptr;
@@ -200,6 +202,7 @@ bool TextBlock::deserialize(LightByteReader& cursor, uint32_t version) {
     for (uint32_t k = 0; k < length; ++k) units[k] = char16_t(bytes[2 * k] | (bytes[2 * k + 1] << 8));
     setStyle(std::move(style));
     setMText(MutableString::create(std::move(units)));
+    setSlideNumberField((blockFlags & kLightSlideNumberFieldFlag) != 0);
     return true;
 }
 

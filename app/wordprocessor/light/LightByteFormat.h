@@ -30,6 +30,10 @@ inline constexpr uint32_t kLightParagraphKind = 0;
 inline constexpr uint32_t kLightTableKind = 1;
 inline constexpr uint32_t kLightTextBlockKind = 0;
 inline constexpr uint32_t kLightImageBlockKind = 1;
+// A text block that is a slide-number field: bit 8 of its character-style record's flags. Readers
+// before it look at the flags' low byte alone, so they read such a block as the number's text, and
+// a record without it (every record written before) reads as no field.
+inline constexpr uint32_t kLightSlideNumberFieldFlag = 0x100;
 
 class MutableArray;
 

@@ -176,6 +176,7 @@ void Paragraph::insertBlockCopy(Block* source, uint32_t index) {
         Ref<TextBlock> plain = make<TextBlock>();
         plain->setText(text->text());
         plain->setStyle(CopyOfRunStyle(text->style()));
+        plain->setSlideNumberField(text->slideNumberField());
         copy = plain;
     } else if (auto* image = cast<ImageBlock>(source)) {
         copy = make<ImageBlock>(image, CopyOfRunStyle(image->style()));
@@ -188,9 +189,11 @@ void Paragraph::insertBlocks(const Array* blocks, InsertionPoint* p) {
     Block* at = p->block();
     if (blocks->count() == 1 && at) {
         auto* only = cast<TextBlock>(blocks->objectAtIndex(0));
-        // A run in the caret's own style and class joins the caret's run rather than splitting it.
-        if (only && only->style() && at->style() && only->style()->isEqualTo(at->style()) &&
-            typeid(*at) != typeid(ImageBlock) && dynamic_cast<const TextBlock*>(at) &&
+        // A run in the caret's own style and class joins the caret's run rather than splitting it;
+        // a slide-number field stays a run of its own.
+        if (only && !only->slideNumberField() && only->style() && at->style() &&
+            only->style()->isEqualTo(at->style()) && typeid(*at) != typeid(ImageBlock) &&
+            dynamic_cast<const TextBlock*>(at) &&
             (typeid(*only) == typeid(*at) || (typeid(*at) == typeid(TextBlock)))) {
             insertString(only->text(), p);
             return;
@@ -244,9 +247,17 @@ void Paragraph::splitParagraphInto(Paragraph* newParagraph, InsertionPoint* p) {
     if (blockCount() == 0) addTextBlockWithText(nullptr, CopyOfStyle(at->style()), true);
 }
 
+// A piece of a text block, whole or in part, in a block of its own: a piece of a slide-number
+// field is the field still, so that an undo or a paste of it gives the field back (an empty piece,
+// the edge of a range beside the field, is not: it would bring a number of its own).
+static void appendCopyOfTextPiece(Paragraph* target, const TextBlock* source, const String* piece) {
+    Ref<TextBlock> copy = target->addTextBlockWithText(piece, CopyOfRunStyle(source->style()), true);
+    copy->setSlideNumberField(source->slideNumberField() && piece && !piece->empty());
+}
+
 static void appendCopyOfParagraphBlock(Paragraph* target, Block* source) {
     if (auto* text = cast<TextBlock>(source)) {
-        target->addTextBlockWithText(text->text(), CopyOfRunStyle(text->style()), true);
+        appendCopyOfTextPiece(target, text, text->text());
     } else if (auto* image = cast<ImageBlock>(source)) {
         target->AddObject(make<ImageBlock>(image, CopyOfRunStyle(image->style())));
     }
@@ -259,8 +270,7 @@ void Paragraph::copySelection(SelectionRange* range, Paragraph* target) const {
     const uint32_t s = range->ipstart()->uiBlockIndex(), e = range->ipend()->uiBlockIndex();
     if (first == last) {
         if (!first) return;
-        if (auto* text = cast<TextBlock>(first))
-            target->addTextBlockWithText(textFromSelection(range).get(), CopyOfRunStyle(text->style()), true);
+        if (auto* text = cast<TextBlock>(first)) appendCopyOfTextPiece(target, text, textFromSelection(range).get());
         // A picture is in the range only when the range runs over it: a range that ends before it
         // (or starts after it) would take a picture that a deletion of the same range keeps.
         else if (s == 0 && e >= 1) appendCopyOfParagraphBlock(target, first);
@@ -271,15 +281,14 @@ void Paragraph::copySelection(SelectionRange* range, Paragraph* target) const {
     if (auto* text = cast<TextBlock>(first)) {
         const uint32_t length = uint32_t(text->blockLength());
         const uint32_t at = std::min(s, length);
-        target->addTextBlockWithText(text->text()->substring(at, length - at).get(), CopyOfRunStyle(text->style()),
-                                     true);
+        appendCopyOfTextPiece(target, text, text->text()->substring(at, length - at).get());
     } else if (s == 0) {
         appendCopyOfParagraphBlock(target, first);
     }
     for (int32_t k = i + 1; k < j; ++k) appendCopyOfParagraphBlock(target, blockAtIndex(k));
     if (auto* text = cast<TextBlock>(last)) {
         const uint32_t at = std::min(e, uint32_t(text->blockLength()));
-        target->addTextBlockWithText(text->text()->substring(0, at).get(), CopyOfRunStyle(text->style()), true);
+        appendCopyOfTextPiece(target, text, text->text()->substring(0, at).get());
     } else if (e == 1) {
         appendCopyOfParagraphBlock(target, last);
     }

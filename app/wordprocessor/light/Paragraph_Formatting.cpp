@@ -144,7 +144,10 @@ bool Paragraph::combineBlocksBetweenBlockIndex(int32_t first, int32_t last) {
         Ref<Block> current = blockAtIndex(k);
         auto* earlier = cast<TextBlock>(previous.get());
         auto* later = cast<TextBlock>(current.get());
-        if (earlier && later && earlier->style() && later->style() && earlier->style()->isEqualTo(later->style())) {
+        // A slide-number field stays a run of its own: joined, its number would take in the text
+        // beside it, or the text the field.
+        if (earlier && later && !earlier->slideNumberField() && !later->slideNumberField() && earlier->style() &&
+            later->style() && earlier->style()->isEqualTo(later->style())) {
             later->insertString(earlier->text(), 0);
             if (later->ownStyle() && earlier->style()) later->ownStyle()->setMask(earlier->style()->mask());
             later->setWidth(0);

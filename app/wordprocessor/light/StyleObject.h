@@ -93,11 +93,13 @@ public:
     void setMask(int32_t mask) { _mask.store(mask, std::memory_order_relaxed); }
 
     // The 24-byte character-style record: mask, flags, colours, the size truncated to a whole
-    // number, the font index.
+    // number, the font index. The flags' low byte is the style's; blockFlags go above it (what the
+    // block that writes the record is, kLightSlideNumberFieldFlag), and blockFlagsRead, when
+    // given, receives the bits above the low byte that a record holds.
     static constexpr uint64_t kSerializedLength = 24;
     uint64_t serializedLength() const { return kSerializedLength; }
-    void serializeTo(uint8_t*& cursor) const;
-    bool deserialize(LightByteReader& cursor, uint32_t version);
+    void serializeTo(uint8_t*& cursor, uint32_t blockFlags = 0) const;
+    bool deserialize(LightByteReader& cursor, uint32_t version, uint32_t* blockFlagsRead = nullptr);
 
     // A new change with the same attributes and mask.
     Ref<StyleObject> Copy() const override;

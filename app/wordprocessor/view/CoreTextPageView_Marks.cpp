@@ -114,12 +114,18 @@ std::u16string ShownListBulletText(std::u16string_view written, std::u16string_v
     static constexpr SymbolCharacter kWingdingsFont[] = {
         {0xF0A7, 0x25AA}, {0xF0D8, 0x27A2}, {0xF076, 0x2756}, {0xF0FC, 0x2714}, {0xF0A8, 0x25FB},
         {0xF06C, 0x25CF}, {0xF06E, 0x25A0}, {0xF06F, 0x25A1}, {0xF071, 0x2751}};
+    // The dingbats font older slide shows take their bullets from.
+    static constexpr SymbolCharacter kDingbatsFont[] = {
+        {0xF06C, 0x25CF}, {0xF06E, 0x25A0}, {0xF073, 0x25B2}, {0xF074, 0x25BC}, {0xF075, 0x25C6},
+        {0xF076, 0x2756}, {0xF0A8, 0x2663}, {0xF0A9, 0x2666}, {0xF0AA, 0x2665}, {0xF0AB, 0x2660}};
     // clang-format on
     std::u16string lower;
     for (char16_t ch : fontName) lower += (ch >= u'A' && ch <= u'Z') ? char16_t(ch - u'A' + u'a') : ch;
     // Any other font's code is taken as the common symbol font's.
     const std::span<const SymbolCharacter> table =
-        lower.starts_with(u"wingdings") ? std::span<const SymbolCharacter>(kWingdingsFont) : kSymbolFont;
+        lower.starts_with(u"wingdings") ? std::span<const SymbolCharacter>(kWingdingsFont)
+        : lower == u"monotype sorts"    ? std::span<const SymbolCharacter>(kDingbatsFont)
+                                        : kSymbolFont;
     std::u16string shown(written);
     for (char16_t& ch : shown) {
         if (ch < 0xF000 || ch > 0xF0FF) continue;

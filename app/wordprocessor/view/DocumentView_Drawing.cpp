@@ -8,11 +8,11 @@
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
-#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
@@ -423,7 +423,8 @@ namespace {
 std::u16string SymbolFontCodes(std::u16string_view written, std::u16string_view fontName) {
     std::u16string lower;
     for (char16_t ch : fontName) lower += (ch >= u'A' && ch <= u'Z') ? char16_t(ch - u'A' + u'a') : ch;
-    const bool symbol = lower == u"symbol" || lower.starts_with(u"wingdings") || lower == u"webdings";
+    const bool symbol =
+        lower == u"symbol" || lower.starts_with(u"wingdings") || lower == u"webdings" || lower == u"monotype sorts";
     std::u16string codes(written);
     if (symbol)
         for (char16_t& ch : codes)

@@ -155,6 +155,21 @@ bool documentTextStyleValue(const PPTTraverser* reader, uint32_t level, TakeLeve
     return takeDefaults(info);
 }
 
+// The document's style for text of the other type (text boxes, shapes' own text), at the level or
+// the nearest level above it that the style holds.
+template <class Take>
+bool documentOtherTextStyleValue(const PPTTraverser* reader, uint32_t level, Take take) {
+    DocumentContainer* document = reader->GetDocumentContainer();
+    DocumentTextInfoContainer* info = document ? document->documentTextInfo.get() : nullptr;
+    TextMasterStyleAtom* atom = info ? info->textMasterStyleAtom.get() : nullptr;
+    if (!atom || atom->cLevels == 0) return false;
+    for (uint32_t at = std::min<uint32_t>(level, atom->cLevels - 1);; --at) {
+        Ref<TextMasterStyleLevel> found = atom->GetTextMasterStyleLevel(int32_t(at));
+        if (found && take(found.get())) return true;
+        if (at == 0) return false;
+    }
+}
+
 template <class T>
 using PFValue = bool (*)(const TextPFException*, T*);
 
@@ -164,22 +179,35 @@ bool masterParagraphValue(MainMasterContainer* master, int32_t textType, uint32_
                                 [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); });
 }
 
-// The paragraph look-up: the run, the master (only for a shape with a master shape), the
-// document, then the built-in value.
-template <class T, class MasterStep>
-bool paragraphTextValue(PPTTraverser* reader, TextPFRun* run, int32_t textType, T* place, PFValue<T> take,
-                        MasterStep masterStep, bool (*builtIn)(int32_t, T*)) {
-    if (run && take(run->pf.get(), place)) return true;
-    const uint32_t level = run ? run->indentLevel : 0;
-    if (reader->CurrentShapeHasMasterShape())
-        if (MainMasterContainer* master = reader->GetMainMasterContainer())
-            if (masterStep(master, level)) return true;
+// The paragraph look-up's last steps: text of the other type on a slide takes the document's style
+// for it first, then the document's styles as for any text, then the built-in value.
+template <class T>
+bool documentParagraphValue(const PPTTraverser* reader, uint32_t level, int32_t textType, T* place, PFValue<T> take,
+                            bool (*builtIn)(int32_t, T*)) {
+    if (textType == kPPTOtherTextType && !reader->CurrentSlideIsMaster() &&
+        documentOtherTextStyleValue(reader, level,
+                                    [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); }))
+        return true;
     const bool fromDocument = documentTextStyleValue(
         reader, level, [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); },
         [&](const DocumentTextInfoContainer* info) {
             return info->textPFDefaultsAtom && take(info->textPFDefaultsAtom->pf.get(), place);
         });
     return fromDocument || builtIn(textType, place);
+}
+
+// The paragraph look-up: the run, the master's style for the text type whatever the shape, the
+// document, then the built-in value. (A text box of the body's type on a slide takes the master
+// body's alignment, bullet, spacing and margins: byte edits of 53446.ppt's master drawn by
+// LibreOffice move such boxes with each, and never with the document's default exception.)
+template <class T, class MasterStep>
+bool paragraphTextValue(PPTTraverser* reader, TextPFRun* run, int32_t textType, T* place, PFValue<T> take,
+                        MasterStep masterStep, bool (*builtIn)(int32_t, T*)) {
+    if (run && take(run->pf.get(), place)) return true;
+    const uint32_t level = run ? run->indentLevel : 0;
+    if (MainMasterContainer* master = reader->GetMainMasterContainer())
+        if (masterStep(master, level)) return true;
+    return documentParagraphValue(reader, level, textType, place, take, builtIn);
 }
 
 // The character look-up: the run, the master (whatever the shape), the document, then the

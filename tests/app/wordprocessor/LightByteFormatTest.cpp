@@ -44,8 +44,8 @@ Ref<Picture> formatPicture(uint32_t width, uint32_t height) {
 
 std::vector<uint8_t> bytesOf(const Data* data) { return data ? data->vector() : std::vector<uint8_t>{}; }
 
-// A selection with every kind of node: styled runs, a link, a picture, a bulleted paragraph and a
-// table with a nested table and coloured cells.
+// A selection with every kind of node: styled runs, a link, a picture, a bulleted paragraph, a
+// table with a nested table and coloured cells, and a slide-number field.
 Ref<MutableArray> mixedSelection() {
     Ref<MutableArray> objects = MutableArray::create();
     Ref<StyleChange> bold = make<StyleChange>(true, false, true, 4, 14.0f, 0x112233FF, 0x445566FF);
@@ -77,7 +77,11 @@ Ref<MutableArray> mixedSelection() {
     inner->setWidth(100);
     inner->NewRow()->NewCell()->addDocumentObject(formatParagraph(u"inner", formatStyle(9.0f, 2), 90));
     objects->addObject(table);
-    objects->addObject(formatParagraph(u"\u00e9\U0001F600", formatStyle(20.0f, 0)));
+    Ref<Paragraph> last = formatParagraph(u"\u00e9\U0001F600", formatStyle(20.0f, 0));
+    Ref<TextBlock> field = lighttest::textBlock(u"12", formatStyle(20.0f, 0));
+    field->setSlideNumberField(true);
+    last->AddObject(field);
+    objects->addObject(last);
     return objects;
 }
 
@@ -162,6 +166,41 @@ TEST(LightByteFormat, ReadingGivesBackTheTreeWithAnEmptyBlockOpeningEachParagrap
     TableCell* cell = cast<TableRow>(table->GetObjectAtIndex(0))->cellAtIndex(0);
     EXPECT_EQ(cell->firstDocumentObject()->parent(), cell);
     EXPECT_EQ(cell->width(), 140);
+}
+
+// A slide-number field is bit 8 of its text record's style flags, above the style's byte: a bold
+// field keeps both, and the same record without the bit (as every record before it was written)
+// reads as the number's text.
+TEST(LightByteFormat, ASlideNumberFieldIsABitAboveTheStylesFlags) {
+    Ref<StyleChange> bold = formatStyle(12.0f, 3, kStyleChangeBold);
+    bold->setBold(true);
+    Ref<Paragraph> paragraph = formatParagraph(u"Slide ", formatStyle(12.0f, 3));
+    Ref<TextBlock> field = lighttest::textBlock(u"7", bold);
+    field->setSlideNumberField(true);
+    paragraph->AddObject(field);
+    paragraph->AddObject(lighttest::textBlock(u" of", formatStyle(12.0f, 3)));
+    Ref<MutableArray> objects = MutableArray::create();
+    objects->addObject(paragraph);
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    std::vector<uint8_t> bytes = bytesOf(container->dataFromDocumentObjects(objects.get()).get());
+    // Form head 8, paragraph kind 4, paragraph head 21, block count 4; the first block's entry
+    // 4 + 24 + 4 + 12; then the field's kind and its style's mask.
+    const size_t flagsAt = 8 + 4 + 21 + 4 + 44 + 4 + 4;
+    ASSERT_GT(bytes.size(), flagsAt + 4);
+    EXPECT_EQ(testing::LE32At(bytes, flagsAt), 0x101u);
+    EXPECT_EQ(testing::LE32At(bytes, flagsAt - 44), 0u);  // the text before it
+
+    for (const bool withBit : {true, false}) {
+        SCOPED_TRACE(withBit);
+        if (!withBit) bytes[flagsAt + 1] = 0;
+        Ref<MutableArray> read = container->documentObjectsFromData(Data::create(bytes).get());
+        ASSERT_TRUE(read);
+        auto* back = cast<Paragraph>(read->objectAtIndex(0));
+        ASSERT_EQ(back->blockCount(), 4);  // the empty block a read paragraph opens with first
+        for (int32_t k = 0; k < 4; ++k)
+            EXPECT_EQ(cast<TextBlock>(back->blockAtIndex(k))->slideNumberField(), withBit && k == 2) << k;
+        EXPECT_TRUE(back->blockAtIndex(2)->ownStyle()->bold());
+    }
 }
 
 TEST(LightByteFormat, SizesAreTruncatedAndABlockWithoutItsOwnStyleTakesTheInheritedOne) {

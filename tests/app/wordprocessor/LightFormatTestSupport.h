@@ -74,7 +74,8 @@ inline void describeLightForm(const Array* objects, uint32_t background, const s
                         std::snprintf(hex, sizeof hex, "%s%04x", units.empty() ? "" : " ", unsigned(unit));
                         units += hex;
                     }
-                    out += indent + "  text " + describeLightStyle(style) + " units=[" + units + "]\n";
+                    out += indent + "  text " + describeLightStyle(style) + " units=[" + units + "]" +
+                           (text->slideNumberField() ? " field" : "") + "\n";
                 }
             }
         } else if (auto* table = cast<Table>(object.get())) {

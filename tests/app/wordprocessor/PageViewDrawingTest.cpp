@@ -898,6 +898,8 @@ TEST(PageViewDrawing, ShownBulletTextKeepsWhatAFaceHolds) {
         {u"\uF0A7", u"Symbol", u"\u2663"},  // the same code is a club in one symbol font
         {u"\uF0A7", u"Wingdings", u"\u25AA"},  // and a small square in the other
         {u"\uF0D8", u"wingdings 2", u"\u27A2"},  // any cut of the family, any letter case
+        {u"\uF075", u"Monotype Sorts", u"\u25C6"},  // older slide shows' dingbats: a diamond
+        {u"\uF0A8", u"monotype sorts", u"\u2663"},
         {u"\uF0C5", u"Symbol", u"\u2022"},  // a code the table lacks: a bullet
         {u"\uF001", u"Symbol", u"\uF001"},  // a code a fallback face holds (a ligature) stays
         {u"\uF0B7", u"", u"\u2022"},

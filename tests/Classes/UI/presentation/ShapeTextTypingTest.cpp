@@ -64,11 +64,15 @@ struct TypedModelText {
     std::u16string text, bold;
 };
 
+// The model object's text as the editor reads it into the light model.
+Ref<Document> lightTextOf(TessaryGraphicObjectBase* object) {
+    Ref<TessaryDocumentObject> embedded = object ? object->embeddedText(false) : nullptr;
+    return embedded && embedded->GetDocument() ? CreateDocumentFromEngineDocument(embedded->GetDocument()) : nullptr;
+}
+
 TypedModelText typedModelTextOf(TessaryGraphicObjectBase* object) {
     TypedModelText out;
-    Ref<TessaryDocumentObject> embedded = object ? object->embeddedText(false) : nullptr;
-    Ref<Document> light =
-        embedded && embedded->GetDocument() ? CreateDocumentFromEngineDocument(embedded->GetDocument()) : nullptr;
+    Ref<Document> light = lightTextOf(object);
     auto* paragraph = light ? cast<Paragraph>(light->firstDocumentObject()) : nullptr;
     if (!paragraph) return out;
     if (Ref<String> s = paragraph->textFromDocumentObject()) out.text = std::u16string(s->view());
@@ -277,6 +281,84 @@ TEST(ShapeTextTyping, EditingKeepsTheFilesNumberingHangAndField) {
               "ppt: a) 0.6cm+1.199cm | Fig\n"
               "ppt: - | One Slide [<number>]st of the deck\n")
         << listing.output;
+}
+
+// The text of the model object's first paragraph, each slide-number field as "#" (the model holds
+// the number the editor showed, or the file's "*"), and how many fields it holds, read back
+// through the light model as the editor reads it.
+struct FieldRuns {
+    std::u16string text;
+    int fields = 0;
+};
+
+FieldRuns fieldRunsOf(TessaryGraphicObjectBase* object) {
+    FieldRuns out;
+    Ref<Document> light = lightTextOf(object);
+    auto* paragraph = light ? cast<Paragraph>(light->firstDocumentObject()) : nullptr;
+    if (!paragraph) return out;
+    for (int32_t k = 0; k < paragraph->blockCount(); ++k)
+        if (auto* block = dynamic_cast<TextBlock*>(paragraph->blockAtIndex(k)); block && block->text()) {
+            const bool field = block->slideNumberField() && !block->text()->empty();
+            out.text += field ? std::u16string(u"#") : std::u16string(block->text()->view());
+            out.fields += field ? 1 : 0;
+        }
+    return out;
+}
+
+// The slide-number field of list_field's "Slide <number> of the deck" survives the editor's copies
+// of text: a deletion over the field undone gives it back as the field, and the whole line copied
+// and pasted at its end holds two fields. Before, both came back as plain text: the undo's copy of
+// the deleted text and the pasted bytes lost the field, and the runs of one style joined after a
+// paste took the field in.
+TEST(ShapeTextTyping, CopyPasteAndUndoKeepASlideNumberField) {
+    RegisterShapeTextView();
+    for (const char* name : {"list_field.pptx", "list_field.ppt"}) {
+        SCOPED_TRACE(name);
+        Ref<PresentationDocument> deck = openTypingDeck(std::string(TSR_FIXTURES_DIR) + "/slides/" + name);
+        ASSERT_TRUE(deck);
+        HeadlessHost host;
+        Ref<SingleSlideView> view = showFirstTypingSlide(host, deck.get());
+        ShapeFrameView* field = typingShapeWithText(view.get(), u"Slide");
+        ASSERT_NE(field, nullptr);
+        auto* object = dynamic_cast<TessaryGraphicObjectBase*>(field->GetQuilletObjectBase());
+        const FieldRuns original = fieldRunsOf(object);
+        ASSERT_EQ(original.fields, 1);
+        auto* text = static_cast<ShapeTextView*>(field->GetShapeTextView());
+        Ref<String> shown = text->document()->firstDocumentObject()->textFromDocumentObject();
+        const int32_t length = int32_t(shown->length());
+        auto endEditing = [&] {
+            host.runUntilIdle();
+            host.advance(1);
+            host.tap({790, 590});
+            host.runUntilIdle();
+            EXPECT_FALSE(field->IsEditingText());
+        };
+
+        // "Slide 1 of": from inside "Slide" to inside "of", over the field.
+        doubleTapToEditShapeText(host, field);
+        ASSERT_TRUE(field->IsEditingText());
+        Ref<UITextPosition> from = text->positionFromPosition(text->beginningOfDocument().get(), 3);
+        Ref<UITextPosition> to = text->positionFromPosition(text->beginningOfDocument().get(), 9);
+        text->setSelectedTextRange(text->textRangeFromPosition(from.get(), to.get()).get());
+        EXPECT_TRUE(host.key("Backspace"));
+        host.runUntilIdle();
+        text->undo();
+        endEditing();
+        const FieldRuns undone = fieldRunsOf(object);
+        EXPECT_EQ(undone.text, original.text);
+        EXPECT_EQ(undone.fields, 1);
+
+        doubleTapToEditShapeText(host, field);
+        ASSERT_TRUE(field->IsEditingText());
+        text->selectAll(nullptr);
+        text->copy(nullptr);
+        placeShapeTextCaret(text, length);
+        text->paste(nullptr);
+        endEditing();
+        const FieldRuns pasted = fieldRunsOf(object);
+        EXPECT_EQ(pasted.text, original.text + original.text);
+        EXPECT_EQ(pasted.fields, 2);
+    }
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST(PPTTextStyleInheritance, TheRunThenTheMasterThenTheDocumentGiveTheValue) {
     const Case cases[] = {
         {"the run's own", true, true, true, true, 2, 10},
         {"the master's for a shape with a master shape", false, true, true, true, 3, 20},
-        {"the master's characters even without a master shape", false, true, false, true, 1, 20},
+        {"the master's even without a master shape", false, true, false, true, 3, 20},
         {"the document's defaults", false, false, true, true, 1, 30},
         {"the built-in values", false, false, false, false, 0, 32},
     };
@@ -222,6 +222,25 @@ TEST(PPTTextStyleInheritance, TheRunThenTheMasterThenTheDocumentGiveTheValue) {
         EXPECT_EQ(alignmentOf(scene.reader.get(), paragraphRun.get(), 1), c.alignment);
         EXPECT_EQ(fontSizeOf(scene.reader.get(), 0, characterRun.get(), 1), c.size);
     }
+    // Text of the other type on a slide takes the document's style for it (at the run's level,
+    // else the nearest above) before the document's defaults; other text types do not. Every
+    // paragraph value is looked up alike: the master's spacing reaches a shape without a master
+    // shape too.
+    TextStyleScene scene;
+    scene.DocumentParagraphDefaults()->SetAlign(1);
+    scene.DocumentParagraphDefaults()->SetLineSpacingInfo(100, 10, 0);
+    scene.DocumentMasterLevel(0)->pf->SetAlign(2);
+    scene.DocumentMasterLevel(1);
+    auto run = make<TextPFRun>();
+    run->indentLevel = 3;
+    EXPECT_EQ(alignmentOf(scene.reader.get(), run.get(), 4), 2);
+    EXPECT_EQ(alignmentOf(scene.reader.get(), run.get(), 1), 1);
+    int16_t before = 0;
+    ASSERT_TRUE(scene.reader->HasSpaceBefore(run.get(), 1, &before));
+    EXPECT_EQ(before, 10);
+    scene.MasterLevel(1, 0)->pf->SetLineSpacingInfo(100, 40, 0);
+    ASSERT_TRUE(scene.reader->HasSpaceBefore(run.get(), 1, &before));
+    EXPECT_EQ(before, 40);
 }
 
 TEST(PPTTextStyleInheritance, TheMasterFallsBackToTheBodyOrTitleStyleAndToHigherLevels) {
