@@ -632,8 +632,10 @@ int32_t RenderNumber(const Section& section, double magnitude, std::u16string* o
                 role[i] = 3;
                 grouping = true;
             } else if (!digitFollows) {
+                // After the exponent's digits it shows nothing and scales nothing: the mantissa
+                // and its exponent already say the whole value.
                 role[i] = 4;
-                ++scaleDown;
+                if (i < exponentAt) ++scaleDown;
             }
         }
     }

@@ -169,10 +169,11 @@ TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
 
 // Codes of the format-test workbooks of other programs' suites (NumberFormatApproxTests,
 // ElapsedFormatTests, GeneralFormatTests and DateFormatTests), each with the text LibreOffice 7.4
-// gives for =TEXT(value, code) when it calculates the workbook again (python3-uno, calculateAll).
-// Codes whose reading LibreOffice does not share with ours are left out: a one-letter "y" (its
-// literal), "A/P" (always lower case there), a lower-case "e" (an exponent as in ours, but one the
-// format language here knows only in upper case).
+// gives for =TEXT(value, code) when it calculates the workbook again (python3-uno, calculateAll);
+// the last two rows are its texts of codes typed into a new sheet. Codes whose reading LibreOffice
+// does not share with ours are left out: a one-letter "y" (its literal), "A/P" (always lower case
+// there), mantissas padded with "0" or "?" (it keeps the exponent a multiple of their count), "%"
+// or "," beside a mantissa (its Err:502).
 TEST_F(TextFunctionFormatTest, CodesOfTheFormatTestWorkbooksShowWhatLibreOfficeShows) {
     const double october1952 = 19278 + 52527 / 86400.0;  // 1952-10-11 14:35:27
     const double february2003 = 37653 + (14706 + 0.009) / 86400.0;  // 2003-02-01 04:05:06.009
@@ -199,8 +200,13 @@ TEST_F(TextFunctionFormatTest, CodesOfTheFormatTestWorkbooksShowWhatLibreOfficeS
         {123456.789, u"|#.#|E+|#|", "|1.2|E+|5|"},
         {1.23456789e-05, u"|#.#|E+|#|", "|1.2|E-|5|"},
         {-1.23456789e-05, u"|#.#|E-|#|", "-|1.2|E-|5|"},
+        {123456.789, u"|#e-#,|", "|1e5|"},
+        {1.23456789e-05, u"|#e+#,|", "|1e-5|"},
+        {-123456.789, u"|#e+#,|", "-|1e+5|"},
         {1.2345678912, u"General", "1.2345678912"},
         {100000000000, u"General", "100000000000"},
+        {123456.789, u"|#E-#,|", "|1E5|"},
+        {123456.789, u"#E+0,", "1E+5"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Format(c.value, c.format), c.libreOffice)
