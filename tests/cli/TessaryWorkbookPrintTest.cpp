@@ -304,5 +304,16 @@ TEST(TessaryWorkbookPrint, ATextItsFormatHidesIsNotPrinted) {
     EXPECT_EQ(pageWords(out, 1), (std::vector<std::string>{"shownword", "neighbour", "5678"}));
 }
 
+// A row the file hides is not printed, as a hidden column is not: LibreOffice's page of the
+// fixture holds "shown tall seen wide default", without row 3's "unseen" or column B's "hidden".
+TEST(TessaryWorkbookPrint, AHiddenRowIsNotPrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("columns.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("spreadsheet/columns/columns.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(pageWords(out, 1), (std::vector<std::string>{"shown", "tall", "seen", "wide", "default"}));
+}
+
 }  // namespace
 }  // namespace tsr::testing
