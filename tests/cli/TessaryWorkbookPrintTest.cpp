@@ -315,5 +315,16 @@ TEST(TessaryWorkbookPrint, AHiddenRowIsNotPrinted) {
     EXPECT_EQ(pageWords(out, 1), (std::vector<std::string>{"shown", "tall", "seen", "wide", "default"}));
 }
 
+// A font whose colour is the theme's, in a package without a theme part (POI's 64508.xlsx is one),
+// keeps its text black: the page held no words at all.
+TEST(TessaryWorkbookPrint, TextsOfAThemeColourWithoutAThemeArePrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("no-theme.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/no-theme.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(pageWords(out, 1), (std::vector<std::string>{"themed", "4321"}));
+}
+
 }  // namespace
 }  // namespace tsr::testing
