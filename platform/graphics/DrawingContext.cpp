@@ -290,7 +290,7 @@ void Context::clipToMask(const Rect& rect, const Image& mask) {
     if (!pathPointsFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return;
     Transform toBase;
     if (!imageToBase(rect, mask, toBase)) return;
-    m_backend->clipToMask(mask, toBase, m_state.interpolation != InterpolationQuality::None);
+    m_backend->clipToMask(mask, toBase, m_state.interpolation != InterpolationQuality::None, m_state.antialias);
     Path outline;
     outline.addRect(rect);
     Path base;
@@ -407,8 +407,10 @@ void Context::drawImage(const Rect& rect, const Image& image) {
     Transform toBase;
     if (!imageToBase(rect, image, toBase)) return;
     const bool smooth = m_state.interpolation != InterpolationQuality::None;
-    if (image.isMask()) shadowed([&] { m_backend->drawImageMask(image, toBase, smooth, m_state.fillColor, false); });
-    else shadowed([&] { m_backend->drawImage(image, toBase, smooth); });
+    const bool antialias = m_state.antialias;
+    if (image.isMask())
+        shadowed([&] { m_backend->drawImageMask(image, toBase, smooth, m_state.fillColor, false, antialias); });
+    else shadowed([&] { m_backend->drawImage(image, toBase, smooth, antialias); });
 }
 
 bool Context::drawWithCairo(const std::function<void(void* cairo)>& draw) {
@@ -421,14 +423,18 @@ void Context::drawTiledImage(const Rect& rect, const Image& image) {
     Transform toBase;
     if (!imageToBase(rect, image, toBase)) return;
     const bool smooth = m_state.interpolation != InterpolationQuality::None;
-    if (image.isMask()) shadowed([&] { m_backend->drawImageMask(image, toBase, smooth, m_state.fillColor, true); });
-    else shadowed([&] { m_backend->drawTiledImage(image, toBase, smooth); });
+    const bool antialias = m_state.antialias;
+    if (image.isMask())
+        shadowed([&] { m_backend->drawImageMask(image, toBase, smooth, m_state.fillColor, true, antialias); });
+    else shadowed([&] { m_backend->drawTiledImage(image, toBase, smooth, antialias); });
 }
 
 void Context::drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart, bool extendEnd) {
     if (gradient.stops.empty() || !m_state.ctm.isInvertible()) return;
     if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y)) return;
-    shadowed([&] { m_backend->drawLinearGradient(gradient, start, end, m_state.ctm, extendStart, extendEnd); });
+    shadowed([&] {
+        m_backend->drawLinearGradient(gradient, start, end, m_state.ctm, extendStart, extendEnd, m_state.antialias);
+    });
 }
 
 void Context::fillPathWithLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart,
@@ -484,7 +490,7 @@ void DrawingBackend::fillWithLinearGradient(const Path& path, FillRule rule, con
                                             bool antialias) {
     save();
     clip(path, rule, antialias);
-    drawLinearGradient(gradient, start, end, ctm, extendStart, extendEnd);
+    drawLinearGradient(gradient, start, end, ctm, extendStart, extendEnd, antialias);
     restore();
 }
 

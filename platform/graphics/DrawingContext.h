@@ -128,24 +128,26 @@ public:
     virtual void fill(const Path& path, FillRule rule, const Color& color, bool antialias) = 0;
     virtual void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
                         bool antialias) = 0;
-    // Without antialiasing the clip's edges go to whole device units, as a fill's would.
+    // Every clip a backend makes, the path's here and those that bound an image, a mask or a
+    // gradient's end, takes the antialiasing given: without it the clip's edges go to whole device
+    // units, as a fill's would.
     virtual void clip(const Path& path, FillRule rule, bool antialias) = 0;
-    virtual void drawImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
+    virtual void drawImage(const Image& image, const Transform& imageToBase, bool smooth, bool antialias) = 0;
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
-                                    bool extendStart, bool extendEnd) = 0;
+                                    bool extendStart, bool extendEnd, bool antialias) = 0;
     // The image repeated across the clip, one copy where imageToBase places it.
-    virtual void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
+    virtual void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth, bool antialias) = 0;
     virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
     // Painted over the clip between two circles in user space; beyond them only where extended.
     virtual void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                                     double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) = 0;
     // What follows shows only as much as the mask's pixels let through (Image::maskCoverageAt),
     // until the restore that ends the state the mask was set in.
-    virtual void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) = 0;
+    virtual void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth, bool antialias) = 0;
     // An image mask (Image::isMask) painted in the colour through itself, placed as drawImage
     // places an image; repeated across the clip when tiled, as drawTiledImage repeats one.
     virtual void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color,
-                               bool tiled) = 0;
+                               bool tiled, bool antialias) = 0;
     // What is drawn between these goes into a layer of its own, composited at the end with the
     // alpha and blend mode given at the beginning.
     virtual void beginTransparencyLayer(double alpha, BlendMode mode) = 0;

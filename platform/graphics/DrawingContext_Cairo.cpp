@@ -1124,17 +1124,17 @@ public:
         return true;
     }
 
-    void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override {
+    void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth, bool antialias) override {
         cairo_surface_t* surface = maskSurfaceOf(mask);
         if (!surface) return;
         // Cairo has no clip by a mask: each drawing made while it is set goes into a group of its
         // own, composited through the mask at once (see masked). A group held open until the
         // restore would keep what is drawn off the surface until then.
-        m_masks.push_back({surface, imageToBase, m_savedAlphas.size(), m_groupLevel, smooth});
+        m_masks.push_back({surface, imageToBase, m_savedAlphas.size(), m_groupLevel, smooth, antialias});
     }
 
-    void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color,
-                       bool tiled) override {
+    void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color, bool tiled,
+                       bool antialias) override {
         cairo_surface_t* surface = maskSurfaceOf(mask);
         if (!surface) return;
         masked([&] {
@@ -1146,7 +1146,7 @@ public:
             cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
             if (!tiled) {
                 cairo_rectangle(m_cairo, 0, 0, mask.width(), mask.height());
-                cairo_clip(m_cairo);
+                clipWith(antialias);
             }
             cairo_mask(m_cairo, pattern);
             cairo_pattern_destroy(pattern);
@@ -1199,7 +1199,7 @@ public:
         masked([&] {
             setPath(path);
             setColor(color);
-            cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+            setAntialias(antialias);
             cairo_set_fill_rule(m_cairo,
                                 rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             cairo_fill(m_cairo);
@@ -1214,7 +1214,7 @@ public:
     void strokePath(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color, bool antialias) {
         setPath(path);
         setColor(color);
-        cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        setAntialias(antialias);
         // The pen is measured in user space: the path stays where it was put, the matrix in force
         // at the stroke shapes the pen.
         setUserMatrix(ctm);
@@ -1231,33 +1231,42 @@ public:
         cairo_identity_matrix(m_cairo);
     }
 
-    // The clip takes the context's antialiasing, not what the last fill or stroke left in cairo's
-    // state: without it a clip's box goes to whole units, and a page's cells drawn at a scale under
-    // a unit a row lost their cut texts after the first filled cell of their column.
-    void clip(const Path& path, FillRule rule, bool antialias) override {
-        setPath(path);
+    void setAntialias(bool antialias) {
         cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-        cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    }
+
+    // Every clip to a path goes through here with the context's antialiasing, never with what the
+    // last fill or stroke left in Cairo's state: without it a clip's box goes to whole units, and a
+    // page's cells drawn at a scale under a unit a row lost their cut texts after the first filled
+    // cell of their column. (The clips of kept shadows lie on whole pixels, which either keeps.)
+    void clipWith(bool antialias) {
+        setAntialias(antialias);
         cairo_clip(m_cairo);
     }
 
-    void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override {
-        // Edge pixels are held, not faded into transparency, when the image is scaled.
-        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_PAD);
+    void clip(const Path& path, FillRule rule, bool antialias) override {
+        setPath(path);
+        cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        clipWith(antialias);
     }
 
-    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override {
-        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_REPEAT);
+    void drawImage(const Image& image, const Transform& imageToBase, bool smooth, bool antialias) override {
+        // Edge pixels are held, not faded into transparency, when the image is scaled.
+        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_PAD, antialias);
+    }
+
+    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth, bool antialias) override {
+        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_REPEAT, antialias);
     }
 
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
-                            bool extendEnd) override {
+                            bool extendEnd, bool antialias) override {
         // Cairo extends both ends or neither: an end not extended is cut by a clip across it.
         cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart || extendEnd);
         masked([&] {
             cairo_save(m_cairo);
             setUserMatrix(ctm);
-            if (extendStart != extendEnd) clipToGradientSide(start, end, extendStart);
+            if (extendStart != extendEnd) clipToGradientSide(start, end, extendStart, antialias);
             cairo_set_source(m_cairo, pattern);
             paintWithAlpha();
             cairo_restore(m_cairo);
@@ -1276,7 +1285,7 @@ public:
         cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart, m_alpha);
         masked([&] {
             setPath(path);
-            cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+            setAntialias(antialias);
             cairo_set_fill_rule(m_cairo,
                                 rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             // The pattern takes the user space in force when it is set; the path is already placed.
@@ -1551,15 +1560,16 @@ private:
     }
 
     // The image placed in user space; padded, it covers its own rectangle, repeated the clip.
-    void paintImage(const Image& image, const Transform& imageToBase, bool smooth, cairo_extend_t extend) {
+    void paintImage(const Image& image, const Transform& imageToBase, bool smooth, cairo_extend_t extend,
+                    bool antialias) {
         cairo_surface_t* source = imageSurfaceOf(image);
         if (!source) return;
-        masked([&] { paintImageSurface(source, image, imageToBase, smooth, extend); });
+        masked([&] { paintImageSurface(source, image, imageToBase, smooth, extend, antialias); });
         cairo_surface_destroy(source);
     }
 
     void paintImageSurface(cairo_surface_t* source, const Image& image, const Transform& imageToBase, bool smooth,
-                           cairo_extend_t extend) {
+                           cairo_extend_t extend, bool antialias) {
         cairo_save(m_cairo);
         setUserMatrix(imageToBase);
         cairo_set_source_surface(m_cairo, source, 0, 0);
@@ -1572,7 +1582,7 @@ private:
         cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         if (extend != CAIRO_EXTEND_REPEAT) {
             cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
-            cairo_clip(m_cairo);
+            clipWith(antialias);
         }
         paintWithAlpha();
         cairo_restore(m_cairo);
@@ -1716,7 +1726,7 @@ private:
         cairo_set_matrix(m_cairo, &m);
         cairo_rectangle(m_cairo, 0, 0, cairo_image_surface_get_width(mask.surface),
                         cairo_image_surface_get_height(mask.surface));
-        cairo_clip(m_cairo);
+        clipWith(mask.antialias);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.surface);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(pattern, mask.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
@@ -1752,7 +1762,7 @@ private:
 
     // The half-plane on the extended side of the gradient's far end (or near end), so that a pad
     // shows on that side only.
-    void clipToGradientSide(Point start, Point end, bool keepStartSide) {
+    void clipToGradientSide(Point start, Point end, bool keepStartSide, bool antialias) {
         const double dx = end.x - start.x, dy = end.y - start.y;
         const double length = std::hypot(dx, dy);
         if (length == 0) return;
@@ -1767,7 +1777,7 @@ private:
         cairo_line_to(m_cairo, ax + uy * far + sign * ux * far, ay - ux * far + sign * uy * far);
         cairo_line_to(m_cairo, ax - uy * far + sign * ux * far, ay + ux * far + sign * uy * far);
         cairo_close_path(m_cairo);
-        cairo_clip(m_cairo);
+        clipWith(antialias);
     }
 
     // The image's encoded picture, where it has one, as the surface's MIME data: the PDF surface
@@ -1860,6 +1870,7 @@ private:
         size_t depth;  // the saves in force when it was set
         int level;  // the groups open when it was set
         bool smooth;
+        bool antialias;  // the context's when it was set: its rectangle's clip takes it
     };
     std::vector<ActiveMask> m_masks;
     int m_groupLevel = 0;

@@ -63,23 +63,23 @@ void RecordingBackend::recordImage(RecordedOperation::Kind kind, const Image& im
     operations.push_back(std::move(op));
 }
 
-void RecordingBackend::drawImage(const Image& image, const Transform& imageToBase, bool) {
+void RecordingBackend::drawImage(const Image& image, const Transform& imageToBase, bool, bool) {
     recordImage(RecordedOperation::Kind::Image, image, imageToBase);
 }
 
-void RecordingBackend::drawTiledImage(const Image& image, const Transform& imageToBase, bool) {
+void RecordingBackend::drawTiledImage(const Image& image, const Transform& imageToBase, bool, bool) {
     recordImage(RecordedOperation::Kind::TiledImage, image, imageToBase);
 }
 
 void RecordingBackend::drawImageMask(const Image& mask, const Transform& imageToBase, bool, const Color& color,
-                                     bool tiled) {
+                                     bool tiled, bool) {
     recordImage(tiled ? RecordedOperation::Kind::TiledImageMask : RecordedOperation::Kind::ImageMask, mask,
                 imageToBase);
     operations.back().color = color;
 }
 
 void RecordingBackend::drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
-                                          bool extendStart, bool extendEnd) {
+                                          bool extendStart, bool extendEnd, bool) {
     RecordedOperation op = operationOf(RecordedOperation::Kind::Gradient);
     op.extendStart = extendStart;
     op.extendEnd = extendEnd;
@@ -105,7 +105,7 @@ void RecordingBackend::drawRadialGradient(const Gradient& gradient, Point startC
     operations.push_back(std::move(op));
 }
 
-void RecordingBackend::clipToMask(const Image& mask, const Transform& imageToBase, bool) {
+void RecordingBackend::clipToMask(const Image& mask, const Transform& imageToBase, bool, bool) {
     RecordedOperation op = recordedOperationOf(RecordedOperation::Kind::ClipMask);
     op.image = Ref<Image>(const_cast<Image*>(&mask));
     op.ctm = imageToBase;

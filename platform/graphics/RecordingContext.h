@@ -54,16 +54,16 @@ public:
     void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
                 bool antialias) override;
     void clip(const Path& path, FillRule rule, bool antialias) override;
-    void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override;
+    void drawImage(const Image& image, const Transform& imageToBase, bool smooth, bool antialias) override;
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
-                            bool extendEnd) override;
+                            bool extendEnd, bool antialias) override;
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override;
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                             double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) override;
-    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override;
-    void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override;
-    void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color,
-                       bool tiled) override;
+    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth, bool antialias) override;
+    void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth, bool antialias) override;
+    void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color, bool tiled,
+                       bool antialias) override;
     void beginTransparencyLayer(double alpha, BlendMode mode) override;
     void endTransparencyLayer() override;
     void setBlendMode(BlendMode mode) override { m_blend = mode; }

@@ -1,6 +1,7 @@
-// Column and row sizes of an .xlsx reach every output: a hidden column stays hidden, the default
-// column width and a column's own width stay, a 40-point row stays 40 points, as openpyxl reads our
-// .xlsx and xlrd our .xls. The fixture is openpyxl's (tests/fixtures/spreadsheet/columns/NOTE).
+// Column and row sizes of an .xlsx reach every output: a hidden column and a hidden row stay
+// hidden, the default column width and a column's own width stay, a 40-point row stays 40 points,
+// as openpyxl reads our .xlsx and xlrd our .xls. The fixture is openpyxl's
+// (tests/fixtures/spreadsheet/columns/NOTE).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,7 +29,7 @@ TEST(TessaryColumns, SizesReachEveryOutput) {
         ASSERT_EQ(read.status, 0) << read.output;
         // DEFCOLWIDTH counts characters without the cell margins that defaultColWidth's 15 holds.
         EXPECT_EQ(read.output, std::string("B-hidden 1\nC-width 20.0\ndefault-width ") + (xls ? "14" : "15") +
-                                   "\nrow2-points 40.0\n");
+                                   "\nrow2-points 40.0\nrow3-hidden 1\n");
     }
 }
 

@@ -40,6 +40,15 @@ std::vector<std::string> pageWords(const std::string& pdf, int page) {
     return words;
 }
 
+// The words of the first page our print of a fixture makes; none when the print fails.
+std::vector<std::string> firstPrintedPageWords(const std::string& fixture) {
+    TemporaryFolder folder;
+    const std::string out = folder.native("printed.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.status == 0 ? pageWords(out, 1) : std::vector<std::string>{};
+}
+
 TEST(TessaryWorkbookPrint, EverySheetOnALetterPageOfItsOwn) {
     if (!HaveCommand("pdfinfo") || !HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     TemporaryFolder folder;
@@ -297,11 +306,23 @@ TEST(TessaryWorkbookPrint, CutTextsOfRowsUnderAPointTallAreAllPrinted) {
 // A text under ";;;" is not shown, as a number under it is not: the page held "hiddenword".
 TEST(TessaryWorkbookPrint, ATextItsFormatHidesIsNotPrinted) {
     if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
-    TemporaryFolder folder;
-    const std::string out = folder.native("hidden.pdf");
-    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/hidden-texts.xlsx"), out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(pageWords(out, 1), (std::vector<std::string>{"shownword", "neighbour", "5678"}));
+    EXPECT_EQ(firstPrintedPageWords("cli/print/hidden-texts.xlsx"),
+              (std::vector<std::string>{"shownword", "neighbour", "5678"}));
+}
+
+// A row the file hides is not printed, as a hidden column is not: LibreOffice's page of the
+// fixture holds "shown tall seen wide default", without row 3's "unseen" or column B's "hidden".
+TEST(TessaryWorkbookPrint, AHiddenRowIsNotPrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    EXPECT_EQ(firstPrintedPageWords("spreadsheet/columns/columns.xlsx"),
+              (std::vector<std::string>{"shown", "tall", "seen", "wide", "default"}));
+}
+
+// A font whose colour is the theme's, in a package without a theme part (POI's 64508.xlsx is one),
+// keeps its text black: the page held no words at all.
+TEST(TessaryWorkbookPrint, TextsOfAThemeColourWithoutAThemeArePrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    EXPECT_EQ(firstPrintedPageWords("cli/print/no-theme.xlsx"), (std::vector<std::string>{"themed", "4321"}));
 }
 
 }  // namespace

@@ -631,7 +631,8 @@ void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context
         }
         context->setStrokeColor(Color::blackColor());
         strokeGridLine(context, x, rect.origin.y, x, rect.origin.y + hrh);
-        if (m_viewController) {
+        // A hidden column (one of no width) shows no title: it would stand over its neighbours'.
+        if (m_viewController && w > 0) {
             if (Ref<String> text = m_viewController->columnTitleAtIndex(i)) {
                 context->setFillColor(title);
                 drawGridTitle(context, text.get(), font.get(), RectMake(x, rect.origin.y, w, hrh), clip);
@@ -706,7 +707,8 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
             context->fillRect(RectMake(rect.origin.x, y, hcw, h - 1));
             colour = whole ? Color::whiteColor() : Color::blackColor();
         }
-        if (title) {
+        // A hidden row (one of no height) shows no title, as a hidden column shows none.
+        if (title && h > 0) {
             context->setFillColor(colour);
             drawGridTitle(context, title.get(), font, RectMake(rect.origin.x, y + (h - titleHeight) / 2, hcw, h),
                           shown);

@@ -187,6 +187,8 @@ bool WriteRow(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint16_t row
     if (standard) miyRw |= 0x8000;
     const uint16_t xfIndex = XFIndexOfCookie(CookieOf(worksheet->GetRowDefaultFormat(row)));
     uint16_t flags = standard ? 0 : 0x0040;
+    // A row of no height is a hidden one, as the reader takes fDyZero.
+    if (height == 0) flags |= 0x0020;
     if (xfIndex != 0) flags |= 0x0080;
     return WriteRecordHeader(stream, kXLSRecordRow, 16) && RirizoReruzu::WriteWord(stream, row) &&
            RirizoReruzu::WriteWord(stream, 0) &&

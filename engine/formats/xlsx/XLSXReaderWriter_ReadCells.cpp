@@ -1017,7 +1017,11 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
     }
     state.lastRow = row;
     state.lastColumn = XLSXHelper::kNoIndex;
-    if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())) {
+    // A hidden row is one of no height in the model, as a binary workbook's is and as a hidden
+    // column is one of no width.
+    if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.hidden.get())) {
+        state.sheet->SetRowHeights(row, 1, 0.0);
+    } else if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())) {
         bool ok = false;
         const double height = xlsxFiniteAttribute(rowTag, names.ht, kXLSXReadMaxRowHeight, &ok);
         if (ok) state.sheet->SetRowHeights(row, 1, height * 4.0 / 3.0);

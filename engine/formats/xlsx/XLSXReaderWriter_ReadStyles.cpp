@@ -226,9 +226,12 @@ uint32_t GetColor(XLSXDocument* document, const XMLTag* color, uint32_t fallback
         return OpenXMLHelper::ColorFromColorString(rgb.get(), fallback);
     if (Ref<String> theme = color->GetUnquotedAttributeValue(names.theme.get())) {
         const int32_t index = OpenXMLHelper::NumberFromString(theme.get());
-        if (index < 0) return OpenXMLReaderWriter::kNoThemeColor;
+        if (index < 0) return fallback;
         Ref<XLSXSetupShapeHelper> hook = make<XLSXSetupShapeHelper>(document);
-        return OpenXMLReaderWriter::GetThemeColor_(uint32_t(index), hook.get());
+        // A package without a theme part (or a scheme without that colour) names no colour: the
+        // font's text then keeps its black rather than turning invisible, and a fill stays none.
+        const uint32_t found = OpenXMLReaderWriter::GetThemeColor_(uint32_t(index), hook.get());
+        return found == OpenXMLReaderWriter::kNoThemeColor ? fallback : found;
     }
     if (Ref<String> indexed = color->GetUnquotedAttributeValue(names.indexed.get())) {
         const int32_t index = OpenXMLHelper::NumberFromString(indexed.get());

@@ -604,6 +604,8 @@ void writeXLSXRowFormat(Markup& markup, CellFormat* rowFormat) {
     if (boundedXLSXWriteSize(rowFormat->GetHeight_() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight, &points)) {
         markup.TextAttribute(u"ht", xlsxTwoDecimalsText(points));
         markup.LiteralAttribute(u"customHeight", u"1");
+        // The model holds a hidden row as one of no height.
+        if (points == 0.0) markup.LiteralAttribute(u"hidden", u"1");
     }
     const uint32_t xfIndex = xlsxXfIndexOfFormat(rowFormat);
     if (rowFormat->GetBackgroundColor_() != kWriteNoFill && xfIndex != kWriteNoIndex) {

@@ -328,7 +328,7 @@ std::u16string DayName(int64_t weekday, bool shortForm) {
 }
 
 int32_t RenderDate(const Section& section, double serial, bool date1904, std::u16string* out) {
-    if (!(serial >= 0.0) || serial >= kLastSerial) return ErrorValue;
+    if (!(serial >= 0.0) || serial >= kLastSerial) return kNotADate;
     int32_t fractionDigits = 0;
     bool twelveHour = false;
     for (const Token& token : section.tokens) {
@@ -419,7 +419,8 @@ int32_t RenderDate(const Section& section, double serial, bool date1904, std::u1
             }
             case Kind::AmPm: {
                 const bool am = hour < 12;
-                const bool lowerCase = token.text[0] == u'a' || token.text[0] == u'p';
+                // "am/pm" shows "AM" or "PM" as "AM/PM" does; only the one-letter marker keeps its case.
+                const bool lowerCase = !token.flag && (token.text[0] == u'a' || token.text[0] == u'p');
                 std::u16string marker = token.flag ? (am ? u"AM" : u"PM") : (am ? u"A" : u"P");
                 if (lowerCase) {
                     for (char16_t& u : marker) u = Lower(u);
@@ -631,8 +632,10 @@ int32_t RenderNumber(const Section& section, double magnitude, std::u16string* o
                 role[i] = 3;
                 grouping = true;
             } else if (!digitFollows) {
+                // After the exponent's digits it shows nothing and scales nothing: the mantissa
+                // and its exponent already say the whole value.
                 role[i] = 4;
-                ++scaleDown;
+                if (i < exponentAt) ++scaleDown;
             }
         }
     }
@@ -842,10 +845,7 @@ int32_t FormatNumber(double value, std::u16string_view format, bool date1904, st
         chosen = &sections[2];
     }
 
-    if (chosen->isDate) {
-        if (value < 0) return ErrorValue;
-        return RenderDate(*chosen, value, date1904, out);
-    }
+    if (chosen->isDate) return RenderDate(*chosen, value, date1904, out);
     const int32_t result = RenderNumber(*chosen, std::fabs(value), out);
     // A value that rounds to zero in this format shows no sign.
     bool anyNonZeroDigit = false;

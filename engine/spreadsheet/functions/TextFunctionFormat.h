@@ -24,9 +24,13 @@ void RoundedDecimal(double value, int32_t decimals, std::string* integerDigits, 
 // The integer digits with the group character after every third digit from the right.
 std::u16string GroupDigits(std::string_view digits, char16_t group);
 
-// A number through the format. Returns 0 and the text, or a formula error code (3, "#VALUE!") for
-// a format that cannot be applied: an unterminated escape, mixed date and digit codes, a date code
-// for a value outside the calendar, a value that is not finite.
+// What FormatNumber answers for a value outside the calendar (a negative number, a day after 9999)
+// under date or time codes: no text, but no formula error either (TEXT shows the value's own text).
+constexpr int32_t kNotADate = -1;
+
+// A number through the format. Returns 0 and the text, kNotADate, or a formula error code (3,
+// "#VALUE!") for a format that cannot be applied: an unterminated escape, mixed date and digit
+// codes, a value that is not finite.
 int32_t FormatNumber(double value, std::u16string_view format, bool date1904, std::u16string* out);
 
 // A text through the format: its text section ("@" stands for the text), or the text unchanged

@@ -81,6 +81,12 @@ std::u16string Text(const FunctionCall& call) {
         const bool date1904 = !RR::IsNull(value) && value->Use1904DateSystem();
         code = TextFunctionFormat::FormatNumber(number, format, date1904, &out);
     }
+    // A value that is no date under date or time codes is not an error: it shows as it stands.
+    if (code == TextFunctionFormat::kNotADate) {
+        out = TextAt(call, 0);
+        if (Failed(call)) return std::u16string();
+        code = 0;
+    }
     Fail(call, code);
     return code == 0 ? Checked(call, std::move(out)) : std::u16string();
 }

@@ -280,27 +280,62 @@ TEST(DrawingContext, AClipKeepsPaintInsideIt) {
 // used: set with antialiasing, a clip across a fraction of a pixel covers that fraction; set
 // without, whole pixels or none. The band lies across rows 4 and 5 (a quarter of each) either
 // way up.
+// Each clip, a rectangle's and those that bound an image, an image mask and a clip to a mask, is
+// as antialiased as the context is when it is made, whatever the fill before it left behind: a
+// band half a pixel tall across two rows covers a quarter of each, or all or nothing of each
+// without antialiasing.
 TEST(DrawingContext, AClipTakesTheAntialiasingInForceNotTheLastFills) {
-    for (const bool fillAntialiased : {false, true}) {
-        for (const bool clipAntialiased : {false, true}) {
-            SCOPED_TRACE(std::string("fill antialiased ") + (fillAntialiased ? "yes" : "no") + ", clip " +
-                         (clipAntialiased ? "yes" : "no"));
-            Ref<Context> context = CreateBitmapContext(10, 10);
-            context->setShouldAntialias(fillAntialiased);
-            context->setFillColor(kBlue);
-            context->fillRect({{0, 0}, {1, 1}});
-            context->setShouldAntialias(clipAntialiased);
-            context->clipToRect({{0, 4.75f}, {10, 0.5f}});
-            context->setShouldAntialias(true);
-            context->setFillColor(kRed);
-            context->fillRect({{0, 0}, {10, 10}});
-            Ref<Image> image = context->makeImage();
-            for (const uint32_t row : {4u, 5u}) {
-                const int alpha = pixelOf(*image, 5, row).a;
-                if (clipAntialiased) {
-                    EXPECT_NEAR(alpha, 64, 16) << "row " << row;
-                } else {
-                    EXPECT_TRUE(alpha == 0 || alpha == 255) << "row " << row << ": " << alpha;
+    const Rect band{{0, 4.75f}, {10, 0.5f}};
+    Ref<Image> picture = Image::createFromRGBBytes(1, 1, 3, std::vector<uint8_t>{255, 0, 0}.data(), 3);
+    const uint8_t paints = 0;
+    Ref<Image> mask = Image::createMask(1, 1, 8, 1, &paints, 1);
+    ASSERT_TRUE(picture && mask);
+    struct Kind {
+        const char* name;
+        std::function<void(Context&)> draw;
+    };
+    const auto fillAll = [](Context& c) {
+        c.setShouldAntialias(true);
+        c.setFillColor(kRed);
+        c.fillRect({{0, 0}, {10, 10}});
+    };
+    const Kind kinds[] = {
+        {"a rectangle",
+         [&](Context& c) {
+             c.clipToRect(band);
+             fillAll(c);
+         }},
+        {"an image", [&](Context& c) { c.drawImage(band, *picture); }},
+        {"an image mask",
+         [&](Context& c) {
+             c.setFillColor(kRed);
+             c.drawImage(band, *mask);
+         }},
+        {"a clip to a mask",
+         [&](Context& c) {
+             c.clipToMask(band, *mask);
+             fillAll(c);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const bool fillAntialiased : {false, true}) {
+            for (const bool clipAntialiased : {false, true}) {
+                SCOPED_TRACE(std::string(kind.name) + ", fill antialiased " + (fillAntialiased ? "yes" : "no") +
+                             ", clip " + (clipAntialiased ? "yes" : "no"));
+                Ref<Context> context = CreateBitmapContext(10, 10);
+                context->setShouldAntialias(fillAntialiased);
+                context->setFillColor(kBlue);
+                context->fillRect({{0, 0}, {1, 1}});
+                context->setShouldAntialias(clipAntialiased);
+                kind.draw(*context);
+                Ref<Image> image = context->makeImage();
+                for (const uint32_t row : {4u, 5u}) {
+                    const int alpha = pixelOf(*image, 5, row).a;
+                    if (clipAntialiased) {
+                        EXPECT_NEAR(alpha, 64, 16) << "row " << row;
+                    } else {
+                        EXPECT_TRUE(alpha == 0 || alpha == 255) << "row " << row << ": " << alpha;
+                    }
                 }
             }
         }

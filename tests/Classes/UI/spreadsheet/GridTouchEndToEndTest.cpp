@@ -176,18 +176,19 @@ TEST_P(GridTouchEndToEnd, ScriptedSession) {
     EXPECT_EQ(h.sheet->GetRowHeight(4), std::trunc(height5 + 38));
     expectSelection("sizing leaves the selection", GridRegionMake(0, 0, 1, 1, false, false));
 
-    // A long number typed into column D, narrow: the column grows.
+    // A long number typed into column D, narrow: the column grows. (Row 12 of the openpyxl book
+    // is hidden, so the cell is D14.)
     h.controller->SetColWidthsAtRegion(GridRegionMake(0, 3, 1, 1, false, false), 30);
-    const Point d12 = at(11, 3);
-    h.tap(d12);
+    const Point d14 = at(13, 3);
+    h.tap(d14);
     h.host.advance(0.1);
-    h.host.tap(d12);
+    h.host.tap(d14);
     ASSERT_TRUE(bar->focused());
     bar->setFormula(String::literal(u"1234567890123"));
     h.editor->cellFormulaChanged(true);
     bar->hideKeyboard();
     EXPECT_GT(h.sheet->GetColWidth(3), 80);
-    expectSelection("the commit moves down", GridRegionMake(12, 3, 1, 1, false, false));
+    expectSelection("the commit moves down", GridRegionMake(14, 3, 1, 1, false, false));
 
     // A selection dragged to the bottom edge and held there for 2 seconds.
     grid->SetContentOffset({0, 0});
@@ -307,7 +308,7 @@ TEST_P(GridTouchEndToEnd, ScriptedSession) {
         EXPECT_NEAR(heights[4], h.sheet->GetRowHeight(4), 0.1);
         std::map<std::string, std::string> values;
         std::istringstream cells(
-            touchBookChecker("cells '" + saved + "' '" + h.sheet->GetName()->toUTF8() + "' G2:G2 D12:D12"));
+            touchBookChecker("cells '" + saved + "' '" + h.sheet->GetName()->toUTF8() + "' G2:G2 D14:D14"));
         while (std::getline(cells, line)) {
             std::vector<std::string> f;
             std::istringstream in(line);
@@ -315,7 +316,7 @@ TEST_P(GridTouchEndToEnd, ScriptedSession) {
             if (f.size() >= 13) values[f[1]] = f[12];
         }
         EXPECT_EQ(values["G2"], "=SUM(C7:E9)");
-        EXPECT_EQ(values["D12"], "1234567890123");
+        EXPECT_EQ(values["D14"], "1234567890123");
     }
 }
 

@@ -226,7 +226,8 @@ TEST(XLSXReadStyles, DefaultFontFromTheFirstFont) {
     EXPECT_EQ(read.workbook->GetDefaultFont()->GetFontName()->toUTF8(), "Liberation Sans");
 }
 
-// Colours by their first attribute; a theme colour without a theme part is no colour.
+// Colours by their first attribute; a theme colour without a theme part names none, so the
+// caller's colour stays (a font's black, a fill's none) and the text does not turn invisible.
 TEST(XLSXReadStyles, ColorsWithoutATheme) {
     testing::XLSXReadPackage parts;
     parts.sheets = {"<sheetData/>"};
@@ -237,7 +238,7 @@ TEST(XLSXReadStyles, ColorsWithoutATheme) {
         const char* element;
         uint32_t expected;
     } cases[] = {
-        {"<color theme=\"1\"/>", 0xFFFFFF00},   {"<color rgb=\"FF445566\" theme=\"1\"/>", 0x445566FF},
+        {"<color theme=\"1\"/>", 0x12345678},   {"<color rgb=\"FF445566\" theme=\"1\"/>", 0x445566FF},
         {"<color auto=\"1\"/>", 0x12345678},    {"<color rgb=\"zz\"/>", 0x12345678},
         {"<color indexed=\"2\"/>", 0xFF0000FF},
     };

@@ -167,6 +167,53 @@ TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
     EXPECT_EQ(String::create(out)->toUTF8(), "1904-01-01");
 }
 
+// Codes of the format-test workbooks of other programs' suites (NumberFormatApproxTests,
+// ElapsedFormatTests, GeneralFormatTests and DateFormatTests), each with the text LibreOffice 7.4
+// gives for =TEXT(value, code) when it calculates the workbook again (python3-uno, calculateAll);
+// the last two rows are its texts of codes typed into a new sheet. Codes whose reading LibreOffice
+// does not share with ours are left out: a one-letter "y" (its literal), "A/P" (always lower case
+// there), mantissas padded with "0" or "?" (it keeps the exponent a multiple of their count), "%"
+// or "," beside a mantissa (its Err:502).
+TEST_F(TextFunctionFormatTest, CodesOfTheFormatTestWorkbooksShowWhatLibreOfficeShows) {
+    const double october1952 = 19278 + 52527 / 86400.0;  // 1952-10-11 14:35:27
+    const double february2003 = 37653 + (14706 + 0.009) / 86400.0;  // 2003-02-01 04:05:06.009
+    const double twoHours = 2 / 24.0 + 3 / (24.0 * 60) + 4 / (24.0 * 60 * 60);  // 02:03:04
+    struct Case {
+        double value;
+        const char16_t* format;
+        const char* libreOffice;
+    } cases[] = {
+        {october1952, u"hh:mm:ss.000 am/pm", "02:35:27.000 PM"},
+        {october1952, u"dddd-mmmm-yyyy H:M:S am/pm", "Saturday-October-1952 2:35:27 PM"},
+        {october1952, u"d \"days\" h am/pm", "11 days 2 PM"},
+        {february2003, u"hh:mm:ss.000 am/pm", "04:05:06.009 AM"},
+        {february2003, u"dddd-mmmm-yyyy H:M:S am/pm", "Saturday-February-2003 4:5:6 AM"},
+        {october1952, u"dd-mm-yy", "11-10-52"},
+        {october1952, u"dddd-mmmm-yyyy", "Saturday-October-1952"},
+        {october1952, u"H:M:S", "14:35:27"},
+        {3.14159, u"[h]:m:s.000", "75:23:53.376"},
+        {3.14159, u"[m]:s.000", "4523:53.376"},
+        {3.14159, u"[hh]:mm:ss.0", "75:23:53.4"},
+        {twoHours, u"[hh]:mm:ss.0", "02:03:04.0"},
+        {twoHours, u"[mm]:ss.0", "123:04.0"},
+        {0, u"[h]:m:s.000", "0:0:0.000"},
+        {123456.789, u"|#.#|E+|#|", "|1.2|E+|5|"},
+        {1.23456789e-05, u"|#.#|E+|#|", "|1.2|E-|5|"},
+        {-1.23456789e-05, u"|#.#|E-|#|", "-|1.2|E-|5|"},
+        {123456.789, u"|#e-#,|", "|1e5|"},
+        {1.23456789e-05, u"|#e+#,|", "|1e-5|"},
+        {-123456.789, u"|#e+#,|", "-|1e+5|"},
+        {1.2345678912, u"General", "1.2345678912"},
+        {100000000000, u"General", "100000000000"},
+        {123456.789, u"|#E-#,|", "|1E5|"},
+        {123456.789, u"#E+0,", "1E+5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Format(c.value, c.format), c.libreOffice)
+            << c.value << " with " << String::literal(c.format)->toUTF8();
+    }
+}
+
 TEST_F(TextFunctionFormatTest, FormatsThatCannotBeApplied) {
     const char16_t* formats[] = {u"0\\", u"ss.0000", u"0 days", u"[h", u"yyyy 0.00"};
     for (const char16_t* format : formats) {
@@ -175,10 +222,13 @@ TEST_F(TextFunctionFormatTest, FormatsThatCannotBeApplied) {
         EXPECT_EQ(error, ErrorValue) << String::literal(format)->toUTF8();
     }
     int32_t error = 0;
+    // A value outside the calendar is no error of the format's: TEXT shows the value itself.
     Format(-1, u"yyyy", &error);
-    EXPECT_EQ(error, ErrorValue);
+    EXPECT_EQ(error, TFF::kNotADate);
+    Format(-0.5, u"[h]:mm", &error);
+    EXPECT_EQ(error, TFF::kNotADate);
     Format(3e6, u"yyyy", &error);
-    EXPECT_EQ(error, ErrorValue);
+    EXPECT_EQ(error, TFF::kNotADate);
     Format(std::numeric_limits<double>::infinity(), u"0.00E+00", &error);
     EXPECT_EQ(error, ErrorValue);
     Format(std::numeric_limits<double>::quiet_NaN(), u"0", &error);

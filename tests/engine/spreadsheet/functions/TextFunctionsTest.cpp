@@ -75,6 +75,10 @@ TEST_F(TextFunctionsTest, TextResults) {
         {TF::kTEXT, {u"2020-03-05", u"d mmm yyyy"}, "5 Mar 2020"},
         {TF::kTEXT, {Arg::DateSerial(43895.5), u"yyyy-mm-dd hh:mm"}, "2020-03-05 12:00"},
         {TF::kTEXT, {true, u"0"}, "TRUE"},
+        // A number no date can stand for shows as it is under date and time codes.
+        {TF::kTEXT, {-0.5, u"[h]:mm:ss"}, "-0.5"},
+        {TF::kTEXT, {-0.5, u"0.0;[h]:mm"}, "-0.5"},
+        {TF::kTEXT, {3e6, u"yyyy-mm-dd"}, "3000000"},
         {TF::kTEXT, {5, u"0\\"}, "#VALUE!"},
         {TF::kTEXT, {Arg::Error(WorksheetError::ErrorNA), u"0"}, "#N/A"},
     };
