@@ -16,13 +16,15 @@
 // After each edit the editor's document must hold the record, every save read back by our reader
 // must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, the body's text
 // and looks, or by the .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py).
-// TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed.
+// TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed,
+// TSR_EDIT_CHECK_FORM (".docx" or ".doc") for that form alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -411,7 +413,9 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
         {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
         {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
     };
+    const char* onlyForm = std::getenv("TSR_EDIT_CHECK_FORM");
     for (const WordEditCase& c : cases) {
+        if (onlyForm && *onlyForm && std::string(onlyForm) != c.name) continue;
         SCOPED_TRACE(c.name);
         const bool doc = std::string(c.name) == ".doc";
         std::mt19937_64 random(seed + (doc ? 1 : 0));
