@@ -696,3 +696,119 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
         std::fflush(stdout);
     }
 }
+
+namespace {
+
+// style_names.py's lines of a file (python-docx's names of each body paragraph's style and its
+// runs' character styles, through LibreOffice's conversion for a .doc); empty when its tools are
+// missing.
+std::vector<std::string> pastedStyleLines(const std::string& path) {
+    const ToolRun run = RunPythonChecker("'" + FixturePath("docx/style_names.py") + "' '" + path + "'");
+    if (run.status == kToolMissing) return {};
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < run.output.size();) {
+        const size_t end = run.output.find('\n', start);
+        lines.push_back(run.output.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (!lines.empty() && lines.back() == "==") lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+// Paragraphs copied and pasted inside another paragraph through the page's edit menu: the paragraph
+// the pasted mark ends (the text before the caret and the first pasted paragraph) takes the copied
+// paragraph's style and alignment, and the one holding the text after the caret keeps its own, in
+// the editor's document, in our reading of the save and in python-docx's (of LibreOffice's
+// conversion for the .doc). The copied paragraphs are aligned through the editor first, so that
+// their formatting differs from the target's, whose style differs from the last copied one's.
+TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheTextAfterTheCaret) {
+    struct PasteCase {
+        WordEditCase form;
+        const char16_t* from;  // the copy starts at it, inside a paragraph
+        const char16_t* to;  // and ends after it, inside the next paragraph
+        const char16_t* into;  // the caret goes right before it
+        const char* was;  // the style line of the paragraph pasted into
+        const char* first;  // the two lines it becomes
+        const char* second;
+    };
+    const PasteCase cases[] = {
+        {{".docx", "docx/pd_styles.docx", HeadlessHost::kTabletSize},
+         u"text, upright",
+         u"A lead",
+         u"table, another",
+         "Normal | - Tessary Term",
+         "Tessary Quote | -",
+         "Normal | - Tessary Term"},
+        {{".doc", "docx/lo_package.doc", HeadlessHost::kPhoneSize},
+         u"bold words",
+         u"A second",
+         u"tests",
+         "Heading 1 | -",
+         "Normal | -",
+         "Heading 1 | -"},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.form.name);
+        WordCheckEditor on(c.form);
+        ASSERT_NE(on.document(), nullptr);
+        const std::u16string text = wordRecordOf(on.document()).text;
+        const auto offsetOf = [&](const char16_t* words) {
+            const size_t at = text.find(words);
+            EXPECT_NE(at, std::u16string::npos) << wordUTF8(words);
+            return at == std::u16string::npos ? size_t(0) : at;
+        };
+        const size_t from = offsetOf(c.from), to = offsetOf(c.to) + std::u16string(c.to).size();
+        const size_t into = offsetOf(c.into);
+        ASSERT_TRUE(into < from || into >= to) << "the paste goes outside what it copies";
+        ASSERT_EQ(std::count(text.begin() + std::ptrdiff_t(from), text.begin() + std::ptrdiff_t(to), u'\r'), 1);
+        // The copied paragraphs centred and right-aligned; the one pasted into stays left.
+        on.caretAt(from);
+        on.align(ParagraphStyle1::kAlignCenter);
+        on.caretAt(to);
+        on.align(ParagraphStyle1::kAlignRight);
+        const WordRecord before = wordRecordOf(on.document());
+        const size_t target = wordParagraphAt(before, into);
+        ASSERT_EQ(before.aligned[target], ParagraphStyle1::kAlignLeft);
+        on.caretAt(from);
+        for (size_t k = from; k < to; ++k) on.key("Shift+Right");
+        on.menuAction("copy:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(into);
+        on.menuAction("paste:");
+        ASSERT_FALSE(HasFatalFailure());
+        WordRecord expected = before;
+        wordInsert(expected, into, text.substr(from, to - from));
+        expected.aligned[target] = ParagraphStyle1::kAlignCenter;
+        expected.aligned[target + 1] = ParagraphStyle1::kAlignLeft;
+        const WordRecord pasted = wordRecordOf(on.document());
+        ASSERT_EQ(pasted.text, expected.text);
+        EXPECT_EQ(pasted.aligned, expected.aligned) << "in the editor";
+        on.save();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string saved = on.item->filename()->toUTF8();
+        const std::vector<uint8_t> bytes = ReadFileBytes(saved);
+        Ref<Data> data = Data::create(bytes.data(), bytes.size());
+        Ref<Document1> read = c.form.name == std::string(".doc")
+                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
+                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        ASSERT_NE(read, nullptr);
+        const WordRecord again = wordRecordOf(read.get());
+        EXPECT_EQ(again.text, expected.text);
+        EXPECT_EQ(again.aligned, expected.aligned) << "read back";
+        std::vector<std::string> original = pastedStyleLines(FixturePath(c.form.fixture));
+        if (original.empty()) {
+            std::printf("%s: the style names need python3 with python-docx (and LibreOffice for .doc)\n", c.form.name);
+            continue;
+        }
+        // The target's line (its style's and runs' names are found on no other paragraph).
+        ASSERT_EQ(std::count(original.begin(), original.end(), c.was), 1) << c.was;
+        const size_t line = size_t(std::find(original.begin(), original.end(), c.was) - original.begin());
+        original[line] = c.first;
+        original.insert(original.begin() + std::ptrdiff_t(line + 1), c.second);
+        EXPECT_EQ(pastedStyleLines(saved), original);
+    }
+}
