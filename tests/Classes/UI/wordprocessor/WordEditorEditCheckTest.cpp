@@ -2,22 +2,24 @@
 // edits: a seeded script of text typed and Return pressed through the keys, stretches selected by
 // Shift and the arrows and deleted by Backspace, bold, italic, size and alignment set through the
 // tablet's format bar and its font popover or the phone's menus and docked font picker, stretches
-// copied and pasted through the page's edit menu, tables and pictures put in through the insert
-// chooser (its tables page, and its media page as the photo library hands a picture on), undo and
-// redo through the bar's control or the menu's entries, and saves through the save control's sheet
-// or the menu's entry, now and then Save As through its form under a new name, which the later
-// saves go to. The .docx form edits a python-docx document on a tablet, the .doc form a
-// LibreOffice one on a phone. The script keeps its own record of every character and its bold,
-// italic and size, every paragraph's alignment and which paragraphs are a table's: what it set is
-// known, what it typed is not (typing takes its neighbour's look), pasted text keeps the look it
-// was copied with, a table's empty cells and a picture's anchor are known by their place (the
-// picture floats where its page shows it, so its anchor's place is read from the editor), and the
-// rest stands as the editor read it at opening. The script edits around its tables, never in them.
-// After each edit the editor's document must hold the record, every save read back by our reader
-// must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, the body's text
-// and looks, or by the .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py).
-// TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed,
-// TSR_EDIT_CHECK_FORM (".docx" or ".doc") for that form alone.
+// (within a paragraph or over its marks) copied and pasted through the page's edit menu, tables and
+// pictures put in through the insert chooser (its tables page, and its media page as the photo
+// library hands a picture on), undo and redo through the bar's control or the menu's entries, and
+// saves through the save control's sheet or the menu's entry, now and then Save As through its form
+// under a new name, which the later saves go to. The .docx form edits a python-docx document on a
+// tablet, the .doc form a LibreOffice one on a phone. The script keeps its own record of every
+// character and its bold, italic and size, every paragraph's alignment and which paragraphs are a
+// table's: what it set is known, what it typed is not (typing takes its neighbour's look), pasted
+// text keeps the look it was copied with (a paragraph a pasted mark ends takes the copied one's
+// formatting, so its alignment is not known), a table's empty cells and a picture's anchor are
+// known by their place (the picture floats where its page shows it, so its anchor's place is read
+// from the editor), and the rest stands as the editor read it at opening. The script edits around
+// its tables, never in them. After each edit the editor's document must hold the record, every save
+// read back by our reader must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by
+// python-docx, the body's text and looks, or by the .doc piece-table reader, text only
+// (tests/fixtures/editcheck/read_saves.py). TSR_EDIT_CHECK_EDITS asks for more edits,
+// TSR_EDIT_CHECK_SEED for another seed, TSR_EDIT_CHECK_FORM (".docx" or ".doc") for that form
+// alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -451,6 +453,17 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
                     *to = end;
                 };
+                // A stretch that may run over paragraph marks, never into a table. It does not end
+                // with a mark: the clipboard data keeps no mark after the last paragraph copied.
+                auto selectAcross = [&](size_t* from, size_t* to) {
+                    *from = somewhere();
+                    size_t end = *from;
+                    for (uint64_t n = 1 + random() % 24; n > 0 && end < editable && !inTable(end); --n) ++end;
+                    while (end > *from && record.text[end - 1] == u'\r') --end;
+                    on.caretAt(*from);
+                    for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
+                    *to = end;
+                };
                 auto remember = [&] {
                     undone.push_back(record);
                     redone.clear();
@@ -594,7 +607,8 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     }
                     case 14: {  // a stretch copied and pasted elsewhere through the page's edit menu
                         size_t from = 0, to = 0;
-                        selectStretch(&from, &to);
+                        if (random() % 3 == 0) selectAcross(&from, &to);
+                        else selectStretch(&from, &to);
                         if (from == to) break;
                         const std::u16string copied = record.text.substr(from, to - from);
                         // A pasted picture is placed where it stood on its page, not at the caret.
@@ -608,9 +622,14 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                         remember();
                         on.menuAction("paste:");
                         if (HasFatalFailure()) return;
-                        // The pasted text keeps the look it was copied with.
+                        // The pasted text keeps the look it was copied with. A paragraph a pasted mark
+                        // ends is in the copied one's formatting, as far as that one set it; the text
+                        // after the caret stays in the paragraph pasted into, in its alignment.
+                        const size_t into = wordParagraphAt(record, at);
                         wordInsert(record, at, copied);
                         std::copy(looks.begin(), looks.end(), record.looks.begin() + std::ptrdiff_t(at));
+                        const size_t marks = size_t(std::count(copied.begin(), copied.end(), u'\r'));
+                        std::fill_n(record.aligned.begin() + std::ptrdiff_t(into), marks, int8_t(-1));
                         caret = at + copied.size();
                         what = "copied " + std::to_string(from) + ".." + std::to_string(to) + ", pasted at " +
                                std::to_string(at);
