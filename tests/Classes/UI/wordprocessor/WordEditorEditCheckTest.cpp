@@ -487,7 +487,10 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     case 0:
                     case 1:
                     case 2: {  // a word typed at a caret, now and then with Return after it
-                        const size_t at = random() % 3 ? somewhere() : std::min(caret, editable);
+                        size_t at = random() % 3 ? somewhere() : std::min(caret, editable);
+                        // An undo after typing leaves the script's caret where the text was, which
+                        // may now be in a table just put in: it types around its tables.
+                        if (inTable(at)) at = somewhere();
                         on.caretAt(at);
                         std::u16string typed;
                         for (uint64_t n = 1 + random() % 6; n > 0; --n) typed.push_back(char16_t(u'a' + random() % 26));
