@@ -834,3 +834,50 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
         EXPECT_EQ(pastedStyleLines(saved), original);
     }
 }
+
+
+// A table put in at the end of a paragraph through the insert chooser: the empty paragraph after
+// the table ends with the paragraph's old mark and keeps its formatting, as the paragraph's second
+// half does when the table goes into its middle, in the editor's document and in our reading of
+// the save (the check met a right-aligned paragraph whose empty paragraph after turned left).
+TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFormatting) {
+    const WordEditCase forms[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
+    };
+    for (const WordEditCase& form : forms) {
+        for (const bool atEnd : {true, false}) {
+            SCOPED_TRACE(std::string(form.name) + (atEnd ? ", at the end" : ", in the middle"));
+            WordCheckEditor on(form);
+            ASSERT_NE(on.document(), nullptr);
+            const WordRecord before = wordRecordOf(on.document());
+            const size_t start = before.text.find(u"Filler line 24");
+            ASSERT_NE(start, std::u16string::npos);
+            const size_t end = before.text.find(u'\r', start);
+            const size_t target = wordParagraphAt(before, start);
+            on.caretAt(start + 3);
+            on.align(ParagraphStyle1::kAlignRight);
+            on.caretAt(atEnd ? end : start + 6);
+            on.insertTable(1, 1);
+            ASSERT_FALSE(HasFatalFailure());
+            // The paragraph, its cell, the paragraph after the table.
+            const auto expectAligned = [&](const WordRecord& held, const char* where) {
+                ASSERT_EQ(held.aligned.size(), before.aligned.size() + 2) << where;
+                EXPECT_EQ(held.aligned[target], ParagraphStyle1::kAlignRight) << where;
+                EXPECT_EQ(held.tabled[target + 1], 1) << where;
+                EXPECT_EQ(held.aligned[target + 2], ParagraphStyle1::kAlignRight) << where;
+                EXPECT_EQ(held.aligned[target + 3], before.aligned[target + 1]) << where;
+            };
+            expectAligned(wordRecordOf(on.document()), "in the editor");
+            on.save();
+            ASSERT_FALSE(HasFatalFailure());
+            const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
+            Ref<Data> data = Data::create(bytes.data(), bytes.size());
+            Ref<Document1> read = form.name == std::string(".doc")
+                                      ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
+                                      : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+            ASSERT_NE(read, nullptr);
+            expectAligned(wordRecordOf(read.get()), "read back");
+        }
+    }
+}
