@@ -185,6 +185,19 @@ NamedStyle* pastedNamedStyle(Document1* document, NamedStyle* pasted, NamedStyle
     return pasted->styleName() ? document->GetStyleNamed(pasted->styleName()->view(), pasted->m_eKind) : nullptr;
 }
 
+// The named style of a copied paragraph: its own, else (a binary document's reader links a
+// paragraph's style through its text) the paragraph style its first text run names.
+NamedStyle* copiedParagraphNamedStyle(Paragraph1* paragraph, ParagraphStyle1* style) {
+    if (NamedStyle* own = style ? style->GetNamedStyle() : nullptr) return own;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        auto* run = cast<TextRun>(paragraph->GetObject(i));
+        if (!run) continue;
+        NamedStyle* named = run->GetStyle() ? run->GetStyle()->GetNamedStyle() : nullptr;
+        return named && named->m_eKind == NamedStyle::kParagraphKind ? named : nullptr;
+    }
+    return nullptr;
+}
+
 // The run's text in its look, and in its character style again by name, or in none: the text
 // typed into a run of another character style does not keep that one's name.
 void pasteTextRun(Document1* document, DocumentPosition* position, TextRun* run) {
@@ -265,15 +278,9 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
         Object* object = list->objectAtIndex(i);
         if (auto* paragraph = cast<Paragraph1>(object)) {
             const bool marked = terminatorMode == 1 || (terminatorMode == -1 && i + 1 < count);
-            // A paragraph's formatting comes with its mark: words copied from within one paragraph
-            // and pasted alone leave the paragraph they go into as it was.
-            ParagraphStyle1* style = marked || i > 0 ? paragraph->GetParagraphStyle() : nullptr;
-            if (style) {
-                document->SetParagraphStyleEx(position, position, style);
-                // The paragraph is in its named style again by name, in the model and the kept file.
-                if (NamedStyle* named = pastedNamedStyle(document, style->GetNamedStyle(), NamedStyle::kParagraphKind))
-                    document->SetNamedStyle(position, position, named);
-            }
+            // Where the pasted paragraph begins: once its mark is in, the paragraph there is the one
+            // that mark ends.
+            Ref<DocumentPosition> begun = position->copy();
             for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j) {
                 BaseChildObject1* child = paragraph->GetObject(j);
                 if (auto* run = cast<TextRun>(child)) {
@@ -293,7 +300,20 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
                 }
                 // Hidden runs, deleted content, comment references and breaks are not replayed.
             }
-            if (marked) document->InsertText(position, String::literal(u"\r").get());
+            if (marked) {
+                document->InsertText(position, String::literal(u"\r").get());
+                // A paragraph's formatting comes with its mark: the paragraph a pasted mark ends
+                // takes the copied one's, while the text after the caret stays in the paragraph
+                // pasted into, in its own (as do words pasted alone, which bring no mark).
+                if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) {
+                    begun->ClearCache();
+                    document->SetParagraphStyleEx(begun.get(), begun.get(), style);
+                    // The paragraph is in its named style again by name, in the model and the kept file.
+                    if (NamedStyle* named = pastedNamedStyle(document, copiedParagraphNamedStyle(paragraph, style),
+                                                             NamedStyle::kParagraphKind))
+                        document->SetNamedStyle(begun.get(), begun.get(), named);
+                }
+            }
         } else if (auto* table = cast<Table1>(object)) {
             TableRow1* firstRow = table->GetRow(0);
             if (!firstRow) continue;

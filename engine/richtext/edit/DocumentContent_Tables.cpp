@@ -78,8 +78,18 @@ Table1* DocumentContent::HighLevelCreateTable(DocumentPosition* position, uint32
         extra = 1;
         const uint32_t textEnd =
             paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - (paragraph->GetHasEndMarker() ? 1 : 0);
-        after =
-            g >= textEnd ? container->NewParagraph(index) : paragraph->Split(g, position->GetAfterParagraphObject());
+        if (g >= textEnd) {
+            // The paragraph after the table ends with the paragraph's old mark, in the kept file too:
+            // it keeps the paragraph's formatting, as the second half of a split does.
+            after = container->NewParagraph(index);
+            const bool marked = after->m_bHasEndMarker;
+            const CopyParams params = CopyParams::initWithFlags(false, false, false);
+            paragraph->Copy_(after, &params);
+            after->m_bHasEndMarker = marked;
+            after->DoClearCache();
+        } else {
+            after = paragraph->Split(g, position->GetAfterParagraphObject());
+        }
     }
     Table1* table = container->NewTable(index);
     for (uint32_t r = 0; r < rows; ++r) {

@@ -2,27 +2,31 @@
 // edits: a seeded script of text typed and Return pressed through the keys, stretches selected by
 // Shift and the arrows and deleted by Backspace, bold, italic, size and alignment set through the
 // tablet's format bar and its font popover or the phone's menus and docked font picker, stretches
-// copied and pasted through the page's edit menu, tables and pictures put in through the insert
-// chooser (its tables page, and its media page as the photo library hands a picture on), undo and
-// redo through the bar's control or the menu's entries, and saves through the save control's sheet
-// or the menu's entry, now and then Save As through its form under a new name, which the later
-// saves go to. The .docx form edits a python-docx document on a tablet, the .doc form a
-// LibreOffice one on a phone. The script keeps its own record of every character and its bold,
-// italic and size, every paragraph's alignment and which paragraphs are a table's: what it set is
-// known, what it typed is not (typing takes its neighbour's look), pasted text keeps the look it
-// was copied with, a table's empty cells and a picture's anchor are known by their place (the
-// picture floats where its page shows it, so its anchor's place is read from the editor), and the
-// rest stands as the editor read it at opening. The script edits around its tables, never in them.
-// After each edit the editor's document must hold the record, every save read back by our reader
-// must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, the body's text
-// and looks, or by the .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py).
-// TSR_EDIT_CHECK_EDITS asks for more edits, TSR_EDIT_CHECK_SEED for another seed.
+// (within a paragraph or over its marks) copied and pasted through the page's edit menu, tables and
+// pictures put in through the insert chooser (its tables page, and its media page as the photo
+// library hands a picture on), undo and redo through the bar's control or the menu's entries, and
+// saves through the save control's sheet or the menu's entry, now and then Save As through its form
+// under a new name, which the later saves go to. The .docx form edits a python-docx document on a
+// tablet, the .doc form a LibreOffice one on a phone. The script keeps its own record of every
+// character and its bold, italic and size, every paragraph's alignment and which paragraphs are a
+// table's: what it set is known, what it typed is not (typing takes its neighbour's look), pasted
+// text keeps the look it was copied with (a paragraph a pasted mark ends takes the copied one's
+// formatting, so its alignment is not known), a table's empty cells and a picture's anchor are
+// known by their place (the picture floats where its page shows it, so its anchor's place is read
+// from the editor), and the rest stands as the editor read it at opening. The script edits around
+// its tables, never in them. After each edit the editor's document must hold the record, every save
+// read back by our reader must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by
+// python-docx, the body's text and looks, or by the .doc piece-table reader, text only
+// (tests/fixtures/editcheck/read_saves.py). TSR_EDIT_CHECK_EDITS asks for more edits,
+// TSR_EDIT_CHECK_SEED for another seed, TSR_EDIT_CHECK_FORM (".docx" or ".doc") for that form
+// alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -411,7 +415,9 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
         {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
         {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
     };
+    const char* onlyForm = std::getenv("TSR_EDIT_CHECK_FORM");
     for (const WordEditCase& c : cases) {
+        if (onlyForm && *onlyForm && std::string(onlyForm) != c.name) continue;
         SCOPED_TRACE(c.name);
         const bool doc = std::string(c.name) == ".doc";
         std::mt19937_64 random(seed + (doc ? 1 : 0));
@@ -447,6 +453,17 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
                     *to = end;
                 };
+                // A stretch that may run over paragraph marks, never into a table. It does not end
+                // with a mark: the clipboard data keeps no mark after the last paragraph copied.
+                auto selectAcross = [&](size_t* from, size_t* to) {
+                    *from = somewhere();
+                    size_t end = *from;
+                    for (uint64_t n = 1 + random() % 24; n > 0 && end < editable && !inTable(end); --n) ++end;
+                    while (end > *from && record.text[end - 1] == u'\r') --end;
+                    on.caretAt(*from);
+                    for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
+                    *to = end;
+                };
                 auto remember = [&] {
                     undone.push_back(record);
                     redone.clear();
@@ -470,7 +487,10 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     case 0:
                     case 1:
                     case 2: {  // a word typed at a caret, now and then with Return after it
-                        const size_t at = random() % 3 ? somewhere() : std::min(caret, editable);
+                        size_t at = random() % 3 ? somewhere() : std::min(caret, editable);
+                        // An undo after typing leaves the script's caret where the text was, which
+                        // may now be in a table just put in: it types around its tables.
+                        if (inTable(at)) at = somewhere();
                         on.caretAt(at);
                         std::u16string typed;
                         for (uint64_t n = 1 + random() % 6; n > 0; --n) typed.push_back(char16_t(u'a' + random() % 26));
@@ -590,7 +610,8 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     }
                     case 14: {  // a stretch copied and pasted elsewhere through the page's edit menu
                         size_t from = 0, to = 0;
-                        selectStretch(&from, &to);
+                        if (random() % 3 == 0) selectAcross(&from, &to);
+                        else selectStretch(&from, &to);
                         if (from == to) break;
                         const std::u16string copied = record.text.substr(from, to - from);
                         // A pasted picture is placed where it stood on its page, not at the caret.
@@ -604,9 +625,14 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                         remember();
                         on.menuAction("paste:");
                         if (HasFatalFailure()) return;
-                        // The pasted text keeps the look it was copied with.
+                        // The pasted text keeps the look it was copied with. A paragraph a pasted mark
+                        // ends is in the copied one's formatting, as far as that one set it; the text
+                        // after the caret stays in the paragraph pasted into, in its alignment.
+                        const size_t into = wordParagraphAt(record, at);
                         wordInsert(record, at, copied);
                         std::copy(looks.begin(), looks.end(), record.looks.begin() + std::ptrdiff_t(at));
+                        const size_t marks = size_t(std::count(copied.begin(), copied.end(), u'\r'));
+                        std::fill_n(record.aligned.begin() + std::ptrdiff_t(into), marks, int8_t(-1));
                         caret = at + copied.size();
                         what = "copied " + std::to_string(from) + ".." + std::to_string(to) + ", pasted at " +
                                std::to_string(at);
@@ -690,5 +716,168 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
             (unsigned long long)reading.read(), (unsigned long long)seed, reading.unavailable().empty() ? "" : ": ",
             reading.unavailable().c_str());
         std::fflush(stdout);
+    }
+}
+
+namespace {
+
+// style_names.py's lines of a file (python-docx's names of each body paragraph's style and its
+// runs' character styles, through LibreOffice's conversion for a .doc); empty when its tools are
+// missing.
+std::vector<std::string> pastedStyleLines(const std::string& path) {
+    const ToolRun run = RunPythonChecker("'" + FixturePath("docx/style_names.py") + "' '" + path + "'");
+    if (run.status == kToolMissing) return {};
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < run.output.size();) {
+        const size_t end = run.output.find('\n', start);
+        lines.push_back(run.output.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (!lines.empty() && lines.back() == "==") lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+// Paragraphs copied and pasted inside another paragraph through the page's edit menu: the paragraph
+// the pasted mark ends (the text before the caret and the first pasted paragraph) takes the copied
+// paragraph's style and alignment, and the one holding the text after the caret keeps its own, in
+// the editor's document, in our reading of the save and in python-docx's (of LibreOffice's
+// conversion for the .doc). The copied paragraphs are aligned through the editor first, so that
+// their formatting differs from the target's, whose style differs from the last copied one's.
+TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheTextAfterTheCaret) {
+    struct PasteCase {
+        WordEditCase form;
+        const char16_t* from;  // the copy starts at it, inside a paragraph
+        const char16_t* to;  // and ends after it, inside the next paragraph
+        const char16_t* into;  // the caret goes right before it
+        const char* was;  // the style line of the paragraph pasted into
+        const char* first;  // the two lines it becomes
+        const char* second;
+    };
+    const PasteCase cases[] = {
+        {{".docx", "docx/pd_styles.docx", HeadlessHost::kTabletSize},
+         u"text, upright",
+         u"A lead",
+         u"table, another",
+         "Normal | - Tessary Term",
+         "Tessary Quote | -",
+         "Normal | - Tessary Term"},
+        {{".doc", "docx/lo_package.doc", HeadlessHost::kPhoneSize},
+         u"bold words",
+         u"A second",
+         u"tests",
+         "Heading 1 | -",
+         "Normal | -",
+         "Heading 1 | -"},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.form.name);
+        WordCheckEditor on(c.form);
+        ASSERT_NE(on.document(), nullptr);
+        const std::u16string text = wordRecordOf(on.document()).text;
+        const auto offsetOf = [&](const char16_t* words) {
+            const size_t at = text.find(words);
+            EXPECT_NE(at, std::u16string::npos) << wordUTF8(words);
+            return at == std::u16string::npos ? size_t(0) : at;
+        };
+        const size_t from = offsetOf(c.from), to = offsetOf(c.to) + std::u16string(c.to).size();
+        const size_t into = offsetOf(c.into);
+        ASSERT_TRUE(into < from || into >= to) << "the paste goes outside what it copies";
+        ASSERT_EQ(std::count(text.begin() + std::ptrdiff_t(from), text.begin() + std::ptrdiff_t(to), u'\r'), 1);
+        // The copied paragraphs centred and right-aligned; the one pasted into stays left.
+        on.caretAt(from);
+        on.align(ParagraphStyle1::kAlignCenter);
+        on.caretAt(to);
+        on.align(ParagraphStyle1::kAlignRight);
+        const WordRecord before = wordRecordOf(on.document());
+        const size_t target = wordParagraphAt(before, into);
+        ASSERT_EQ(before.aligned[target], ParagraphStyle1::kAlignLeft);
+        on.caretAt(from);
+        for (size_t k = from; k < to; ++k) on.key("Shift+Right");
+        on.menuAction("copy:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(into);
+        on.menuAction("paste:");
+        ASSERT_FALSE(HasFatalFailure());
+        WordRecord expected = before;
+        wordInsert(expected, into, text.substr(from, to - from));
+        expected.aligned[target] = ParagraphStyle1::kAlignCenter;
+        expected.aligned[target + 1] = ParagraphStyle1::kAlignLeft;
+        const WordRecord pasted = wordRecordOf(on.document());
+        ASSERT_EQ(pasted.text, expected.text);
+        EXPECT_EQ(pasted.aligned, expected.aligned) << "in the editor";
+        on.save();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string saved = on.item->filename()->toUTF8();
+        const std::vector<uint8_t> bytes = ReadFileBytes(saved);
+        Ref<Data> data = Data::create(bytes.data(), bytes.size());
+        Ref<Document1> read = c.form.name == std::string(".doc")
+                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
+                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        ASSERT_NE(read, nullptr);
+        const WordRecord again = wordRecordOf(read.get());
+        EXPECT_EQ(again.text, expected.text);
+        EXPECT_EQ(again.aligned, expected.aligned) << "read back";
+        std::vector<std::string> original = pastedStyleLines(FixturePath(c.form.fixture));
+        if (original.empty()) {
+            std::printf("%s: the style names need python3 with python-docx (and LibreOffice for .doc)\n", c.form.name);
+            continue;
+        }
+        // The target's line (its style's and runs' names are found on no other paragraph).
+        ASSERT_EQ(std::count(original.begin(), original.end(), c.was), 1) << c.was;
+        const size_t line = size_t(std::find(original.begin(), original.end(), c.was) - original.begin());
+        original[line] = c.first;
+        original.insert(original.begin() + std::ptrdiff_t(line + 1), c.second);
+        EXPECT_EQ(pastedStyleLines(saved), original);
+    }
+}
+
+
+// A table put in at the end of a paragraph through the insert chooser: the empty paragraph after
+// the table ends with the paragraph's old mark and keeps its formatting, as the paragraph's second
+// half does when the table goes into its middle, in the editor's document and in our reading of
+// the save (the check met a right-aligned paragraph whose empty paragraph after turned left).
+TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFormatting) {
+    const WordEditCase forms[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
+    };
+    for (const WordEditCase& form : forms) {
+        for (const bool atEnd : {true, false}) {
+            SCOPED_TRACE(std::string(form.name) + (atEnd ? ", at the end" : ", in the middle"));
+            WordCheckEditor on(form);
+            ASSERT_NE(on.document(), nullptr);
+            const WordRecord before = wordRecordOf(on.document());
+            const size_t start = before.text.find(u"Filler line 24");
+            ASSERT_NE(start, std::u16string::npos);
+            const size_t end = before.text.find(u'\r', start);
+            const size_t target = wordParagraphAt(before, start);
+            on.caretAt(start + 3);
+            on.align(ParagraphStyle1::kAlignRight);
+            on.caretAt(atEnd ? end : start + 6);
+            on.insertTable(1, 1);
+            ASSERT_FALSE(HasFatalFailure());
+            // The paragraph, its cell, the paragraph after the table.
+            const auto expectAligned = [&](const WordRecord& held, const char* where) {
+                ASSERT_EQ(held.aligned.size(), before.aligned.size() + 2) << where;
+                EXPECT_EQ(held.aligned[target], ParagraphStyle1::kAlignRight) << where;
+                EXPECT_EQ(held.tabled[target + 1], 1) << where;
+                EXPECT_EQ(held.aligned[target + 2], ParagraphStyle1::kAlignRight) << where;
+                EXPECT_EQ(held.aligned[target + 3], before.aligned[target + 1]) << where;
+            };
+            expectAligned(wordRecordOf(on.document()), "in the editor");
+            on.save();
+            ASSERT_FALSE(HasFatalFailure());
+            const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
+            Ref<Data> data = Data::create(bytes.data(), bytes.size());
+            Ref<Document1> read = form.name == std::string(".doc")
+                                      ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
+                                      : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+            ASSERT_NE(read, nullptr);
+            expectAligned(wordRecordOf(read.get()), "read back");
+        }
     }
 }

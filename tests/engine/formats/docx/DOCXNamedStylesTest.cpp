@@ -379,8 +379,10 @@ TEST(DOCXNamedStyles, EverySaveNamesTheStylesOfTheOriginal) {
 // Paragraphs copied as clipboard data and pasted, into the document they came from and into
 // another reading of the same package, are in their styles again by name, and the kept package's
 // save names them to python-docx. The record keeps no closing mark, so the last one pasted joins
-// the paragraph pasted into ("After the table, another term"), which takes its style as it takes
-// its formatting.
+// the paragraph pasted into ("After the table, another term"), which keeps its own style: a
+// paragraph's style comes with its mark. Pasted as copied (the closing mark kept, as no record
+// between keeps it), the last one pasted is a paragraph of its own in its style, and the paragraph
+// pasted into is as it was.
 TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
     testing::TemporaryFolder folder;
     const std::string fixture = testing::FixturePath("docx/pd_styles.docx");
@@ -395,9 +397,13 @@ TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
     ASSERT_TRUE(bytes);
     Ref<Document1> other = readStyleFixture(fixture);
     ASSERT_TRUE(other);
+    Ref<Document1> direct = readStyleFixture(fixture);
+    ASSERT_TRUE(direct);
     std::vector<std::string> paths = {fixture};
-    for (Document1* target : {source.get(), other.get()}) {
-        Ref<DocData> data = DocData::ConvertFromDocumentNSData(target, bytes.get());
+    for (Document1* target : {source.get(), other.get(), direct.get()}) {
+        Ref<DocData> data = target == direct.get() ? target->CopyData(target->newOffsetPosition(from).get(),
+                                                                      target->newOffsetPosition(to).get())
+                                                   : DocData::ConvertFromDocumentNSData(target, bytes.get());
         ASSERT_TRUE(data);
         Ref<DocumentPosition> at = target->newOffsetPosition(glyphOfText(target, u"After the table"));
         target->PasteData(at.get(), data.get());
@@ -407,18 +413,22 @@ TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
     }
     const std::vector<std::string> lines = independentStyleLines(paths);
     if (lines.empty()) GTEST_SKIP() << "the style names need python3 with python-docx";
-    ASSERT_EQ(lines.size(), 3u);
-    // The original's lines with the quote before the paragraph pasted into (the line after the
-    // cells'), which is now in the lead's style with its term.
-    std::vector<std::string> expected = splitOn(lines[0], '\n');
-    auto into = std::find(expected.begin(), expected.end(), "Normal | - Tessary Term");
-    ASSERT_NE(into, expected.end()) << lines[0];
-    *into = "Tessary Lead | - Tessary Term";
-    expected.insert(into, "Tessary Quote | -");
-    std::string joined;
-    for (size_t i = 0; i + 1 < expected.size(); ++i) joined += expected[i] + "\n";
+    ASSERT_EQ(lines.size(), 4u);
+    // The original's lines with the quote (and, pasted as copied, the lead) before the paragraph
+    // pasted into (the line after the cells'), which keeps its style with its term.
+    const auto inserted = [&](std::vector<std::string> before) {
+        std::vector<std::string> expected = splitOn(lines[0], '\n');
+        auto into = std::find(expected.begin(), expected.end(), "Normal | - Tessary Term");
+        EXPECT_NE(into, expected.end()) << lines[0];
+        if (into != expected.end()) expected.insert(into, before.begin(), before.end());
+        std::string joined;
+        for (size_t i = 0; i + 1 < expected.size(); ++i) joined += expected[i] + "\n";
+        return joined;
+    };
+    const std::string joined = inserted({"Tessary Quote | -"});
     EXPECT_EQ(lines[1], joined) << "pasted into the document copied from";
     EXPECT_EQ(lines[2], joined) << "pasted into another";
+    EXPECT_EQ(lines[3], inserted({"Tessary Quote | -", "Tessary Lead | -"})) << "pasted as copied";
 }
 
 // Words copied from within one paragraph and pasted into another leave that paragraph in its own
