@@ -796,6 +796,23 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
     return words;
 }
 
+// Every word of LibreOffice's pages of the fixture (its .lo.pdf beside it, `count` words) is on
+// ours in the same order, each within 1.5 points across and 2 points up or down of LibreOffice's.
+void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath(fixtureName), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), count);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
@@ -803,18 +820,15 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
 // laid out as the picture itself, one character to a picture's width, and fell off the page.
 TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/field_picture.doc"), out = folder.native("field.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
-    ASSERT_EQ(theirs.size(), 24u);
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
-        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
-    }
+    expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
+}
+
+// A nested table's cell of three paragraphs (tests/fixtures/wordpages/NOTE, nested_cell) is one
+// cell, its words where LibreOffice sets them. Each paragraph's mark read as the cell's end, so the
+// three stood side by side in cells a third as wide, as the peer folder's Bug51890.doc printed.
+TEST(TessaryWordPages, ANestedCellsParagraphsStayInTheirCell) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_cell.doc", 49);
 }
 
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code

@@ -133,6 +133,9 @@ void insertTypedParagraphBreak(DOCDocument* document, InsertStory story, uint32_
     if (!found) return;
     const uint32_t at = *found;
     for (uint16_t opCode : kInsertRevisionOpCodes) document->DeleteCharacterProperty(at, 1, opCode);
+    // The new mark ends a paragraph of the cell it is typed in, never the cell: the cell's own mark
+    // comes after it, and a nested cell would split in two where the new one said so.
+    document->DeleteParagraphProperty(at, 1, sprmPFInnerTableCell);
     if (tableLevel == -1) return;
     if (tableLevel == 0) {
         document->DeleteParagraphProperty(at, 1, sprmPFInTable);
@@ -141,7 +144,6 @@ void insertTypedParagraphBreak(DOCDocument* document, InsertStory story, uint32_
     }
     document->SetParagraphPropertyByte(at, 1, sprmPFInTable, 1);
     document->SetParagraphPropertyDWORD(at, 1, sprmPItap, uint32_t(tableLevel));
-    if (uint32_t(tableLevel) >= 2) document->SetParagraphPropertyByte(at, 1, sprmPFInnerTableCell, 1);
 }
 
 }  // namespace

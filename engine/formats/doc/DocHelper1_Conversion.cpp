@@ -208,7 +208,11 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
         level = container ? container->GetTableLevel() : 0;
         const uint16_t cellMark = level < 2 ? kWalkCellMark : kWalkParagraphMark;
         const bool rowEnd = level < 2 ? pap->m_fTtp != 0 : pap->m_fInnerTtp != 0;
-        if (character == cellMark) {
+        // A nested table's cell ends with a paragraph mark that says so: its other paragraph marks
+        // end paragraphs of the cell, which as cell marks laid a one-column table's paragraphs
+        // out side by side.
+        const bool endsCell = level < 2 || pap->m_fInnerTableCell != 0 || rowEnd;
+        if (character == cellMark && endsCell) {
             if (auto* cell = cast<TableCell1>(container)) {
                 CreateParagraphIfNecessary(document, pap, cursor, cp, state);
                 container = cell->GetRow();

@@ -241,10 +241,12 @@ void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightT
     writerAddByte(run, sprmPJc, jc);
 }
 
-void writerAddInTableProperties(PAPX* run, uint32_t level) {
+// endsCell: the mark is its cell's own. In a nested table only that mark says it ends the cell: the
+// other paragraphs' marks end paragraphs of the cell.
+void writerAddInTableProperties(PAPX* run, uint32_t level, bool endsCell) {
     writerAddByte(run, sprmPFInTable, 1);
     writerAddDWord(run, sprmPItap, level);
-    if (level >= 2) writerAddByte(run, sprmPFInnerTableCell, 1);
+    if (level >= 2 && endsCell) writerAddByte(run, sprmPFInnerTableCell, 1);
 }
 
 uint32_t writerWalkedLength(FieldContent* content, int32_t level) {
@@ -657,7 +659,7 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t leve
     m_bRunAwaitsMark = false;
     m_fc = int32_t(end);
     BaseChildObject1* cell = paragraph ? paragraph->GetParent() : node;
-    if (dynamic_cast<TableCell1*>(cell)) writerAddInTableProperties(run, node->GetTableLevel());
+    if (dynamic_cast<TableCell1*>(cell)) writerAddInTableProperties(run, node->GetTableLevel(), !paragraph);
 }
 
 // ---- fields

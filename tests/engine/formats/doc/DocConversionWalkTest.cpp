@@ -35,6 +35,7 @@ using tsr_doc_edit::EditRun;
 
 constexpr uint16_t kWalkTtp = 0x2417;
 constexpr uint16_t kWalkInnerTtp = 0x244C;
+constexpr uint16_t kWalkInnerTableCell = 0x244B;
 constexpr uint16_t kWalkSpecial = 0x0855;
 constexpr uint16_t kWalkMarkDel = 0x0800;
 constexpr uint16_t kWalkMarkIns = 0x0801;
@@ -92,6 +93,8 @@ struct WalkCase {
     std::vector<EditRun> characters;  // opCode: a byte modifier set to 1
     std::vector<uint32_t> rowEnds, innerRowEnds, sectionCPs;
     std::string expected;
+    // The marks that end a nested table's cell; its row ends end their cells too.
+    std::vector<uint32_t> innerCellEnds = {};
 };
 
 Ref<tsr::Document1> walkModel(EditDoc& file) {
@@ -103,7 +106,11 @@ EditDoc walkFile(const WalkCase& c) {
     file.paragraphPages({c.paragraphs});
     file.characterPages({c.characters.empty() ? std::vector<EditRun>{{0, uint32_t(c.text.size())}} : c.characters});
     for (uint32_t cp : c.rowEnds) file.doc->SetParagraphPropertyByte(cp, 1, kWalkTtp, 1);
-    for (uint32_t cp : c.innerRowEnds) file.doc->SetParagraphPropertyByte(cp, 1, kWalkInnerTtp, 1);
+    for (uint32_t cp : c.innerRowEnds) {
+        file.doc->SetParagraphPropertyByte(cp, 1, kWalkInnerTableCell, 1);
+        file.doc->SetParagraphPropertyByte(cp, 1, kWalkInnerTtp, 1);
+    }
+    for (uint32_t cp : c.innerCellEnds) file.doc->SetParagraphPropertyByte(cp, 1, kWalkInnerTableCell, 1);
     if (!c.sectionCPs.empty()) file.sections(c.sectionCPs);
     return file;
 }
@@ -171,7 +178,17 @@ TEST(DocConversionWalkTest, TextBecomesSectionsParagraphsTablesAndFields) {
          {7},
          {4},
          {},
-         "S{T{R{C{P(a/)T{R{C{P(b/)}}}P(c/)}}}P(z/)}"},
+         "S{T{R{C{P(a/)T{R{C{P(b/)}}}P(c/)}}}P(z/)}",
+         {3}},
+        {"a nested cell's paragraphs stay in their cell",
+         u"a\rb\rd\r\rc\a\a",
+         {{0, 2, 0, 1}, {2, 4, 0, 2}, {4, 6, 0, 2}, {6, 7, 0, 2}, {7, 9, 0, 1}, {9, 10, 0, 1}},
+         {},
+         {9},
+         {6},
+         {},
+         "S{T{R{C{P(a/)T{R{C{P(b/)P(d/)}}}P(c/)}}}}",
+         {5}},
         {"a nested table that starts with an empty cell",
          u"\rb\r\rc\a\a",
          {{0, 1, 0, 2}, {1, 3, 0, 2}, {3, 4, 0, 2}, {4, 6, 0, 1}, {6, 7, 0, 1}},
@@ -179,7 +196,8 @@ TEST(DocConversionWalkTest, TextBecomesSectionsParagraphsTablesAndFields) {
          {6},
          {3},
          {},
-         "S{T{R{C{T{R{C{P(/)}C{P(b/)}}}P(c/)}}}}"},
+         "S{T{R{C{T{R{C{P(/)}C{P(b/)}}}P(c/)}}}}",
+         {0, 2}},
         {"a field with instruction and result",
          u"a\x13 PAGE \x14"
          u"1\x15"

@@ -290,20 +290,21 @@ TEST(DocEditTest, InsertedTextCarriesNoSpecialOrRevisionModifiers) {
 }
 
 // The new mark ends a paragraph of its own; the table level sets or clears the table modifiers of
-// that paragraph only.
+// that paragraph only. It never ends a nested cell, though the mark it splits from does.
 TEST(DocEditTest, ParagraphBreakTableLevels) {
     struct Case {
         int32_t level;
         bool inTable;
         uint32_t itap;
-        bool inner;
     };
-    const Case cases[] = {{-1, true, 3, false}, {0, false, 0, false}, {1, true, 1, false}, {2, true, 2, true}};
+    const Case cases[] = {{-1, true, 3}, {0, false, 0}, {1, true, 1}, {2, true, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         EditDoc e(u"abcd\r", 5);
         e.characterPages({{{0, 5}}});
         e.paragraphPages({{{0, 5, 1, 3}}});
+        tsr::DocHelper::SetPropertyByte(const_cast<tsr::PX*>(editRunOf(e.doc->m_pPAPXFKPs_.get(), 0, 0)),
+                                        kEditInnerCell, 1);
         e.doc->InsertParagraphBreak(2, c.level);
         EXPECT_EQ(e.text(), u"ab\rcd\r");
         EXPECT_EQ(e.doc->m_pFIB->ccpText, 6u);
@@ -314,9 +315,10 @@ TEST(DocEditTest, ParagraphBreakTableLevels) {
         uint32_t itap = 0;
         EXPECT_EQ(tsr::DocHelper::GetPropertyByte(ended, kEditInTable, &inTable), c.inTable);
         EXPECT_EQ(tsr::DocHelper::GetPropertyDWORD(ended, kEditItap, &itap) ? itap : 0, c.itap);
-        EXPECT_EQ(ended->FindSPRM(kEditInnerCell) != nullptr, c.inner);
+        EXPECT_FALSE(ended->FindSPRM(kEditInnerCell));
         // The paragraph after keeps its own.
         EXPECT_TRUE(editRunOf(e.doc->m_pPAPXFKPs_.get(), 0, 1)->FindSPRM(kEditItap));
+        EXPECT_TRUE(editRunOf(e.doc->m_pPAPXFKPs_.get(), 0, 1)->FindSPRM(kEditInnerCell));
     }
 }
 

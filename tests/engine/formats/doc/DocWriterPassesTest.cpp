@@ -399,7 +399,22 @@ TEST(DocWriterPasses, ParagraphRunsEndOnTheirMarksAndTableParagraphsSayWhereThey
     uint32_t level = 0;
     EXPECT_TRUE(DocHelper::GetPropertyDWORD(cellMark, sprmPItap, &level));
     EXPECT_EQ(level, 1u);
-    for (WriterPassOutput* out : {&two, &row, &nested}) expectWriterPassesAgree(*out);
+
+    // A nested cell of two paragraphs: \r x \r w \r \r \a y \a \a \r. Only the cell's own mark
+    // ends the cell; the first paragraph's mark ends a paragraph of it.
+    WriterPassDoc m;
+    Table1* around = m.table(nullptr, {u"", u"y"});
+    Table1* inner = m.table(cast<TableCell1>(around->GetObject(0)->GetObject(0)), {u"x"});
+    m.paragraph(u"w", inner->GetObject(0)->GetObject(0));
+    m.paragraph(u"");
+    WriterPassOutput twoParagraphs = runWriterPasses(m.document.get());
+    uint32_t paragraphLevel = 0;
+    EXPECT_TRUE(DocHelper::GetPropertyDWORD(twoParagraphs.papxAt(2), sprmPItap, &paragraphLevel));
+    EXPECT_EQ(paragraphLevel, 2u);
+    EXPECT_FALSE(DocHelper::GetPropertyByte(twoParagraphs.papxAt(2), sprmPFInnerTableCell, nullptr));
+    EXPECT_TRUE(DocHelper::GetPropertyByte(twoParagraphs.papxAt(4), sprmPFInnerTableCell, nullptr));
+    EXPECT_TRUE(DocHelper::GetPropertyByte(twoParagraphs.papxAt(5), sprmPFInnerTtp, nullptr));
+    for (WriterPassOutput* out : {&two, &row, &nested, &twoParagraphs}) expectWriterPassesAgree(*out);
 }
 
 TEST(DocWriterPasses, CharacterRunsCarryTheFormattingTheFileCanHold) {
