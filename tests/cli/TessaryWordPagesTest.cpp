@@ -913,6 +913,36 @@ TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
     }
 }
 
+// Hidden text (tests/fixtures/wordpages/NOTE, hidden_text): a run hidden by its own w:vanish, one
+// hidden by its character style and one of that style shown again by its own w:vanish "0" (in
+// LibreOffice's .doc: sprmCFVanish) keep what they are through every save: each of the .docx and
+// .doc fixtures saved as .docx and .doc reads back with the same runs hidden (lxml; a .doc through
+// LibreOffice). Across the formats the property was dropped and the hidden words saved visible.
+TEST(TessaryWordPages, HiddenTextStaysHiddenThroughEverySave) {
+    const std::string expected =
+        "Shown before [own hidden words] shown between [styled hidden words] shown again styled but shown "
+        "shown last.\nA second paragraph, all of it shown.\n";
+    tsr::testing::TemporaryFolder folder;
+    std::string saves;
+    for (const char* from : {"docx", "doc"})
+        for (const char* to : {"docx", "doc"}) {
+            const std::string out = folder.native(std::string("from_") + from + "." + to);
+            const TessaryRun run =
+                RunTessary({"convert", FixturePath(std::string("wordpages/hidden_text.") + from), out});
+            ASSERT_EQ(run.status, 0) << run.err;
+            saves += " '" + out + "'";
+        }
+    const tsr::testing::ToolRun read =
+        tsr::testing::RunPythonChecker("'" + FixturePath("wordpages/hidden_runs.py") + "' '" +
+                                       FixturePath("wordpages/hidden_text.docx") + "'" + saves);
+    if (read.status == tsr::testing::kToolMissing)
+        GTEST_SKIP() << "reading the saves needs python3 with lxml and LibreOffice";
+    ASSERT_EQ(read.status, 0) << read.output;
+    std::string all;
+    for (int i = 0; i < 5; ++i) all += expected;
+    EXPECT_EQ(read.output, all);
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

@@ -770,6 +770,8 @@ void DOCXCreatorDocumentIterator1::applyCharacterStyle(DOCXRun* docxRun, Charact
         else creatorRunToggleOff(properties, u"w:i");
     }
     if (underline) properties->SetUnderlineStyle(1);
+    // The run's own, whatever gives it: the styles written for the package do not carry it.
+    if (bool hidden = false; style->GetHidden(&hidden) && hidden) properties->SetVanish(true);
     // A text colour is six hexadecimal digits; only a highlight goes by name.
     if (!base.color || *base.color != color)
         properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());

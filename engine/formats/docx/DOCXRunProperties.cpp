@@ -130,6 +130,8 @@ void DOCXRunProperties::DoSetup() {
         } else if (DOCXHelper::sameName(name, u"strike"sv)) {
             m_pXMLStrikeTag = child;
             m_bStrike = runToggleIsOn(child, p);
+        } else if (DOCXHelper::sameName(name, u"vanish"sv)) {
+            m_pXMLVanishTag = child;
         } else if (DOCXHelper::sameName(name, u"noProof"sv)) {
             m_pXMLNoProofTag = child;
             m_bNoProof = true;
@@ -253,6 +255,14 @@ void DOCXRunProperties::SetStrike(bool strike) {
     if (!tag) return;
     const Ref<String> valName = prefixedName(u"val");
     if (strike) tag->DeleteAttributeByName(valName.get());
+    else tag->SetAttribute(valName.get(), String::literal(u"0").get());
+}
+
+void DOCXRunProperties::SetVanish(bool vanish) {
+    XMLTag* tag = makeRunPropertyChild(m_pXMLVanishTag, u"vanish");
+    if (!tag) return;
+    const Ref<String> valName = prefixedName(u"val");
+    if (vanish) tag->DeleteAttributeByName(valName.get());
     else tag->SetAttribute(valName.get(), String::literal(u"0").get());
 }
 

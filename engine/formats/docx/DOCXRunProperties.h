@@ -54,6 +54,8 @@ public:
     // On writes a bare "strike"; off keeps the element with "w:val" "0", so that a strike the
     // run's style sets is switched off rather than inherited.
     void SetStrike(bool strike);
+    // Hidden text, written as "strike" is.
+    void SetVanish(bool vanish);
     // Any non-zero style writes "single": the style number itself is not kept.
     void SetUnderlineStyle(int32_t style);
     void SetColor(const String* color);
@@ -80,6 +82,7 @@ public:
     XMLTag* m_pXMLShadingTag = nullptr;
     XMLTag* m_pXMLNoProofTag = nullptr;
     XMLTag* m_pXMLStrikeTag = nullptr;
+    XMLTag* m_pXMLVanishTag = nullptr;
     Ref<String> m_psFont;
     Ref<String> m_psThemeFont;
     bool m_bFontSizeSetup = false;
