@@ -943,6 +943,35 @@ TEST(TessaryWordPages, HiddenTextStaysHiddenThroughEverySave) {
     EXPECT_EQ(read.output, all);
 }
 
+// Hidden text is not on the page (tests/fixtures/wordpages/NOTE, hidden_text): the words of our
+// PDF of the .docx and of LibreOffice's .doc are LibreOffice's, in its order, and the first line's
+// words end within 3 points of its; `cat` of the .docx leaves the hidden runs out too. Printed,
+// the hidden runs added seven words and pushed the line's end past the margin.
+TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/hidden_text.docx", "wordpages/hidden_text.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("hidden.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<tsr::testing::PDFWordBox> ours = wordsInPlaceOf(out),
+                                                    theirs =
+                                                        wordsInPlaceOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        ASSERT_EQ(theirs.size(), 18u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            if (i < 11) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 3) << ours[i].text;
+        }
+    }
+    const TessaryRun cat = RunTessary({"cat", FixturePath("wordpages/hidden_text.docx")});
+    ASSERT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out),
+              (std::vector<std::string>{"Shown before shown between shown again styled but shown shown last.",
+                                        "A second paragraph, all of it shown."}));
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
