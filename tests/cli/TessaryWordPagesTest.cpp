@@ -972,6 +972,25 @@ TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
                                         "A second paragraph, all of it shown."}));
 }
 
+// A .doc written again as .docx goes through the writer of new packages: a struck, double-struck,
+// raised or lowered run keeps its mark (tests/fixtures/wordpages/NOTE, strike and scripts; LibreOffice's
+// .doc of each), read back by python-docx. That writer wrote none of the four.
+TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
+    tsr::testing::TemporaryFolder folder;
+    std::string saves;
+    for (const char* name : {"strike", "scripts"}) {
+        const std::string out = folder.native(std::string(name) + ".docx");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("wordpages/") + name + ".doc"), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        saves += " '" + out + "'";
+    }
+    const tsr::testing::ToolRun read =
+        tsr::testing::RunPythonChecker("'" + FixturePath("wordpages/run_marks.py") + "'" + saves);
+    if (read.status == tsr::testing::kToolMissing) GTEST_SKIP() << "reading the saves needs python-docx";
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, "plain single[strike] double[dstrike]\nbefore super[super] middle sub[sub] after\n");
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
