@@ -927,6 +927,84 @@ TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
     }
 }
 
+// Hidden text (tests/fixtures/wordpages/NOTE, hidden_text): a run hidden by its own w:vanish, one
+// hidden by its character style and one of that style shown again by its own w:vanish "0" (in
+// LibreOffice's .doc: sprmCFVanish) keep what they are through every save: each of the .docx and
+// .doc fixtures saved as .docx and .doc reads back with the same runs hidden (lxml; a .doc through
+// LibreOffice). Across the formats the property was dropped and the hidden words saved visible.
+TEST(TessaryWordPages, HiddenTextStaysHiddenThroughEverySave) {
+    const std::string expected =
+        "Shown before [own hidden words] shown between [styled hidden words] shown again styled but shown "
+        "shown last.\nA second paragraph, all of it shown.\n";
+    tsr::testing::TemporaryFolder folder;
+    std::string saves;
+    for (const char* from : {"docx", "doc"})
+        for (const char* to : {"docx", "doc"}) {
+            const std::string out = folder.native(std::string("from_") + from + "." + to);
+            const TessaryRun run =
+                RunTessary({"convert", FixturePath(std::string("wordpages/hidden_text.") + from), out});
+            ASSERT_EQ(run.status, 0) << run.err;
+            saves += " '" + out + "'";
+        }
+    const tsr::testing::ToolRun read =
+        tsr::testing::RunPythonChecker("'" + FixturePath("wordpages/hidden_runs.py") + "' '" +
+                                       FixturePath("wordpages/hidden_text.docx") + "'" + saves);
+    if (read.status == tsr::testing::kToolMissing)
+        GTEST_SKIP() << "reading the saves needs python3 with lxml and LibreOffice";
+    ASSERT_EQ(read.status, 0) << read.output;
+    std::string all;
+    for (int i = 0; i < 5; ++i) all += expected;
+    EXPECT_EQ(read.output, all);
+}
+
+// Hidden text is not on the page (tests/fixtures/wordpages/NOTE, hidden_text): the words of our
+// PDF of the .docx and of LibreOffice's .doc are LibreOffice's, in its order, and the first line's
+// words end within 3 points of its; `cat` of the .docx leaves the hidden runs out too. Printed,
+// the hidden runs added seven words and pushed the line's end past the margin.
+TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* fixture : {"wordpages/hidden_text.docx", "wordpages/hidden_text.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("hidden.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<tsr::testing::PDFWordBox> ours = wordsInPlaceOf(out),
+                                                    theirs =
+                                                        wordsInPlaceOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        ASSERT_EQ(theirs.size(), 18u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            if (i < 11) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 3) << ours[i].text;
+        }
+    }
+    const TessaryRun cat = RunTessary({"cat", FixturePath("wordpages/hidden_text.docx")});
+    ASSERT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out),
+              (std::vector<std::string>{"Shown before shown between shown again styled but shown shown last.",
+                                        "A second paragraph, all of it shown."}));
+}
+
+// A .doc written again as .docx goes through the writer of new packages: a struck, double-struck,
+// raised or lowered run keeps its mark (tests/fixtures/wordpages/NOTE, strike and scripts; LibreOffice's
+// .doc of each), read back by python-docx. That writer wrote none of the four.
+TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
+    tsr::testing::TemporaryFolder folder;
+    std::string saves;
+    for (const char* name : {"strike", "scripts"}) {
+        const std::string out = folder.native(std::string(name) + ".docx");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("wordpages/") + name + ".doc"), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        saves += " '" + out + "'";
+    }
+    const tsr::testing::ToolRun read =
+        tsr::testing::RunPythonChecker("'" + FixturePath("wordpages/run_marks.py") + "'" + saves);
+    if (read.status == tsr::testing::kToolMissing) GTEST_SKIP() << "reading the saves needs python-docx";
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, "plain single[strike] double[dstrike]\nbefore super[super] middle sub[sub] after\n");
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

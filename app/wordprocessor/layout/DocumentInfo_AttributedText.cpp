@@ -427,6 +427,12 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                         }
                         piece = broken;
                     }
+                    // Hidden text keeps its place in the string, so that offsets still map one
+                    // to one, as word joiners: no width, no glyph, no break.
+                    if (bool hidden = false; runStyle && runStyle->GetHidden(&hidden) && hidden) {
+                        broken.assign(piece.size(), u'\u2060');
+                        piece = broken;
+                    }
                     if (runStyle) {
                         const Dictionary* attributes =
                             TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr);

@@ -27,6 +27,7 @@ constexpr uint16_t sprmCFItalic = 0x0836;
 constexpr uint16_t sprmCFStrike = 0x0837;
 // A double line through the text.
 constexpr uint16_t sprmCFDStrike = 0x2A53;
+constexpr uint16_t sprmCFVanish = 0x083C;
 constexpr uint16_t sprmCHighlight = 0x2A0C;
 constexpr uint16_t sprmCKul = 0x2A3E;
 constexpr uint16_t sprmCIco = 0x2A42;
@@ -180,6 +181,7 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
             case sprmCFBold: style->SetBold_(DocHelper::BoolFromSPRMBYTE(byte, style->GetBold_())); break;
             case sprmCFItalic: style->SetItalic_(DocHelper::BoolFromSPRMBYTE(byte, style->GetItalic_())); break;
             case sprmCFStrike: style->SetStrikethrough_(byte != 0); break;
+            case sprmCFVanish: style->SetHidden_(DocHelper::BoolFromSPRMBYTE(byte, style->GetHidden_())); break;
             case sprmCFDStrike:
                 if (byte != 0) style->SetStrikethroughStyle_(2);
                 break;

@@ -66,6 +66,7 @@ constexpr char16_t kWriterPlainStandIn = 0x20;
 constexpr uint16_t kWriterCFBold = 0x0835;
 constexpr uint16_t kWriterCFItalic = 0x0836;
 constexpr uint16_t kWriterCFStrike = 0x0837;
+constexpr uint16_t kWriterCFVanish = 0x083C;
 constexpr uint16_t kWriterCKul = 0x2A3E;
 constexpr uint16_t kWriterCIco = 0x2A42;
 constexpr uint16_t kWriterCCv = 0x6870;
@@ -149,6 +150,8 @@ void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, DOCDoc
     if (style->GetUnderline(&flag) && flag) writerAddByte(run, kWriterCKul, 1);
     flag = false;
     if (style->GetStrikethrough(&flag) && flag) writerAddByte(run, kWriterCFStrike, 1);
+    flag = false;
+    if (style->GetHidden(&flag) && flag) writerAddByte(run, kWriterCFVanish, 1);
     uint32_t color = kWriterOpaqueBlack;
     if (style->GetTextColorInternal(&color) && color != kWriterOpaqueBlack) {
         if (const uint8_t ico = DocHelper::IcoFromColor(color, kWriterOpaqueBlack))

@@ -770,6 +770,15 @@ void DOCXCreatorDocumentIterator1::applyCharacterStyle(DOCXRun* docxRun, Charact
         else creatorRunToggleOff(properties, u"w:i");
     }
     if (underline) properties->SetUnderlineStyle(1);
+    // A line through the text and a raised or lowered run are the run's own, as the reader takes
+    // them; the styles written for the package carry neither.
+    if (int32_t strike = 0; style->GetStrikethroughStyle(&strike) && strike != 0) {
+        if (strike == 2) properties->SetDoubleStrike(true);
+        else properties->SetStrike(true);
+    }
+    if (int32_t script = 0; style->GetSuperSubscriptStyle(&script) && script != 0) properties->SetVerticalAlign(script);
+    // The run's own, whatever gives it: the styles written for the package do not carry it.
+    if (bool hidden = false; style->GetHidden(&hidden) && hidden) properties->SetVanish(true);
     // A text colour is six hexadecimal digits; only a highlight goes by name.
     if (!base.color || *base.color != color)
         properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());

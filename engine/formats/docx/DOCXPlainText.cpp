@@ -21,6 +21,7 @@
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
 #include "engine/formats/docx/DOCXStyles.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentHelper.h"
@@ -316,8 +317,12 @@ private:
         for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
             BaseChildObject1* object = paragraph->BaseChildObject1::GetObject(i);
             if (auto* run = cast<TextRun>(object)) {
+                // Hidden text is counted but not printed, as the pages leave it out.
+                bool hidden = false;
+                const CharacterStyle* style = m_bForCounting ? nullptr : run->GetCharacterStyle();
+                if (style) style->GetHidden(&hidden);
                 // An edit may leave a run with no text at all.
-                if (const String* runText = run->GetText())
+                if (const String* runText = run->GetText(); runText && !hidden)
                     for (char16_t c : runText->view()) text.push_back(c == u'\r' && !m_bForCounting ? u'\n' : c);
             } else if (auto* field = cast<Tsr_Field>(object)) {
                 ++counts.fields;

@@ -596,6 +596,21 @@ int32_t docxRunStrikethrough(const XMLTag* properties) {
     return strike;
 }
 
+// The run's own "w:vanish": 1 hidden, 2 a toggle whose "w:val" says shown (which outweighs a
+// style's), 0 none.
+int32_t docxRunVanish(const XMLTag* properties) {
+    if (!properties) return 0;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, p, u"vanish")) continue;
+        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        return value && !OpenXMLHelper::BoolFromString(value.get()) ? 2 : 1;
+    }
+    return 0;
+}
+
 // The run's own "w:vertAlign": 1 raised ("superscript"), 2 lowered ("subscript"), as a .doc's
 // sprmCIss stores them; 0 for "baseline", none or a value of no meaning.
 int32_t docxRunVerticalAlign(const XMLTag* properties) {
@@ -742,6 +757,7 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
         characterStyle->SetStrikethroughStyle_(strike);
     if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script != 0)
         characterStyle->SetSuperSubscriptStyle_(script);
+    if (const int32_t vanish = ownElseStyled(docxRunVanish); vanish != 0) characterStyle->SetHidden_(vanish == 1);
     // The run keeps the character style it names beside what that gives it.
     if (runStyle) characterStyle->SetNamedStyle_(NamedStyleOfDOCXStyle(runStyle, context));
     // Made for this run alone: held as it is, not copied.

@@ -130,6 +130,8 @@ void DOCXRunProperties::DoSetup() {
         } else if (DOCXHelper::sameName(name, u"strike"sv)) {
             m_pXMLStrikeTag = child;
             m_bStrike = runToggleIsOn(child, p);
+        } else if (DOCXHelper::sameName(name, u"vanish"sv)) {
+            m_pXMLVanishTag = child;
         } else if (DOCXHelper::sameName(name, u"noProof"sv)) {
             m_pXMLNoProofTag = child;
             m_bNoProof = true;
@@ -247,13 +249,30 @@ void DOCXRunProperties::SetItalic(bool italic) {
         if (!runToggleIsOn(tag, GetNamespace()->view())) tag->DeleteAttributeByName(prefixedName(u"val").get());
 }
 
-void DOCXRunProperties::SetStrike(bool strike) {
-    m_bStrike = strike;
-    XMLTag* tag = makeRunPropertyChild(m_pXMLStrikeTag, u"strike");
+// A toggle written bare when on and kept with "w:val" "0" when off, so that one the run's style
+// sets is switched off rather than inherited.
+void DOCXRunProperties::setToggleChild(XMLTag*& field, const char16_t* localName, bool on) {
+    XMLTag* tag = makeRunPropertyChild(field, localName);
     if (!tag) return;
     const Ref<String> valName = prefixedName(u"val");
-    if (strike) tag->DeleteAttributeByName(valName.get());
+    if (on) tag->DeleteAttributeByName(valName.get());
     else tag->SetAttribute(valName.get(), String::literal(u"0").get());
+}
+
+void DOCXRunProperties::SetStrike(bool strike) {
+    m_bStrike = strike;
+    setToggleChild(m_pXMLStrikeTag, u"strike", strike);
+}
+
+void DOCXRunProperties::SetVanish(bool vanish) { setToggleChild(m_pXMLVanishTag, u"vanish", vanish); }
+
+void DOCXRunProperties::SetDoubleStrike(bool strike) { setToggleChild(m_pXMLDoubleStrikeTag, u"dstrike", strike); }
+
+void DOCXRunProperties::SetVerticalAlign(int32_t script) {
+    if (script != 1 && script != 2) return removeRunPropertyChild(m_pXMLVerticalAlignTag);
+    if (XMLTag* tag = makeRunPropertyChild(m_pXMLVerticalAlignTag, u"vertAlign"))
+        tag->SetAttribute(prefixedName(u"val").get(),
+                          String::literal(script == 1 ? u"superscript" : u"subscript").get());
 }
 
 void DOCXRunProperties::SetUnderlineStyle(int32_t style) {

@@ -54,6 +54,12 @@ public:
     // On writes a bare "strike"; off keeps the element with "w:val" "0", so that a strike the
     // run's style sets is switched off rather than inherited.
     void SetStrike(bool strike);
+    // Hidden text, written as "strike" is.
+    void SetVanish(bool vanish);
+    // A double line through the text, written as "strike" is, to "dstrike".
+    void SetDoubleStrike(bool strike);
+    // "vertAlign": 1 "superscript", 2 "subscript"; 0 removes it.
+    void SetVerticalAlign(int32_t script);
     // Any non-zero style writes "single": the style number itself is not kept.
     void SetUnderlineStyle(int32_t style);
     void SetColor(const String* color);
@@ -80,6 +86,9 @@ public:
     XMLTag* m_pXMLShadingTag = nullptr;
     XMLTag* m_pXMLNoProofTag = nullptr;
     XMLTag* m_pXMLStrikeTag = nullptr;
+    XMLTag* m_pXMLVanishTag = nullptr;
+    XMLTag* m_pXMLDoubleStrikeTag = nullptr;
+    XMLTag* m_pXMLVerticalAlignTag = nullptr;
     Ref<String> m_psFont;
     Ref<String> m_psThemeFont;
     bool m_bFontSizeSetup = false;
@@ -98,6 +107,7 @@ private:
     // element when missing and there is one to put it in.
     XMLTag* makeRunPropertyChild(XMLTag*& field, const char16_t* localName);
     void removeRunPropertyChild(XMLTag*& field);
+    void setToggleChild(XMLTag*& field, const char16_t* localName, bool on);
     Ref<String> prefixedName(const char16_t* localName) const;
 };
 

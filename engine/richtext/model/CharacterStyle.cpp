@@ -137,6 +137,24 @@ bool CharacterStyle::GetCapsStyle(int32_t* place) const {
                                     [place](const CharacterStyle* s) { return s->GetCapsStyle(place); });
 }
 
+bool CharacterStyle::GetHidden(bool* place) const {
+    if (m_bHiddenSet) {
+        if (place) *place = m_bHidden;
+        return true;
+    }
+    if (const CharacterStyle* parent = cast<CharacterStyle>(m_pParentInfo.get()); parent && parent->GetHidden(place))
+        return true;
+    if (NamedStyle* namedStyle = GetNamedStyle();
+        namedStyle && namedStyle->m_pCharacterStyle.get() != this && namedStyle->m_pCharacterStyle)
+        return namedStyle->m_pCharacterStyle->GetHidden(place);
+    return false;
+}
+
+void CharacterStyle::SetHidden_(bool hidden) {
+    m_bHidden = hidden;
+    m_bHiddenSet = true;
+}
+
 void CharacterStyle::SetBold_(bool bold) {
     m_bBold = bold;
     m_wMask_ |= kBoldBit;
@@ -230,6 +248,8 @@ void CharacterStyle::CopyStyles(const CharacterStyle* other) {
     m_dFontScale = other->m_dFontScale;
     if (other->m_wMask_ & kFontNameBit) SetFontName_(other->m_psFontName_.get());
     m_eCapsStyle = other->m_eCapsStyle;
+    m_bHidden = other->m_bHidden;
+    m_bHiddenSet = other->m_bHiddenSet;
 }
 
 Ref<InfoBase> CharacterStyle::copy() const {

@@ -55,6 +55,9 @@ public:
     // Puts the name into the holder.
     bool GetFontName(ObjectRef* place) const;
     bool GetCapsStyle(int32_t* place) const;
+    // Hidden text: kept and saved, but neither laid out nor printed. Set apart from the mask,
+    // whose free bits belong to other users.
+    bool GetHidden(bool* place) const;
 
     bool GetBold_() const { return m_bBold; }
     bool GetItalic_() const { return m_bItalic; }
@@ -71,6 +74,8 @@ public:
     double GetFontScale_() const { return m_dFontScale; }
     String* GetFontName_() const { return m_psFontName_.get(); }
     int32_t GetCapsStyle_() const { return m_eCapsStyle; }
+    bool GetHidden_() const { return m_bHidden; }
+    bool HasHidden_() const { return m_bHiddenSet; }
 
     void SetBold_(bool bold);
     void SetItalic_(bool italic);
@@ -97,6 +102,7 @@ public:
     void SetCapsStyle(int32_t style) { SetCapsStyle_(style); }
     void SetFontName(String* name) { SetFontName_(name); }
     // Client colours.
+    void SetHidden_(bool hidden);
     void SetTextColor(uint32_t color);
     void SetHighlightColor(uint32_t color);
     void SetUnderlineColor(uint32_t color);
@@ -123,6 +129,8 @@ private:
     // Beside the other 32-bit fields: every run of a document has a style of its own, and one
     // last after the name took a padded word of its own.
     int32_t m_eCapsStyle = 0;
+    bool m_bHidden = false;
+    bool m_bHiddenSet = false;
     double m_fontSize_ = 11.0;
     double m_dFontScale = 1.0;
     Ref<String> m_psFontName_;
