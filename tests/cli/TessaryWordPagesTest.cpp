@@ -664,6 +664,29 @@ TEST(TessaryWordPages, ARightToLeftParagraphReadsAsWritten) {
     }
 }
 
+// A numbered list's labels are its levels' own texts, formats and start numbers
+// (tests/fixtures/wordpages/NOTE, list_labels), not "1.", "a.", "(i)" by depth: the page's text,
+// spaces aside, is LibreOffice's, labels and all. The old labels were "a." and "(i)" for
+// "3.1." and "(a)", and "4." for "I)".
+TEST(TessaryWordPages, AListLevelsLabelIsItsOwnTextAndFormat) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto textOf = [](const std::string& pdf) {
+        std::string text = tsr::testing::RunShell("pdftotext '" + pdf + "' -").output;
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f'; });
+        return text;
+    };
+    for (const char* fixture : {"wordpages/list_labels.docx", "wordpages/list_labels.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("labels.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string theirs = textOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        ASSERT_NE(theirs.find("3.1.Banana"), std::string::npos) << theirs;
+        EXPECT_EQ(textOf(out), theirs);
+    }
+}
+
 // A PDF's lines as pdftotext -bbox gives its words in order, gathered by their tops: each line's
 // top and the left of its first word and the right of its last.
 struct TextLine {

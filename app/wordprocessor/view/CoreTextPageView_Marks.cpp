@@ -282,7 +282,20 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
     paragraph->GetParagraphNumber(&number);
     const ListLabelLook look = listLabelLookOfParagraph(paragraph);
     Ref<text::TextFont> font = listLabelFont(look);
-    Ref<String> label = GetNumberTextFromNumber(number, level);
+    // The file's own label for the level, its counts taken from the paragraphs as they now stand;
+    // the depth's usual label only for a list no file described.
+    Ref<String> label;
+    if (Ref<String> text; style->GetListInfo()->GetNumberText(&text) && text) {
+        label = String::create(ListInfo::FillNumberText(text->view(), level, [&](uint32_t shown) {
+            uint32_t count = 1;
+            if (shown == level) count = number;
+            else paragraph->GetNumberOfEnclosingLevel(shown, &count);
+            return count;
+        }));
+        if (label->empty()) return;
+    } else {
+        label = GetNumberTextFromNumber(number, level);
+    }
     context->saveGState();
     Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(look.colour));
     double ascent = 0, descent = 0, leading = 0;

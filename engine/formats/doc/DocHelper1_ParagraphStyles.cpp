@@ -14,6 +14,7 @@
 #include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentHelper.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/ListInfo.h"
@@ -78,6 +79,28 @@ void setupParagraphBullet(ParagraphStyle1* style, DOCDocument* document, const L
     if (String* font = character->GetFontName_(); font && !font->empty()) info->SetBulletFontName_(font);
 }
 
+// The level's number text as the paragraph's list info keeps it: each code below 9 names the
+// level whose count stands there, followed by that level's format; a legal level writes every
+// count in digits.
+Ref<String> numberTextOfLevel(const LSTF* list, const LVL* level) {
+    std::u16string text;
+    for (char16_t c : level->pXst->rgtchar) {
+        if (c > kDeepestListLevel) {
+            text += c;
+            continue;
+        }
+        const LVL* shown = c < list->m_pLVLs->count() ? cast<LVL>(list->m_pLVLs->objectAtIndex(c)) : nullptr;
+        const uint8_t nfc = shown ? shown->pLvlf->nfc : kNoNumberFormat;
+        int32_t format = DocumentHelper::kListNone;
+        if (level->pLvlf->fLegal) format = DocumentHelper::kListDecimal;
+        else if (nfc != kNoNumberFormat && nfc != kBulletNumberFormat)
+            format = DocPlainText::ListStyleOfNumberFormat(nfc);
+        text += c;
+        text += char16_t(format);
+    }
+    return String::create(text);
+}
+
 void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state) {
     style->SetList_(true);
     const uint16_t ilfo = pap->m_ilfo;
@@ -113,6 +136,8 @@ void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, 
                 for (char16_t c : level->pXst->rgtchar)
                     if (c > kDeepestListLevel) text += c;
             style->GetListInfo()->SetBulletText_(String::create(text).get());
+        } else if (numbered && level->pXst) {
+            style->GetListInfo()->SetNumberText_(numberTextOfLevel(list, level).get());
         }
     }
     style->SetIndentLevel_(pap->m_ilvl);

@@ -2,6 +2,7 @@
 // grouping per numbering instance, its levels read from the abstract definition it names; a
 // table keeps its grid's widths unless the grid does not fit its rows.
 #include <algorithm>
+#include <array>
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
@@ -118,6 +119,31 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level) {
 
 namespace {
 
+// The level's text as the paragraph's list info keeps it: each "%N" becomes the level N - 1 and
+// that level's format; a legal level writes every count in digits. Only a label's start is kept:
+// a hostile level text would otherwise be drawn before every item at its full length.
+Ref<String> numberTextOfLevel(const std::array<Ref<ListStyle>, kDOCXMostListLevels>& levels, const ListStyle& own) {
+    constexpr size_t kMostLabelUnits = 64;
+    const std::u16string_view pattern =
+        own.GetFormat() ? own.GetFormat()->view().substr(0, kMostLabelUnits) : std::u16string_view();
+    std::u16string text;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t ch = pattern[i];
+        if (ch != u'%' || i + 1 >= pattern.size() || pattern[i + 1] < u'1' || pattern[i + 1] > u'9') {
+            text += ch;
+            continue;
+        }
+        const uint32_t named = uint32_t(pattern[++i] - u'1');
+        const ListStyle* theirs = levels[named].get();
+        int32_t format = theirs ? theirs->GetStyle() : ListStyle::kNone;
+        if (own.GetIsLegal() && format != ListStyle::kNone && format != ListStyle::kBullet)
+            format = ListStyle::kDecimal;
+        text += char16_t(named);
+        text += char16_t(format);
+    }
+    return String::create(text);
+}
+
 DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOCXDocument* document, uint32_t level) {
     DocFromDOCXHelper::ListLevelBullet bullet;
     DOCXNumbering* numbering = document ? document->m_pNumbering.get() : nullptr;
@@ -127,31 +153,37 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
     if (!definition) return bullet;
     Ref<String> prefix = definition->GetNamespace();
     if (!prefix) prefix = String::literal(u"w");
-    // The level by its place among the definition's levels, as the paragraph's number takes it.
-    for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount(); ++i) {
+    // The levels by their places among the definition's levels, as the paragraph's number takes it.
+    std::array<Ref<ListStyle>, kDOCXMostListLevels> levels;
+    std::array<XMLTag*, kDOCXMostListLevels> elements{};
+    for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount() && seen < levels.size(); ++i) {
         XMLTag* lvl = definition->GetSubTag(i);
-        if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl") || seen++ != level) continue;
-        Ref<ListStyle> shown = make<ListStyle>();
-        SetupListLevelStyle(shown.get(), lvl);
-        if (shown->GetStyle() == ListStyle::kNone) {
-            // "%1" and the like name numbers this level does not draw.
-            std::u16string text = shown->GetFormat() ? shown->GetFormat()->u16() : std::u16string();
-            for (size_t at; (at = text.find(u'%')) != std::u16string::npos;)
-                text.erase(at, at + 1 < text.size() && text[at + 1] >= u'1' && text[at + 1] <= u'9' ? 2 : 1);
-            bullet.shown = true;
-            bullet.text = String::create(text);
-            return bullet;
-        }
-        // A picture bullet's text is only what a reader without pictures shows: the paragraph
-        // keeps no text for it.
-        if (shown->GetStyle() != ListStyle::kBullet ||
-            lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlPicBulletId").get(), 0))
-            return bullet;
+        if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl")) continue;
+        elements[seen] = lvl;
+        levels[seen] = make<ListStyle>();
+        SetupListLevelStyle(levels[seen++].get(), lvl);
+    }
+    if (level >= levels.size() || !levels[level]) return bullet;
+    const ListStyle* shown = levels[level].get();
+    if (shown->GetStyle() == ListStyle::kNone) {
+        // "%1" and the like name numbers this level does not draw.
+        std::u16string text = shown->GetFormat() ? shown->GetFormat()->u16() : std::u16string();
+        for (size_t at; (at = text.find(u'%')) != std::u16string::npos;)
+            text.erase(at, at + 1 < text.size() && text[at + 1] >= u'1' && text[at + 1] <= u'9' ? 2 : 1);
         bullet.shown = true;
-        bullet.text = shown->GetFormat();
-        if (CharacterStyle* character = shown->GetCharacterStyle()) bullet.fontName = character->GetFontName_();
+        bullet.text = String::create(text);
         return bullet;
     }
+    if (shown->GetStyle() != ListStyle::kBullet) {
+        bullet.numberText = numberTextOfLevel(levels, *shown);
+        return bullet;
+    }
+    // A picture bullet's text is only what a reader without pictures shows: the paragraph keeps
+    // no text for it.
+    if (elements[level]->FindSubTagEx(prefix.get(), String::literal(u"lvlPicBulletId").get(), 0)) return bullet;
+    bullet.shown = true;
+    bullet.text = shown->GetFormat();
+    if (CharacterStyle* character = shown->GetCharacterStyle()) bullet.fontName = character->GetFontName_();
     return bullet;
 }
 
@@ -164,8 +196,9 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
     auto [found, made] = context->m_listLevelBullets.try_emplace({num.get(), level});
     if (made) found->second = listLevelBulletOf(num.get(), context->GetDOCXDocument(), level);
     const DocFromDOCXHelper::ListLevelBullet& bullet = found->second;
-    if (!bullet.shown) return;
     ListInfo* info = style->GetListInfo();
+    if (bullet.numberText) info->SetNumberText_(bullet.numberText.get());
+    if (!bullet.shown) return;
     if (bullet.text) info->SetBulletText_(bullet.text.get());
     if (bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());
 }

@@ -93,6 +93,8 @@ public:
         bool shown = false;
         Ref<String> text;
         Ref<String> fontName;
+        // A numbered level's label as the paragraph's list info keeps it (ListInfo::GetNumberText).
+        Ref<String> numberText;
     };
     // Per list and level (its place among the definition's levels), made the first time a
     // paragraph asks: the package does not change while it is read, and a long list would

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/richtext/model/DocumentHelper.h"
+
 namespace tsr {
 
 ListInfo::ListInfo(Object* owner) : InfoBase(owner) {}
@@ -51,6 +53,12 @@ bool ListInfo::GetNumberScheme(int32_t* place) const {
     return resolveInfoValue<ListInfo>(this, kNumberSchemeBit, m_iNumberScheme, place,
                                       {cast<ListInfo>(m_pParentInfo.get())},
                                       [place](const ListInfo* i) { return i->GetNumberScheme(place); });
+}
+
+bool ListInfo::GetNumberText(Ref<String>* place) const {
+    return resolveInfoValue<ListInfo>(this, kNumberTextBit, m_psNumberText, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetNumberText(place); });
 }
 
 namespace {
@@ -178,6 +186,11 @@ void ListInfo::SetNumberScheme_(int32_t scheme) {
     m_wMask_ |= kNumberSchemeBit;
 }
 
+void ListInfo::SetNumberText_(String* text) {
+    m_psNumberText = text;
+    m_wMask_ |= kNumberTextBit;
+}
+
 Ref<InfoBase> ListInfo::copy() const {
     auto info = make<ListInfo>(m_pOwner_.get());
     setContent(info);
@@ -196,6 +209,12 @@ void ListInfo::setContent(InfoBase* target) const {
     if (m_wMask_ & kBulletFontNameBit) info->m_psBulletFontName = m_psBulletFontName;
     if (m_wMask_ & kBulletSizeBit) info->m_dBulletSize = m_dBulletSize;
     if (m_wMask_ & kNumberSchemeBit) info->m_iNumberScheme = m_iNumberScheme;
+    if (m_wMask_ & kNumberTextBit) info->m_psNumberText = m_psNumberText;
+}
+
+std::u16string ListNumberInFormat(int32_t format, uint32_t number) {
+    Ref<String> text = DocumentHelper::GetNumberStringForListStyle(format, number);
+    return text ? text->u16() : std::u16string();
 }
 
 }  // namespace tsr

@@ -21,6 +21,7 @@ public:
     static constexpr uint16_t kBulletFontNameBit = 0x0200;
     static constexpr uint16_t kBulletSizeBit = 0x0400;
     static constexpr uint16_t kNumberSchemeBit = 0x0800;
+    static constexpr uint16_t kNumberTextBit = 0x1000;
     // How a numbered paragraph writes its number, in the order both slide formats list them
     // ("a.", "A.", "1)", "1.", "(i)", "i)", "i.", "I.", "(a)", "a)", "(A)", "A)", "(1)", "1",
     // "(I)", "I)").
@@ -65,6 +66,14 @@ public:
     // The numbering scheme its file gives a numbered paragraph; none set for the editors' own
     // numbering, which follows the level.
     bool GetNumberScheme(int32_t* place) const;
+    // The label its file gives a numbered paragraph's level: literal text, and for each number it
+    // shows a pair of code units, the level (0 to 8) whose count stands there and that level's
+    // number format (a list style code), filled from the paragraph's numbers when drawn.
+    bool GetNumberText(Ref<String>* place) const;
+    // The label of a number text, each pair's count asked of countOf (level); an empty answer
+    // where the text shows nothing.
+    template <typename CountOf>
+    static std::u16string FillNumberText(std::u16string_view text, uint32_t deepest, CountOf countOf);
     // From the resolved flags, an unresolved one counting as false.
     bool GetNumberedList() const;
     bool GetBulletedList() const;
@@ -80,6 +89,7 @@ public:
     void SetBulletSize_(double size);
     // A scheme outside the list is stored as arabic with a period.
     void SetNumberScheme_(int32_t scheme);
+    void SetNumberText_(String* text);
 
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then each value set here.
@@ -99,6 +109,30 @@ private:
     Ref<String> m_psBulletFontName;
     double m_dBulletSize = 1;
     int32_t m_iNumberScheme = kArabicPeriod;
+    Ref<String> m_psNumberText;
 };
+
+// The number formats' writing lives with the model's other helpers; a format that writes no
+// number ("none", a bullet) leaves its place empty.
+std::u16string ListNumberInFormat(int32_t format, uint32_t number);
+
+template <typename CountOf>
+std::u16string ListInfo::FillNumberText(std::u16string_view text, uint32_t deepest, CountOf countOf) {
+    constexpr char16_t kLevels = 9;
+    std::u16string label;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= kLevels) {
+            label += text[i];
+            continue;
+        }
+        if (i + 1 >= text.size()) break;
+        const uint32_t level = text[i];
+        const int32_t format = int32_t(text[++i]);
+        // A deeper level than the paragraph's has no count of its own here.
+        if (level > deepest) continue;
+        label += ListNumberInFormat(format, countOf(level));
+    }
+    return label;
+}
 
 }  // namespace tsr

@@ -392,6 +392,17 @@ bool Paragraph1::GetParagraphNumber(uint32_t* number) {
     return true;
 }
 
+bool Paragraph1::GetNumberOfEnclosingLevel(uint32_t level, uint32_t* number) {
+    Paragraph1* found = nullptr;
+    visitParagraphsBefore(this, [&](Paragraph1* p) {
+        uint32_t theirs = 0, theirLevel = 0;
+        if (!numberedListPlaceOfParagraph(p, &theirs, &theirLevel) || theirLevel > level) return true;
+        if (theirLevel == level) found = p;
+        return false;
+    });
+    return found && found->GetParagraphNumber(number);
+}
+
 double Paragraph1::GetLargestFontSize() {
     double largest = 0.0;
     const uint32_t count = GetObjectCount();

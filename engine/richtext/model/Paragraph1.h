@@ -119,6 +119,10 @@ public:
     // paragraph of the same list level, counting only back to a shallower level. False outside a
     // numbered list; number is written only when given.
     bool GetParagraphNumber(uint32_t* number);
+    // The number of the nearest numbered paragraph before this one at the shallower level given, as
+    // a label showing that level's count needs it; false where that level has had no item since
+    // a shallower one.
+    bool GetNumberOfEnclosingLevel(uint32_t level, uint32_t* number);
     // The largest font size of the paragraph's runs, 0 when none reports one.
     double GetLargestFontSize();
 

@@ -240,6 +240,7 @@ uint32_t ListInfo::GetLength(DocSerializeHelper* context) {
     if (m_wMask_ & kBulletFontNameBit) length += RirizoReruzu::GetStringLength(m_psBulletFontName.get());
     if (m_wMask_ & kBulletSizeBit) length += 4;
     if (m_wMask_ & kNumberSchemeBit) length += 4;
+    if (m_wMask_ & kNumberTextBit) length += RirizoReruzu::GetStringLength(m_psNumberText.get());
     return length;
 }
 
@@ -263,6 +264,7 @@ void ListInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper*
         if (scheme >= uint32_t(kNumberSchemeCount)) DocSerializeHelper::Fail();
         m_iNumberScheme = int32_t(scheme);
     }
+    m_psNumberText = (m_wMask_ & kNumberTextBit) ? readInfoRecordString(buffer, offset, context) : nullptr;
 }
 
 void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -278,6 +280,7 @@ void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
         context->WriteUInt32(buffer, offset, uint32_t(int32_t(std::lround(std::fmin(std::fmax(scaled, -1e8), 1e8)))));
     }
     if (m_wMask_ & kNumberSchemeBit) context->WriteUInt32(buffer, offset, uint32_t(m_iNumberScheme));
+    if (m_wMask_ & kNumberTextBit) writeInfoRecordString(buffer, offset, context, m_psNumberText.get());
 }
 
 // --- ParagraphStyle1: the background colour and then the page break before follow the borders

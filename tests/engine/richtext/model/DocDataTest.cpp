@@ -17,6 +17,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentHelper.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
@@ -267,6 +268,30 @@ TEST(DocByteFormat, ListInfoCarriesABulletsTextAndFontOnlyWhereSet) {
         EXPECT_EQ(level, 2u);
         EXPECT_EQ(recordBytesOf(back.get()), bytes);
     }
+}
+
+// A file's label for a numbered level travels with the record, after the fixed fields, and is
+// filled from the counts the paragraph asks for: each pair a level and its format, a deeper level
+// than the paragraph's left out.
+TEST(DocByteFormat, ListInfoCarriesANumberTextAndFillsItsCounts) {
+    const std::u16string text{u'(', char16_t(0), char16_t(DocumentHelper::kListUpperRoman),
+                              u'.', char16_t(1), char16_t(DocumentHelper::kListLowerLetter),
+                              u')', char16_t(2), char16_t(DocumentHelper::kListDecimal)};
+    auto info = make<ListInfo>();
+    info->SetNumbered_(true);
+    info->SetNumberText_(String::create(text).get());
+    const std::vector<uint8_t> bytes = recordBytesOf(info.get());
+    auto back = make<ListInfo>();
+    readRecordInto(back.get(), bytes);
+    Ref<String> read;
+    ASSERT_TRUE(back->GetNumberText(&read) && read);
+    EXPECT_EQ(read->u16(), text);
+    EXPECT_EQ(recordBytesOf(back.get()), bytes);
+    const auto counts = [](uint32_t level) { return level == 0 ? 4u : 27u; };
+    EXPECT_EQ(ListInfo::FillNumberText(text, 1, counts), u"(IV.aa)");
+    EXPECT_EQ(ListInfo::FillNumberText(text, 2, counts), u"(IV.aa)27");
+    const std::u16string none{char16_t(0), char16_t(DocumentHelper::kListNone), u'.'};
+    EXPECT_EQ(ListInfo::FillNumberText(none, 0, counts), u".");
 }
 
 TEST(DocByteFormat, NamedStyleRoundTripsAndRefusesAnOddNameByteCount) {
