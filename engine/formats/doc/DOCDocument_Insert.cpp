@@ -269,22 +269,24 @@ void DOCDocument::InsertTextIntoTextBuffer(const char16_t* characters, uint32_t 
     }
     if (!m_bUnicodeText && widen) ConvertToUnicode();
     const size_t b = m_bUnicodeText ? 2 : 1;
-    std::vector<uint8_t> grown(b * (size_t(m_cpFullTextLength) + count + 8), 0);
     const size_t before = b * cp;
     const size_t oldBytes = std::min(b * m_cpFullTextLength, m_szTextBuffer.size());
-    // An empty text has no buffer to copy from, and memcpy takes no null source even for no bytes.
-    if (const size_t kept = std::min(before, oldBytes)) std::memcpy(grown.data(), m_szTextBuffer.data(), kept);
+    // Grown in place: a new buffer of the whole text for every insertion made placing a
+    // document's notes, one insertion each, quadratic in the text (a third of a .docx's
+    // conversion to .doc went to zeroing those buffers). Eight spare characters stay after the
+    // text, as the writer and the readers of the buffer expect.
+    m_szTextBuffer.resize(std::max(oldBytes, before), 0);
+    std::vector<uint8_t> piece(b * count);
     for (uint32_t i = 0; i < count; ++i) {
         if (b == 2) {
-            grown[before + 2 * i] = uint8_t(characters[i]);
-            grown[before + 2 * i + 1] = uint8_t(characters[i] >> 8);
+            piece[2 * i] = uint8_t(characters[i]);
+            piece[2 * i + 1] = uint8_t(characters[i] >> 8);
         } else {
-            grown[before + i] = uint8_t(characters[i]);
+            piece[i] = uint8_t(characters[i]);
         }
     }
-    if (oldBytes > before)
-        std::memcpy(grown.data() + before + b * count, m_szTextBuffer.data() + before, oldBytes - before);
-    m_szTextBuffer.swap(grown);
+    m_szTextBuffer.insert(m_szTextBuffer.begin() + ptrdiff_t(before), piece.begin(), piece.end());
+    m_szTextBuffer.resize(b * (size_t(m_cpFullTextLength) + count + 8), 0);
     m_cpFullTextLength += count;
 }
 
