@@ -50,7 +50,6 @@ constexpr char16_t kCountedCommentMark = 0x05;
 constexpr char16_t kCountedCellMark = 0x07;
 
 constexpr uint32_t kDOCXTextListLevels = 9;
-constexpr size_t kDOCXTextMostLabelUnits = 64;
 
 // The labels a reader sees before list paragraphs, counted in reading order for each list
 // instance: the level's text with each "%N" the count of level N in its format, a bullet its
@@ -97,27 +96,19 @@ public:
             if (restarts) instance.started[deeper] = false;
         }
         std::u16string label;
-        const String* text = format->GetFormat();
-        // A hostile level text repeated before every item would make the output its size times
-        // theirs: a label is short, and only its start is used.
-        const std::u16string_view pattern =
-            text ? text->view().substr(0, kDOCXTextMostLabelUnits) : std::u16string_view();
         const bool bullet = format->GetStyle() == ListStyle::kBullet;
-        for (size_t i = 0; i < pattern.size(); ++i) {
-            const char16_t ch = pattern[i];
-            if (ch != u'%' || bullet || i + 1 >= pattern.size() || pattern[i + 1] < u'1' || pattern[i + 1] > u'9') {
-                label += bullet ? DocPlainText::BulletCharacterOfSymbolCode(ch) : ch;
-                continue;
-            }
-            const uint32_t shown = uint32_t(pattern[++i] - u'1');
-            const ListStyle* shownFormat = instance.levels[shown].get();
-            if (!shownFormat || shown > level) continue;
-            const uint32_t number = instance.started[shown] ? instance.value[shown] : instance.StartOf(shown);
-            const int32_t style = format->GetIsLegal() ? ListStyle::kDecimal : shownFormat->GetStyle();
-            if (style == ListStyle::kNone || style == ListStyle::kBullet) continue;
-            if (Ref<String> digits = DocumentHelper::GetNumberStringForListStyle(style, number))
-                label += digits->view();
-        }
+        DOCXReaderWriter::ForEachLevelTextPiece(
+            format->GetFormat(), bullet,
+            [&](char16_t ch) { label += bullet ? DocPlainText::BulletCharacterOfSymbolCode(ch) : ch; },
+            [&](uint32_t shown) {
+                const ListStyle* shownFormat = instance.levels[shown].get();
+                if (!shownFormat || shown > level) return;
+                const uint32_t number = instance.started[shown] ? instance.value[shown] : instance.StartOf(shown);
+                const int32_t style = format->GetIsLegal() ? ListStyle::kDecimal : shownFormat->GetStyle();
+                if (style == ListStyle::kNone || style == ListStyle::kBullet) return;
+                if (Ref<String> digits = DocumentHelper::GetNumberStringForListStyle(style, number))
+                    label += digits->view();
+            });
         if (label.empty()) return {};
         std::u16string out(4 * (size_t(level) + 1), u' ');
         out += label;

@@ -120,27 +120,19 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level) {
 namespace {
 
 // The level's text as the paragraph's list info keeps it: each "%N" becomes the level N - 1 and
-// that level's format; a legal level writes every count in digits. Only a label's start is kept:
-// a hostile level text would otherwise be drawn before every item at its full length.
+// that level's format; a legal level writes every count in digits.
 Ref<String> numberTextOfLevel(const std::array<Ref<ListStyle>, kDOCXMostListLevels>& levels, const ListStyle& own) {
-    constexpr size_t kMostLabelUnits = 64;
-    const std::u16string_view pattern =
-        own.GetFormat() ? own.GetFormat()->view().substr(0, kMostLabelUnits) : std::u16string_view();
     std::u16string text;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char16_t ch = pattern[i];
-        if (ch != u'%' || i + 1 >= pattern.size() || pattern[i + 1] < u'1' || pattern[i + 1] > u'9') {
-            text += ch;
-            continue;
-        }
-        const uint32_t named = uint32_t(pattern[++i] - u'1');
-        const ListStyle* theirs = levels[named].get();
-        int32_t format = theirs ? theirs->GetStyle() : ListStyle::kNone;
-        if (own.GetIsLegal() && format != ListStyle::kNone && format != ListStyle::kBullet)
-            format = ListStyle::kDecimal;
-        text += char16_t(named);
-        text += char16_t(format);
-    }
+    DOCXReaderWriter::ForEachLevelTextPiece(
+        own.GetFormat(), false, [&](char16_t ch) { text += ch; },
+        [&](uint32_t named) {
+            const ListStyle* theirs = levels[named].get();
+            int32_t format = theirs ? theirs->GetStyle() : ListStyle::kNone;
+            if (own.GetIsLegal() && format != ListStyle::kNone && format != ListStyle::kBullet)
+                format = ListStyle::kDecimal;
+            text += char16_t(named);
+            text += char16_t(format);
+        });
     return String::create(text);
 }
 

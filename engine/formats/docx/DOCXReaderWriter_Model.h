@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -235,6 +236,22 @@ void SetupTableCell1FromDOCXTableCell(TableCell1* cell, DOCXTableCell* docxCell,
 int64_t IntegerValueOfDOCXText(const String* text);
 // That value held to a signed 16-bit number, as lengths in twips are.
 int16_t TwipsValueOfDOCXText(const String* text);
+
+// A list level's text ("%1.%2)") piece by piece, as a label is made of it: each "%N" names level
+// N - 1, any other unit stands for itself, and a bullet level's text is all its own units. Only
+// its start is read: a hostile level text would otherwise stand at its full length before every
+// item.
+template <class Literal, class Placeholder>
+void ForEachLevelTextPiece(const String* text, bool bullet, Literal&& literal, Placeholder&& placeholder) {
+    constexpr size_t kMostLabelUnits = 64;
+    const std::u16string_view pattern = text ? text->view().substr(0, kMostLabelUnits) : std::u16string_view();
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t ch = pattern[i];
+        if (bullet || ch != u'%' || i + 1 >= pattern.size() || pattern[i + 1] < u'1' || pattern[i + 1] > u'9')
+            literal(ch);
+        else placeholder(uint32_t(pattern[++i] - u'1'));
+    }
+}
 
 }  // namespace DOCXReaderWriter
 }  // namespace tsr
