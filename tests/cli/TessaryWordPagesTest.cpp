@@ -854,6 +854,19 @@ TEST(TessaryWordPages, ANestedCellsParagraphsStayInTheirCell) {
     expectLibreOfficesWordsInPlace("wordpages/nested_cell.doc", 49);
 }
 
+// A table's indent (w:tblInd, its own or its style's) moves it from the margin, a negative one
+// into the left margin (tests/fixtures/wordpages/NOTE, table_indent): every word of LibreOffice's
+// page where LibreOffice sets it, under the older layout mode (the indent places the first
+// cell's text) and the newer (it places the table's edge). The indent was not read: every table
+// stood at the margin, the first table's text 36 points right of LibreOffice's.
+TEST(TessaryWordPages, ATablesIndentMovesItFromTheMargin) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/table_indent.docx", "wordpages/table_indent_15.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 46);
+    }
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the
