@@ -867,6 +867,15 @@ TEST(TessaryWordPages, ATablesIndentMovesItFromTheMargin) {
     }
 }
 
+// A paragraph style that hides its text hides every run that does not show itself again
+// (tests/fixtures/wordpages/NOTE, style_hidden_text): LibreOffice's 15 words where it sets them.
+// Only the run's own and its character style's w:vanish were read, so the run hidden by Normal
+// printed, as the peer folder's testWORD_emptyParaInTextbox.docx printed a second page of it.
+TEST(TessaryWordPages, AParagraphStylesHiddenTextStaysHidden) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/style_hidden_text.docx", 15);
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the
