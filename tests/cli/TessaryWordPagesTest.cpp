@@ -867,6 +867,33 @@ TEST(TessaryWordPages, ATablesIndentMovesItFromTheMargin) {
     }
 }
 
+// A .doc's table stands where its rows' first boundary puts its edge, its first cell's text that
+// cell's margin (sprmTCellPaddingDefault) after it (tests/fixtures/wordpages/NOTE, table_indent.doc,
+// LibreOffice's .doc of table_indent.docx): the first word of each table's cells starts within 1.5
+// points of where LibreOffice prints it. Neither was read, so every table's text stood at the
+// margin, 36, 72 and 18 points off.
+TEST(TessaryWordPages, ADocTableStandsAtItsRowsFirstBoundary) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/table_indent.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto firstWords = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> found;
+        for (const tsr::testing::PDFWordBox& word : wordsInPlaceOf(pdf))
+            if (word.text == "Pulled" || word.text == "Indented" || word.text == "from" || word.text == "a")
+                found.push_back(word);
+        return found;
+    };
+    const auto ours = firstWords(out), theirs = firstWords(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 5u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 // A paragraph style that hides its text hides every run that does not show itself again
 // (tests/fixtures/wordpages/NOTE, style_hidden_text): LibreOffice's 15 words where it sets them.
 // Only the run's own and its character style's w:vanish were read, so the run hidden by Normal
