@@ -244,6 +244,36 @@ TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     }
 }
 
+// A VML text box that says nothing of its line has the format's default one (tests/fixtures/
+// wordpages/NOTE, vml_textboxes): our first page at 72 dpi is ruled where LibreOffice's is, the
+// first box's two sides and its top and bottom within 2 pixels, and the box saying stroked="f"
+// has none. The reader took a shape without a stroke colour or weight for one without a line, so
+// the peer folder's testWORD_emptyParaInTextbox.docx showed its two empty boxes not at all.
+TEST(TessaryWordPages, AVMLTextBoxHasTheFormatsDefaultLine) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/vml_textboxes.docx");
+    const std::string pdf = folder.native("ours.pdf"), ours = folder.native("ours"), theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Both pages drawn by the same rasteriser, whose thin lines are dark where they fall.
+    for (const auto& [from, to] : {std::pair{pdf, ours}, std::pair{fixture + ".lo.pdf", theirs}})
+        ASSERT_EQ(
+            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + to + "'").status, 0);
+    const auto [w, h] = pngSizeOf(ours + ".png");
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(ours + ".png"),
+                              b = tsr::testing::GreyOfPNGFile(theirs + ".png");
+    ASSERT_EQ(b.size(), a.size());
+    for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal ? "across" : "down");
+        const std::vector<double> mine = ruledLines(a, w, h, horizontal, 30), lo = ruledLines(b, w, h, horizontal, 30);
+        ASSERT_EQ(lo.size(), 2u);
+        ASSERT_EQ(mine.size(), lo.size()) << ::testing::PrintToString(mine);
+        for (size_t i = 0; i < lo.size(); ++i) EXPECT_NEAR(mine[i], lo[i], 2) << "line " << i;
+    }
+}
+
 // Headings whose list level is numbered "none" with an empty text (as LibreOffice writes its
 // outline, in a .docx and a .doc) show no number before them, as `cat` prints none.
 TEST(TessaryWordPages, ALevelNumberedNoneDrawsNoNumber) {
