@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -120,20 +121,37 @@ int32_t heldType(const DescribedCell& described, MutableArray* stack, Ref<Cell>*
     return error.HasError() ? CellBase::CellTypeError : type;
 }
 
-// A cell of the General format holding a date (a formula's) shows it as a date, so it is one.
-std::u16string formatCode(CellFormat* format, int32_t heldType) {
+// The code of a date or a time as the cell shows it: a date, with or without its time, is the
+// engine's month/day/year ("D4"); a time alone "D8" (h:mm:ss), "D9" (h:mm), "D6" and "D7" the same
+// on the twelve-hour clock.
+std::u16string dateTimeCode(const std::u16string& shown) {
+    const bool date = shown.find_first_of(u"/-") != std::u16string::npos;
+    const auto colons = std::count(shown.begin(), shown.end(), u':');
+    if (date || colons == 0) return u"D4";
+    const bool twelveHours = shown.find(u"AM") != std::u16string::npos || shown.find(u"PM") != std::u16string::npos;
+    if (colons >= 2) return twelveHours ? u"D6" : u"D8";
+    return twelveHours ? u"D7" : u"D9";
+}
+
+// A cell of the General format holding a date or a time (a formula's) shows it as one, so its code
+// is one's.
+std::u16string formatCode(CellFormat* format, int32_t heldType, const DescribedCell& cell) {
     std::u16string code;
     const int32_t decimals = format->GetDecimalPlaces();
     const std::u16string places = std::u16string(1, static_cast<char16_t>(u'0' + std::min(std::max(decimals, 0), 9)));
+    const auto shown = [&] {
+        const Ref<String> text = cell.sheet->GetCellValue(cell.column, cell.row);
+        return text ? text->u16() : std::u16string();
+    };
     switch (format->GetDisplayType()) {
         case CellFormat::DisplayTypeNumber: code = (format->GetThousandSeparator() ? u"," : u"F") + places; break;
         case CellFormat::DisplayTypeCurrency: code = u"C" + places; break;
         case CellFormat::DisplayTypePercentage: code = u"P" + places; break;
         case CellFormat::DisplayTypeEngineering: code = u"S" + places; break;
         case CellFormat::DisplayTypeDate:
-        case CellFormat::DisplayTypeDateTime: return u"D4";
-        case CellFormat::DisplayTypeTime: return u"D8";
-        default: return heldType == CellBase::CellTypeDateTime ? u"D4" : u"G";
+        case CellFormat::DisplayTypeDateTime:
+        case CellFormat::DisplayTypeTime: return dateTimeCode(shown());
+        default: return heldType == CellBase::CellTypeDateTime ? dateTimeCode(shown()) : u"G";
     }
     if (format->GetRedNegatives()) code += u'-';
     return code;
@@ -256,7 +274,7 @@ std::u16string CellFunctionHandler::ComputeText(const FunctionCall& call, Collec
         case CellInfo::Prefix:
             if (type != CellBase::CellTypeText) return std::u16string();
             return format->GetHAlign() == 1 ? u"^" : format->GetHAlign() == 2 ? u"\"" : u"'";
-        case CellInfo::Format: return formatCode(format, type);
+        case CellInfo::Format: return formatCode(format, type, described);
         case CellInfo::Filename: return std::u16string();
         case CellInfo::Contents: {
             if (!cell) return std::u16string();

@@ -11,7 +11,7 @@ namespace tsr {
 // CELL's types: "address" ("$A$1", the sheet named first when it is another), "col", "row",
 // "contents" (the cell's value, in its kind), "type" ("b" empty, "l" a text, "v" anything else),
 // "prefix" ("'" a text aligned left or by default, "\"" right, "^" centred, "" any other cell),
-// "format" ("G", "F2", ",0", "C2", "P0", "S2", "D4" a date, "D8" a time; "-" after it where negative
+// "format" ("G", "F2", ",0", "C2", "P0", "S2", "D4" a date, "D6" to "D9" a time; "-" after it where negative
 // numbers show in red), "color" (1 where they do), "parentheses" (0: no format here puts positive
 // numbers in parentheses), "protect" (1: the engine reads no cell
 // protection, so every cell is locked, as cells are by default), "width" (the column's width in whole

@@ -23,7 +23,8 @@ protected:
         sheet = book->CreateEmptyWorksheet(u"Data"_s).get();
         other = book->CreateEmptyWorksheet(u"Other sheet"_s).get();
         // A1 1234.5 with two decimals and separators, A2 0.25 as a percentage, A3 -7 in red, A4 a
-        // date, B1 "left", B2 "right" aligned right, B3 "centre" centred; column C 20 characters.
+        // date, A5 a time (shown "10:30 AM"), B1 "left", B2 "right" aligned right, B3 "centre"
+        // centred; column C 20 characters.
         TypeIntoCell(sheet, 0, 0, u"1234.5");
         sheet->SetCellDisplayType(0, 0, CellFormat::DisplayTypeNumber);
         sheet->SetCellDecimalPlaces(0, 0, 2);
@@ -36,6 +37,7 @@ protected:
         sheet->SetCellDecimalPlaces(0, 2, 2);
         sheet->SetCellRedNegatives(0, 2, true);
         TypeIntoCell(sheet, 0, 3, u"=DATE(2020,1,31)");
+        TypeIntoCell(sheet, 0, 4, u"=TIME(10,30,0)");
         TypeIntoCell(sheet, 1, 0, u"left");
         TypeIntoCell(sheet, 1, 1, u"right");
         sheet->SetCellHAlign(1, 1, 2);
@@ -65,6 +67,7 @@ TEST_F(CellInfoFunctionsTest, CellDescribesPlaceValueAndFormat) {
         {u"=CELL(\"format\",A2)", "P0"},
         {u"=CELL(\"format\",A3)", "C2-"},
         {u"=CELL(\"format\",A4)", "D4"},
+        {u"=CELL(\"format\",A5)", "D7"},
         {u"=CELL(\"format\",B1)", "G"},
         {u"=CELL(\"color\",A3)", "1"},
         {u"=CELL(\"color\",A1)", "0"},
