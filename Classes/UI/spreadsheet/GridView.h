@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -117,6 +118,9 @@ public:
     void drawHeaderColumnCellsUsingContext(const Rect& rect, graphics::Context* context);
     void drawCellsUsingContext(const Rect& rect, graphics::Context* context);
     void drawCellValues(graphics::Context* context);
+    // The right edge a left-aligned text of the cell could reach, over the empty neighbours of a
+    // text, walked no further than limit.
+    float textOverflowRight(int32_t col, int32_t row, const Rect& cellRect, int32_t dataType, float limit);
     // The area a cell's text may take, widened over empty neighbours for text wider than its cell.
     Rect getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect, float textTop,
                                       int32_t dataType, int32_t alignment);
@@ -561,6 +565,27 @@ private:
     std::unordered_map<GridLineKey, GridLine, GridLineKeyHash> m_laidLines;
     // None while printing.
     const GridLine* laidGridLine(std::u16string_view text, const text::TextFont* font);
+    // The last long line cut to what shows, with what the cut read (the piece kept, and after a
+    // prefix the unit past it), and the last long piece measured: the cells of a column often hold
+    // one shared long text, and a printed page that shows it small cut and measured thousands of
+    // its characters again for every row. Printing too.
+    struct ShownLineAnswer {
+        Ref<text::TextFont> font;  // keeps the face compared
+        float left = 0, right = 0;
+        bool fromRight = false;
+        std::u16string read;
+        size_t shownLength = 0;
+    };
+    std::optional<ShownLineAnswer> m_lastShownLine;
+    struct MeasuredLine {
+        Ref<text::TextFont> font;
+        std::u16string text;
+        Size size;
+    };
+    std::optional<MeasuredLine> m_lastMeasuredLongLine;
+    std::u16string_view shownLine(std::u16string_view line, const text::TextFont* font, float left, float right,
+                                  bool fromRight = false);
+    Size measuredLine(std::u16string_view line, const text::TextFont* font);
 
     // The header row's pixels as it last drew them on the screen, with what they were drawn from:
     // a vertical scroll takes the band again, though none of it changes, and painting the kept
