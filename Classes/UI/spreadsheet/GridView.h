@@ -241,6 +241,14 @@ public:
     void prepareForPrintRendering(const Rect& rect) override;
     void drawPageIntoRect(int32_t page, const Rect& rect) override;
     void finishPrintRendering() override;
+    // The characters of cell text one printed page lays out at most. A sheet fitted to its page
+    // shows more of a spilling text the more rows it has, so a few hundred kilobytes of package can
+    // ask for billions of glyphs on a page; the largest pages of other programs' workbooks hold
+    // well under a million. Past it the page lays out no more text, and the page's caller is told.
+    static constexpr uint64_t kPrintPageTextMost = 16'000'000;
+    void setPrintPageTextMost(uint64_t most) { m_printPageTextMost = most; }
+    // Whether the page drawn last left text out for that (until the next page is prepared).
+    bool printPageTextLeftOut() const { return m_printPageTextLeftOut; }
 
     // --- state ----------------------------------------------------------------------------------
     // Unscaled header sizes: 20 and 30 points at zoom 1.
@@ -487,6 +495,11 @@ private:
     int32_t m_iAnyBorders = -1;
     Point m_additionalContentOffset;
     bool m_renderingForPrint = false;
+    // Counted from a page's preparation to the end of the print.
+    bool m_printPageTextCounted = false;
+    uint64_t m_printPageTextMost = kPrintPageTextMost;
+    uint64_t m_printPageTextUnits = 0;
+    bool m_printPageTextLeftOut = false;
     // What a printed page of a whole sheet covers and where its merges lie, made once a page
     // (prepareForPrintPageIntoRect): the page fits the cells that hold values and the merged
     // blocks, not the formatted tail a sheet may carry to its last row, and a cell's merge is

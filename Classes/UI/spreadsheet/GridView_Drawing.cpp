@@ -1256,6 +1256,13 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
         const std::u16string_view shown = shownLine(value->view(), font.get(), textX, reachRight);
         if (shown.size() < value->length()) value = String::create(shown);
     }
+    if (m_renderingForPrint && m_printPageTextCounted) {
+        if (m_printPageTextLeftOut || m_printPageTextUnits + value->length() > m_printPageTextMost) {
+            m_printPageTextLeftOut = true;
+            return false;
+        }
+        m_printPageTextUnits += value->length();
+    }
     out->value = value;
     out->font = font;
     out->colour = colour;

@@ -620,6 +620,38 @@ TEST_F(GridDrawingTest, ALongLineIsCutByItsOwnTextNotTheLastOnesCut) {
     EXPECT_GT(narrowLengths[0], wideLengths[0]);
 }
 
+// A page lays out no more cell text than the page may hold, and says so; a page within it says
+// nothing. A sheet fitted to its page shows a spilling text further across the sheet the more
+// rows it has, so a small package can ask a page for billions of glyphs.
+TEST_F(GridDrawingTest, APrintedPageLaysOutNoMoreTextThanItMayHold) {
+    std::u16string line;
+    for (int i = 0; line.size() < 200000; ++i) line += std::u16string(32, char16_t(u"fIdrLGOpe"[i % 9]));
+    const Ref<String> shared = String::create(line);
+    for (uint32_t row = 0; row < 60; ++row) sheet->SetCellValue(0, row, shared.get(), nullptr);
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const auto printedCharacters = [&](const GridPrinted& printed) {
+        size_t characters = 0, cells = 0;
+        for (const GridDrawn::Text& text : printed.drawn[0].texts()) {
+            if (text.text.rfind("ffff", 0) != 0) continue;
+            characters += text.text.size();
+            ++cells;
+        }
+        return std::pair{characters, cells};
+    };
+    const GridPrinted whole = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    EXPECT_FALSE(grid->printPageTextLeftOut());
+    const auto [wholeCharacters, wholeCells] = printedCharacters(whole);
+    EXPECT_EQ(wholeCells, 60u);
+    grid->setPrintPageTextMost(wholeCharacters / 2);
+    const GridPrinted cut = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    EXPECT_TRUE(grid->printPageTextLeftOut());
+    const auto [cutCharacters, cutCells] = printedCharacters(cut);
+    EXPECT_LE(cutCharacters, wholeCharacters / 2);
+    EXPECT_GT(cutCells, 0u);
+    EXPECT_LT(cutCells, 60u);
+    grid->setPrintPageTextMost(GridView::kPrintPageTextMost);
+}
+
 // The same for a right-aligned line, drawn back from its right edge (its end shows). A wrapped
 // text drew only the lines its cell shows already; it is now laid out only as far as those, and
 // its first line is still the whole text's.
