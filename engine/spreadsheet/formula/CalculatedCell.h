@@ -182,6 +182,12 @@ public:
     bool IterateLogicalFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column, FunctionHandler* handler,
                                     WorksheetError* error);
     bool GetArgumentCells(MutableArray* destination, WorksheetError* error);
+    // The arguments as a function reads them, for the formula at (row, column): the written ones,
+    // each call of INDIRECT or OFFSET among them replaced by the reference it makes, so that every
+    // function that takes a range takes the one such a call names (VLOOKUP(5,OFFSET(A1,0,0,9,2),2)
+    // as VLOOKUP(5,A1:B9,2)). A call that makes no reference stays as written: read as a value it
+    // is its error, which IFERROR takes as any other. The node's own list when there is none.
+    Ref<Array> GetCallArguments(MutableArray* stack, uint32_t row, uint32_t column);
     // Whether the formula being evaluated on this thread is an array formula: its functions read
     // an argument that is an operator over ranges element by element. Each formula cell's
     // evaluation sets it for itself (FormulaEvaluation), so a cell an array formula refers to is

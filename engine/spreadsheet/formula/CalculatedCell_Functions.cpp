@@ -180,7 +180,11 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
         return BaseTypeUnset;
     }
     int32_t displayType = 0;
-    return handler->GetType(GetArgs_(), stack, context, &displayType, error);
+    // A context without a place (the default) reads the arguments as at the sheet's first cell.
+    const uint32_t row = context && context->m_uiRow != 0xFFFFFFFFu ? context->m_uiRow : 0;
+    const uint32_t column = context && context->m_uiCol != 0xFFFFFFFFu ? context->m_uiCol : 0;
+    Ref<Array> args = GetCallArguments(stack, row, column);
+    return handler->GetType(args.get(), stack, context, &displayType, error);
 }
 
 Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
@@ -200,7 +204,8 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
         return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
     }
     int32_t displayType = 0;
-    const int32_t type = handler->GetType(GetArgs_(), stack, &context, &displayType, error);
+    Ref<Array> args = GetCallArguments(stack, row, column);
+    const int32_t type = handler->GetType(args.get(), stack, &context, &displayType, error);
     if (Failed(error)) return error->GetErrorValue();
     if (format && format->GetDisplayType() != 0) displayType = format->GetDisplayType();
     switch (type) {
@@ -306,7 +311,8 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
     }
     // Functions whose result is a number or a date answer a logical request by that number.
     CellContext context(nullptr, row, column);
-    const int32_t type = handler->GetType(GetArgs_(), stack, &context, nullptr, error);
+    Ref<Array> args = GetCallArguments(stack, row, column);
+    const int32_t type = handler->GetType(args.get(), stack, &context, nullptr, error);
     if (Failed(error)) return false;
     switch (type) {
         case CellTypeNumber:
@@ -388,11 +394,10 @@ bool isReferenceCall(Object* entry) {
            LookupFunctions::MakesReference(node->GetFunction());
 }
 
-// The written arguments with each call of INDIRECT or OFFSET among them replaced by the reference it
-// makes, so that SUM(OFFSET(A1,0,0,3)) adds the three cells as SUM(A1:A3) would; the node's own
-// list when there is none.
-Ref<Array> WrittenCallArgs(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column) {
-    MutableArray* args = node->GetArgs_();
+}  // namespace
+
+Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, uint32_t column) {
+    MutableArray* args = GetArgs_();
     Ref<MutableArray> resolved;
     for (uint32_t i = 0; i < args->count(); ++i) {
         if (!isReferenceCall(args->objectAtIndex(i))) continue;
@@ -400,8 +405,6 @@ Ref<Array> WrittenCallArgs(CalculatedCell* node, MutableArray* stack, uint32_t r
             resolved = MutableArray::create();
             for (const Ref<Object>& entry : args->objects()) resolved->addObject(entry);
         }
-        // A call that makes no reference stays as it is: read as a value, it is its error, which
-        // IFERROR can take as any other.
         WorksheetError own;
         Ref<CellBase> reference =
             LookupFunctions::AsReference(FunctionHandler::Argument(args->objectAtIndex(i)), stack, row, column, &own);
@@ -410,6 +413,8 @@ Ref<Array> WrittenCallArgs(CalculatedCell* node, MutableArray* stack, uint32_t r
     if (resolved) return resolved;
     return Ref<Array>(args);
 }
+
+namespace {
 
 // The values a handler's callbacks see, and how many: the written arguments as they are, or
 // flattened. Null when flattening failed (the holder says why).
@@ -466,7 +471,7 @@ double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t r
         error->SetInvalidArgs();
         return 0.0;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return 0.0;
     double result = 0.0;
@@ -487,7 +492,7 @@ Ref<String> CalculatedCell::IterateStringFunctionArgs(CellFormat* format, Mutabl
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return error->GetErrorValue();
     Ref<MutableString> result = MutableString::create();
@@ -507,7 +512,7 @@ Ref<Date> CalculatedCell::IterateDateFunctionArgs(MutableArray* stack, uint32_t 
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return nullptr;
     Ref<ObjectRef> holder = make<ObjectRef>();
@@ -527,7 +532,7 @@ bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t ro
         error->SetInvalidArgs();
         return false;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return false;
     bool result = false;
@@ -560,10 +565,11 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
         ArrayExpression::Value elements;
     };
     std::vector<Factor> factors(argumentCount);
+    const Ref<Array> args = GetCallArguments(stack, row, column);
     int64_t size = 0;
     for (uint32_t i = 0; i < argumentCount; ++i) {
         Factor& factor = factors[i];
-        factor.value = GetArgument(i);
+        factor.value = FunctionHandler::WrittenArgument(args.get(), i);
         int64_t count = 0;
         if (factor.value) {
             if (factor.value->GetType() == CellBase::ValueKindRange) {
@@ -661,7 +667,8 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
 
 Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                                WorksheetError* error) {
-    CellBase* argument = GetArgumentCount() == 1 ? GetArgument(0) : nullptr;
+    const Ref<Array> args = GetCallArguments(stack, row, column);
+    CellBase* argument = GetArgumentCount() == 1 ? FunctionHandler::WrittenArgument(args.get(), 0) : nullptr;
     if (!argument) {
         error->SetInvalidArgs();
         return nullptr;
@@ -710,10 +717,12 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
         error->SetInvalidArgs();
         return nullptr;
     }
+    const Ref<Array> args = node->GetCallArguments(stack, row, column);
+    const auto argument = [&](uint32_t i) { return FunctionHandler::WrittenArgument(args.get(), i); };
     bool sorted = true;
     if (count == 4) {
         Ref<CellBase> keep;
-        CellBase* flag = FunctionArguments::SingleValue(node->GetArgument(3), keep, error);
+        CellBase* flag = FunctionArguments::SingleValue(argument(3), keep, error);
         if (Failed(error)) return nullptr;
         // An omitted or empty flag asks for an exact match.
         const int32_t type = flag ? flag->GetBaseType(stack, error) : CellTypeEmpty;
@@ -732,7 +741,7 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
     if (Failed(error)) return nullptr;
 
     Ref<CellBase> keepLookup;
-    CellBase* lookup = node->GetArgument(0);
+    CellBase* lookup = argument(0);
     if (lookup && lookup->GetType() == CellBase::ValueKindRange) {
         lookup = FunctionArguments::SingleValue(lookup, keepLookup, error);
         if (Failed(error)) return nullptr;
@@ -741,8 +750,17 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
             return nullptr;
         }
     }
-    CellBase* tableArgument = node->GetArgument(1);
-    CellBase* index = node->GetArgument(2);
+    CellBase* tableArgument = argument(1);
+    CellBase* index = argument(2);
+    // A table that is an error (INDIRECT of a text that names no place) is that error.
+    if (tableArgument && tableArgument->GetType() != CellBase::ValueKindRange) {
+        WorksheetError own;
+        tableArgument->newValue(nullptr, false, stack, row, column, &own);
+        if (own.HasError()) {
+            error->SetErrorType(own.GetErrorType());
+            return nullptr;
+        }
+    }
     if (!lookup || !tableArgument || tableArgument->GetType() != CellBase::ValueKindRange || !index) {
         error->SetInvalidArgs();
         return nullptr;
@@ -1002,10 +1020,11 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
         error->SetInvalidArgs();
         return 0.0;
     }
+    const Ref<Array> args = GetCallArguments(stack, row, column);
     uint32_t start = 0;
     if (count == 3) {
         Ref<CellBase> keep;
-        CellBase* startArgument = GetArgument(2);
+        CellBase* startArgument = FunctionHandler::WrittenArgument(args.get(), 2);
         if (!startArgument ||
             (startArgument->GetType() == CellBase::ValueKindRange &&
              (!cast<CellRange>(startArgument) || cast<CellRange>(startArgument)->GetPositionCount() != 1))) {
@@ -1036,8 +1055,8 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
     if (Failed(error)) return 0.0;
     Ref<CellBase> keepFind;
     Ref<CellBase> keepWithin;
-    CellBase* find = GetArgument(0);
-    CellBase* within = GetArgument(1);
+    CellBase* find = FunctionHandler::WrittenArgument(args.get(), 0);
+    CellBase* within = FunctionHandler::WrittenArgument(args.get(), 1);
     for (CellBase** argument : {&find, &within}) {
         if (!*argument) {
             error->SetInvalidArgs();

@@ -5,6 +5,7 @@
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -554,7 +555,21 @@ bool takeSheetName(std::u16string_view* text, std::u16string* sheet) {
     return !sheet->empty();
 }
 
+// The cell or range a defined name of the sheet's workbook stands for, or null.
+Ref<CellBase> namedReference(const std::u16string& text, Worksheet* sheet) {
+    Workbook* book = sheet ? sheet->GetWorkbook() : nullptr;
+    if (!book || text.empty()) return nullptr;
+    const Ref<String> name = String::create(text);
+    NamedValue* named = book->FindNamedValue(name.get());
+    CellBase* value = named ? named->GetValue() : nullptr;
+    const int32_t kind = KindOf(value);
+    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) return nullptr;
+    if (!static_cast<CellRefBase*>(value)->GetValid()) return nullptr;
+    return Ref<CellBase>(value);
+}
+
 // The reference a text names, made on the given sheet; null with "#REF!" when it names none.
+// A text that is no cell's or range's address may be a defined name ("Sales").
 Ref<CellBase> indirectReference(const std::u16string& written, bool a1, const FunctionCall& call, Worksheet* sheet) {
     std::u16string_view text = written;
     std::u16string sheetName;
@@ -586,6 +601,7 @@ Ref<CellBase> indirectReference(const std::u16string& written, bool a1, const Fu
     }
     if (!valid || !CellRefBase::IsRowOnSheet(first.row) || !CellRefBase::IsRowOnSheet(second.row) ||
         !CellRefBase::IsColumnOnSheet(first.column) || !CellRefBase::IsColumnOnSheet(second.column)) {
+        if (Ref<CellBase> named = namedReference(written, sheet)) return named;
         call.error->SetInvalidReference();
         return nullptr;
     }

@@ -51,7 +51,8 @@ bool MakesReference(int32_t function);
 // INDIRECT(text, a1) and OFFSET(reference, rows, columns, height, width) as the reference each
 // makes: a CellReference for one cell, a CellRange for more, made as if written on the given sheet.
 // INDIRECT reads "A1", "A1:B2", "A:B", "1:2" and, with a1 FALSE, "R1C1" and "R[-1]C[2]" (relative
-// to the formula's cell), each after an optional "Sheet!" or "'Sheet name'!". Null with "#REF!"
+// to the formula's cell), each after an optional "Sheet!" or "'Sheet name'!", and a defined name of
+// the workbook that stands for a cell or a range. Null with "#REF!"
 // when the text or the offset names no place on a sheet, "#VALUE!" for an OFFSET of something that
 // is no reference.
 Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet* sheet);
