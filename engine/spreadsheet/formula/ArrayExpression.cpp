@@ -109,6 +109,7 @@ bool Spreads(CellBase* value, uint32_t depth = 0) {
         case Node::NodeRange:
         case Node::NodeArray:
         case Node::NodeConstant: return Spreads(node->GetLHS(), depth + 1);
+        case Node::NodeRangeOperator: return true;
         case Node::NodeFunction: {
             // The reference INDIRECT or OFFSET makes is known only once the call is evaluated: it
             // may be a range of several cells.
@@ -659,7 +660,7 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
             return EvaluateInto(node->GetLHS(), stack, row, column, out, error, depth + 1);
         if (IsArrayFunction(node.get()) && Spreads(value, depth))
             return ArrayFunction(node.get(), stack, row, column, out, error, depth);
-        if (kind == Node::NodeFunction && LookupFunctions::MakesReference(node->GetFunction())) {
+        if (LookupFunctions::YieldsReference(value)) {
             // The range the call names, read as a written one; a call that names none is its error.
             WorksheetError own;
             const Ref<CellBase> reference = LookupFunctions::AsReference(value, stack, row, column, &own);
@@ -697,6 +698,31 @@ bool IsArrayExpression(CellBase* value) {
 }
 
 bool IsSpreading(CellBase* value) { return Spreads(value); }
+
+bool IsArrayOnlyFunction(const CalculatedCell* node) {
+    if (!node || node->GetType() != Node::NodeFunction) return false;
+    switch (node->GetFunction()) {
+        case kArrayFunctionTranspose:
+        case kArrayFunctionMatrixProduct:
+        case kArrayFunctionInverse:
+        case kArrayFunctionFrequency:
+        case kArrayFunctionLinest:
+        case kArrayFunctionTrend:
+        case kArrayFunctionLogest:
+        case kArrayFunctionGrowth: return true;
+        default: return false;
+    }
+}
+
+bool EvaluateFunction(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                      WorksheetError* error) {
+    *out = Value{};
+    if (!IsArrayOnlyFunction(node) || !IsArrayFunction(node)) {
+        error->SetInvalidArgs();
+        return false;
+    }
+    return ArrayFunction(node, stack, row, column, out, error, 0);
+}
 
 Ref<Cell> ConstantCell(const Element& element) {
     Ref<Cell> cell = Cell::cell(nullptr);

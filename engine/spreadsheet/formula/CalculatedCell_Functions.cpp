@@ -151,6 +151,26 @@ int32_t FindWildcardFrom(std::u16string_view text, std::u16string_view pattern, 
 }
 
 bool HasWildcards(std::u16string_view pattern) { return pattern.find_first_of(u"?*~") != std::u16string_view::npos; }
+
+// Where one value is wanted (a plain formula, an operand), a function whose value is an array
+// stands for its first element, as other spreadsheets show it: =MMULT(A1:B2,C1:C2) shows the
+// product's top cell in any row. The element as a constant cell; null with the holder set when
+// the call fails or the element is an error.
+Ref<Cell> FirstArrayElement(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column,
+                            WorksheetError* error) {
+    ArrayExpression::Value elements;
+    if (!ArrayExpression::EvaluateFunction(node, stack, row, column, &elements, error)) return nullptr;
+    if (elements.elements.empty()) {
+        error->SetInvalidValue();
+        return nullptr;
+    }
+    const ArrayExpression::Element& first = elements.elements.front();
+    if (first.type == CellTypeError) {
+        error->SetErrorType(static_cast<int32_t>(first.number));
+        return nullptr;
+    }
+    return ArrayExpression::ConstantCell(first);
+}
 }  // namespace
 
 // --- names --------------------------------------------------------------------------------------
@@ -174,6 +194,11 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
         case FunctionHLOOKUP: return GetHLookupBaseType(stack, context, error);
         default: break;
     }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element =
+            FirstArrayElement(this, stack, context ? context->m_uiRow : 0, context ? context->m_uiCol : 0, error);
+        return element ? element->GetBaseType(stack, error) : BaseTypeUnset;
+    }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
         error->SetInvalidName();
@@ -194,6 +219,11 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
         case FunctionHLOOKUP: return GetHLookupValueAsText(format, stack, row, column, error);
         case FunctionT: return GetTextValueAsText(format, stack, row, column, error);
         default: break;
+    }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        Ref<String> text = element ? element->newValue(format, false, stack, row, column, error) : nullptr;
+        return Failed(error) ? error->GetErrorValue() : text;
     }
     CellContext context(nullptr, row, column);
     FunctionHandler* handler =
@@ -229,6 +259,10 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
 
 double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                                               WorksheetError* error) {
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        return element ? element->GetNumberValue(stack, row, column, textIsInvalid, error) : 0.0;
+    }
     CellContext context(nullptr, row, column);
     const int32_t type = GetFunctionBaseType(stack, &context, error);
     if (Failed(error)) return 0.0;
@@ -283,6 +317,10 @@ Ref<Date> CalculatedCell::GetFunctionDateValue(MutableArray* stack, uint32_t row
         case FunctionHLOOKUP: return GetHLookupValueAsDate(stack, row, column, error);
         default: break;
     }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        return element ? element->GetDateValue(stack, row, column, error) : nullptr;
+    }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) return nullptr;
     return IterateDateFunctionArgs(stack, row, column, handler, error);
@@ -303,6 +341,10 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
             return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
         }
         default: break;
+    }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        return element && element->GetLogicalValue(stack, row, column, error);
     }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
@@ -385,13 +427,31 @@ bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError*
 
 namespace {
 
-// Whether an argument is a call of INDIRECT or OFFSET, whose result is a reference.
-bool isReferenceCall(Object* entry) {
+// Whether an argument yields a reference: a call of INDIRECT or OFFSET, or a range operator.
+bool isReferenceCall(Object* entry) { return LookupFunctions::YieldsReference(FunctionHandler::Argument(entry)); }
+
+// The node of an argument that calls a function whose value is an array (MMULT, TRANSPOSE ...),
+// or null.
+Ref<CalculatedCell> arrayOnlyCallOf(Object* entry) {
     auto* cell = cast<Cell>(FunctionHandler::Argument(entry));
-    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return false;
-    const Ref<CalculatedCell> node = cell->GetFormulaNode();
-    return node && node->GetType() == CalculatedCell::NodeFunction &&
-           LookupFunctions::MakesReference(node->GetFunction());
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return nullptr;
+    Ref<CalculatedCell> node = cell->GetFormulaNode();
+    return ArrayExpression::IsArrayOnlyFunction(node.get()) ? node : nullptr;
+}
+
+// Elements as the array constant that holds them, row by row.
+Ref<CellArray> arrayOfElements(const ArrayExpression::Value& value, Worksheet* sheet) {
+    Ref<MutableArray> rows = MutableArray::create();
+    for (uint32_t r = 0; r < value.rows; ++r) {
+        Ref<MutableArray> line = MutableArray::create();
+        for (uint32_t c = 0; c < value.columns; ++c) {
+            const size_t at = size_t{r} * value.columns + c;
+            if (at < value.elements.size())
+                line->addObject(Ref<Object>(ArrayExpression::ConstantCell(value.elements[at])));
+        }
+        rows->addObject(Ref<Object>(std::move(line)));
+    }
+    return CellArray::cellArray(sheet, std::move(rows));
 }
 
 }  // namespace
@@ -399,16 +459,31 @@ bool isReferenceCall(Object* entry) {
 Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, uint32_t column) {
     MutableArray* args = GetArgs_();
     Ref<MutableArray> resolved;
+    // A function of one value (ISNUMBER, ABS) takes an array's first element, as the call itself
+    // stands for it where one value is wanted.
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
+    const bool takesArrays = !handler || handler->GetMaxArgs() > 1;
     for (uint32_t i = 0; i < args->count(); ++i) {
-        if (!isReferenceCall(args->objectAtIndex(i))) continue;
+        Object* entry = args->objectAtIndex(i);
+        const bool reference = isReferenceCall(entry);
+        const Ref<CalculatedCell> arrayCall = reference || !takesArrays ? nullptr : arrayOnlyCallOf(entry);
+        if (!reference && !arrayCall) continue;
         if (!resolved) {
             resolved = MutableArray::create();
-            for (const Ref<Object>& entry : args->objects()) resolved->addObject(entry);
+            for (const Ref<Object>& kept : args->objects()) resolved->addObject(kept);
         }
         WorksheetError own;
-        Ref<CellBase> reference =
-            LookupFunctions::AsReference(FunctionHandler::Argument(args->objectAtIndex(i)), stack, row, column, &own);
-        if (reference) resolved->replaceObjectAtIndex(i, Ref<Object>(std::move(reference)));
+        if (reference) {
+            Ref<CellBase> made =
+                LookupFunctions::AsReference(FunctionHandler::Argument(entry), stack, row, column, &own);
+            if (made) resolved->replaceObjectAtIndex(i, Ref<Object>(std::move(made)));
+            continue;
+        }
+        // A function whose value is an array is that array to the function it is passed to:
+        // SUM(MMULT(...)) adds every element, INDEX(TRANSPOSE(...),2) takes the second.
+        ArrayExpression::Value elements;
+        if (ArrayExpression::EvaluateFunction(arrayCall.get(), stack, row, column, &elements, &own))
+            resolved->replaceObjectAtIndex(i, Ref<Object>(arrayOfElements(elements, GetParentWorksheet())));
     }
     if (resolved) return resolved;
     return Ref<Array>(args);

@@ -681,14 +681,84 @@ Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet*
     return indirectReference(text, a1, call, sheet);
 }
 
+namespace {
+
+// The formula node of a value that yields a reference, or null.
+Ref<CalculatedCell> referenceNodeOf(CellBase* value) {
+    auto* cell = cast<Cell>(value);
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return nullptr;
+    Ref<CalculatedCell> node = cell->GetFormulaNode();
+    if (!node) return nullptr;
+    if (node->GetType() == CalculatedCell::NodeRangeOperator) return node;
+    if (node->GetType() == CalculatedCell::NodeFunction && MakesReference(node->GetFunction())) return node;
+    return nullptr;
+}
+
+}  // namespace
+
+bool YieldsReference(CellBase* value) { return referenceNodeOf(value) != nullptr; }
+
+Ref<CellBase> SpanOf(CellBase* left, CellBase* right, MutableArray* stack, uint32_t row, uint32_t column,
+                     Worksheet* sheet, WorksheetError* error) {
+    int64_t top = 0, leftColumn = 0, bottom = 0, rightColumn = 0;
+    Worksheet* target = nullptr;
+    // The first side's own sheet link, as its reference holds it, for the span made.
+    Worksheet* referred = nullptr;
+    bool first = true;
+    for (CellBase* side : {left, right}) {
+        const Ref<CellBase> reference = AsReference(side, stack, row, column, error);
+        if (error->HasError()) return nullptr;
+        const int32_t kind = KindOf(reference.get());
+        if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
+            error->SetInvalidValue();
+            return nullptr;
+        }
+        auto* place = static_cast<CellRefBase*>(reference.get());
+        if (!place->GetValid()) {
+            error->SetInvalidReference();
+            return nullptr;
+        }
+        int64_t sideTop = place->GetRow(), sideLeft = place->GetCol(), sideBottom = sideTop, sideRight = sideLeft;
+        if (kind == CellBase::ValueKindRange) {
+            auto* range = static_cast<CellRange*>(reference.get());
+            sideTop = range->GetTopRow();
+            sideLeft = range->GetLeftCol();
+            sideBottom = range->GetBottomRow();
+            sideRight = range->GetRightCol();
+        }
+        Worksheet* on = place->GetRefWorksheet() ? place->GetRefWorksheet() : sheet;
+        if (first) {
+            target = on;
+            referred = place->GetRefWorksheet();
+            top = sideTop;
+            leftColumn = sideLeft;
+            bottom = sideBottom;
+            rightColumn = sideRight;
+            first = false;
+            continue;
+        }
+        // A span across two sheets names no area.
+        if (on != target) {
+            error->SetInvalidReference();
+            return nullptr;
+        }
+        top = std::min(top, sideTop);
+        leftColumn = std::min(leftColumn, sideLeft);
+        bottom = std::max(bottom, sideBottom);
+        rightColumn = std::max(rightColumn, sideRight);
+    }
+    if (top == bottom && leftColumn == rightColumn)
+        return CellReference::cellReference(sheet, referred, int32_t(leftColumn), int32_t(top), false, false);
+    return CellRange::cellRange(sheet, referred, int32_t(leftColumn), int32_t(top), int32_t(rightColumn),
+                                int32_t(bottom), false, false, false, false);
+}
+
 Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
                           WorksheetError* error) {
-    auto* cell = cast<Cell>(argument);
-    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode())
-        return Ref<CellBase>(argument);
-    const Ref<CalculatedCell> node = cell->GetFormulaNode();
-    if (!node || node->GetType() != CalculatedCell::NodeFunction || !MakesReference(node->GetFunction()))
-        return Ref<CellBase>(argument);
+    const Ref<CalculatedCell> node = referenceNodeOf(argument);
+    if (!node) return Ref<CellBase>(argument);
+    if (node->GetType() == CalculatedCell::NodeRangeOperator)
+        return SpanOf(node->GetLHS(), node->GetRHS(), stack, row, column, argument->GetParentWorksheet(), error);
     FunctionCall call;
     for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) call.args.push_back(node->GetArgument(i));
     call.written = call.args;
@@ -696,7 +766,7 @@ Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row,
     call.row = row;
     call.column = column;
     call.error = error;
-    return ReferenceOf(node->GetFunction(), call, cell->GetParentWorksheet());
+    return ReferenceOf(node->GetFunction(), call, argument->GetParentWorksheet());
 }
 
 Ref<CellBase> SelectedTarget(int32_t function, const FunctionCall& call, bool* found) {

@@ -56,8 +56,16 @@ bool MakesReference(int32_t function);
 // when the text or the offset names no place on a sheet, "#VALUE!" for an OFFSET of something that
 // is no reference.
 Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet* sheet);
-// An argument that is a call of INDIRECT or OFFSET as the reference that call makes (null with the
-// error when it makes none); any other argument as it is.
+// Whether the value is a formula whose result is a reference: a call of INDIRECT or OFFSET, or a
+// range operator (A1:OFFSET(A1,2,0)).
+bool YieldsReference(CellBase* value);
+// The area the two sides of a range operator span, made on the given sheet: each side a reference,
+// a range or a formula that yields one, both on one sheet. Null with "#REF!" when a side names no
+// place or the two lie on different sheets, "#VALUE!" when a side is no reference.
+Ref<CellBase> SpanOf(CellBase* left, CellBase* right, MutableArray* stack, uint32_t row, uint32_t column,
+                     Worksheet* sheet, WorksheetError* error);
+// An argument that yields a reference as the reference it makes (null with the error when it
+// makes none); any other argument as it is.
 Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
                           WorksheetError* error);
 

@@ -93,6 +93,44 @@ TEST_F(ReferenceFunctionsTest, ReferencesAsValuesAndAsRanges) {
     for (const Case& c : cases) EXPECT_EQ(Typed(c.formula), c.shown) << String::literal(c.formula)->toUTF8();
 }
 
+// The range operator takes a reference a function makes on either side: the area the two span,
+// read as a written range is (its cell in the formula's row where one value is wanted), kept as
+// typed in the formula's text.
+TEST_F(ReferenceFunctionsTest, TheRangeOperatorSpansReferencesFunctionsMake) {
+    struct Case {
+        const char16_t* formula;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"=SUM(A1:OFFSET(A1,2,0))", "60"},
+        {u"=SUM(OFFSET(A1,1,0):A4)", "90"},
+        {u"=SUM(INDIRECT(\"A1\"):INDIRECT(\"A3\"))", "60"},
+        {u"=SUM(A3:OFFSET(A1,0,0))", "60"},
+        {u"=COUNT(OFFSET(A1,0,0,2):A4)", "4"},
+        {u"=SUM(OFFSET(A1,0,0):OFFSET(A1,3,1))", "102"},
+        {u"=ROWS(A1:OFFSET(A1,B2,0))", "3"},
+        {u"=SUM(A1:INDIRECT(\"A\"&B2))", "30"},
+        {u"=MATCH(30,A1:OFFSET(A1,3,0),0)", "3"},
+        {u"=SUM(A1:OFFSET(A1,1,0))*2", "60"},
+        {u"=SUMPRODUCT(A1:OFFSET(A1,1,0),A3:OFFSET(A3,1,0))", "1100"},
+        // Where one value is wanted, the cell of the formula's row (E2: A2).
+        {u"=A1:OFFSET(A1,3,0)", "20"},
+        {u"=A1:OFFSET(A1,3,0)+1", "21"},
+        // A side that names no place or is no reference, and a span across sheets.
+        {u"=SUM(A1:INDIRECT(\"nonsense\"))", "#REF!"},
+        {u"=SUM(A1:OFFSET(A1,-1,0))", "#REF!"},
+        {u"=SUM(A1:ABS(3))", "#VALUE!"},
+        {u"=SUM(A1:INDIRECT(\"'Other sheet'!C3\"))", "#REF!"},
+        {u"=SUM('Other sheet'!A1:INDIRECT(\"'Other sheet'!C3\"))", "7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Typed(c.formula, 4, 1), c.shown) << String::literal(c.formula)->toUTF8();
+        Ref<Cell> cell = sheet->GetCell(4, 1);
+        ASSERT_TRUE(cell && cell->GetCellType() == CellBase::CellTypeFormula) << String::literal(c.formula)->toUTF8();
+        EXPECT_EQ(cell->GetEditString(true)->toUTF8(), String::literal(c.formula)->toUTF8());
+    }
+}
+
 // A reference made from text or an offset follows the cells it reaches: their changes, and a change
 // of the text or offset itself, show in the formula's answer and in the formulas over it.
 TEST_F(ReferenceFunctionsTest, AnswersFollowTheCellsReached) {
