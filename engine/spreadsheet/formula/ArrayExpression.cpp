@@ -700,8 +700,11 @@ bool IsArrayExpression(CellBase* value) {
 bool IsSpreading(CellBase* value) { return Spreads(value); }
 
 bool IsArrayOnlyFunction(const CalculatedCell* node) {
-    if (!node || node->GetType() != Node::NodeFunction) return false;
-    switch (node->GetFunction()) {
+    return node && node->GetType() == Node::NodeFunction && IsArrayOnlyFunctionId(node->GetFunction());
+}
+
+bool IsArrayOnlyFunctionId(int32_t function) {
+    switch (function) {
         case kArrayFunctionTranspose:
         case kArrayFunctionMatrixProduct:
         case kArrayFunctionInverse:

@@ -59,6 +59,7 @@ bool Evaluate(CellBase* value, MutableArray* stack, uint32_t row, uint32_t colum
 // (TRANSPOSE, MMULT, MINVERSE, FREQUENCY, LINEST, LOGEST, TREND, GROWTH; ROW and COLUMN have
 // handlers of their own), whatever its arguments.
 bool IsArrayOnlyFunction(const CalculatedCell* node);
+bool IsArrayOnlyFunctionId(int32_t function);
 
 // The elements of such a call for the formula at (row, column); "#ARG!" for a call with too few
 // or too many arguments.

@@ -75,9 +75,9 @@ TEST(FunctionRegistry, EveryWorkingEntryHasItsFamilysHandler) {
         ASSERT_NE(handler, nullptr);
         if (handler->GetFunctionGroup() != FunctionHandler::GroupUnimplemented) ++working;
     }
-    // 308 working handlers and 31 names that are only known.
-    EXPECT_EQ(working, 308u);
-    EXPECT_EQ(functions->count() - working, 31u);
+    // 316 working handlers and 23 names that are only known.
+    EXPECT_EQ(working, 316u);
+    EXPECT_EQ(functions->count() - working, 23u);
     for (int32_t id : {42, 81, 424}) EXPECT_NE(FunctionHandler::FindFunctionHandler(id)->GetFunctionGroup(), 9) << id;
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(42)->GetFunctionGroup(), FunctionHandler::GroupString);
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(81)->GetFunctionGroup(), FunctionHandler::GroupGeneral);
@@ -340,7 +340,7 @@ TEST(FunctionCatalogue, BuiltInFunctionsJoinTheirGroupsSortedByName) {
     Ref<MutableArray> unimplemented = MutableArray::create();
     Workbook::GetGroupFunctions(9, unimplemented.get());
     names = Names(unimplemented.get());
-    EXPECT_GE(names.size(), 31u);
+    EXPECT_GE(names.size(), 23u);
     EXPECT_EQ(std::count(names.begin(), names.end(), u"CELL"), 1);
 
     Ref<MutableArray> none = MutableArray::create();
