@@ -6,8 +6,10 @@
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
@@ -265,6 +267,18 @@ bool EvaluateLogical(int32_t function, const FunctionCall& call) {
     const std::u16string a = TextAt(call, 0);
     const std::u16string b = TextAt(call, 1);
     return !Failed(call) && a == b;
+}
+
+bool LinkOfCell(Cell* cell, uint32_t row, uint32_t column, std::u16string* link) {
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return false;
+    const Ref<CalculatedCell> node = cell->GetFormulaNode();
+    if (!node || node->GetType() != CalculatedCell::NodeFunction || node->GetFunction() != kHYPERLINK ||
+        node->GetArgumentCount() < 1 || node->GetArgumentCount() > 2)
+        return false;
+    WorksheetError error;
+    Ref<MutableArray> stack = MutableArray::create();
+    *link = AV::Text(node->GetArgument(0), stack.get(), row, column, &error);
+    return !error.HasError() && !link->empty();
 }
 
 }  // namespace tsr::TextFunctions
