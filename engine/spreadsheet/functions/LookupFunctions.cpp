@@ -683,6 +683,18 @@ Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet*
 
 namespace {
 
+Ref<CalculatedCell> referenceNodeOf(CellBase* value);
+
+// Whether INDEX's first argument is a place on a sheet (a range, a cell, or a formula that makes
+// one), so that the call makes a reference too: A1:INDEX(A1:A9,3) is A1:A3. INDEX of an array
+// constant or of an expression stays a value.
+bool indexOfAPlace(const CalculatedCell* node) {
+    CellBase* source = node->GetArgument(0);
+    if (!source) return false;
+    const int32_t kind = source->GetType();
+    return kind == CellBase::ValueKindRange || kind == CellBase::ValueKindReference || referenceNodeOf(source);
+}
+
 // The formula node of a value that yields a reference, or null.
 Ref<CalculatedCell> referenceNodeOf(CellBase* value) {
     auto* cell = cast<Cell>(value);
@@ -690,8 +702,64 @@ Ref<CalculatedCell> referenceNodeOf(CellBase* value) {
     Ref<CalculatedCell> node = cell->GetFormulaNode();
     if (!node) return nullptr;
     if (node->GetType() == CalculatedCell::NodeRangeOperator) return node;
-    if (node->GetType() == CalculatedCell::NodeFunction && MakesReference(node->GetFunction())) return node;
+    if (node->GetType() != CalculatedCell::NodeFunction) return nullptr;
+    if (MakesReference(node->GetFunction())) return node;
+    if (node->GetFunction() == kINDEX && node->GetArgumentCount() >= 2 && node->GetArgumentCount() <= 3 &&
+        indexOfAPlace(node.get()))
+        return node;
     return nullptr;
+}
+
+// INDEX(place, row, column) as the reference to what it selects: the cell at the row and column
+// of the range (1 the first), or with a 0 the whole column or row of it (INDEX(A1:B5,0,2) is
+// B1:B5); with one index a one-row range is indexed by column. "#REF!" past the range, "#VALUE!"
+// for a negative index.
+Ref<CellBase> indexReference(const FunctionCall& call, Worksheet* sheet) {
+    const Ref<CellBase> source = AsReference(call.At(0), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return nullptr;
+    const int32_t kind = KindOf(source.get());
+    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
+        call.error->SetInvalidValue();
+        return nullptr;
+    }
+    auto* place = static_cast<CellRefBase*>(source.get());
+    if (!place->GetValid()) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    int64_t top = place->GetRow(), left = place->GetCol(), height = 1, width = 1;
+    if (kind == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(source.get());
+        top = range->GetTopRow();
+        left = range->GetLeftCol();
+        height = range->GetHeight();
+        width = range->GetWidth();
+    }
+    int64_t row = TextOperations::WholeNumber(NumberAt(call, 1));
+    int64_t column = call.Has(2) && call.At(2) ? TextOperations::WholeNumber(NumberAt(call, 2)) : 0;
+    if (Failed(call)) return nullptr;
+    if (!(call.Has(2) && call.At(2)) && height == 1) std::swap(row, column);
+    if (row < 0 || column < 0) {
+        call.error->SetInvalidValue();
+        return nullptr;
+    }
+    if (row > height || column > width) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    if (row > 0) {
+        top += row - 1;
+        height = 1;
+    }
+    if (column > 0) {
+        left += column - 1;
+        width = 1;
+    }
+    Worksheet* target = place->GetRefWorksheet();
+    if (height == 1 && width == 1)
+        return CellReference::cellReference(sheet, target, int32_t(left), int32_t(top), false, false);
+    return CellRange::cellRange(sheet, target, int32_t(left), int32_t(top), int32_t(left + width - 1),
+                                int32_t(top + height - 1), false, false, false, false);
 }
 
 }  // namespace
@@ -766,6 +834,7 @@ Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row,
     call.row = row;
     call.column = column;
     call.error = error;
+    if (node->GetFunction() == kINDEX) return indexReference(call, argument->GetParentWorksheet());
     return ReferenceOf(node->GetFunction(), call, argument->GetParentWorksheet());
 }
 

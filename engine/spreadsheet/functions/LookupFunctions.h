@@ -56,8 +56,8 @@ bool MakesReference(int32_t function);
 // when the text or the offset names no place on a sheet, "#VALUE!" for an OFFSET of something that
 // is no reference.
 Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet* sheet);
-// Whether the value is a formula whose result is a reference: a call of INDIRECT or OFFSET, or a
-// range operator (A1:OFFSET(A1,2,0)).
+// Whether the value is a formula whose result is a reference: a call of INDIRECT or OFFSET, a call
+// of INDEX of a range (INDEX(A1:B5,0,2) is B1:B5), or a range operator (A1:OFFSET(A1,2,0)).
 bool YieldsReference(CellBase* value);
 // The area the two sides of a range operator span, made on the given sheet: each side a reference,
 // a range or a formula that yields one, both on one sheet. Null with "#REF!" when a side names no

@@ -113,6 +113,13 @@ TEST_F(ReferenceFunctionsTest, TheRangeOperatorSpansReferencesFunctionsMake) {
         {u"=MATCH(30,A1:OFFSET(A1,3,0),0)", "3"},
         {u"=SUM(A1:OFFSET(A1,1,0))*2", "60"},
         {u"=SUMPRODUCT(A1:OFFSET(A1,1,0),A3:OFFSET(A3,1,0))", "1100"},
+        // INDEX of a range makes a reference too: a side of ":", or a column of the range.
+        {u"=SUM(A1:INDEX(A1:A4,3))", "60"},
+        {u"=SUM(A1:INDEX(A1:A4,B2))", "30"},
+        {u"=SUM(INDEX(A1:B4,0,1))", "100"},
+        {u"=ROWS(INDEX(A1:B4,0,2))", "4"},
+        {u"=SUM(A1:INDEX(A1:A4,9))", "#REF!"},
+        {u"=SUM(A1:INDEX({1,2},1))", "#VALUE!"},
         // Where one value is wanted, the cell of the formula's row (E2: A2).
         {u"=A1:OFFSET(A1,3,0)", "20"},
         {u"=A1:OFFSET(A1,3,0)+1", "21"},
