@@ -618,45 +618,65 @@ Ref<CellBase> indirectReference(const std::u16string& written, bool a1, const Fu
     return made;
 }
 
+// The cells a reference covers, and the sheet it names (null: the formula's own).
+struct PlaceArea {
+    int64_t top = 0, left = 0, height = 1, width = 1;
+    Worksheet* target = nullptr;
+};
+
+// The area of a value that is a reference or a range; false with "#VALUE!" for a value that is
+// neither, "#REF!" for one that names no place.
+bool areaOfPlace(CellBase* value, WorksheetError* error, PlaceArea* area) {
+    const int32_t kind = KindOf(value);
+    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
+        error->SetInvalidValue();
+        return false;
+    }
+    auto* place = static_cast<CellRefBase*>(value);
+    if (!place->GetValid()) {
+        error->SetInvalidReference();
+        return false;
+    }
+    *area = PlaceArea{place->GetRow(), place->GetCol(), 1, 1, place->GetRefWorksheet()};
+    if (kind == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(value);
+        area->top = range->GetTopRow();
+        area->left = range->GetLeftCol();
+        area->height = range->GetHeight();
+        area->width = range->GetWidth();
+    }
+    return true;
+}
+
+// A cell reference for an area of one position, a range for more, made on the sheet.
+Ref<CellBase> referenceToArea(Worksheet* sheet, const PlaceArea& area) {
+    if (area.height == 1 && area.width == 1)
+        return CellReference::cellReference(sheet, area.target, int32_t(area.left), int32_t(area.top), false, false);
+    return CellRange::cellRange(sheet, area.target, int32_t(area.left), int32_t(area.top),
+                                int32_t(area.left + area.width - 1), int32_t(area.top + area.height - 1), false, false,
+                                false, false);
+}
+
 Ref<CellBase> offsetReference(const FunctionCall& call, Worksheet* sheet) {
     const Ref<CellBase> base = AsReference(call.At(0), call.stack, call.row, call.column, call.error);
     if (Failed(call)) return nullptr;
-    const int32_t kind = KindOf(base.get());
-    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
-        call.error->SetInvalidValue();
-        return nullptr;
-    }
-    auto* reference = static_cast<CellRefBase*>(base.get());
-    if (!reference->GetValid()) {
-        call.error->SetInvalidReference();
-        return nullptr;
-    }
-    int64_t top = reference->GetRow(), left = reference->GetCol(), height = 1, width = 1;
-    if (kind == CellBase::ValueKindRange) {
-        auto* range = static_cast<CellRange*>(base.get());
-        top = range->GetTopRow();
-        left = range->GetLeftCol();
-        height = range->GetHeight();
-        width = range->GetWidth();
-    }
+    PlaceArea area;
+    if (!areaOfPlace(base.get(), call.error, &area)) return nullptr;
     const int64_t rows = TextOperations::WholeNumber(NumberAt(call, 1));
     const int64_t columns = TextOperations::WholeNumber(NumberAt(call, 2));
-    if (call.Has(3) && call.At(3)) height = TextOperations::WholeNumber(NumberAt(call, 3));
-    if (call.Has(4) && call.At(4)) width = TextOperations::WholeNumber(NumberAt(call, 4));
+    if (call.Has(3) && call.At(3)) area.height = TextOperations::WholeNumber(NumberAt(call, 3));
+    if (call.Has(4) && call.At(4)) area.width = TextOperations::WholeNumber(NumberAt(call, 4));
     if (Failed(call)) return nullptr;
-    top += rows;
-    left += columns;
+    area.top += rows;
+    area.left += columns;
     // A height or width of 0 covers nothing, and one below it is not a size.
-    if (height < 1 || width < 1 || !CellRefBase::IsRowOnSheet(top) || !CellRefBase::IsColumnOnSheet(left) ||
-        !CellRefBase::IsRowOnSheet(top + height - 1) || !CellRefBase::IsColumnOnSheet(left + width - 1)) {
+    if (area.height < 1 || area.width < 1 || !CellRefBase::IsRowOnSheet(area.top) ||
+        !CellRefBase::IsColumnOnSheet(area.left) || !CellRefBase::IsRowOnSheet(area.top + area.height - 1) ||
+        !CellRefBase::IsColumnOnSheet(area.left + area.width - 1)) {
         call.error->SetInvalidReference();
         return nullptr;
     }
-    Worksheet* target = reference->GetRefWorksheet();
-    if (height == 1 && width == 1)
-        return CellReference::cellReference(sheet, target, int32_t(left), int32_t(top), false, false);
-    return CellRange::cellRange(sheet, target, int32_t(left), int32_t(top), int32_t(left + width - 1),
-                                int32_t(top + height - 1), false, false, false, false);
+    return referenceToArea(sheet, area);
 }
 
 // The sheet the call's formula is on: its arguments are made on it.
@@ -717,49 +737,29 @@ Ref<CalculatedCell> referenceNodeOf(CellBase* value) {
 Ref<CellBase> indexReference(const FunctionCall& call, Worksheet* sheet) {
     const Ref<CellBase> source = AsReference(call.At(0), call.stack, call.row, call.column, call.error);
     if (Failed(call)) return nullptr;
-    const int32_t kind = KindOf(source.get());
-    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
-        call.error->SetInvalidValue();
-        return nullptr;
-    }
-    auto* place = static_cast<CellRefBase*>(source.get());
-    if (!place->GetValid()) {
-        call.error->SetInvalidReference();
-        return nullptr;
-    }
-    int64_t top = place->GetRow(), left = place->GetCol(), height = 1, width = 1;
-    if (kind == CellBase::ValueKindRange) {
-        auto* range = static_cast<CellRange*>(source.get());
-        top = range->GetTopRow();
-        left = range->GetLeftCol();
-        height = range->GetHeight();
-        width = range->GetWidth();
-    }
+    PlaceArea area;
+    if (!areaOfPlace(source.get(), call.error, &area)) return nullptr;
     int64_t row = TextOperations::WholeNumber(NumberAt(call, 1));
     int64_t column = call.Has(2) && call.At(2) ? TextOperations::WholeNumber(NumberAt(call, 2)) : 0;
     if (Failed(call)) return nullptr;
-    if (!(call.Has(2) && call.At(2)) && height == 1) std::swap(row, column);
+    if (!(call.Has(2) && call.At(2)) && area.height == 1) std::swap(row, column);
     if (row < 0 || column < 0) {
         call.error->SetInvalidValue();
         return nullptr;
     }
-    if (row > height || column > width) {
+    if (row > area.height || column > area.width) {
         call.error->SetInvalidReference();
         return nullptr;
     }
     if (row > 0) {
-        top += row - 1;
-        height = 1;
+        area.top += row - 1;
+        area.height = 1;
     }
     if (column > 0) {
-        left += column - 1;
-        width = 1;
+        area.left += column - 1;
+        area.width = 1;
     }
-    Worksheet* target = place->GetRefWorksheet();
-    if (height == 1 && width == 1)
-        return CellReference::cellReference(sheet, target, int32_t(left), int32_t(top), false, false);
-    return CellRange::cellRange(sheet, target, int32_t(left), int32_t(top), int32_t(left + width - 1),
-                                int32_t(top + height - 1), false, false, false, false);
+    return referenceToArea(sheet, area);
 }
 
 }  // namespace
@@ -768,57 +768,35 @@ bool YieldsReference(CellBase* value) { return referenceNodeOf(value) != nullptr
 
 Ref<CellBase> SpanOf(CellBase* left, CellBase* right, MutableArray* stack, uint32_t row, uint32_t column,
                      Worksheet* sheet, WorksheetError* error) {
-    int64_t top = 0, leftColumn = 0, bottom = 0, rightColumn = 0;
-    Worksheet* target = nullptr;
-    // The first side's own sheet link, as its reference holds it, for the span made.
-    Worksheet* referred = nullptr;
+    PlaceArea span;
+    // The sheet each side lies on, its own link or the formula's.
+    Worksheet* spanSheet = nullptr;
     bool first = true;
     for (CellBase* side : {left, right}) {
         const Ref<CellBase> reference = AsReference(side, stack, row, column, error);
         if (error->HasError()) return nullptr;
-        const int32_t kind = KindOf(reference.get());
-        if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
-            error->SetInvalidValue();
-            return nullptr;
-        }
-        auto* place = static_cast<CellRefBase*>(reference.get());
-        if (!place->GetValid()) {
-            error->SetInvalidReference();
-            return nullptr;
-        }
-        int64_t sideTop = place->GetRow(), sideLeft = place->GetCol(), sideBottom = sideTop, sideRight = sideLeft;
-        if (kind == CellBase::ValueKindRange) {
-            auto* range = static_cast<CellRange*>(reference.get());
-            sideTop = range->GetTopRow();
-            sideLeft = range->GetLeftCol();
-            sideBottom = range->GetBottomRow();
-            sideRight = range->GetRightCol();
-        }
-        Worksheet* on = place->GetRefWorksheet() ? place->GetRefWorksheet() : sheet;
+        PlaceArea area;
+        if (!areaOfPlace(reference.get(), error, &area)) return nullptr;
+        Worksheet* on = area.target ? area.target : sheet;
         if (first) {
-            target = on;
-            referred = place->GetRefWorksheet();
-            top = sideTop;
-            leftColumn = sideLeft;
-            bottom = sideBottom;
-            rightColumn = sideRight;
+            span = area;
+            spanSheet = on;
             first = false;
             continue;
         }
         // A span across two sheets names no area.
-        if (on != target) {
+        if (on != spanSheet) {
             error->SetInvalidReference();
             return nullptr;
         }
-        top = std::min(top, sideTop);
-        leftColumn = std::min(leftColumn, sideLeft);
-        bottom = std::max(bottom, sideBottom);
-        rightColumn = std::max(rightColumn, sideRight);
+        const int64_t end = std::max(span.top + span.height, area.top + area.height);
+        const int64_t after = std::max(span.left + span.width, area.left + area.width);
+        span.top = std::min(span.top, area.top);
+        span.left = std::min(span.left, area.left);
+        span.height = end - span.top;
+        span.width = after - span.left;
     }
-    if (top == bottom && leftColumn == rightColumn)
-        return CellReference::cellReference(sheet, referred, int32_t(leftColumn), int32_t(top), false, false);
-    return CellRange::cellRange(sheet, referred, int32_t(leftColumn), int32_t(top), int32_t(rightColumn),
-                                int32_t(bottom), false, false, false, false);
+    return referenceToArea(sheet, span);
 }
 
 Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
