@@ -158,6 +158,10 @@ public:
     void handleTouchMovedAutoscrolled(Point point, bool autoscrolled);
     void handleTouchMovedForAutofillAutoscrolled(Point point, bool autoscrolled);
     void rangeTimerFired();
+    // A tap on a cell that was the whole selection already follows the cell's link
+    // (=HYPERLINK(...)), once the tap has proved to be no double tap. Only web and mail addresses
+    // are opened; any other link is refused with a line in the log. Whether a follow is waiting.
+    bool linkFollowPending() const { return m_linkTimer != 0; }
     // The edit menu (GridView_EditMenu.cpp): shown at the selection, hidden when a touch begins;
     // the grid's own in place of a frame view's.
     void showMenu() override;
@@ -541,6 +545,10 @@ private:
     bool m_touchDraggedOrHeld = false;
     uint64_t m_rangeTimer = 0;
     uint64_t m_scrollTimer = 0;
+    uint64_t m_linkTimer = 0;
+    void followLinkSoon(int32_t row, int32_t col);
+    void cancelLinkFollow();
+    void followLinkOfCell(int32_t row, int32_t col);
     GridRegion m_initialAutofillRegion;
     int32_t m_autoFillRequests = 0;
     float m_keyboardHeight = 0;
