@@ -687,6 +687,30 @@ TEST(TessaryWordPages, AListLevelsLabelIsItsOwnTextAndFormat) {
     }
 }
 
+// Each list counts on by itself, across a table holding another list and a plain paragraph, and
+// from a start its file gives (a .docx instance's start override, a .doc override's start, which
+// counts apart from its list).
+TEST(TessaryWordPages, AListCountsAsItsFileCountsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto textOf = [](const std::string& pdf) {
+        std::string text = tsr::testing::RunShell("pdftotext -layout '" + pdf + "' -").output;
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f'; });
+        return text;
+    };
+    for (const auto& [fixture, hazel] :
+         {std::pair{"wordpages/list_counts.docx", "8.Hazel"}, std::pair{"wordpages/list_counts.doc", "4.Hazel"}}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("counts.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string theirs = textOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        ASSERT_NE(theirs.find("b)Damson3.Elder"), std::string::npos) << theirs;
+        ASSERT_NE(theirs.find(hazel), std::string::npos) << theirs;
+        EXPECT_EQ(textOf(out), theirs);
+    }
+}
+
 // A PDF's lines as pdftotext -bbox gives its words in order, gathered by their tops: each line's
 // top and the left of its first word and the right of its last.
 struct TextLine {

@@ -273,8 +273,11 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
         return;
     }
 
-    // A level numbered "none" gives the text it shows in place of a number, often none at all.
-    if (Ref<String> text; style->GetListInfo()->GetBulletText(&text) && text) {
+    // A level numbered "none" gives the text it shows in place of a number, often none at all;
+    // where its file gave its label, that label (the other levels' numbers it names) is drawn.
+    Ref<String> numberText;
+    if (!style->GetListInfo()->GetNumberText(&numberText)) numberText = nullptr;
+    if (Ref<String> text; !numberText && style->GetListInfo()->GetBulletText(&text) && text) {
         if (!text->empty()) drawListBulletText(paragraph, style, text.get(), x, firstBaseline(), context);
         return;
     }
@@ -285,8 +288,8 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
     // The file's own label for the level, its counts taken from the paragraphs as they now stand;
     // the depth's usual label only for a list no file described.
     Ref<String> label;
-    if (Ref<String> text; style->GetListInfo()->GetNumberText(&text) && text) {
-        label = String::create(ListInfo::FillNumberText(text->view(), level, [&](uint32_t shown) {
+    if (numberText) {
+        label = String::create(ListInfo::FillNumberText(numberText->view(), level, [&](uint32_t shown) {
             uint32_t count = 1;
             if (shown == level) count = number;
             else paragraph->GetNumberOfEnclosingLevel(shown, &count);

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "engine/formats/doc/DocFieldRecords.h"
+#include "engine/formats/doc/DocPlainText.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -125,6 +127,9 @@ public:
     Ref<DTTM> m_pDTTMDel;
     // Begins met past kMostNestedFields whose ends have not come yet.
     uint32_t m_uiUntrackedFields_ = 0;
+    // The story's list counts as the file gives them, and what the model keeps of them.
+    DocPlainText::DocListCounter m_listCounts{m_pDOCDocument};
+    ListNumberKeeper m_listNumbers;
 };
 
 }  // namespace tsr

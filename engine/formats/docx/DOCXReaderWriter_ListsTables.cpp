@@ -155,6 +155,20 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
         levels[seen] = make<ListStyle>();
         SetupListLevelStyle(levels[seen++].get(), lvl);
     }
+    // An instance's level overrides that carry a whole level stand in for the definition's.
+    if (const XMLTag* instance = num->m_pNum.get()) {
+        for (uint32_t i = 0; i < instance->GetSubTagCount(); ++i) {
+            XMLTag* override_ = instance->GetSubTag(i);
+            if (!DOCXHelper::elementNameIs(override_, prefix->view(), u"lvlOverride")) continue;
+            XMLTag* lvl = override_->FindSubTagEx(prefix.get(), String::literal(u"lvl").get(), 0);
+            const int64_t at = IntegerValueOfDOCXText(
+                override_->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ilvl").get()).get());
+            if (!lvl || at < 0 || at >= kDOCXMostListLevels) continue;
+            elements[size_t(at)] = lvl;
+            levels[size_t(at)] = make<ListStyle>();
+            SetupListLevelStyle(levels[size_t(at)].get(), lvl);
+        }
+    }
     if (level >= levels.size() || !levels[level]) return bullet;
     const ListStyle* shown = levels[level].get();
     if (shown->GetStyle() == ListStyle::kNone) {
@@ -164,6 +178,8 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
             text.erase(at, at + 1 < text.size() && text[at + 1] >= u'1' && text[at + 1] <= u'9' ? 2 : 1);
         bullet.shown = true;
         bullet.text = String::create(text);
+        // The page still shows the other levels' numbers the text names, as LibreOffice does.
+        bullet.numberText = numberTextOfLevel(levels, *shown);
         return bullet;
     }
     if (shown->GetStyle() != ListStyle::kBullet) {
@@ -193,6 +209,97 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
     if (!bullet.shown) return;
     if (bullet.text) info->SetBulletText_(bullet.text.get());
     if (bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());
+}
+
+namespace {
+
+DocFromDOCXHelper::ListCounting listCountingOf(const DOCXListNum* num, DOCXDocument* document) {
+    DocFromDOCXHelper::ListCounting counting;
+    counting.restart.fill(-1);
+    DOCXNumbering* numbering = document ? document->m_pNumbering.get() : nullptr;
+    DOCXListAbstractNum* abstractNum =
+        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+    XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
+    if (!definition) return counting;
+    counting.definition = definition;
+    Ref<String> prefix = definition->GetNamespace();
+    if (!prefix) prefix = String::literal(u"w");
+    const std::u16string_view p = prefix->view();
+    // A level without a start starts at 0, as the format has it.
+    for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount() && seen < kDOCXMostListLevels; ++i) {
+        XMLTag* lvl = definition->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(lvl, p, u"lvl")) continue;
+        if (XMLTag* start = lvl->FindSubTagEx(prefix.get(), String::literal(u"start").get(), 0))
+            counting.start[seen] =
+                std::max<int64_t>(0, IntegerValueOfDOCXText(listLevelValue(start, prefix.get()).get()));
+        if (XMLTag* restart = lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlRestart").get(), 0))
+            counting.restart[seen] =
+                std::max<int64_t>(0, IntegerValueOfDOCXText(listLevelValue(restart, prefix.get()).get()));
+        if (XMLTag* text = lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlText").get(), 0)) {
+            Ref<String> value = listLevelValue(text, prefix.get());
+            DOCXReaderWriter::ForEachLevelTextPiece(
+                value.get(), false, [](char16_t) {},
+                [&](uint32_t named) { counting.shown[seen] |= uint16_t(1u << named); });
+        }
+        ++seen;
+    }
+    const XMLTag* instance = num->m_pNum.get();
+    for (uint32_t i = 0; instance && i < instance->GetSubTagCount(); ++i) {
+        XMLTag* override_ = instance->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(override_, p, u"lvlOverride")) continue;
+        const int64_t at = IntegerValueOfDOCXText(
+            override_->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ilvl").get()).get());
+        XMLTag* start = override_->FindSubTagEx(prefix.get(), String::literal(u"startOverride").get(), 0);
+        if (!start || at < 0 || at >= kDOCXMostListLevels) continue;
+        counting.start[size_t(at)] =
+            std::max<int64_t>(0, IntegerValueOfDOCXText(listLevelValue(start, prefix.get()).get()));
+        counting.startOverridden[size_t(at)] = true;
+    }
+    return counting;
+}
+
+uint32_t listCountStart(const DocFromDOCXHelper::ListCounting& counting, uint32_t level) {
+    return uint32_t(std::min<int64_t>(counting.start[level], UINT32_MAX));
+}
+
+}  // namespace
+
+void SetupParagraphNumberFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                                      uint32_t level, bool numbered) {
+    Ref<DOCXListNum> num = docxParagraph->m_pDOCXListNum.lock();
+    if (!num || level >= kDOCXMostListLevels) return;
+    auto [found, made] = context->m_listCounting.try_emplace(num.get());
+    if (made) found->second = listCountingOf(num.get(), context->GetDOCXDocument());
+    const DocFromDOCXHelper::ListCounting& counting = found->second;
+    if (!counting.definition) return;
+    auto [entry, fresh] = context->m_listCounts.try_emplace(counting.definition);
+    DocFromDOCXHelper::ListCounts& counts = entry->second;
+    if (fresh) counts.key = uint32_t(context->m_listCounts.size());
+    // A shallower level a label shows before any item of its own counts as used from its start.
+    for (uint32_t shallower = 0; shallower < level; ++shallower) {
+        if (counts.started[shallower] || !(counting.shown[level] & (1u << shallower))) continue;
+        counts.value[shallower] = listCountStart(counting, shallower);
+        counts.started[shallower] = true;
+    }
+    // An instance's start override restarts its level at the instance's first item there.
+    const bool overrideStarts =
+        counting.startOverridden[level] && context->m_startOverridesTaken.insert({num.get(), level}).second;
+    counts.value[level] =
+        counts.started[level] && !overrideStarts ? counts.value[level] + 1 : listCountStart(counting, level);
+    counts.started[level] = true;
+    // A deeper level restarts after this item unless its restart level says otherwise: 0 never,
+    // n only after an item at level n or above (the binary format's restart limit).
+    for (uint32_t deeper = level + 1; deeper < kDOCXMostListLevels; ++deeper) {
+        const int64_t restart = counting.restart[deeper];
+        if (restart < 0 || (restart != 0 && int64_t(level) <= restart)) counts.started[deeper] = false;
+    }
+    if (!numbered) return;
+    ListInfo* info = style->GetListInfo();
+    if (Ref<String> text; info->GetNumberText(&text) && text)
+        info->SetNumberText_(
+            String::create(context->m_listNumbers.SettleNumberText(text->view(), counts.key, level, counts.value))
+                .get());
+    context->m_listNumbers.StoreOn(info, counts.key, level, counts.value[level]);
 }
 
 namespace {

@@ -6,15 +6,18 @@
 //
 // Offsets in the model count the same glyph positions as the part objects, with one exception:
 // a paragraph that ends a section, or holds a field's result, has no paragraph mark in the model.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "engine/formats/docx/DOCXStyles.h"
 #include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -101,6 +104,30 @@ public:
     // paragraph asks: the package does not change while it is read, and a long list would
     // otherwise read its level's definition again for every item.
     std::map<std::pair<const DOCXListNum*, uint32_t>, ListLevelBullet> m_listLevelBullets;
+
+    // How a list instance counts, read the first time one of its paragraphs asks: its abstract
+    // definition, each level's start (an instance's start override in its place) and restart
+    // level (-1 where none is given), and which levels the instance overrides the start of.
+    struct ListCounting {
+        const XMLTag* definition = nullptr;
+        std::array<int64_t, 9> start{};
+        std::array<int64_t, 9> restart{};
+        std::array<bool, 9> startOverridden{};
+        // Per level, the levels its text shows ("%N"), one bit each.
+        std::array<uint16_t, 9> shown{};
+    };
+    std::map<const DOCXListNum*, ListCounting> m_listCounting;
+    // The counts of each abstract definition's levels as the paragraphs come: instances of one
+    // definition number on together, as the programs that write them show them.
+    struct ListCounts {
+        std::array<uint32_t, 9> value{};
+        std::array<bool, 9> started{};
+        uint32_t key = 0;
+    };
+    std::map<const XMLTag*, ListCounts> m_listCounts;
+    // The instance levels whose start override has taken effect.
+    std::set<std::pair<const DOCXListNum*, uint32_t>> m_startOverridesTaken;
+    ListNumberKeeper m_listNumbers;
 
     // The run formatting a paragraph's style gives (through the styles it is based on, with the
     // conditional formatting of a table's style for the cell's bits): each value with whether the
@@ -208,6 +235,11 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level);
 // nothing for any other level.
 void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       uint32_t level);
+// A list paragraph's count as its file gives it (each definition's levels counted in reading
+// order, bullets too); a numbered one keeps what the model needs of it (ListNumberKeeper), its
+// label the counts the page would not find.
+void SetupParagraphNumberFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                                      uint32_t level, bool numbered);
 // "none" 0, "bullet" 1, then the other formats from 2 in alphabetical order; anything else 14
 // (decimal). Letter case counts.
 int32_t NumFmtToListStyle(const String* format);

@@ -109,6 +109,7 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         style->SetIndentLevel_(level);
         // A bullet's text and font; a level numbered "none" the text it shows in place of a number.
         SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
+        SetupParagraphNumberFromDOCXList(style, docxParagraph, context, level, !bulleted);
     }
     const DOCXStyleParagraphFormatting* chained = nullptr;
     DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr);

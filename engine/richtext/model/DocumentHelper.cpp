@@ -51,6 +51,7 @@ Ref<String> GetNumberStringForListStyle(int32_t format, uint32_t number) {
         case kListLowerLetter: text = GetNumberStringForLowerLetter(number); break;
         case kListLowerRoman: text = GetNumberStringForLowerRoman(number); break;
         case kListNumberInDash: text = GetNumberStringForNumberInDash(number); break;
+        case kListOrdinal: text = GetNumberStringForOrdinal(number); break;
         case kListUpperLetter: text = GetNumberStringForUpperLetter(number); break;
         case kListUpperRoman: text = GetNumberStringForUpperRoman(number); break;
         default: break;
@@ -168,6 +169,18 @@ Ref<String> GetNumberStringForUpperRoman(uint32_t number) { return GetNumberStri
 
 Ref<String> GetNumberStringForChicago(uint32_t number) {
     return GetNumberStringForCharacterSet(number, kChicagoSymbols, 4);
+}
+
+Ref<String> GetNumberStringForOrdinal(uint32_t number) {
+    if (number == 0) return GetNumberStringForDecimal(number);
+    const uint32_t lastTwo = number % 100;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (number % 10 == 1) suffix = "st";
+        else if (number % 10 == 2) suffix = "nd";
+        else if (number % 10 == 3) suffix = "rd";
+    }
+    return String::create(asciiListNumberText(std::to_string(number) + suffix));
 }
 
 Ref<String> GetNumberStringForDecimalZero(uint32_t number) {
