@@ -144,6 +144,7 @@ void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, 
     const std::array<uint32_t, DocPlainText::DocListCounter::kLevels> counts =
         placed ? state->m_listCounts.Count(place) : std::array<uint32_t, DocPlainText::DocListCounter::kLevels>{};
     const uint32_t fileCount = counts[place.level];
+    if (numbered) style->GetListInfo()->SetLabelFollow_(level->pLvlf->ixchFollow);
     // A level numbered "none" still shows the other levels' numbers its text names.
     if (numbered)
         style->GetListInfo()->SetNumberText_(

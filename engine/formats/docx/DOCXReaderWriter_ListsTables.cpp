@@ -171,6 +171,11 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
     }
     if (level >= levels.size() || !levels[level]) return bullet;
     const ListStyle* shown = levels[level].get();
+    if (XMLTag* suffix = elements[level]->FindSubTagEx(prefix.get(), String::literal(u"suff").get(), 0)) {
+        Ref<String> value = listLevelValue(suffix, prefix.get());
+        if (value && value->view() == u"space") bullet.labelFollow = ListInfo::kFollowSpace;
+        else if (value && value->view() == u"nothing") bullet.labelFollow = ListInfo::kFollowNothing;
+    }
     if (shown->GetStyle() == ListStyle::kNone) {
         // "%1" and the like name numbers this level does not draw.
         std::u16string text = shown->GetFormat() ? shown->GetFormat()->u16() : std::u16string();
@@ -205,7 +210,10 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
     if (made) found->second = listLevelBulletOf(num.get(), context->GetDOCXDocument(), level);
     const DocFromDOCXHelper::ListLevelBullet& bullet = found->second;
     ListInfo* info = style->GetListInfo();
-    if (bullet.numberText) info->SetNumberText_(bullet.numberText.get());
+    if (bullet.numberText) {
+        info->SetNumberText_(bullet.numberText.get());
+        info->SetLabelFollow_(bullet.labelFollow);
+    }
     if (!bullet.shown) return;
     if (bullet.text) info->SetBulletText_(bullet.text.get());
     if (bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());

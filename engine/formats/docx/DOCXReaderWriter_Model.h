@@ -99,6 +99,8 @@ public:
         Ref<String> fontName;
         // A numbered level's label as the paragraph's list info keeps it (ListInfo::GetNumberText).
         Ref<String> numberText;
+        // What follows it ("suff"): ListInfo's tab, space or nothing.
+        uint32_t labelFollow = 0;
     };
     // Per list and level (its place among the definition's levels), made the first time a
     // paragraph asks: the package does not change while it is read, and a long list would

@@ -129,7 +129,8 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         }
         chained = &found->second;
     }
-    const int16_t firstLine = docxParagraph->GetFirstLeftMargin(chained);
+    const int16_t firstLine =
+        inList ? docxParagraph->GetFirstLeftMargin(level, chained) : docxParagraph->GetFirstLeftMargin(chained);
     const int16_t left = docxParagraph->GetLeftMargin(level, 0, chained);
     int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
     int16_t before = docxParagraph->GetTopMargin(0, chained);

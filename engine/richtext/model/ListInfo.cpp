@@ -72,6 +72,12 @@ bool ListInfo::GetNumberFromZero(bool* place) const {
                                       [place](const ListInfo* i) { return i->GetNumberFromZero(place); });
 }
 
+bool ListInfo::GetLabelFollow(uint32_t* place) const {
+    return resolveInfoValue<ListInfo>(this, kLabelFollowBit, m_uiLabelFollow, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetLabelFollow(place); });
+}
+
 namespace {
 
 std::u16string listLetters(uint32_t number, char16_t a) {
@@ -213,6 +219,11 @@ void ListInfo::SetNumberFromZero_(bool fromZero) {
     m_wMask_ = fromZero ? uint16_t(m_wMask_ | kNumberFromZeroBit) : uint16_t(m_wMask_ & ~kNumberFromZeroBit);
 }
 
+void ListInfo::SetLabelFollow_(uint32_t follow) {
+    m_uiLabelFollow = follow <= kFollowNothing ? follow : kFollowTab;
+    m_wMask_ |= kLabelFollowBit;
+}
+
 Ref<InfoBase> ListInfo::copy() const {
     auto info = make<ListInfo>(m_pOwner_.get());
     setContent(info);
@@ -234,6 +245,7 @@ void ListInfo::setContent(InfoBase* target) const {
     if (m_wMask_ & kNumberTextBit) info->m_psNumberText = m_psNumberText;
     if (m_wMask_ & kListKeyBit) info->m_uiListKey = m_uiListKey;
     if (m_wMask_ & kNumberFromZeroBit) info->m_bNumberFromZero = m_bNumberFromZero;
+    if (m_wMask_ & kLabelFollowBit) info->m_uiLabelFollow = m_uiLabelFollow;
 }
 
 ListNumberKeeper::Stored ListNumberKeeper::Store(uint32_t key, uint32_t level, uint32_t fileCount) {

@@ -26,6 +26,9 @@ public:
     static constexpr uint16_t kNumberTextBit = 0x1000;
     static constexpr uint16_t kListKeyBit = 0x2000;
     static constexpr uint16_t kNumberFromZeroBit = 0x4000;
+    static constexpr uint16_t kLabelFollowBit = 0x8000;
+    // What follows a file's label before the paragraph's text.
+    enum LabelFollow : uint32_t { kFollowTab = 0, kFollowSpace = 1, kFollowNothing = 2 };
     // How a numbered paragraph writes its number, in the order both slide formats list them
     // ("a.", "A.", "1)", "1.", "(i)", "i)", "i.", "I.", "(a)", "a)", "(A)", "A)", "(1)", "1",
     // "(I)", "I)").
@@ -84,6 +87,9 @@ public:
     // Whether a number of 0 is the paragraph's own count (a level that starts at 0) rather than
     // "go on from the paragraph before".
     bool GetNumberFromZero(bool* place) const;
+    // What follows the file's label: a tab to the next stop (the hanging indent's end first), a
+    // space, or nothing.
+    bool GetLabelFollow(uint32_t* place) const;
     // From the resolved flags, an unresolved one counting as false.
     bool GetNumberedList() const;
     bool GetBulletedList() const;
@@ -102,6 +108,8 @@ public:
     void SetNumberText_(String* text);
     void SetListKey_(uint32_t key);
     void SetNumberFromZero_(bool fromZero);
+    // A value outside the three is stored as a tab.
+    void SetLabelFollow_(uint32_t follow);
 
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then each value set here.
@@ -124,6 +132,7 @@ private:
     Ref<String> m_psNumberText;
     uint32_t m_uiListKey = 0;
     bool m_bNumberFromZero = false;
+    uint32_t m_uiLabelFollow = kFollowTab;
 };
 
 // The number formats' writing lives with the model's other helpers; a format that writes no
