@@ -708,6 +708,13 @@ TEST(TessaryWordPages, AListCountsAsItsFileCountsIt) {
         ASSERT_NE(theirs.find("b)Damson3.Elder"), std::string::npos) << theirs;
         ASSERT_NE(theirs.find(hazel), std::string::npos) << theirs;
         EXPECT_EQ(textOf(out), theirs);
+        // The text file's labels are counted by the same reading.
+        const std::string text = folder.native("counts.txt");
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), text}).status, 0);
+        std::string labels = tsr::testing::ReadFileText(text);
+        std::erase_if(labels, [](char c) { return c == ' ' || c == '\n'; });
+        EXPECT_NE(labels.find(std::string("b)Damson3.ElderBetweenthelists.7.Figa)Grape") + hazel), std::string::npos)
+            << labels;
     }
 }
 

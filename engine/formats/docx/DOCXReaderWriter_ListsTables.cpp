@@ -219,10 +219,17 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
     if (bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());
 }
 
-namespace {
+}  // namespace tsr::DOCXReaderWriter
 
-DocFromDOCXHelper::ListCounting listCountingOf(const DOCXListNum* num, DOCXDocument* document) {
-    DocFromDOCXHelper::ListCounting counting;
+namespace tsr {
+
+using DOCXReaderWriter::ForEachLevelTextPiece;
+using DOCXReaderWriter::IntegerValueOfDOCXText;
+using DOCXReaderWriter::kDOCXMostListLevels;
+using DOCXReaderWriter::listLevelValue;
+
+DOCXListCounter::Counting DOCXListCounter::countingOf(const DOCXListNum* num, DOCXDocument* document) {
+    Counting counting;
     counting.restart.fill(-1);
     DOCXNumbering* numbering = document ? document->m_pNumbering.get() : nullptr;
     DOCXListAbstractNum* abstractNum =
@@ -234,7 +241,7 @@ DocFromDOCXHelper::ListCounting listCountingOf(const DOCXListNum* num, DOCXDocum
     if (!prefix) prefix = String::literal(u"w");
     const std::u16string_view p = prefix->view();
     // A level without a start starts at 0, as the format has it.
-    for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount() && seen < kDOCXMostListLevels; ++i) {
+    for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount() && seen < kLevels; ++i) {
         XMLTag* lvl = definition->GetSubTag(i);
         if (!DOCXHelper::elementNameIs(lvl, p, u"lvl")) continue;
         if (XMLTag* start = lvl->FindSubTagEx(prefix.get(), String::literal(u"start").get(), 0))
@@ -245,7 +252,7 @@ DocFromDOCXHelper::ListCounting listCountingOf(const DOCXListNum* num, DOCXDocum
                 std::max<int64_t>(0, IntegerValueOfDOCXText(listLevelValue(restart, prefix.get()).get()));
         if (XMLTag* text = lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlText").get(), 0)) {
             Ref<String> value = listLevelValue(text, prefix.get());
-            DOCXReaderWriter::ForEachLevelTextPiece(
+            ForEachLevelTextPiece(
                 value.get(), false, [](char16_t) {},
                 [&](uint32_t named) { counting.shown[seen] |= uint16_t(1u << named); });
         }
@@ -266,48 +273,47 @@ DocFromDOCXHelper::ListCounting listCountingOf(const DOCXListNum* num, DOCXDocum
     return counting;
 }
 
-uint32_t listCountStart(const DocFromDOCXHelper::ListCounting& counting, uint32_t level) {
-    return uint32_t(std::min<int64_t>(counting.start[level], UINT32_MAX));
+const DOCXListCounter::Counts* DOCXListCounter::Count(const DOCXListNum* num, uint32_t level, DOCXDocument* document) {
+    if (!num || level >= kLevels) return nullptr;
+    auto [found, made] = m_counting.try_emplace(num);
+    if (made) found->second = countingOf(num, document);
+    const Counting& counting = found->second;
+    if (!counting.definition) return nullptr;
+    auto [entry, fresh] = m_counts.try_emplace(counting.definition);
+    Counts& counts = entry->second;
+    if (fresh) counts.key = uint32_t(m_counts.size());
+    const auto startOf = [&](uint32_t at) { return uint32_t(std::min<int64_t>(counting.start[at], UINT32_MAX)); };
+    for (uint32_t shallower = 0; shallower < level; ++shallower) {
+        if (counts.started[shallower] || !(counting.shown[level] & (1u << shallower))) continue;
+        counts.value[shallower] = startOf(shallower);
+        counts.started[shallower] = true;
+    }
+    const bool overrideStarts = counting.startOverridden[level] && m_startOverridesTaken.insert({num, level}).second;
+    counts.value[level] = counts.started[level] && !overrideStarts ? counts.value[level] + 1 : startOf(level);
+    counts.started[level] = true;
+    for (uint32_t deeper = level + 1; deeper < kLevels; ++deeper) {
+        const int64_t restart = counting.restart[deeper];
+        if (restart < 0 || (restart != 0 && int64_t(level) <= restart)) counts.started[deeper] = false;
+    }
+    return &counts;
 }
 
-}  // namespace
+}  // namespace tsr
+
+namespace tsr::DOCXReaderWriter {
 
 void SetupParagraphNumberFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       uint32_t level, bool numbered) {
     Ref<DOCXListNum> num = docxParagraph->m_pDOCXListNum.lock();
-    if (!num || level >= kDOCXMostListLevels) return;
-    auto [found, made] = context->m_listCounting.try_emplace(num.get());
-    if (made) found->second = listCountingOf(num.get(), context->GetDOCXDocument());
-    const DocFromDOCXHelper::ListCounting& counting = found->second;
-    if (!counting.definition) return;
-    auto [entry, fresh] = context->m_listCounts.try_emplace(counting.definition);
-    DocFromDOCXHelper::ListCounts& counts = entry->second;
-    if (fresh) counts.key = uint32_t(context->m_listCounts.size());
-    // A shallower level a label shows before any item of its own counts as used from its start.
-    for (uint32_t shallower = 0; shallower < level; ++shallower) {
-        if (counts.started[shallower] || !(counting.shown[level] & (1u << shallower))) continue;
-        counts.value[shallower] = listCountStart(counting, shallower);
-        counts.started[shallower] = true;
-    }
-    // An instance's start override restarts its level at the instance's first item there.
-    const bool overrideStarts =
-        counting.startOverridden[level] && context->m_startOverridesTaken.insert({num.get(), level}).second;
-    counts.value[level] =
-        counts.started[level] && !overrideStarts ? counts.value[level] + 1 : listCountStart(counting, level);
-    counts.started[level] = true;
-    // A deeper level restarts after this item unless its restart level says otherwise: 0 never,
-    // n only after an item at level n or above (the binary format's restart limit).
-    for (uint32_t deeper = level + 1; deeper < kDOCXMostListLevels; ++deeper) {
-        const int64_t restart = counting.restart[deeper];
-        if (restart < 0 || (restart != 0 && int64_t(level) <= restart)) counts.started[deeper] = false;
-    }
-    if (!numbered) return;
+    const DOCXListCounter::Counts* counts =
+        num ? context->m_listCounter.Count(num.get(), level, context->GetDOCXDocument()) : nullptr;
+    if (!counts || !numbered) return;
     ListInfo* info = style->GetListInfo();
     if (Ref<String> text; info->GetNumberText(&text) && text)
         info->SetNumberText_(
-            String::create(context->m_listNumbers.SettleNumberText(text->view(), counts.key, level, counts.value))
+            String::create(context->m_listNumbers.SettleNumberText(text->view(), counts->key, level, counts->value))
                 .get());
-    context->m_listNumbers.StoreOn(info, counts.key, level, counts.value[level]);
+    context->m_listNumbers.StoreOn(info, counts->key, level, counts->value[level]);
 }
 
 namespace {

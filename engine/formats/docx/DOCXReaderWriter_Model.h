@@ -63,6 +63,45 @@ class XMLTag;
 
 // The state of one conversion: the package, the header or footer part being converted, the
 // complex fields open at this point of the walk, and per kind the latest header or footer met.
+// The counts of a package's list paragraphs as its file gives them, in reading order, for the
+// labels of both the plain text and the pages. The instances of one abstract definition number on
+// together, as the programs that write them show them; an instance's start override restarts its
+// level at the instance's first item there; a deeper level restarts after a shallower item unless
+// its restart level says otherwise (0 never, n only after an item at level n or above, the binary
+// format's restart limit); a shallower level a label shows before any item of its own counts as
+// used from its start.
+class DOCXListCounter {
+public:
+    static constexpr uint32_t kLevels = 9;
+    struct Counts {
+        std::array<uint32_t, kLevels> value{};
+        std::array<bool, kLevels> started{};
+        // The definition's place among those counted, from 1.
+        uint32_t key = 0;
+    };
+    // Counts an item of the instance at the level; none for an instance without a definition.
+    const Counts* Count(const DOCXListNum* num, uint32_t level, DOCXDocument* document);
+
+private:
+    // How an instance counts, read the first time one of its paragraphs asks: its definition,
+    // each level's start (the instance's start override in its place) and restart level (-1
+    // where none is given), the levels it overrides the start of, and per level the levels its
+    // text shows ("%N"), one bit each.
+    struct Counting {
+        const XMLTag* definition = nullptr;
+        std::array<int64_t, kLevels> start{};
+        std::array<int64_t, kLevels> restart{};
+        std::array<bool, kLevels> startOverridden{};
+        std::array<uint16_t, kLevels> shown{};
+    };
+    static Counting countingOf(const DOCXListNum* num, DOCXDocument* document);
+
+    std::map<const DOCXListNum*, Counting> m_counting;
+    std::map<const XMLTag*, Counts> m_counts;
+    // The instance levels whose start override has taken effect.
+    std::set<std::pair<const DOCXListNum*, uint32_t>> m_startOverridesTaken;
+};
+
 class DocFromDOCXHelper : public ParseOpenXMLHelper {
 public:
     explicit DocFromDOCXHelper(DOCXDocument* document);
@@ -107,28 +146,7 @@ public:
     // otherwise read its level's definition again for every item.
     std::map<std::pair<const DOCXListNum*, uint32_t>, ListLevelBullet> m_listLevelBullets;
 
-    // How a list instance counts, read the first time one of its paragraphs asks: its abstract
-    // definition, each level's start (an instance's start override in its place) and restart
-    // level (-1 where none is given), and which levels the instance overrides the start of.
-    struct ListCounting {
-        const XMLTag* definition = nullptr;
-        std::array<int64_t, 9> start{};
-        std::array<int64_t, 9> restart{};
-        std::array<bool, 9> startOverridden{};
-        // Per level, the levels its text shows ("%N"), one bit each.
-        std::array<uint16_t, 9> shown{};
-    };
-    std::map<const DOCXListNum*, ListCounting> m_listCounting;
-    // The counts of each abstract definition's levels as the paragraphs come: instances of one
-    // definition number on together, as the programs that write them show them.
-    struct ListCounts {
-        std::array<uint32_t, 9> value{};
-        std::array<bool, 9> started{};
-        uint32_t key = 0;
-    };
-    std::map<const XMLTag*, ListCounts> m_listCounts;
-    // The instance levels whose start override has taken effect.
-    std::set<std::pair<const DOCXListNum*, uint32_t>> m_startOverridesTaken;
+    DOCXListCounter m_listCounter;
     ListNumberKeeper m_listNumbers;
 
     // The run formatting a paragraph's style gives (through the styles it is based on, with the
