@@ -1062,7 +1062,7 @@ TEST(TessaryWordPages, HiddenTextStaysHiddenThroughEverySave) {
 
 // Hidden text is not on the page (tests/fixtures/wordpages/NOTE, hidden_text): the words of our
 // PDF of the .docx and of LibreOffice's .doc are LibreOffice's, in its order, and the first line's
-// words end within 3 points of its; `cat` of the .docx leaves the hidden runs out too. Printed,
+// words end within 3 points of its; `cat` and the .txt output of both leave them out too. Printed,
 // the hidden runs added seven words and pushed the line's end past the margin.
 TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
@@ -1082,11 +1082,20 @@ TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
             if (i < 11) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 3) << ours[i].text;
         }
     }
-    const TessaryRun cat = RunTessary({"cat", FixturePath("wordpages/hidden_text.docx")});
-    ASSERT_EQ(cat.status, 0) << cat.err;
-    EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out),
-              (std::vector<std::string>{"Shown before shown between shown again styled but shown shown last.",
-                                        "A second paragraph, all of it shown."}));
+    // `cat` and the .txt output of both forms leave them out too (a .doc's printed them, its plain
+    // text being read from the file's own text and runs).
+    const std::vector<std::string> shown = {"Shown before shown between shown again styled but shown shown last.",
+                                            "A second paragraph, all of it shown."};
+    for (const char* fixture : {"wordpages/hidden_text.docx", "wordpages/hidden_text.doc"}) {
+        SCOPED_TRACE(fixture);
+        const TessaryRun cat = RunTessary({"cat", FixturePath(fixture)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out), shown);
+        const std::string text = folder.native("hidden.txt");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), text});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::NormalisedTextLines(tsr::testing::ReadFileText(text)), shown);
+    }
 }
 
 // A .doc written again as .docx goes through the writer of new packages: a struck, double-struck,

@@ -603,6 +603,8 @@ public:
     // they leave these out. Not kept up to date by edits: a document read with its character runs
     // takes them from the runs instead (DocHelper::GetDeletedText).
     std::vector<std::pair<uint32_t, uint32_t>> m_DeletedText_;
+    // The hidden text's CP ranges, noted as m_DeletedText_ is.
+    std::vector<std::pair<uint32_t, uint32_t>> m_HiddenText_;
     // The symbols of the text as the file was read (a "(" whose run's sprmCSymbol gives the code
     // shown), as (CP, code), sorted by CP; kept as m_DeletedText_ is, for the plain-text writers.
     std::vector<std::pair<uint32_t, uint16_t>> m_SymbolCharacters_;

@@ -23,6 +23,7 @@ namespace {
 constexpr uint16_t kFmtBold = 0x0835;
 constexpr uint16_t kFmtItalic = 0x0836;
 constexpr uint16_t kFmtStrike = 0x0837;
+constexpr uint16_t kFmtVanish = 0x083C;
 constexpr uint16_t kFmtUnderline = 0x2A3E;
 constexpr uint16_t kFmtIco = 0x2A42;
 constexpr uint16_t kFmtCv = 0x6870;
@@ -195,6 +196,8 @@ void DOCDocument::SetTextFormat(uint32_t cp, uint32_t length, const CharacterFor
     if (bits & CharacterStyle::kHighlightColorBit) SetTextHighlightColor(cp, length, values.highlightColor);
     if (bits & CharacterStyle::kFontSizeBit) SetTextFontSize(cp, length, values.fontSize);
     if (bits & CharacterStyle::kFontNameBit) SetTextFontName(cp, length, values.fontName.get());
+    if (bits & CharacterFormatValues::kHiddenBit)
+        SetCharacterPropertyByte(cp, length, kFmtVanish, values.hidden ? 1 : 0);
 }
 
 void DOCDocument::SetParagraphFormat(uint32_t cp, uint32_t length, const ParagraphFormatValues& values, uint16_t bits) {
