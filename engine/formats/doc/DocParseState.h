@@ -117,7 +117,8 @@ public:
     uint32_t m_uiCHPXIndex = 0;
     Ref<DocParseField> m_pCurrentField;
     Ref<MutableArray> m_pListInfos = MutableArray::create();  // of CurrentListInfo
-    Ref<MutableArray> m_pListNumbers = MutableArray::create();  // of ListLevelInfo
+    // The model's own numbers of the list paragraphs, for levels that do not restart.
+    DocPlainText::ListLevelHistory m_listHistory;
     PlcfSpa* m_pPlcSpa = nullptr;  // borrowed
     bool m_bInsertRevision_ = false;
     bool m_bDeleteRevision_ = false;

@@ -141,12 +141,20 @@ uint32_t DocListCounter::startOf(const LSTF* list, const LFOData* data, uint32_t
     return format ? format->pLvlf->iStartAt : 1;
 }
 
-uint32_t DocListCounter::continuedStart(uint32_t level, uint8_t restartLimit) const {
-    for (auto entry = m_history.rbegin(); entry != m_history.rend(); ++entry) {
-        if (entry->first == level) return entry->second + 1;
-        if (entry->first <= restartLimit) return 1;
+void ListLevelHistory::Add(uint32_t level, uint32_t count) {
+    ++m_items;
+    if (level >= kLevels) return;
+    m_newest[level] = m_items;
+    m_count[level] = count;
+}
+
+uint32_t ListLevelHistory::ContinuedStart(uint32_t level, uint32_t restartLimit) const {
+    if (level >= kLevels || m_newest[level] == 0) return 1;
+    for (uint32_t other = 0; other <= restartLimit && other < kLevels; ++other) {
+        ++m_levelsLookedAt;
+        if (m_newest[other] > m_newest[level]) return 1;
     }
-    return 1;
+    return m_count[level] + 1;
 }
 
 bool DocListCounter::PlaceOf(const PAP& pap, Place* place) const {
@@ -180,10 +188,10 @@ const std::array<uint32_t, DocListCounter::kLevels>& DocListCounter::Count(const
     const LVLF* own = place.format->pLvlf.get();
     if (counter.started[level]) counter.value[level] += 1;
     else if (own->fNoRestart && !docLevelOverrideOf(place.data, level))
-        counter.value[level] = continuedStart(level, own->ilvlRestartLim);
+        counter.value[level] = m_history.ContinuedStart(level, own->ilvlRestartLim);
     else counter.value[level] = startOf(place.list, place.data, level);
     counter.started[level] = true;
-    m_history.emplace_back(level, own->nfc == kDocBulletFormat ? 0 : counter.value[level]);
+    m_history.Add(level, own->nfc == kDocBulletFormat ? 0 : counter.value[level]);
     for (uint32_t deeper = level + 1; deeper < kLevels; ++deeper) {
         const LVL* lower = LevelOf(place.list, place.data, deeper);
         if (!lower || !lower->pLvlf->fNoRestart || level <= lower->pLvlf->ilvlRestartLim)

@@ -54,6 +54,27 @@ char16_t BulletCharacterOfSymbolCode(char16_t ch);
 // The list style (a number format of the rich-text model) a level's number format stands for.
 int32_t ListStyleOfNumberFormat(uint8_t nfc);
 
+// Where a list level that does not restart begins again, from the items counted before it: on
+// from the newest count of its level in any list, or at 1 where an item at or above its restart
+// limit came since. Only each level's newest item is kept, so a question costs one look at each
+// level however many items came before.
+class ListLevelHistory {
+public:
+    static constexpr uint32_t kLevels = 9;
+    // Levels deeper than the deepest a list has are not kept.
+    void Add(uint32_t level, uint32_t count);
+    uint32_t ContinuedStart(uint32_t level, uint32_t restartLimit) const;
+    // The levels looked at by every question so far, for a check that the work stays bounded.
+    uint64_t LevelsLookedAt() const { return m_levelsLookedAt; }
+
+private:
+    // Per level, the newest item's place among all items (from 1; 0 for none) and its count.
+    std::array<uint64_t, kLevels> m_newest{};
+    std::array<uint32_t, kLevels> m_count{};
+    uint64_t m_items = 0;
+    mutable uint64_t m_levelsLookedAt = 0;
+};
+
 // The counts of a story's list paragraphs as the file gives them, in reading order, for the
 // labels of both the plain text and the pages. An override without level overrides numbers on
 // with every other such override of its list; one with level overrides counts apart, from its own
@@ -87,14 +108,10 @@ private:
         std::array<bool, kLevels> started{};
     };
     static uint32_t startOf(const LSTF* list, const LFOData* data, uint32_t level);
-    // Where a level that does not restart begins again: on from the newest count of its level in
-    // any list, or at 1 where an item at or above its restart limit came since.
-    uint32_t continuedStart(uint32_t level, uint8_t restartLimit) const;
-
     DOCDocument* m_document;
     std::map<uint64_t, Counter> m_counters;
-    // Each counted item's level and count, bullets counting 0, newest last.
-    std::vector<std::pair<uint32_t, uint32_t>> m_history;
+    // The counted items' levels and counts, bullets counting 0.
+    ListLevelHistory m_history;
 };
 
 // The base text of a field instruction that sets a phonetic guide over it (EQ with the overstrike
