@@ -183,8 +183,9 @@ Ref<String> GetNumberStringForOrdinal(uint32_t number) {
     return String::create(asciiListNumberText(std::to_string(number) + suffix));
 }
 
+// Only 1 to 9 take the leading zero: a count of 0 is written "0", as other word processors draw it.
 Ref<String> GetNumberStringForDecimalZero(uint32_t number) {
-    if (number > 9) return GetNumberStringForDecimal(number);
+    if (number == 0 || number > 9) return GetNumberStringForDecimal(number);
     return String::create(asciiListNumberText("0" + std::to_string(number)));
 }
 

@@ -63,7 +63,7 @@ TEST(DocumentHelper, NumberTextsOfEachFormat) {
         {DH::kListUpperRoman, 3999, u"MMMCMXCIX"},
         {DH::kListUpperRoman, 4000, u"MMMM"},
         {DH::kListUpperRoman, 0, u""},
-        {DH::kListDecimalZero, 0, u"00"},
+        {DH::kListDecimalZero, 0, u"0"},
         {DH::kListDecimalZero, 7, u"07"},
         {DH::kListDecimalZero, 10, u"10"},
         {DH::kListHex, 255, u"FF"},
