@@ -292,6 +292,20 @@ TEST(DocByteFormat, ListInfoCarriesANumberTextAndFillsItsCounts) {
     EXPECT_EQ(ListInfo::FillNumberText(text, 2, counts), u"(IV.aa)27");
     const std::u16string none{char16_t(0), char16_t(DocumentHelper::kListNone), u'.'};
     EXPECT_EQ(ListInfo::FillNumberText(none, 0, counts), u".");
+    // The list it counts in, a count of 0 of its own and what follows the label travel with it too.
+    info->SetListKey_(7);
+    info->SetNumberFromZero_(true);
+    info->SetLabelFollow_(ListInfo::kFollowSpace);
+    const std::vector<uint8_t> keyed = recordBytesOf(info.get());
+    auto keyedBack = make<ListInfo>();
+    readRecordInto(keyedBack.get(), keyed);
+    uint32_t key = 0;
+    bool fromZero = false;
+    EXPECT_TRUE(keyedBack->GetListKey(&key) && key == 7);
+    EXPECT_TRUE(keyedBack->GetNumberFromZero(&fromZero) && fromZero);
+    uint32_t follow = 0;
+    EXPECT_TRUE(keyedBack->GetLabelFollow(&follow) && follow == ListInfo::kFollowSpace);
+    EXPECT_EQ(recordBytesOf(keyedBack.get()), keyed);
 }
 
 TEST(DocByteFormat, NamedStyleRoundTripsAndRefusesAnOddNameByteCount) {
