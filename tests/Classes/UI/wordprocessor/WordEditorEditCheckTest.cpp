@@ -2,24 +2,24 @@
 // edits: a seeded script of text typed and Return pressed through the keys, stretches selected by
 // Shift and the arrows and deleted by Backspace, bold, italic, size and alignment set through the
 // tablet's format bar and its font popover or the phone's menus and docked font picker, stretches
-// (within a paragraph or over its marks) copied and pasted through the page's edit menu, tables and
-// pictures put in through the insert chooser (its tables page, and its media page as the photo
-// library hands a picture on), undo and redo through the bar's control or the menu's entries, and
-// saves through the save control's sheet or the menu's entry, now and then Save As through its form
-// under a new name, which the later saves go to. The .docx form edits a python-docx document on a
-// tablet, the .doc form a LibreOffice one on a phone. The script keeps its own record of every
-// character and its bold, italic and size, every paragraph's alignment and which paragraphs are a
-// table's: what it set is known, what it typed is not (typing takes its neighbour's look), pasted
-// text keeps the look it was copied with (a paragraph a pasted mark ends takes the copied one's
-// formatting, so its alignment is not known), a table's empty cells and a picture's anchor are
-// known by their place (the picture floats where its page shows it, so its anchor's place is read
-// from the editor), and the rest stands as the editor read it at opening. The script edits around
-// its tables, never in them. After each edit the editor's document must hold the record, every save
-// read back by our reader must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by
-// python-docx, the body's text and looks, or by the .doc piece-table reader, text only
-// (tests/fixtures/editcheck/read_saves.py). TSR_EDIT_CHECK_EDITS asks for more edits,
-// TSR_EDIT_CHECK_SEED for another seed, TSR_EDIT_CHECK_FORM (".docx" or ".doc") for that form
-// alone.
+// (within a paragraph, over its marks, or a paragraph whole with its mark) copied and pasted
+// through the page's edit menu, tables and pictures put in through the insert chooser (its tables
+// page, and its media page as the photo library hands a picture on), undo and redo through the
+// bar's control or the menu's entries, and saves through the save control's sheet or the menu's
+// entry, now and then Save As through its form under a new name, which the later saves go to. The
+// .docx form edits a python-docx document on a tablet, the .doc form a LibreOffice one on a phone.
+// The script keeps its own record of every character and its bold, italic and size, every
+// paragraph's alignment and which paragraphs are a table's: what it set is known, what it typed is
+// not (typing takes its neighbour's look), pasted text keeps the look it was copied with (a
+// paragraph a pasted mark ends takes the copied one's formatting, so its alignment is not known), a
+// table's empty cells and a picture's anchor are known by their place (the picture floats where its
+// page shows it, so its anchor's place is read from the editor), and the rest stands as the editor
+// read it at opening. The script edits around its tables, never in them. After each edit the
+// editor's document must hold the record, every save read back by our reader must too, and every
+// Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, the body's text and looks, or by the
+// .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py). TSR_EDIT_CHECK_EDITS
+// asks for more edits, TSR_EDIT_CHECK_SEED for another seed, TSR_EDIT_CHECK_FORM (".docx" or
+// ".doc") for that form alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -453,13 +453,18 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
                     *to = end;
                 };
-                // A stretch that may run over paragraph marks, never into a table. It does not end
-                // with a mark: the clipboard data keeps no mark after the last paragraph copied.
+                // A stretch that may run over paragraph marks, never into a table; a fourth of them
+                // a paragraph whole, from its start through its mark (the last one's stays).
                 auto selectAcross = [&](size_t* from, size_t* to) {
                     *from = somewhere();
                     size_t end = *from;
-                    for (uint64_t n = 1 + random() % 24; n > 0 && end < editable && !inTable(end); --n) ++end;
-                    while (end > *from && record.text[end - 1] == u'\r') --end;
+                    if (random() % 4 == 0) {
+                        while (*from > 0 && record.text[*from - 1] != u'\r' && record.text[*from - 1] != kRowMark)
+                            --*from;
+                        end = std::min(record.text.find(u'\r', *from) + 1, editable);
+                    } else {
+                        for (uint64_t n = 1 + random() % 24; n > 0 && end < editable && !inTable(end); --n) ++end;
+                    }
                     on.caretAt(*from);
                     for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
                     *to = end;
@@ -746,14 +751,16 @@ std::vector<std::string> pastedStyleLines(const std::string& path) {
 // paragraph's style and alignment, and the one holding the text after the caret keeps its own, in
 // the editor's document, in our reading of the save and in python-docx's (of LibreOffice's
 // conversion for the .doc). The copied paragraphs are aligned through the editor first, so that
-// their formatting differs from the target's, whose style differs from the last copied one's.
+// their formatting differs from the target's, whose style differs from the last copied one's. A
+// paragraph copied whole, its mark included, and pasted at another's start is a paragraph of its
+// own in its own style before the one pasted into.
 TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheTextAfterTheCaret) {
     struct PasteCase {
         WordEditCase form;
-        const char16_t* from;  // the copy starts at it, inside a paragraph
-        const char16_t* to;  // and ends after it, inside the next paragraph
+        const char16_t* from;  // the copy starts at it, inside or at the start of a paragraph
+        const char16_t* to;  // and ends after it, inside the next paragraph or after a mark
         const char16_t* into;  // the caret goes right before it
-        const char* was;  // the style line of the paragraph pasted into
+        const char* was;  // the style line of the paragraph pasted into, or null: the last line
         const char* first;  // the two lines it becomes
         const char* second;
     };
@@ -772,9 +779,25 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
          "Heading 1 | -",
          "Normal | -",
          "Heading 1 | -"},
+        {{".docx", "docx/pd_styles.docx", HeadlessHost::kTabletSize},
+         u"Quoted text",
+         u"upright here.\r",
+         u"After the table",
+         "Normal | - Tessary Term",
+         "Tessary Quote | -",
+         "Normal | - Tessary Term"},
+        {{".doc", "docx/lo_package.doc", HeadlessHost::kPhoneSize},
+         u"Package tests",
+         u"tests\r",
+         u"The end.",
+         nullptr,
+         // The document records its changes: the pasted words are an insertion, whose runs
+         // python-docx leaves out.
+         "Heading 1 |",
+         "Normal | -"},
     };
     for (const PasteCase& c : cases) {
-        SCOPED_TRACE(c.form.name);
+        SCOPED_TRACE(std::string(c.form.name) + ", " + wordUTF8(c.from));
         WordCheckEditor on(c.form);
         ASSERT_NE(on.document(), nullptr);
         const std::u16string text = wordRecordOf(on.document()).text;
@@ -827,8 +850,10 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
             continue;
         }
         // The target's line (its style's and runs' names are found on no other paragraph).
-        ASSERT_EQ(std::count(original.begin(), original.end(), c.was), 1) << c.was;
-        const size_t line = size_t(std::find(original.begin(), original.end(), c.was) - original.begin());
+        ASSERT_FALSE(original.empty());
+        if (c.was) ASSERT_EQ(std::count(original.begin(), original.end(), c.was), 1) << c.was;
+        const size_t line =
+            c.was ? size_t(std::find(original.begin(), original.end(), c.was) - original.begin()) : original.size() - 1;
         original[line] = c.first;
         original.insert(original.begin() + std::ptrdiff_t(line + 1), c.second);
         EXPECT_EQ(pastedStyleLines(saved), original);
