@@ -906,3 +906,65 @@ TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFo
         }
     }
 }
+
+// The caret on a table row's end mark, where the text input's selection can put it (the check's
+// caret came there after an undo): the mark takes no text, so the caret stands at the end of the
+// row's last cell, where it is drawn, and what is typed, pasted or broken there goes into that
+// cell, in the editor's document and in our reading of the save. The editor took none of it.
+TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
+    const WordEditCase forms[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
+    };
+    for (const WordEditCase& form : forms) {
+        SCOPED_TRACE(form.name);
+        WordCheckEditor on(form);
+        ASSERT_NE(on.document(), nullptr);
+        const size_t start = wordRecordOf(on.document()).text.find(u"Filler line 24");
+        ASSERT_NE(start, std::u16string::npos);
+        on.caretAt(start);
+        on.insertTable(2, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        WordRecord expected = wordRecordOf(on.document());
+        const size_t word = expected.text.find(u"Filler line 24");
+        ASSERT_NE(word, std::u16string::npos);
+        // The second row's mark, then the first's: each edit moves the marks after it.
+        const size_t first = expected.text.find(kRowMark, start);
+        const size_t second = expected.text.find(kRowMark, first + 1);
+        ASSERT_LT(second, word);
+        ASSERT_EQ(expected.text[second - 1], u'\r');
+        ASSERT_TRUE(expected.tabled[wordParagraphAt(expected, second - 1)]);
+        on.select(uint32_t(word + 7), uint32_t(word + 11));
+        on.menuAction("copy:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(second);
+        ASSERT_TRUE(on.host.insertText(u"typed"));
+        on.host.runUntilIdle();
+        wordInsert(expected, second - 1, u"typed");
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "typed";
+        on.caretAt(first);
+        on.menuAction("paste:");
+        ASSERT_FALSE(HasFatalFailure());
+        wordInsert(expected, first - 1, u"line");
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "pasted";
+        on.caretAt(first + 4);
+        on.key("Return");
+        ASSERT_TRUE(on.host.insertText(u"after"));
+        on.host.runUntilIdle();
+        wordInsert(expected, first + 3, u"\rafter");
+        const WordRecord held = wordRecordOf(on.document());
+        EXPECT_EQ(held.text, expected.text) << "broken";
+        EXPECT_EQ(held.tabled, expected.tabled) << "broken";
+        on.save();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
+        Ref<Data> data = Data::create(bytes.data(), bytes.size());
+        Ref<Document1> read = form.name == std::string(".doc")
+                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
+                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        ASSERT_NE(read, nullptr);
+        const WordRecord again = wordRecordOf(read.get());
+        EXPECT_EQ(again.text, expected.text) << "read back";
+        EXPECT_EQ(again.tabled, expected.tabled) << "read back";
+    }
+}
