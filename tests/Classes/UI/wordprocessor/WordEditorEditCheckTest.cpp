@@ -968,3 +968,56 @@ TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
         EXPECT_EQ(again.tabled, expected.tabled) << "read back";
     }
 }
+
+// A paste that makes the document a page longer, at its end, so that the new page comes on
+// screen below the displayed one: the new page has its page view (the count of pages the paste
+// takes left its slot empty, a blank on screen), and a table put in through the insert chooser at a
+// caret on it goes in (it went nowhere: the chooser finds no page view to act on). The check met
+// this on the phone after tables, breaks and a paste had brought the text to the page's end.
+TEST(WordEditorEditCheck, APageAPasteAddsIsShownAndTakesATableAtItsCaret) {
+    struct GrowCase {
+        WordEditCase form;
+        int paragraphs;  // copied whole and pasted at the end
+    };
+    const GrowCase cases[] = {
+        {{".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize}, 10},
+        {{".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize}, 10},
+    };
+    for (const GrowCase& c : cases) {
+        SCOPED_TRACE(c.form.name);
+        WordCheckEditor on(c.form);
+        ASSERT_NE(on.document(), nullptr);
+        DocumentInfo* info = on.page()->documentInfo();
+        const int pages = info->GetPageCount();
+        const std::u16string text = wordRecordOf(on.document()).text;
+        const size_t from = text.find(u"Filler line 30");
+        ASSERT_NE(from, std::u16string::npos);
+        size_t to = from;
+        for (int k = 0; k < c.paragraphs; ++k) to = text.find(u'\r', to) + 1;
+        on.caretAt(from);
+        for (size_t k = from; k < to; ++k) on.key("Shift+Right");
+        on.menuAction("copy:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(text.size() - 1);
+        on.menuAction("paste:");
+        ASSERT_FALSE(HasFatalFailure());
+        const std::u16string before = wordRecordOf(on.document()).text;
+        ASSERT_EQ(before.size(), text.size() + (to - from));
+        ASSERT_EQ(info->GetPageCount(), pages + 1);
+        const float top = on.page()->contentOffset().y, added = on.page()->YFromPage(pages);
+        ASSERT_LT(added, top + on.page()->frame().size.height) << "the new page is on screen";
+        EXPECT_NE(on.page()->GetPageViewFromPageInfo(info->GetPageInfo(pages)), nullptr) << "and has its view";
+        // A caret at the end of the last paragraph, on the new page.
+        const size_t at = before.size() - 1;
+        on.caretAt(at);
+        CoreTextPageInfo* holding = info->GetPageContainingDocumentPosition(info->insertionPoint(), false);
+        ASSERT_NE(holding, nullptr);
+        ASSERT_EQ(holding->pageNumber(), pages);
+        on.insertTable(1, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::u16string after = wordRecordOf(on.document()).text;
+        EXPECT_EQ(after.compare(0, at, before, 0, at), 0);
+        const std::u16string put = after.substr(at, after.size() - before.size());
+        EXPECT_TRUE(put == u"\r\r\r\a" || put == u"\r\r\a") << wordUTF8(put);
+    }
+}
