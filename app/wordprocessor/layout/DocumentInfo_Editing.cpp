@@ -467,8 +467,7 @@ bool DocumentInfo::canBackspaceFrom(DocumentPosition* p, bool atParagraphStart) 
 bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     if (!_document || !_mInsertionPoint || !selectionRange) return false;
     OwnEditScope own(this);
-    _mInsertionPoint->ClearCache();
-    selectionRange->ClearCache();
+    MoveInsertionPointOffRowMark();
     const bool empty = selectionRange->IsEmpty();
     if (!positionInsideItsText(_mInsertionPoint.get()) ||
         (!empty &&

@@ -910,7 +910,8 @@ TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFo
 // The caret on a table row's end mark, where the text input's selection can put it (the check's
 // caret came there after an undo): the mark takes no text, so the caret stands at the end of the
 // row's last cell, where it is drawn, and what is typed, pasted or broken there goes into that
-// cell, in the editor's document and in our reading of the save. The editor took none of it.
+// cell, and Backspace takes the cell's last character, in the editor's document and in our
+// reading of the save. The editor did none of it.
 TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
     const WordEditCase forms[] = {
         {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
@@ -942,6 +943,10 @@ TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
         on.host.runUntilIdle();
         wordInsert(expected, second - 1, u"typed");
         EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "typed";
+        on.caretAt(second + 5);
+        on.key("Backspace");
+        wordErase(expected, second + 3, second + 4);
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "deleted backward";
         on.caretAt(first);
         on.menuAction("paste:");
         ASSERT_FALSE(HasFatalFailure());
