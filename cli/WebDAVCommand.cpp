@@ -101,10 +101,15 @@ public:
     Ref<String> error;
     Ref<Object> result;
 
+    // The account whose listings report here: a failed one ends with its cause.
+    StorageService* service = nullptr;
+
     static void finished(Object* target, Object* argument) {
         auto* self = static_cast<WebDAVCommandTarget*>(target);
         self->done = true;
         self->result = argument;
+        if (const String* cause = self->service ? self->service->listingFailureCause() : nullptr)
+            self->error = String::create(cause->view());
     }
     static void failed(Object* target, Object* argument) {
         auto* self = static_cast<WebDAVCommandTarget*>(target);
@@ -275,6 +280,7 @@ int Run(const CommandLine& commandLine) {
     service->setup();
 
     Ref<WebDAVCommandTarget> target = make<WebDAVCommandTarget>();
+    target->service = service.get();
     for (StorageService::Pair pair :
          {StorageService::Pair::GetDocuments, StorageService::Pair::Loaded, StorageService::Pair::Saved,
           StorageService::Pair::Deleted, StorageService::Pair::CreatedFolder})

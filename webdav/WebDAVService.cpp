@@ -307,6 +307,16 @@ void WebDAVService::postFailure(Ref<String> error, bool leaveFileList) {
     });
 }
 
+// A listing's failure goes to the level that waits for it (none: the top folder's), not to the
+// error pair.
+void WebDAVService::postListingFailure(Ref<WebDAVFolder> folder, Ref<String> error, bool leaveFileList) {
+    Ref<WebDAVService> self(this);
+    onMainThread([self, folder, error, leaveFileList] {
+        self->listingFailed(folder.get(), kWebDAVErrorCode, error.get());
+        if (leaveFileList) self->popFileListControllerWithDelay();
+    });
+}
+
 // --- credentials ---
 
 void WebDAVService::checkCredentials() {
@@ -351,9 +361,10 @@ bool WebDAVService::loadFilesInBackground(bool modal) {
     startWebDAVThread([self, root, to] {
         Ref<MutableArray> items;
         Ref<String> error;
+        if (!to.server) error = CloudRirizoReruzu::LocalizeString(u"the account names no server"_s, nullptr);
         if (!to.server || !WebDAVClientHelper::GetWebDAVItems(to.context, root, to.server, to.port, to.ssl, to.userName,
                                                               to.password, 0, &items, &error)) {
-            self->postFailure(error, true);
+            self->postListingFailure(nullptr, error, true);
             return;
         }
         onMainThread([self, root, items] {
@@ -374,7 +385,7 @@ void WebDAVService::loadFolderFilesInThread(WebDAVFolder* folder) {
     Ref<String> error;
     if (!WebDAVClientHelper::GetWebDAVItems(to.context, folder->m_psHRef, to.server, to.port, to.ssl, to.userName,
                                             to.password, 0, &items, &error)) {
-        postFailure(error, false);
+        postListingFailure(keep, error, false);
         return;
     }
     onMainThread([self, keep, items] {

@@ -113,6 +113,7 @@ private:
     Connection connection(const WebDAVItem* item);
     // Reports a failed client call on the main thread.
     void postFailure(Ref<String> error, bool leaveFileList);
+    void postListingFailure(Ref<WebDAVFolder> folder, Ref<String> error, bool leaveFileList);
 
     mutable std::mutex m_ContextLock;
     Ref<WebDAVAuthContext> m_pAuthContext;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CloudSDK/Services/CloudErrorOb.h"
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
@@ -260,6 +261,46 @@ void StorageService::getFilesFinished(CloudBaseItem* folder) { invoke(Pair::GetD
 void StorageService::listingEnded(CloudBaseItem* folder) {
     if (m_iFoldersLeftToLoad > 0) --m_iFoldersLeftToLoad;
     getFilesFinished(folder);
+}
+
+// A failed listing used to end as an empty answer without a word, or not at all (its level busy
+// for ever), and its error went to whatever screen the error pair last named.
+void StorageService::listingFailed(CloudBaseItem* folder, int32_t code, const String* message) {
+    Ref<StorageService> self(this);
+    Ref<CloudBaseItem> held(folder);
+    if (m_iFoldersLeftToLoad > 0) --m_iFoldersLeftToLoad;
+    std::u16string cause(CR::IsEmptySafe(message) ? failureCauseText(code)->view() : message->view());
+    // The sentence ends with its own full stop.
+    while (!cause.empty() && (cause.back() == u'.' || cause.back() == u' ')) cause.pop_back();
+    m_psListingFailureCause = String::create(cause);
+    m_psListingFailure = CR::Replace(CR::LocalizeString(u"FOLDER_NOT_LISTED_X"_s, nullptr), u"{0}"_s,
+                                     m_psListingFailureCause.get(), false);
+    // The list pair itself: an adapter's getFilesFinished takes its folder for the new top folder.
+    invoke(Pair::GetDocuments, folder);
+    m_psListingFailure = nullptr;
+    m_psListingFailureCause = nullptr;
+}
+
+Ref<String> StorageService::failureCauseText(int32_t code) {
+    const char16_t* key = u"the server could not be reached";
+    switch (code) {
+        case kCloudHTTPTransport: break;
+        case kCloudHTTPCancelled: key = u"the request was cancelled"; break;
+        case kCloudHTTPTimedOut: key = u"the server did not answer in time"; break;
+        case kCloudHTTPUntrustedServer: key = u"the server's certificate is not trusted"; break;
+        case kCloudHTTPTooManyRedirects:
+            key = u"the server redirected the request more than 5 times (a redirect loop)";
+            break;
+        case kCloudHTTPHeaderTooLarge: key = u"the server's answer has a head larger than 64 KB"; break;
+        case kCloudHTTPFile: key = u"a file on this device could not be read or written"; break;
+        case kCloudHTTPBadAnswer: key = u"the server's answer could not be read"; break;
+        default:
+            if (code >= 400 && code < 600)
+                return CR::Replace(CR::LocalizeString(u"the server refused the request (HTTP status {0})"_s, nullptr),
+                                   u"{0}"_s, String::fromUTF8(std::to_string(code)), false);
+            key = u"the server gave no reason";
+    }
+    return CR::LocalizeString(String::literal(key).get(), nullptr);
 }
 
 void StorageService::getSubFilesFinished(CloudBaseItem* folder) {

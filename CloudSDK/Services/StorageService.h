@@ -170,6 +170,18 @@ public:
     void listingSent() { ++m_iFoldersLeftToLoad; }
     void listingEnded(CloudBaseItem* folder);
     int32_t foldersLeftToLoad() const { return m_iFoldersLeftToLoad; }
+    // A listing that failed: refused, cut off before its answer, or never sent (call listingSent
+    // first either way). It ends as an answered one does, the folder (none for a top folder not
+    // made yet) going to the level that lists it, and while it is reported listingFailure() says
+    // why, for that level to show: the service's own message, else the failure code in words.
+    // Nothing goes to the error pair, whose target may be an open document's screen.
+    void listingFailed(CloudBaseItem* folder, int32_t code, const String* message);
+    const String* listingFailure() const { return m_psListingFailure.get(); }
+    // The cause alone, as the sentence's end.
+    const String* listingFailureCause() const { return m_psListingFailureCause.get(); }
+    // The words for one of the HTTP layer's failure codes (CloudHTTPFailureCode) or a refusing
+    // status, as the end of a sentence.
+    static Ref<String> failureCauseText(int32_t code);
     virtual void deleteFileFinished(CloudBaseItem* item);
     virtual void updateFileFinished(CloudBaseItem* item);
     virtual void doLoadFile(CloudBaseItem* item);
@@ -328,6 +340,8 @@ private:
     std::string m_sSecretsId;
     bool m_bRecordNeedsRewrite = false;
     int32_t m_iFoldersLeftToLoad = 0;
+    Ref<String> m_psListingFailure;
+    Ref<String> m_psListingFailureCause;
 };
 
 }  // namespace tsr

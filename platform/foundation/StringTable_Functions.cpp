@@ -19,7 +19,7 @@ constexpr StringTableEntry kFunctionHelpTexts[] = {
     {u"FUNCTION_ACCRINTM_SYNTAX", u"ACCRINTM(issue, settlement, rate, par, [basis])"},
     {u"FUNCTION_ACCRINT_DESC", u"Returns the interest accrued on a security that pays periodic interest."},
     {u"FUNCTION_ACCRINT_EXAMPLE", u"=ACCRINT(A2, A3, A4, 0.05, 1000, 2)"},
-    {u"FUNCTION_ACCRINT_SYNTAX", u"ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis])"},
+    {u"FUNCTION_ACCRINT_SYNTAX", u"ACCRINT(issue, first_interest, settlement, rate, par, frequency, [basis], [calc_method])"},
     {u"FUNCTION_ACOSH_DESC", u"Returns the hyperbolic arccosine of a number."},
     {u"FUNCTION_ACOSH_EXAMPLE", u"=ACOSH(2)"},
     {u"FUNCTION_ACOSH_SYNTAX", u"ACOSH(number)"},

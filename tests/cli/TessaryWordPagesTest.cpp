@@ -244,6 +244,36 @@ TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     }
 }
 
+// A VML text box that says nothing of its line has the format's default one (tests/fixtures/
+// wordpages/NOTE, vml_textboxes): our first page at 72 dpi is ruled where LibreOffice's is, the
+// first box's two sides and its top and bottom within 2 pixels, and the box saying stroked="f"
+// has none. The reader took a shape without a stroke colour or weight for one without a line, so
+// the peer folder's testWORD_emptyParaInTextbox.docx showed its two empty boxes not at all.
+TEST(TessaryWordPages, AVMLTextBoxHasTheFormatsDefaultLine) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/vml_textboxes.docx");
+    const std::string pdf = folder.native("ours.pdf"), ours = folder.native("ours"), theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Both pages drawn by the same rasteriser, whose thin lines are dark where they fall.
+    for (const auto& [from, to] : {std::pair{pdf, ours}, std::pair{fixture + ".lo.pdf", theirs}})
+        ASSERT_EQ(
+            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + to + "'").status, 0);
+    const auto [w, h] = pngSizeOf(ours + ".png");
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(ours + ".png"),
+                              b = tsr::testing::GreyOfPNGFile(theirs + ".png");
+    ASSERT_EQ(b.size(), a.size());
+    for (const bool horizontal : {false, true}) {
+        SCOPED_TRACE(horizontal ? "across" : "down");
+        const std::vector<double> mine = ruledLines(a, w, h, horizontal, 30), lo = ruledLines(b, w, h, horizontal, 30);
+        ASSERT_EQ(lo.size(), 2u);
+        ASSERT_EQ(mine.size(), lo.size()) << ::testing::PrintToString(mine);
+        for (size_t i = 0; i < lo.size(); ++i) EXPECT_NEAR(mine[i], lo[i], 2) << "line " << i;
+    }
+}
+
 // Headings whose list level is numbered "none" with an empty text (as LibreOffice writes its
 // outline, in a .docx and a .doc) show no number before them, as `cat` prints none.
 TEST(TessaryWordPages, ALevelNumberedNoneDrawsNoNumber) {
@@ -854,6 +884,55 @@ TEST(TessaryWordPages, ANestedCellsParagraphsStayInTheirCell) {
     expectLibreOfficesWordsInPlace("wordpages/nested_cell.doc", 49);
 }
 
+// A table's indent (w:tblInd, its own or its style's) moves it from the margin, a negative one
+// into the left margin (tests/fixtures/wordpages/NOTE, table_indent): every word of LibreOffice's
+// page where LibreOffice sets it, under the older layout mode (the indent places the first
+// cell's text) and the newer (it places the table's edge). The indent was not read: every table
+// stood at the margin, the first table's text 36 points right of LibreOffice's.
+TEST(TessaryWordPages, ATablesIndentMovesItFromTheMargin) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/table_indent.docx", "wordpages/table_indent_15.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 46);
+    }
+}
+
+// A .doc's table stands where its rows' first boundary puts its edge, its first cell's text that
+// cell's margin (sprmTCellPaddingDefault) after it (tests/fixtures/wordpages/NOTE, table_indent.doc,
+// LibreOffice's .doc of table_indent.docx): the first word of each table's cells starts within 1.5
+// points of where LibreOffice prints it. Neither was read, so every table's text stood at the
+// margin, 36, 72 and 18 points off.
+TEST(TessaryWordPages, ADocTableStandsAtItsRowsFirstBoundary) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/table_indent.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto firstWords = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> found;
+        for (const tsr::testing::PDFWordBox& word : wordsInPlaceOf(pdf))
+            if (word.text == "Pulled" || word.text == "Indented" || word.text == "from" || word.text == "a")
+                found.push_back(word);
+        return found;
+    };
+    const auto ours = firstWords(out), theirs = firstWords(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 5u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// A paragraph style that hides its text hides every run that does not show itself again
+// (tests/fixtures/wordpages/NOTE, style_hidden_text): LibreOffice's 15 words where it sets them.
+// Only the run's own and its character style's w:vanish were read, so the run hidden by Normal
+// printed, as the peer folder's testWORD_emptyParaInTextbox.docx printed a second page of it.
+TEST(TessaryWordPages, AParagraphStylesHiddenTextStaysHidden) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/style_hidden_text.docx", 15);
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the
@@ -982,7 +1061,7 @@ TEST(TessaryWordPages, HiddenTextStaysHiddenThroughEverySave) {
 
 // Hidden text is not on the page (tests/fixtures/wordpages/NOTE, hidden_text): the words of our
 // PDF of the .docx and of LibreOffice's .doc are LibreOffice's, in its order, and the first line's
-// words end within 3 points of its; `cat` of the .docx leaves the hidden runs out too. Printed,
+// words end within 3 points of its; `cat` and the .txt output of both leave them out too. Printed,
 // the hidden runs added seven words and pushed the line's end past the margin.
 TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
@@ -1002,11 +1081,20 @@ TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
             if (i < 11) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 3) << ours[i].text;
         }
     }
-    const TessaryRun cat = RunTessary({"cat", FixturePath("wordpages/hidden_text.docx")});
-    ASSERT_EQ(cat.status, 0) << cat.err;
-    EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out),
-              (std::vector<std::string>{"Shown before shown between shown again styled but shown shown last.",
-                                        "A second paragraph, all of it shown."}));
+    // `cat` and the .txt output of both forms leave them out too (a .doc's printed them, its plain
+    // text being read from the file's own text and runs).
+    const std::vector<std::string> shown = {"Shown before shown between shown again styled but shown shown last.",
+                                            "A second paragraph, all of it shown."};
+    for (const char* fixture : {"wordpages/hidden_text.docx", "wordpages/hidden_text.doc"}) {
+        SCOPED_TRACE(fixture);
+        const TessaryRun cat = RunTessary({"cat", FixturePath(fixture)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out), shown);
+        const std::string text = folder.native("hidden.txt");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), text});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::NormalisedTextLines(tsr::testing::ReadFileText(text)), shown);
+    }
 }
 
 // A .doc written again as .docx goes through the writer of new packages: a struck, double-struck,

@@ -239,10 +239,11 @@ TEST(WebDAVClientServers, AnAccountTakesItsServersOwnCertificateOncePinned) {
         if (!service->loadFilesInBackground(true) || !recorder->waitForReport()) return std::string("no report");
         return recorder->reports.back();
     };
-    EXPECT_EQ(lists(account.get()).rfind("error", 0), 0u);
+    EXPECT_NE(lists(account.get()).find(" failed '"), std::string::npos);
     EXPECT_EQ(account->refusedCertificateSHA256(), own);
 
     account->setPinnedCertificateSHA256(own);
+    EXPECT_EQ(lists(account.get()).find(" failed '"), std::string::npos);
     EXPECT_EQ(lists(account.get()).rfind("listed", 0), 0u);
     const Ref<StorageService> read = StorageService::accountFromArchivedRecord(account->archivedRecord());
     ASSERT_NE(cast<WebDAVService>(read), nullptr);
@@ -251,7 +252,7 @@ TEST(WebDAVClientServers, AnAccountTakesItsServersOwnCertificateOncePinned) {
     std::vector<uint8_t> other = own;
     other[31] ^= 0x80;
     account->setPinnedCertificateSHA256(other);
-    EXPECT_EQ(lists(account.get()).rfind("error", 0), 0u);
+    EXPECT_NE(lists(account.get()).find(" failed '"), std::string::npos);
     // A stored pin that is not a whole fingerprint in lower-case hex pins nothing.
     const struct {
         std::string stored;

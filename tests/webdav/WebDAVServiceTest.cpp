@@ -31,12 +31,18 @@ class ReportTarget : public Object {
 public:
     int lists = 0, created = 0, deleted = 0, loaded = 0;
     std::vector<std::string> errors;
+    std::vector<std::string> listingFailures;  // what each failed listing said with its end
     Ref<Object> last;
+    StorageService* service = nullptr;
 
-    void attach(StorageService* service) {
+    void attach(StorageService* listened) {
+        service = listened;
         service->setGetDocumentsDelegate(this, [](Object* t, Object* a) {
-            static_cast<ReportTarget*>(t)->lists++;
-            static_cast<ReportTarget*>(t)->last = a;
+            auto* self = static_cast<ReportTarget*>(t);
+            self->lists++;
+            self->last = a;
+            if (const String* failure = self->service->listingFailure())
+                self->listingFailures.push_back(failure->toUTF8());
         });
         service->setCreatedFolderDelegate(this, [](Object* t, Object*) { static_cast<ReportTarget*>(t)->created++; });
         service->setDeletedDelegate(this, [](Object* t, Object*) { static_cast<ReportTarget*>(t)->deleted++; });
@@ -207,16 +213,18 @@ TEST(WebDAVService, CompletionsKeepTheTreeInStep) {
     WebDAVServiceDefinition::sharedManager()->setEnabled(true);
 }
 
-TEST(WebDAVService, ATopListingWithoutAHostFailsWithTheOperationCode) {
+// The listing ends (no folder yet) and says why, where it once gave the operation-failed text with
+// its bare code to the error pair.
+TEST(WebDAVService, ATopListingWithoutAHostEndsSayingWhy) {
     Ref<WebDAVService> service = accountFor("");
     Ref<ReportTarget> report = make<ReportTarget>();
     report->attach(service);
     EXPECT_TRUE(service->loadFilesInBackground(true));
     report->waitForReport();
-    ASSERT_EQ(report->errors.size(), 1u);
-    // No text from the client: the operation-failed text with the code 0x8100.
-    const Ref<String> expected = CloudRirizoReruzu::Replace(
-        CloudRirizoReruzu::LocalizeString(u"OPERATION_FAILED_ERROR_CODE_X"_s, nullptr), u"{0}"_s, u"33024"_s, false);
-    EXPECT_EQ(report->errors[0], expected->toUTF8());
+    EXPECT_EQ(report->lists, 1);
+    EXPECT_EQ(report->last, nullptr);
+    EXPECT_TRUE(report->errors.empty());
+    EXPECT_EQ(report->listingFailures,
+              std::vector<std::string>{"The folder could not be listed: the account names no server."});
     EXPECT_EQ(service->rootFolder(), nullptr);
 }

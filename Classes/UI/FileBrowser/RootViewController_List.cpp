@@ -331,9 +331,14 @@ bool RootViewController::listsServiceFolder(const StorageService* service, const
 void RootViewController::getServiceDocumentsLoaded(Object* folder) {
     auto* item = cast<CloudBaseItem>(folder);
     StorageService* service = m_service.get();
-    // A listing that ended without a folder (a sign-in that failed) ends this level's wait.
+    // A listing that failed says why, once, on the level that waited for it.
+    const Ref<String> failure =
+        service && service->listingFailure() ? String::create(service->listingFailure()->view()) : nullptr;
+    // A listing that ended without a folder (a sign-in that failed, a top folder never listed)
+    // ends this level's wait.
     if (!item || !service) {
         takeServiceListing(nullptr);
+        if (failure) serviceError(failure.get());
         return;
     }
     // Each answer reaches the levels that list its folder, in view or not: a folder touched while
@@ -347,6 +352,7 @@ void RootViewController::getServiceDocumentsLoaded(Object* folder) {
         if (!owners.empty()) break;
     }
     for (const Ref<RootViewController>& owner : owners) owner->takeServiceListing(item);
+    if (failure && !owners.empty()) owners.front()->serviceError(failure.get());
 }
 
 void RootViewController::takeServiceListing(CloudBaseItem* folder) {

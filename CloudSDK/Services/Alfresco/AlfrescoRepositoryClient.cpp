@@ -126,13 +126,19 @@ Ref<Array> AlfrescoRepositoryClient::nodesFromAnswer(const Dictionary* answer) {
 void AlfrescoRepositoryClient::sendJSON(HTTPRequest request, std::function<void(Ref<Dictionary>)> done) {
     request.headers.emplace_back("Authorization", "Bearer " + m_sAccessToken);
     request.headers.emplace_back("Accept", "application/json");
+    Ref<AlfrescoRepositoryClient> self(this);
     m_pHTTP->send(
         std::move(request),
-        [done](const HTTPResponse& response) {
+        [self, done](const HTTPResponse& response) {
             Ref<Data> body = CloudResponseBodyData(response);
-            done(body ? parseAnswer(body->bytes(), body->length()) : nullptr);
+            Ref<Dictionary> answer = body ? parseAnswer(body->bytes(), body->length()) : nullptr;
+            self->m_iLastFailureCode = answer ? 0 : kCloudHTTPBadAnswer;
+            done(answer);
         },
-        [done](const HTTPError&) { done(nullptr); });
+        [self, done](const HTTPError& error) {
+            self->m_iLastFailureCode = CloudHTTPErrorCode(error);
+            done(nullptr);
+        });
 }
 
 void AlfrescoRepositoryClient::connect(BoolDone done) {

@@ -94,6 +94,9 @@ public:
     AlfrescoRepositoryClient();
     void setAccessToken(std::string token) { m_sAccessToken = std::move(token); }
     const std::string& accessToken() const { return m_sAccessToken; }
+    // Why the last request that answered none failed (CloudHTTPFailureCode or the refusing status);
+    // 0 after one that answered.
+    int32_t lastFailureCode() const { return m_iLastFailureCode; }
 
     using NodeDone = std::function<void(Ref<AlfrescoNode>)>;
     using SitesDone = std::function<void(Ref<Array>)>;  // AlfrescoSite, none on failure
@@ -131,6 +134,7 @@ private:
 
     Ref<HTTPClient> m_pHTTP;
     std::string m_sAccessToken;
+    int32_t m_iLastFailureCode = 0;
 };
 
 }  // namespace tsr

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CloudSDK/Services/CloudFolderEntries.h"
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/foundation/Data.h"
@@ -121,11 +122,16 @@ void AlfrescoSDKService::loadFilesInBackgroundOperation() {
     AlfrescoRepositoryClient* sites = m_pAlfrescoClient ? m_pAlfrescoClient->m_pAlfrescoSitesService_() : nullptr;
     Ref<AlfrescoFSFolder> root = m_pRootFolder;
     if (!sites || !root) {
-        reportNotSignedIn();
+        listingNotSent(root.get());
         return;
     }
     Ref<AlfrescoSDKService> self(this);
-    sites->retrieveSites([self, root](Ref<Array> found) {
+    Ref<AlfrescoRepositoryClient> asked(sites);
+    sites->retrieveSites([self, root, asked](Ref<Array> found) {
+        if (!found) {
+            self->listingFailed(root.get(), asked->lastFailureCode(), nullptr);
+            return;
+        }
         for (uint32_t i = 0; found && i < found->count(); ++i) {
             auto* site = cast<AlfrescoSite>(found->objectAtIndex(i));
             if (!site) continue;
@@ -147,38 +153,41 @@ void AlfrescoSDKService::loadFolderContents(AlfrescoFSFolder* folder) {
     setAlfrescoInvocationBody(m_pLoadFolderContentsInvocation.get(), this,
                               [target](AlfrescoSDKService* owner) { owner->loadFolderContentsOperation(target); });
     if (!m_pAlfrescoClient) {
-        reportNotSignedIn();
-        getFilesFinished(folder);
+        listingNotSent(folder);
         return;
     }
     gate(m_pLoadFolderContentsInvocation.get());
 }
 
+void AlfrescoSDKService::listingNotSent(AlfrescoFSFolder* folder) {
+    listingFailed(folder, kCloudHTTPTransport, String::fromUTF8(kNotSignedInText).get());
+}
+
 void AlfrescoSDKService::loadFolderContentsOperation(Ref<AlfrescoFSFolder> folder) {
     AlfrescoRepositoryClient* service = repository();
     if (!service) {
-        reportNotSignedIn();
-        getFilesFinished(folder.get());
+        listingNotSent(folder.get());
         return;
     }
     Ref<AlfrescoSDKService> self(this);
+    Ref<AlfrescoRepositoryClient> asked(service);
     if (folder->parentFolder() == m_pRootFolder.get() && m_pRootFolder && !folder->m_pAlfrescoNode) {
-        service->retrieveDocumentLibraryFolderForSite(alfrescoServiceText(folder->m_psId.get()),
-                                                      [self, folder](Ref<AlfrescoNode> library) {
-                                                          if (!library) {
-                                                              self->getFilesFinished(folder.get());
-                                                              return;
-                                                          }
-                                                          folder->setM_pAlfrescoNode(library.get());
-                                                          self->loadFolderContents(folder.get());
-                                                      });
+        service->retrieveDocumentLibraryFolderForSite(
+            alfrescoServiceText(folder->m_psId.get()), [self, folder, asked](Ref<AlfrescoNode> library) {
+                if (!library) {
+                    self->listingFailed(folder.get(), asked->lastFailureCode(), nullptr);
+                    return;
+                }
+                folder->setM_pAlfrescoNode(library.get());
+                self->loadFolderContents(folder.get());
+            });
         return;
     }
     Ref<AlfrescoListingContext> context = m_pListingContext ? m_pListingContext : make<AlfrescoListingContext>(-1, 0);
     service->retrieveChildrenInFolder(
-        folder->m_pAlfrescoNode.get(), context.get(), [self, folder, context](Ref<AlfrescoPagingResult> page) {
+        folder->m_pAlfrescoNode.get(), context.get(), [self, folder, context, asked](Ref<AlfrescoPagingResult> page) {
             if (!page) {
-                self->reportError();
+                self->listingFailed(folder.get(), asked->lastFailureCode(), nullptr);
                 return;
             }
             bool anythingNew = false;

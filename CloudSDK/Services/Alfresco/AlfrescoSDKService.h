@@ -77,6 +77,8 @@ private:
     bool gate(AlfrescoInvocation* operation);
     void reportNotSignedIn();
     AlfrescoRepositoryClient* repository() const;
+    // A listing that cannot go out without a signed-in client ends with the "not signed in" text.
+    void listingNotSent(AlfrescoFSFolder* folder);
 
     Ref<AlfrescoFSFolder> m_pRootFolder;
     Ref<AlfrescoClient> m_pAlfrescoClient;

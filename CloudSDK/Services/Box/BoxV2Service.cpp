@@ -162,7 +162,13 @@ void BoxV2Service::loadFolderContents(BoxV2Folder* folder) {
     client()->folderItems(
         boxServiceText(folder->m_psId.get()),
         [self, target](Ref<Array> entries) { self->folderListed(target.get(), entries.get()); },
-        [self](BoxError* error) { self->reportError(error); });
+        [self, target](BoxError* error) {
+            // The level that waits for the folder says why, in the service's own text.
+            // A sign-in needed or cancelled says nothing: the sign-in lists the top folder again.
+            // A refusal gives the service's own text; a failure without an answer its code in words.
+            const Ref<String> text = self->errorText(error);
+            if (text) self->listingFailed(target.get(), error->code(), error->JSONBody() ? text.get() : nullptr);
+        });
 }
 
 void BoxV2Service::folderListed(BoxV2Folder* folder, const Array* entries) {

@@ -46,6 +46,15 @@ void DropboxGetFilesNotifier::Finished(CloudBaseItem* folder) {
     else m_pService->getFilesFinished(folder);
 }
 
+void DropboxGetFilesNotifier::FinishedWithError(CloudErrorOb* error) {
+    if (!m_pService) return;
+    const int32_t code = error ? error->GetErrorCode() : 0;
+    // A refused token is announced by the session as well; the listing names it as the cause.
+    const Ref<String> signedOut =
+        code == 401 ? CR::LocalizeString(u"the account is not signed in"_s, nullptr) : Ref<String>();
+    m_pService->listingFailed(m_pParentFolder.get(), code, signedOut.get());
+}
+
 void DropboxGetContentNotifier::PerformAction(DropboxClient* client) {
     if (!m_pFileItem) return;
     client->loadFile(dropboxText(m_pFileItem->m_psPath.get()), dropboxText(m_pFileItem->itemFullFileName()));

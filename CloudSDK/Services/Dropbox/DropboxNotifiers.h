@@ -30,6 +30,8 @@ public:
     using DropboxNotifier::Finished;
     void PerformAction(DropboxClient* client) override;
     void Finished(CloudBaseItem* folder) override;
+    // The level waiting for the folder (none for the top) ends and says why.
+    void FinishedWithError(CloudErrorOb* error) override;
 
     Ref<DropboxFolder> m_pParentFolder;
 };

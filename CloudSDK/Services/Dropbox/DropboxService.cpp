@@ -4,6 +4,7 @@
 
 #include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudFolderEntries.h"
+#include "CloudSDK/Services/CloudHTTPAnswers.h"
 #include "CloudSDK/Services/Dropbox/DropboxNotifiers.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
@@ -138,7 +139,10 @@ bool DropboxService::loadFilesInBackground(bool reload) {
         return false;
     }
     Ref<DropboxGetFilesNotifier> request = make<DropboxGetFilesNotifier>(session(), this, nullptr);
-    return InitiateRequest(request.get());
+    if (InitiateRequest(request.get())) return true;
+    // A listing that cannot go out ends the level's wait at once.
+    listingFailed(nullptr, kCloudHTTPTransport, nullptr);
+    return false;
 }
 
 void DropboxService::getFilesFinished(CloudBaseItem* folder) {

@@ -68,22 +68,32 @@ bool GDataHelper::doGetFoldersAndFiles(GDriveSession* session, uint32_t mask, GD
     Ref<GDriveSession> keptSession(session);
     Ref<StorageService> keptService(service);
     GDriveClient* client = GDriveSession::GetService();
+    // A listing that failed ends with its error, so that its level says why: reported as a folder
+    // without children, it showed an unreachable folder as an empty one.
     if (!client) {
-        RunLoop::mainRunLoop().performBlock([held] { held->Finished(held->m_pParentFolder.get()); });
+        RunLoop::mainRunLoop().performBlock([held] {
+            Ref<GDataError> failure = GDataError::init(GDataError::kFailedToConnect);
+            held->FinishedWithError(failure.get());
+        });
         return true;
     }
     Ref<GDriveClient> keptClient(client);
     client->childrenList(
         folderId, [held, keptSession, keptService, keptClient](std::vector<std::string> ids, int32_t error) {
-            // A failed listing is reported as a folder without children, without an error.
-            if (error || ids.empty()) {
+            if (error) {
+                Ref<GDataError> failure = GDataError::init(error);
+                held->FinishedWithError(failure.get());
+                return;
+            }
+            if (ids.empty()) {
                 held->Finished(held->m_pParentFolder.get());
                 return;
             }
             keptClient->batchGetFiles(ids, [held, keptSession, keptService](std::vector<Ref<MutableDictionary>> files,
                                                                             size_t, int32_t batchError) {
                 if (batchError) {
-                    held->Finished(held->m_pParentFolder.get());
+                    Ref<GDataError> failure = GDataError::init(batchError);
+                    held->FinishedWithError(failure.get());
                     return;
                 }
                 keptSession->feedTicketFinishedWithFeed(files, held.get(), keptService.get());

@@ -85,7 +85,17 @@ void GServiceGetFilesNotifier::Finished(CloudBaseItem* folder) {
     GDataGetFoldersAndFilesNotifier::Finished(folder);
     if (m_pService) m_pService->getFilesFinished(folder);
 }
-void GServiceGetFilesNotifier::FinishedWithError(GDataError* error) { gdataReportError(m_pService, error); }
+void GServiceGetFilesNotifier::FinishedWithError(GDataError* error) {
+    if (!m_pService) return;
+    // The adapter's own text where it has one (a connection that failed, a refused sign-in); the
+    // HTTP layer's codes in words.
+    const int32_t code = error ? error->GetErrorCode() : 0;
+    Ref<String> message(error ? error->ErrorOb::ErrorString() : nullptr);
+    if ((!message || message->length() == 0) &&
+        (code == GDataError::kFailedToConnect || code == GDataError::kWrongPassword))
+        message = error->ErrorString();
+    m_pService->listingFailed(m_pParentFolder.get(), code, message.get());
+}
 
 void GServiceGetContentNotifier::Finished() {
     if (m_pService) m_pService->getFileContentsFinished(m_pFileItem.get());

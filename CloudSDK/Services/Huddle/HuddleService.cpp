@@ -161,7 +161,10 @@ void HuddleService::operationSucceeded(Object* state, Object* result) {
 
 void HuddleService::operationFailed(HuddleError* error, Object* state) {
     if (auto* folder = cast<HuddleFolder>(state)) {
-        listingEnded(folder);
+        const std::string message = error ? error->message() : std::string();
+        listingFailed(folder, error ? error->code() : kCloudHTTPTransport,
+                      message.empty() ? nullptr : String::fromUTF8(message).get());
+        return;
     } else if (auto* download = cast<HuddleDownloadFileHelper>(state)) {
         HuddleDocument* document = download->m_pFileItem.get();
         if (document && document->itemFullFileName())

@@ -154,8 +154,9 @@ void HuddleService::loadFolderContents(HuddleFolder* folder) {
 void HuddleService::requestFolderContents(HuddleFolder* folder) {
     const Ref<String> path = folder->GetFilesPath();
     if (!m_pHuddleClient || !path) {
-        Ref<HuddleError> none = make<HuddleError>(kCloudHTTPBadAnswer, "the folder cannot be listed");
-        operationFailed(none.get(), folder);
+        // A folder without its address comes from an answer that named none.
+        listingFailed(folder, kCloudHTTPBadAnswer,
+                      m_pHuddleClient ? nullptr : CR::LocalizeString(u"the account is not signed in"_s, nullptr).get());
         return;
     }
     m_pHuddleClient->getWithPath(path->toUTF8(), this, folder);

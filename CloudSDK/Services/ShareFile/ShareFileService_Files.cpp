@@ -190,8 +190,13 @@ bool ShareFileService::itemExists(const String* name, bool isFolder, CloudBaseIt
 }
 
 void ShareFileService::loadFolderContents(ShareFileFolder* folder) {
-    if (!folder || !m_pShareFileClient) return;
+    if (!folder) return;
     listingSent();
+    if (!m_pShareFileClient) {
+        listingFailed(folder, kCloudHTTPTransport,
+                      CR::LocalizeString(u"the account is not signed in"_s, nullptr).get());
+        return;
+    }
     m_pShareFileClient->getWithPath(m_pShareFileClient->folderContentsUrl(shareFileText(folder->m_psId.get())), this,
                                     folder);
 }
@@ -434,8 +439,9 @@ void ShareFileService::operationFailed(ShareFileError* error, Object* state) {
     if (cast<ShareFetchAccountsFileHelper>(state)) {
         processfetchUserAccountsResult(nullptr);
     } else if (auto* folder = cast<ShareFileFolder>(state)) {
-        // A listing that fails reports what arrived, as the folder's own answer.
-        listingEnded(folder);
+        const std::string message = error ? error->errorMessage() : std::string();
+        listingFailed(folder, error ? error->code() : kCloudHTTPTransport,
+                      message.empty() ? nullptr : String::fromUTF8(message).get());
         return;
     }
     genericReport(error);

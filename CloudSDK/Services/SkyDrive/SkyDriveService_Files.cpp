@@ -93,8 +93,12 @@ void SkyDriveService::updateFileFinished(CloudBaseItem* item) {
 // --- listing ---
 
 void SkyDriveService::loadFolderContents(SkyDriveFolder* folder) {
-    if (!folder || !m_pClient) return;
-    if (m_pClient->get(skyDriveFilesText(folder->GetFilesPath().get()), this, folder)) listingSent();
+    if (!folder) return;
+    // Counted before it goes: a sign-in the client cannot renew fails it before get returns.
+    listingSent();
+    if (!m_pClient || !m_pClient->get(skyDriveFilesText(folder->GetFilesPath().get()), this, folder))
+        listingFailed(folder, kCloudHTTPTransport,
+                      CR::LocalizeString(u"the account is not signed in"_s, nullptr).get());
 }
 
 void SkyDriveService::addListedEntries(SkyDriveFolder* folder, const Dictionary* answer) {
@@ -330,8 +334,12 @@ void SkyDriveService::operationFailed(SkyDriveError* error, SkyDriveOperation* o
     Object* state = operation ? operation->userState.get() : nullptr;
     Ref<SkyDriveOperation> held(operation);
     if (auto* folder = cast<SkyDriveFolder>(state)) {
-        // A listing that fails reports what arrived, as the folder's own answer.
-        listingEnded(folder);
+        auto* message = error && error->userInfo()
+                            ? cast<String>(error->userInfo()->objectForKey(String::fromUTF8("message").get()))
+                            : nullptr;
+        if (error && error->code() == SkyDriveError::kSignInNeededCode && !message)
+            listingFailed(folder, error->code(), CR::LocalizeString(u"the account is not signed in"_s, nullptr).get());
+        else listingFailed(folder, error ? error->code() : kCloudHTTPTransport, message);
         return;
     } else if (auto* download = cast<SkyDriveDownloadFileHelper>(state)) {
         // What had arrived is dropped with the partial file; an earlier copy stays as it was.

@@ -204,11 +204,16 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
                                      ColumnContinuationObject* continuation, bool* placedNothing) {
     bool nothing = false;
     TableRow1* row = rowFrame ? rowFrame->row() : nullptr;
-    // The row stands out to the left by its first cell's left margin, so that the first cell's
-    // text lines up with the text around the table, as the word-processing formats place it.
-    float x = rect.origin.x;
-    if (auto* first = row && row->GetObjectCount() > 0 ? cast<TableCell1>(row->GetObject(0)) : nullptr)
-        x -= fittedInsets(cellTextInsets(first), float(first->CalculateWidth() * 72.0)).left;
+    // The table's indent places its first cell's text, so the row stands out to the left of it
+    // by that cell's left margin (at no indent the text lines up with the text around the
+    // table, as the word-processing formats place it); or it places the outer side of the row's
+    // left border, whose line is drawn centred on the cell's edge.
+    Table1* table = row ? row->GetTable() : nullptr;
+    float x = rect.origin.x + (table ? float(table->m_iIndentTwips) / 20.0f : 0.0f);
+    if (auto* first = row && row->GetObjectCount() > 0 ? cast<TableCell1>(row->GetObject(0)) : nullptr) {
+        if (table && table->m_bIndentPlacesEdge) x += first->GetLeftBorderWidth() / 2;
+        else x -= fittedInsets(cellTextInsets(first), float(first->CalculateWidth() * 72.0)).left;
+    }
     const float y = rect.origin.y;
     float tallest = kLeastRowHeight;
     bool complete = true;

@@ -81,7 +81,7 @@ uint32_t lightDOCXListLevel(int32_t level) {
 void applyLightDOCXRunStyle(DOCXRun* run, const StyleChange* style) {
     if (!style) return;
     DOCXRunProperties* properties = run->GetRunProperties();
-    properties->SetFont(style->fontName().get());
+    properties->SetFont(style->savedFontName().get());
     properties->SetFontSize(double(style->fontSize()));
     properties->SetBold(style->bold());
     properties->SetItalic(style->italic());

@@ -152,7 +152,8 @@ void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
     characterStyle->SetTextColor(style->color());
     characterStyle->SetHighlightColor(style->backColor());
     characterStyle->SetFontSize(double(style->fontSize()));
-    Ref<String> family = GetFontFamilyName(style->fontNameIndex());
+    // The file's own face where the text is drawn in another, so that an edit does not rename it.
+    Ref<String> family = style->savedFontName();
     characterStyle->SetFontName(family.get());
     run->ModifyStyle(characterStyle.get(), false);
 }
@@ -218,8 +219,13 @@ void setLightStyleFromEngineStyle(CharacterStyle* engineStyle, StyleChange* styl
     ObjectRef family;
     engineStyle->GetFontName(&family);
     // A face the list lacks is drawn in its stand-in of the same widths (a slide's Calibri in
-    // Carlito), as the word processor's pages draw it, not in the default family.
-    style->setFontNameIndex(GetFontFamilyIndexOrStandIn(family.Str()));
+    // Carlito), as the word processor's pages draw it, not in the default family; the style keeps
+    // the file's name for the writers.
+    String* named = family.Str();
+    const int32_t index = GetFontFamilyIndexOrStandIn(named);
+    const Ref<String> listed = GetFontFamilyName(index);
+    const bool drawnInAnother = named && !named->empty() && !(listed && listed->isEqualToString(named));
+    style->setFontNameIndex(index, drawnInAnother ? String::create(named->view()) : nullptr);
 }
 
 // The numbers of paragraphs that their file numbers in a scheme of its own, as slides count

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "app/wordprocessor/light/ImageBlock.h"
@@ -79,7 +81,87 @@ Ref<StyleChange> deserializeLightBlockStyle(LightByteReader& cursor, uint32_t ve
 
 struct LightFormatWriteSession::Encodings {
     std::unordered_map<const ImageBlock*, Ref<Data>> pngs;
+    // The file's face names the styles of the form being written keep, in the order of the list
+    // after the form, and the number (from 1) of each.
+    std::vector<Ref<String>> faces;
+    std::unordered_map<std::u16string, uint32_t> faceNumbers;
 };
+
+namespace {
+
+// The number a style's kept face name has in the list the form being written ends with; 0 for
+// none (no name, or a form written without the list, as a worksheet's rows are).
+uint32_t lightFileFaceNumber(const StyleObject* style) {
+    const String* name = style ? style->fileFontName() : nullptr;
+    if (!name || name->empty() || !lightWriteSessionCurrent) return 0;
+    const auto found = lightWriteSessionCurrent->faceNumbers.find(std::u16string(name->view()));
+    return found == lightWriteSessionCurrent->faceNumbers.end() ? 0 : found->second;
+}
+
+void addLightFileFace(const Block* block, LightFormatWriteSession::Encodings& encodings) {
+    const StyleChange* style = block->style();
+    const String* name = style ? style->fileFontName() : nullptr;
+    if (!name || name->empty() || encodings.faces.size() >= kLightMostFileFaces) return;
+    if (encodings.faceNumbers.emplace(std::u16string(name->view()), uint32_t(encodings.faces.size() + 1)).second)
+        encodings.faces.emplace_back(const_cast<String*>(name));
+}
+
+// Every kept face name of the blocks written for the list, cells and all, in the order written.
+void collectLightFileFaces(const Array* list, LightFormatWriteSession::Encodings& encodings) {
+    if (!list) return;
+    for (const Ref<Object>& object : *list) {
+        if (const auto* paragraph = cast<Paragraph>(object.get())) {
+            if (paragraph->objects())
+                for (const Ref<Object>& block : paragraph->objects()->objects())
+                    if (isLightFormatBlock(block.get())) addLightFileFace(cast<Block>(block.get()), encodings);
+        } else if (const auto* table = cast<Table>(object.get())) {
+            if (!table->objects()) continue;
+            for (const Ref<Object>& rowObject : table->objects()->objects())
+                if (const auto* row = cast<TableRow>(rowObject.get()))
+                    for (int32_t k = 0, n = row->cellCount(); k < n; ++k)
+                        if (const TableCell* cell = row->cellAtIndex(k))
+                            collectLightFileFaces(cell->objects(), encodings);
+        }
+    }
+}
+
+uint64_t lightFileFaceListLength(const LightFormatWriteSession::Encodings& encodings) {
+    if (encodings.faces.empty()) return 0;
+    uint64_t length = 4;
+    for (const Ref<String>& name : encodings.faces) length += 4 + 2 * uint64_t(name->length());
+    return length;
+}
+
+void writeLightFileFaceList(const LightFormatWriteSession::Encodings& encodings, uint8_t*& cursor) {
+    if (encodings.faces.empty()) return;
+    writeLightU32(cursor, uint32_t(encodings.faces.size()));
+    for (const Ref<String>& name : encodings.faces) {
+        writeLightU32(cursor, uint32_t(name->length()));
+        for (char16_t unit : name->view()) writeLightU16(cursor, uint16_t(unit));
+    }
+}
+
+// The face list after the outermost form, given to the styles that number its names. A list that
+// does not read whole is taken for bytes after the form, which the format ignores.
+void readLightFileFaceList(LightByteReader& cursor) {
+    if (cursor.fileFaceNumbers.empty()) return;
+    uint32_t count = 0;
+    if (!cursor.readU32(count)) return;
+    std::vector<Ref<String>> names;
+    for (uint32_t k = 0; k < count && k < kLightMostFileFaces; ++k) {
+        uint32_t length = 0;
+        const uint8_t* bytes = nullptr;
+        if (!cursor.readU32(length) || !cursor.readBytes(size_t(length) * 2, bytes)) return;
+        std::u16string units(length, u'\0');
+        for (uint32_t i = 0; i < length; ++i) units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        names.push_back(String::create(std::move(units)));
+    }
+    for (const auto& [style, number] : cursor.fileFaceNumbers)
+        if (number <= names.size() && !names[number - 1]->empty())
+            style->setFontNameIndex(style->fontNameIndex(), names[number - 1]);
+}
+
+}  // namespace
 
 LightFormatWriteSession::LightFormatWriteSession()
     : m_encodings(std::make_unique<Encodings>()), m_previous(lightWriteSessionCurrent) {
@@ -96,7 +178,9 @@ LightFormatWriteSession::~LightFormatWriteSession() {
 
 void StyleChange::serializeTo(uint8_t*& cursor, uint32_t blockFlags) const {
     writeLightI32(cursor, mask());
-    writeLightU32(cursor, (bold() ? 1u : 0u) | (italic() ? 2u : 0u) | (underline() ? 4u : 0u) | (blockFlags & ~0xFFu));
+    writeLightU32(cursor, (bold() ? 1u : 0u) | (italic() ? 2u : 0u) | (underline() ? 4u : 0u) |
+                              (blockFlags & kLightBlockFlagsMask) |
+                              (lightFileFaceNumber(this) << kLightFileFaceNumberShift));
     writeLightU32(cursor, color());
     writeLightU32(cursor, backColor());
     writeLightU32(cursor, lightFontSizeField(fontSize()));
@@ -110,7 +194,8 @@ bool StyleChange::deserialize(LightByteReader& cursor, uint32_t, uint32_t* block
         !cursor.readU32(background) || !cursor.readU32(size) || !cursor.readI32(fontIndex))
         return false;
     setMask(maskField);
-    if (blockFlagsRead) *blockFlagsRead = flags & ~0xFFu;
+    if (blockFlagsRead) *blockFlagsRead = flags & kLightBlockFlagsMask;
+    if (const uint32_t face = flags >> kLightFileFaceNumberShift) cursor.fileFaceNumbers.emplace_back(this, face);
     // Only the low byte of the flags carries the style's meaning.
     setBold((flags & 1u) != 0);
     setItalic((flags & 2u) != 0);
@@ -435,7 +520,8 @@ bool DocumentObjectContainer::deserialize(LightByteReader& cursor, MutableArray*
 
 Ref<Data> DocumentObjectContainer::dataFromDocumentObjects(const Array* list) const {
     LightFormatWriteSession session;
-    const uint64_t length = serializedLength(list);
+    collectLightFileFaces(list, *lightWriteSessionCurrent);
+    const uint64_t length = serializedLength(list) + lightFileFaceListLength(*lightWriteSessionCurrent);
     if (length > std::numeric_limits<uint32_t>::max()) return nullptr;
     Ref<MutableData> data;
     try {
@@ -446,6 +532,7 @@ Ref<Data> DocumentObjectContainer::dataFromDocumentObjects(const Array* list) co
     }
     uint8_t* cursor = data->mutableBytes();
     serialize(list, cursor);
+    writeLightFileFaceList(*lightWriteSessionCurrent, cursor);
     if (cursor != data->mutableBytes() + length) return nullptr;
     return data;
 }
@@ -572,6 +659,7 @@ Ref<MutableArray> DocumentObjectContainer::documentObjectsFromData(const Data* d
     Ref<MutableArray> list = MutableArray::create();
     LightByteReader cursor(data->bytes(), data->length());
     if (!deserialize(cursor, list.get())) return nullptr;
+    readLightFileFaceList(cursor);
     return list;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Data.h"
@@ -34,8 +35,19 @@ inline constexpr uint32_t kLightImageBlockKind = 1;
 // before it look at the flags' low byte alone, so they read such a block as the number's text, and
 // a record without it (every record written before) reads as no field.
 inline constexpr uint32_t kLightSlideNumberFieldFlag = 0x100;
+// What a block is takes bits 8 to 15 of the flags.
+inline constexpr uint32_t kLightBlockFlagsMask = 0xFF00;
+// A style that keeps the face its file named (StyleObject::fileFontName): bits 16 to 31 of its
+// record's flags number that name, from 1, in the face list that follows the outermost form (u32
+// count, then each name as a u32 length and its UTF-16 code units). Readers before it look at the
+// flags' low byte alone and stop at the form's end, so they read the index's face; a record whose
+// bits are 0 (every record written before), or that numbers a name the list lacks, keeps no name.
+// A form with no such style is written without the list.
+inline constexpr uint32_t kLightFileFaceNumberShift = 16;
+inline constexpr uint32_t kLightMostFileFaces = 0xFFFF;
 
 class MutableArray;
+class StyleChange;
 
 // Read selections as the editor can paste them. The format holds cells of nothing and tables of
 // no rows, which the editor never makes: the caret, and the undo of a paste, find their places in
@@ -90,6 +102,10 @@ public:
     // The pixels the pictures of one read may still hold all together: the decoder bounds each
     // picture, and this bounds how many such pictures a small paste can make the reader keep.
     uint64_t picturePixelsLeft = kLightPastedPixelBudget;
+    // The styles read whose records number a file's face name, with the number: the names follow
+    // the outermost form, so they are given once it has been read. The blocks of the list read
+    // hold the styles.
+    std::vector<std::pair<StyleChange*, uint32_t>> fileFaceNumbers;
 
 private:
     const uint8_t* m_at;

@@ -64,7 +64,7 @@ void Paragraph::resetStyleToDefaultParagraphStyle(StyleObject* style) const {
     style->setItalic(defaults->italic());
     style->setUnderline(defaults->underline());
     style->setFontSize(defaults->fontSize());
-    style->setFontNameIndex(defaults->fontNameIndex());
+    style->setFontNameIndex(defaults->fontNameIndex(), defaults->fileFontName());
     style->setColor(defaults->color());
     style->setBackColor(defaults->backColor());
 }

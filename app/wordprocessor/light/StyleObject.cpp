@@ -22,7 +22,7 @@ StyleObject::StyleObject(const StyleObject* other) : StyleObject() {
     setBold(other->bold());
     setItalic(other->italic());
     setUnderline(other->underline());
-    setFontNameIndex(other->fontNameIndex());
+    setFontNameIndex(other->fontNameIndex(), other->fileFontName());
     setFontSize(other->fontSize());
     setColor(other->color());
     setBackColor(other->backColor());
@@ -30,14 +30,28 @@ StyleObject::StyleObject(const StyleObject* other) : StyleObject() {
 
 Ref<String> StyleObject::fontName() const { return FontManager::FontFamilyNameFromIndex(fontNameIndex()); }
 
+Ref<String> StyleObject::savedFontName() const {
+    if (_fileFontName && !_fileFontName->empty()) return _fileFontName;
+    return fontName();
+}
+
 Ref<String> StyleObject::fontNameFromStyle() const {
     return FontManager::FontNameFromIndexAndStyle(fontNameIndex(), bold(), italic());
 }
 
+namespace {
+
+bool sameFileFontName(const String* a, const String* b) {
+    const bool hasA = a && !a->empty(), hasB = b && !b->empty();
+    return hasA == hasB && (!hasA || a->isEqualToString(b));
+}
+
+}  // namespace
+
 bool StyleObject::isEqualTo(const StyleObject* other) const {
     return other && bold() == other->bold() && italic() == other->italic() && underline() == other->underline() &&
            fontNameIndex() == other->fontNameIndex() && fontSize() == other->fontSize() && color() == other->color() &&
-           backColor() == other->backColor();
+           backColor() == other->backColor() && sameFileFontName(_fileFontName.get(), other->_fileFontName.get());
 }
 
 Ref<StyleObject> StyleObject::Copy() const { return nullptr; }
@@ -61,7 +75,7 @@ void StyleChange::updateFromStyleChange(const StyleChange* change) {
     if (bits & kStyleChangeFontSize) setFontSize(change->fontSize());
     if (bits & kStyleChangeColor) setColor(change->color());
     if (bits & kStyleChangeBackColor) setBackColor(change->backColor());
-    if (bits & kStyleChangeFontNameIndex) setFontNameIndex(change->fontNameIndex());
+    if (bits & kStyleChangeFontNameIndex) setFontNameIndex(change->fontNameIndex(), change->fileFontName());
     setMask(bits);
 }
 
@@ -72,7 +86,7 @@ void StyleChange::XORStyleChange(const StyleChange* change) {
     if (bits & kStyleChangeItalic) setItalic(!change->italic());
     if (bits & kStyleChangeUnderline) setUnderline(!change->underline());
     if (bits & kStyleChangeFontSize) setFontSize(change->fontSize());
-    if (bits & kStyleChangeFontNameIndex) setFontNameIndex(change->fontNameIndex());
+    if (bits & kStyleChangeFontNameIndex) setFontNameIndex(change->fontNameIndex(), change->fileFontName());
     if (bits & kStyleChangeColor) setColor(change->color());
     if (bits & kStyleChangeBackColor) setBackColor(change->backColor());
     setMask(bits);

@@ -43,7 +43,8 @@ public:
     StyleObject();
     StyleObject(bool bold, bool italic, bool underline, int32_t fontNameIndex, float fontSize, uint32_t color,
                 uint32_t backColor);
-    // The seven attributes of the other style (never its mask); the defaults for none.
+    // The seven attributes of the other style and the file's face name (never its mask); the
+    // defaults for none.
     explicit StyleObject(const StyleObject* other);
 
     bool bold() const { return _bold.load(std::memory_order_relaxed); }
@@ -55,18 +56,32 @@ public:
     float fontSize() const { return _fontSize.load(std::memory_order_relaxed); }
     void setFontSize(float size) { _fontSize.store(size, std::memory_order_relaxed); }
     int32_t fontNameIndex() const { return _fontNameIndex.load(std::memory_order_relaxed); }
-    void setFontNameIndex(int32_t index) { _fontNameIndex.store(index, std::memory_order_relaxed); }
+    // A face given by its index alone is the index's family: a file's name kept for the face the
+    // index stood in for goes.
+    void setFontNameIndex(int32_t index) { setFontNameIndex(index, nullptr); }
     uint32_t color() const { return _color.load(std::memory_order_relaxed); }
     void setColor(uint32_t color) { _color.store(color, std::memory_order_relaxed); }
     uint32_t backColor() const { return _backColor.load(std::memory_order_relaxed); }
     void setBackColor(uint32_t color) { _backColor.store(color, std::memory_order_relaxed); }
+    // The face the text's file named where the font list lacks it, so that the index holds the
+    // face drawn in its place (Calibri's Carlito, else the default family); none where the index's
+    // family is the file's own. It is set with the index only, and goes with it.
+    String* fileFontName() const { return _fileFontName.get(); }
+    void setFontNameIndex(int32_t index, Ref<String> fileName) {
+        _fontNameIndex.store(index, std::memory_order_relaxed);
+        _fileFontName = std::move(fileName);
+    }
 
     // The family at the font index.
     Ref<String> fontName() const;
+    // The face's name as a writer writes it: the file's own where one is kept, else the family at
+    // the font index, so that an edited text keeps the face its file named.
+    Ref<String> savedFontName() const;
     // The family's face in this style's bold and italic (another face of the family when it
     // lacks that one); none for an index outside the font list.
     Ref<String> fontNameFromStyle() const;
-    // All seven attributes equal, the size as an exact float; masks are not compared.
+    // All seven attributes and the file's face name equal, the size as an exact float; masks are
+    // not compared.
     bool isEqualTo(const StyleObject* other) const;
     // None: only a StyleChange copies itself.
     virtual Ref<StyleObject> Copy() const;
@@ -83,6 +98,7 @@ private:
     std::atomic<int32_t> _fontNameIndex{0};
     std::atomic<uint32_t> _color{kLightOpaqueBlack};
     std::atomic<uint32_t> _backColor{kLightNoColor};
+    Ref<String> _fileFontName;
 };
 
 class StyleChange : public StyleObject {

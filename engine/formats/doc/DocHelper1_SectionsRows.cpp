@@ -1,5 +1,7 @@
 // Section records and row-end table properties of a DOC file into sections and table rows of the
 // rich-text model.
+#include <algorithm>
+
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
@@ -111,6 +113,26 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
     else if (height > 0) row->SetHeight_(true, height / 1440.0, false);
     else row->SetHeight_(true, -int32_t(height) / 1440.0, true);
     const TDefTableOperand* definition = tap->m_pTDefTableOperand.get();
+    // A row's cells keep the default margins it gives in twips (unit 3), as the cells' text
+    // insets; the gap between cells' texts is the left margin where it gives none.
+    constexpr uint8_t kTwipsUnit = 3;
+    const bool leftGiven = tap->m_ftsCellPaddingDefaultLeft == kTwipsUnit;
+    const bool rightGiven = tap->m_ftsCellPaddingDefaultRight == kTwipsUnit;
+    for (uint32_t i = 0; (leftGiven || rightGiven) && i < row->GetObjectCount(); ++i) {
+        TableCell1* cell = row->GetCellAt(i);
+        if (!cell) continue;
+        MarginInfo* margins = cell->GetOrCreateMarginInfo();
+        if (leftGiven) margins->SetLeftMargin_(std::max<int16_t>(0, tap->m_wCellPaddingDefaultLeft) / 1440.0);
+        if (rightGiven) margins->SetRightMargin_(std::max<int16_t>(0, tap->m_wCellPaddingDefaultRight) / 1440.0);
+    }
+    // The first row places the table: its left boundary is the table's edge from the margin,
+    // and the first cell's text starts that cell's left margin after it (a file of the usual form
+    // starts the edge a margin left of the margin, the text at the margin).
+    Table1* table = row->GetTable();
+    if (definition && !definition->m_pXASs.empty() && table && table->GetRowCount() > 0 && table->GetRow(0) == row)
+        table->m_iIndentTwips =
+            int32_t(definition->m_pXASs.front()) +
+            (leftGiven ? int32_t(std::max<int16_t>(0, tap->m_wCellPaddingDefaultLeft)) : tap->m_dxaGapHalf);
     // Without descriptors there is no width to take, not even a previous one.
     if (definition && definition->m_usColumns != 0 && definition->m_pTC80s->count() != 0) {
         const uint32_t descriptors = definition->m_pTC80s->count();

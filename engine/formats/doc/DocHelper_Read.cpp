@@ -245,8 +245,10 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         doc->m_bReadForTextOnly_ = scope != DocReadScope::Whole;
         // Read while the run pages are at hand; placed in the text once the pieces are read.
         std::vector<std::pair<uint32_t, uint16_t>> symbolFCs;
+        std::vector<std::pair<uint32_t, uint32_t>> hiddenFCs;
         const std::vector<std::pair<uint32_t, uint32_t>> deletedFCs =
-            FindDeletedTextFCs(wordDocument, table, doc, doc->m_bReadForTextOnly_ ? &symbolFCs : nullptr);
+            FindDeletedTextFCs(wordDocument, table, doc, doc->m_bReadForTextOnly_ ? &symbolFCs : nullptr,
+                               doc->m_bReadForTextOnly_ ? &hiddenFCs : nullptr);
         if (!ReadSectionInfo(wordDocument, doc)) return refuseDocRead(error, "The sections could not be read.");
         // The run pages are held as runs now; the text that follows is read into its own buffer,
         // or, for printing, from where it lies.
@@ -256,6 +258,7 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         }
         SetDeletedTextCPs(doc, deletedFCs);
         SetSymbolCharacterCPs(doc, symbolFCs);
+        SetHiddenTextCPs(doc, hiddenFCs);
         const bool textRead = scope == DocReadScope::Print ? ReadTextForPrint(wordDocument, doc, error)
                                                            : ReadText(wordDocument, doc, error);
         if (!textRead) return refuseDocRead(error, DescribeTextRefusal(wordDocument, doc));

@@ -10,7 +10,9 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
+#include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Runs.h"
 #include "engine/formats/doc/FKP.h"
@@ -169,6 +171,71 @@ uint16_t docGroupSymbol(const uint8_t* group, uint32_t length) {
     return code;
 }
 
+constexpr uint16_t kDocSprmCFVanish = 0x083C;
+constexpr uint16_t kDocSprmCIstd = 0x4A30;
+// The character style a run names nothing else: Default Paragraph Font, which hides nothing.
+constexpr uint16_t kDocDefaultCharacterIstd = 10;
+
+// Whether text of the style (a character style, or a paragraph style's character part) is hidden:
+// its own sprmCFVanish over its base style's. A chain of bases is followed ten deep at most, so a
+// style sheet whose bases loop ends.
+bool docStyleHidesText(const DOCDocument* document, uint16_t istd, int depth = 0) {
+    if (istd >= document->m_pSTDs->count() || depth > 10) return false;
+    const auto* style = cast<DOC_STD>(document->m_pSTDs->objectAtIndex(istd));
+    if (!style) return false;
+    const uint16_t base = style->stdf->stdfBase->istdBase;
+    bool hidden = base != istd && docStyleHidesText(document, base, depth + 1);
+    if (style->m_pCharacterUPX && style->m_pCharacterUPX->m_sprms)
+        for (const Ref<Object>& object : style->m_pCharacterUPX->m_sprms->objects()) {
+            const auto* sprm = cast<SPRM>(object.get());
+            if (sprm && sprm->m_usOpCode == kDocSprmCFVanish && sprm->m_usParamSize == 1)
+                hidden = BoolFromSPRMBYTE(sprm->m_cbParam, hidden);
+        }
+    return hidden;
+}
+
+// A run's hidden state from its character style and its own sprmCFVanish, as the rich-text reader
+// resolves it (the paragraph style's part is not looked at).
+bool docRunHidesText(const DOCDocument* document, bool styled, uint16_t istd, bool vanishes, uint8_t vanish) {
+    const bool fromStyle = docStyleHidesText(document, styled ? istd : kDocDefaultCharacterIstd);
+    return vanishes ? BoolFromSPRMBYTE(vanish, fromStyle) : fromStyle;
+}
+
+bool docGroupHidesText(const DOCDocument* document, const uint8_t* group, uint32_t length) {
+    bool styled = false, vanishes = false;
+    uint16_t istd = 0;
+    uint8_t vanish = 0;
+    docGroupFinds(group, length, [&](uint16_t opCode, const uint8_t* operand, uint32_t size) {
+        if (opCode == kDocSprmCIstd && size == 2) {
+            styled = true;
+            istd = LittleEndian::LoadWord(operand);
+        } else if (opCode == kDocSprmCFVanish && size == 1) {
+            vanishes = true;
+            vanish = operand[0];
+        }
+        return false;
+    });
+    return docRunHidesText(document, styled, istd, vanishes, vanish);
+}
+
+bool docModifiersHideText(const DOCDocument* document, const MutableArray* modifiers) {
+    bool styled = false, vanishes = false;
+    uint16_t istd = 0;
+    uint8_t vanish = 0;
+    for (const Ref<Object>& object : modifiers->objects()) {
+        const auto* sprm = cast<SPRM>(object.get());
+        if (!sprm) continue;
+        if (sprm->m_usOpCode == kDocSprmCIstd && sprm->m_usParamSize == 2) {
+            styled = true;
+            istd = sprm->m_wParam;
+        } else if (sprm->m_usOpCode == kDocSprmCFVanish && sprm->m_usParamSize == 1) {
+            vanishes = true;
+            vanish = sprm->m_cbParam;
+        }
+    }
+    return docRunHidesText(document, styled, istd, vanishes, vanish);
+}
+
 // Whether the last of the modifiers that set sprmCFRMarkDel marks the text deleted.
 bool docModifierMarksDeleted(const SPRM* sprm, bool deleted) {
     if (sprm->m_usOpCode != kDocSprmCFRMarkDel || sprm->m_usParamSize != 1) return deleted;
@@ -200,7 +267,8 @@ std::vector<std::pair<uint32_t, uint32_t>> docMergedRanges(std::vector<std::pair
 std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStream* wordDocument,
                                                               BaseBinaryInputStream* tableStream,
                                                               const DOCDocument* document,
-                                                              std::vector<std::pair<uint32_t, uint16_t>>* symbols) {
+                                                              std::vector<std::pair<uint32_t, uint16_t>>* symbols,
+                                                              std::vector<std::pair<uint32_t, uint32_t>>* hidden) {
     std::vector<std::pair<uint32_t, uint32_t>> deleted;
     const FIB* fib = document->m_pFIB.get();
     const uint32_t fc = fib->fcPlcfbteChpx, lcb = fib->lcbPlcfbteChpx;
@@ -231,8 +299,10 @@ std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStr
                 if (symbols)
                     if (const uint16_t code = docGroupSymbol(page + offset + 1, size))
                         symbols->emplace_back(from, code);
-                if (!docGroupMarksDeleted(page + offset + 1, size)) continue;
                 const uint32_t to = LittleEndian::LoadDWord(page + 4 * (r + 1));
+                if (hidden && from < to && docGroupHidesText(document, page + offset + 1, size))
+                    hidden->emplace_back(from, to);
+                if (!docGroupMarksDeleted(page + offset + 1, size)) continue;
                 if (from < to) deleted.emplace_back(from, to);
             }
         }
@@ -243,6 +313,48 @@ std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStr
     tableStream->SetOffset(resume);
     wordDocument->SetOffset(resumeWord);
     return deleted;
+}
+
+void SetHiddenTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs) {
+    std::vector<std::pair<uint32_t, uint32_t>> cps;
+    uint32_t cp = 0;
+    for (const DocTextPiece& piece : docTextPieces(document)) {
+        const uint32_t width = piece.compressed ? 1 : 2;
+        const uint64_t end = piece.fc + uint64_t(piece.cpCount) * width;
+        for (const auto& [from, to] : fcs) {
+            const uint64_t first = std::max<uint64_t>(from, piece.fc), last = std::min<uint64_t>(to, end);
+            if (first < last)
+                cps.emplace_back(cp + uint32_t((first - piece.fc) / width),
+                                 cp + uint32_t((last - piece.fc + width - 1) / width));
+        }
+        cp += piece.cpCount;
+    }
+    document->m_HiddenText_ = docMergedRanges(std::move(cps));
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> GetHiddenText(DOCDocument* document) {
+    if (document->m_bReadForTextOnly_) return document->m_HiddenText_;
+    // As GetDeletedText: the text lies contiguously from its start once read.
+    std::vector<std::pair<uint32_t, uint32_t>> cps;
+    const uint32_t start = document->GetTextStart();
+    const uint32_t width = document->m_bUnicodeText ? 2 : 1;
+    Ref<MutableArray> runs = document->GetOrderedCHPXs();
+    for (const Ref<Object>& object : runs->objects()) {
+        const auto* run = static_cast<const PX*>(object.get());
+        if (run->m_fcMax <= run->m_fcMin || run->m_fcMax <= start ||
+            !docModifiersHideText(document, run->m_pSPRMs.get()))
+            continue;
+        const uint32_t from = run->m_fcMin > start ? (run->m_fcMin - start) / width : 0;
+        cps.emplace_back(from, (run->m_fcMax - start + width - 1) / width);
+    }
+    return docMergedRanges(std::move(cps));
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> GetTextLeftOutOfPlainText(DOCDocument* document) {
+    std::vector<std::pair<uint32_t, uint32_t>> ranges = GetDeletedText(document);
+    const std::vector<std::pair<uint32_t, uint32_t>> hidden = GetHiddenText(document);
+    ranges.insert(ranges.end(), hidden.begin(), hidden.end());
+    return docMergedRanges(std::move(ranges));
 }
 
 void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs) {

@@ -45,7 +45,17 @@ bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document
 // goes there too, with the symbol's code.
 std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(
     BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream, const DOCDocument* document,
-    std::vector<std::pair<uint32_t, uint16_t>>* symbols = nullptr);
+    std::vector<std::pair<uint32_t, uint16_t>>* symbols = nullptr,
+    std::vector<std::pair<uint32_t, uint32_t>>* hidden = nullptr);
+// Where hidden is given, the runs whose text is hidden (sprmCFVanish, their own over their
+// character style's) go there as FC ranges too; through the pieces as read into the document's
+// m_HiddenText_ as CP ranges, sorted, merged.
+void SetHiddenTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs);
+// The hidden text as CP ranges, sorted and apart: from the character runs, or, for a document
+// read without them, as noted at reading (m_HiddenText_).
+std::vector<std::pair<uint32_t, uint32_t>> GetHiddenText(DOCDocument* document);
+// What the plain text leaves out, as the pages do: the deleted and the hidden text, merged.
+std::vector<std::pair<uint32_t, uint32_t>> GetTextLeftOutOfPlainText(DOCDocument* document);
 // The ranges above through the pieces as read (before ReadText re-points them) into the
 // document's m_DeletedText_: CP ranges, sorted, merged.
 void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs);

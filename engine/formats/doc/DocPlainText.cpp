@@ -202,11 +202,11 @@ private:
     std::map<uint64_t, Counter> m_counters;
 };
 
-// The deleted ranges of the text, met in CP order: Skip answers where the text goes on from cp,
-// which is cp itself outside them.
+// The ranges of the text left out, deleted or hidden (as the pages leave them out), met in CP
+// order: Resume answers where the text goes on from cp, which is cp itself outside them.
 class DocDeletedTextCursor {
 public:
-    explicit DocDeletedTextCursor(DOCDocument* document) : m_ranges(DocHelper::GetDeletedText(document)) {}
+    explicit DocDeletedTextCursor(DOCDocument* document) : m_ranges(DocHelper::GetTextLeftOutOfPlainText(document)) {}
     uint32_t Resume(uint32_t cp) {
         while (m_next < m_ranges.size() && m_ranges[m_next].second <= cp) ++m_next;
         return m_next < m_ranges.size() && m_ranges[m_next].first <= cp ? m_ranges[m_next].second : cp;

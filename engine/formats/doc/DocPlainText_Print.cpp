@@ -79,7 +79,7 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             {document->m_szTextBuffer.data(),
              uint32_t(std::min<size_t>(document->m_cpFullTextLength, document->m_szTextBuffer.size() / width))});
     }
-    // The main story's stretches of text in CP order, the deleted text cut out.
+    // The main story's stretches of text in CP order, the deleted and the hidden text cut out.
     // A symbol's stand-in ("(") is a stretch of its own that names the symbol's code.
     struct DocPrintStretch {
         const uint8_t* bytes;
@@ -89,7 +89,7 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     };
     std::vector<DocPrintStretch> stretches;
     {
-        const std::vector<std::pair<uint32_t, uint32_t>> deleted = DocHelper::GetDeletedText(document);
+        const std::vector<std::pair<uint32_t, uint32_t>> deleted = DocHelper::GetTextLeftOutOfPlainText(document);
         const std::vector<std::pair<uint32_t, uint16_t>> symbols = DocHelper::GetSymbolCharacters(document);
         auto symbol = symbols.begin();
         const auto addStretch = [&](const uint8_t* bytes, uint32_t from, uint32_t stop) {

@@ -40,6 +40,33 @@ Ref<Brc80> readPapBorder80(const SPRM* sprm) {
 }
 
 int8_t papFlag(const SPRM* sprm) { return sprm->m_cbParam != 0 ? 1 : 0; }
+
+// The default cell margins of a row (sprmTCellPaddingDefault): the first and last cells, the
+// sides it sets (top, left, bottom, right in bits 0 to 3), the unit and the width. The operand may
+// come with its length byte before it.
+void readPapCellPaddingDefault(const SPRM* sprm, TAP* tap) {
+    const auto bytes = copyPapOperand(sprm);
+    const uint8_t* at = bytes.get();
+    uint32_t size = sprm->m_usParamSize;
+    if (!at) return;
+    if (size == 7 && at[0] == 6) {
+        ++at;
+        --size;
+    }
+    if (size < 6) return;
+    const uint8_t sides = at[2], unit = at[3];
+    const int16_t width = int16_t(uint16_t(at[4] | (at[5] << 8)));
+    const auto set = [&](uint8_t bit, int16_t& padding, uint8_t& paddingUnit) {
+        if (!(sides & bit)) return;
+        padding = width;
+        paddingUnit = unit;
+    };
+    set(0x1, tap->m_wCellPaddingDefaultTop, tap->m_ftsCellPaddingDefaultTop);
+    set(0x2, tap->m_wCellPaddingDefaultLeft, tap->m_ftsCellPaddingDefaultLeft);
+    set(0x4, tap->m_wCellPaddingDefaultBottom, tap->m_ftsCellPaddingDefaultBottom);
+    set(0x8, tap->m_wCellPaddingDefaultRight, tap->m_ftsCellPaddingDefaultRight);
+}
+
 int32_t papSignedWord(const SPRM* sprm) { return int16_t(sprm->m_wParam); }
 
 }  // namespace
@@ -74,6 +101,7 @@ void PAP::applySPRM(const SPRM* sprm) {
         case sprmPDxaLeft: m_dxaLeft = papSignedWord(sprm); break;
         case sprmTDyaRowHeight: tap->m_dyaRowHeight = papSignedWord(sprm); break;
         case sprmTDxaGapHalf: tap->m_dxaGapHalf = papSignedWord(sprm); break;
+        case sprmTCellPaddingDefault: readPapCellPaddingDefault(sprm, tap); break;
         case sprmPDyaBefore: m_dyaBefore = sprm->m_wParam; break;
         case sprmPDyaAfter: m_dyaAfter = sprm->m_wParam; break;
         case sprmPJc80:

@@ -54,6 +54,7 @@ constexpr uint16_t sprmPDxaLeft = 0x845E;
 constexpr uint16_t sprmPDxaLeft1 = 0x8460;
 constexpr uint16_t sprmTDyaRowHeight = 0x9407;
 constexpr uint16_t sprmTDxaGapHalf = 0x9602;
+constexpr uint16_t sprmTCellPaddingDefault = 0xD634;
 constexpr uint16_t sprmPDyaBefore = 0xA413;
 constexpr uint16_t sprmPDyaAfter = 0xA414;
 constexpr uint16_t sprmPChgTabsPapx = 0xC60D;

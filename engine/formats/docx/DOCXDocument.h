@@ -272,6 +272,8 @@ public:
                                   uint32_t length, bool underline);
     virtual void SetTextStrikethrough(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last,
                                       uint32_t lastOffset, uint32_t length, bool strikethrough);
+    void SetTextHidden(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                       uint32_t length, bool hidden);
     virtual void SetTextColor(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
                               uint32_t length, uint32_t rgba);
     virtual void SetTextHighlightColor(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last,

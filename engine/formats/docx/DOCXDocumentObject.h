@@ -327,6 +327,7 @@ public:
     // Any non-zero style underlines.
     void SetTextUnderline(uint32_t start, uint32_t end, int32_t style);
     void SetTextStrikethrough(uint32_t start, uint32_t end, bool strikethrough);
+    void SetTextHidden(uint32_t start, uint32_t end, bool hidden);
     void SetTextColor(uint32_t start, uint32_t end, const String* color);
     void SetTextHighlightColor(uint32_t start, uint32_t end, const String* highlight);
     void SetTextFontSize(uint32_t start, uint32_t end, double points);

@@ -188,6 +188,12 @@ void DOCXDocument::SetTextStrikethrough(DOCXParagraph* first, uint32_t firstOffs
     formatDOCXTextRange(first, firstOffset, last, lastOffset, length, &iterator);
 }
 
+void DOCXDocument::SetTextHidden(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                                 uint32_t length, bool hidden) {
+    SetTextHiddenParagraphIterator iterator(hidden);
+    formatDOCXTextRange(first, firstOffset, last, lastOffset, length, &iterator);
+}
+
 void DOCXDocument::SetTextColor(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
                                 uint32_t length, uint32_t rgba) {
     // A text colour is six hexadecimal digits; only a highlight goes by name.

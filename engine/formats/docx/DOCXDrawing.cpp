@@ -301,6 +301,13 @@ bool DOCXDrawing::GetLineDetails(uint32_t* color, double* width, int32_t* dash, 
         described = strokeColor || strokeWeight;
         if (strokeColor && color) *color = OpenXMLHelper::ColorFromColorString(strokeColor.get(), *color);
         if (strokeWeight && width) *width = GetPointSize(strokeWeight.get());
+        // A text box that says nothing of its line has the format's default one, three quarters
+        // of a point of black, as the files' other readers draw it.
+        if (!described && findDrawingChildNamed(shape, u"v:textbox")) {
+            if (color) *color = 0x000000FFu;
+            if (width) *width = 0.75;
+            described = true;
+        }
     }
     const XMLTag* stroke = findDrawingChildNamed(shape, u"v:stroke");
     if (!stroke) return described;

@@ -734,6 +734,10 @@ void DOCXParagraph::SetTextStrikethrough(uint32_t start, uint32_t end, bool stri
     formatRange(start, end, [strikethrough](DOCXRunProperties* properties) { properties->SetStrike(strikethrough); });
 }
 
+void DOCXParagraph::SetTextHidden(uint32_t start, uint32_t end, bool hidden) {
+    formatRange(start, end, [hidden](DOCXRunProperties* properties) { properties->SetVanish(hidden); });
+}
+
 void DOCXParagraph::SetTextColor(uint32_t start, uint32_t end, const String* color) {
     formatRange(start, end, [color](DOCXRunProperties* properties) { properties->SetColor(color); });
 }

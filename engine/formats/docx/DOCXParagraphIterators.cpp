@@ -32,6 +32,10 @@ void SetTextStrikethroughParagraphIterator::DoCallback(DOCXParagraph* paragraph,
     paragraph->SetTextStrikethrough(start, end, m_bStrikethrough);
 }
 
+void SetTextHiddenParagraphIterator::DoCallback(DOCXParagraph* paragraph, uint32_t start, uint32_t end) {
+    paragraph->SetTextHidden(start, end, m_bHidden);
+}
+
 void SetTextColorParagraphIterator::DoCallback(DOCXParagraph* paragraph, uint32_t start, uint32_t end) {
     paragraph->SetTextColor(start, end, m_psColor);
 }

@@ -55,6 +55,13 @@ public:
     bool m_bStrikethrough;
 };
 
+class SetTextHiddenParagraphIterator : public SetTextPropertyParagraphIterator {
+public:
+    explicit SetTextHiddenParagraphIterator(bool hidden) : m_bHidden(hidden) {}
+    void DoCallback(DOCXParagraph* paragraph, uint32_t start, uint32_t end) override;
+    bool m_bHidden;
+};
+
 class SetTextColorParagraphIterator : public SetTextPropertyParagraphIterator {
 public:
     explicit SetTextColorParagraphIterator(const String* color) : m_psColor(color) {}

@@ -9,6 +9,7 @@
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXNumbering.h"
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
@@ -262,11 +263,46 @@ bool docxTableLaidOutFixed(DOCXTable* docxTable) {
     return false;
 }
 
+// The twips of a "w:tblInd": "w:w" of type "dxa" or of no type; a fraction or "nil" is none.
+int32_t docxTableIndentTwips(const XMLTag* indent, const String* prefix) {
+    const Ref<String> type = indent->GetUnquotedAttributeValueEx(prefix, String::literal(u"type").get());
+    if (type && !type->empty() && type->view() != u"dxa") return 0;
+    return TwipsValueOfDOCXText(indent->GetUnquotedAttributeValueEx(prefix, String::literal(u"w").get()).get());
+}
+
+// The table's indent: its own (or the indentation element older saves of ours wrote), else its
+// style chain's, else none.
+int32_t docxTableIndent(DOCXTable* docxTable) {
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const Ref<String> prefix = properties ? properties->GetNamespace() : docxTable->GetNamespace();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    if (tblPr && tblPr->FindSubTagEx(prefix.get(), String::literal(u"tblInd").get(), 0))
+        return docxTable->GetLeftMargin(0, 0);
+    if (properties && properties->GetLeftIndent()) return docxTable->GetLeftMargin(0, 0);
+    StyleChainWalk walk;
+    for (DOCXStyle* style = docxTable->GetStyle(nullptr); walk.Enter(style); style = style->basedOnStyle()) {
+        const XMLTag* styleTable = style->m_pXMLStyleTag ? style->m_pXMLStyleTag->FindSubTagEx(
+                                                               prefix.get(), String::literal(u"tblPr").get(), 0)
+                                                         : nullptr;
+        if (const XMLTag* indent =
+                styleTable ? styleTable->FindSubTagEx(prefix.get(), String::literal(u"tblInd").get(), 0) : nullptr)
+            return docxTableIndentTwips(indent, prefix.get());
+    }
+    return 0;
+}
+
 }  // namespace
 
 void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context) {
     docxTable->SetupTable();
     table->m_bFixedLayout = docxTableLaidOutFixed(docxTable);
+    table->m_iIndentTwips = docxTableIndent(docxTable);
+    // Files of the newer layout mode measure the indent to the table's edge, older ones to the
+    // first cell's text.
+    if (context && context->GetDOCXDocument()) {
+        if (!context->m_layoutMode) context->m_layoutMode = DocxLayoutMode(context->GetDOCXDocument());
+        table->m_bIndentPlacesEdge = *context->m_layoutMode >= 15;
+    }
     DOCXTableGrid* grid = docxTable->m_pTableGrid.get();
     const uint32_t gridColumns = grid ? grid->GetColumnCount() : 0;
     for (uint32_t i = 0; i < gridColumns; ++i) table->SetColumnWidth_(i, grid->GetColumnWidth(i));

@@ -138,6 +138,19 @@ bool DocxUsesHTMLAutoSpacing(DOCXDocument* document) {
     return !compat || !compat->FindSubTag(String::literal(u"w:doNotUseHTMLParagraphAutoSpacing").get(), 0);
 }
 
+int32_t DocxLayoutMode(DOCXDocument* document) {
+    XMLTag* root = document->m_pSettingsXMLDocument ? document->m_pSettingsXMLDocument->GetRootTag() : nullptr;
+    XMLTag* compat = root ? root->FindSubTag(String::literal(u"w:compat").get(), 0) : nullptr;
+    for (uint32_t i = 0; compat && i < compat->GetSubTagCount(); ++i) {
+        const XMLTag* setting = compat->GetSubTag(i);
+        const Ref<String> name = setting->GetUnquotedAttributeValue(String::literal(u"w:name").get());
+        if (!name || name->view() != u"compatibilityMode") continue;
+        const Ref<String> value = setting->GetUnquotedAttributeValue(String::literal(u"w:val").get());
+        return int32_t(std::clamp<int64_t>(IntegerValueOfDOCXText(value.get()), 0, INT32_MAX));
+    }
+    return 0;
+}
+
 void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper*) {
     Relationships* relationships = document->m_pMainDocumentRelationships.get();
     const String* target =

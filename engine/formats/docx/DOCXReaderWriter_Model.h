@@ -128,6 +128,8 @@ public:
 
     // DocxUsesHTMLAutoSpacing of the package, asked once.
     std::optional<bool> m_htmlAutoSpacing;
+    // DocxLayoutMode of the package, asked once.
+    std::optional<int32_t> m_layoutMode;
 };
 
 namespace DOCXReaderWriter {
@@ -138,6 +140,9 @@ void SetupDocument1FromDOCXDocument(Document1* model, DOCXDocument* document, Do
 // paragraphs (14 points before and after) and the larger of two paragraphs' spaces between them:
 // true unless its "w:compat" holds "w:doNotUseHTMLParagraphAutoSpacing".
 bool DocxUsesHTMLAutoSpacing(DOCXDocument* document);
+// The layout mode the settings part names ("w:compatSetting" "compatibilityMode" in "w:compat"):
+// 15 and above lay tables out as the newer versions do; 0 where none is named.
+int32_t DocxLayoutMode(DOCXDocument* document);
 // Presence of "w:trackRevisions" in the settings part switches tracking on, whatever its value.
 void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
 void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* mainDocument, DocFromDOCXHelper* context);

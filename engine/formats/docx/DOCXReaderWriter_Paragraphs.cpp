@@ -578,22 +578,26 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
 
 namespace {
 
+// A value the run's properties state as off, which outweighs a style's, as no value does not.
+constexpr int32_t kDOCXRunStatedOff = -1;
+
 // The run's own "w:strike" (1, a line through the text) or "w:dstrike" (2, a double one), the
-// double winning; a toggle whose "w:val" says off is none.
+// double winning; toggles whose "w:val" says off state none; 0 where neither is there.
 int32_t docxRunStrikethrough(const XMLTag* properties) {
     if (!properties) return 0;
     const Ref<String> prefix = properties->GetNamespace();
     const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
     int32_t strike = 0;
+    bool statedOff = false;
     for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
         const XMLTag* child = properties->GetSubTag(i);
         const bool single = DOCXHelper::elementNameIs(child, p, u"strike");
         if (!single && !DOCXHelper::elementNameIs(child, p, u"dstrike")) continue;
         const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        if (value && !OpenXMLHelper::BoolFromString(value.get())) continue;
-        strike = std::max(strike, single ? 1 : 2);
+        if (value && !OpenXMLHelper::BoolFromString(value.get())) statedOff = true;
+        else strike = std::max(strike, single ? 1 : 2);
     }
-    return strike;
+    return strike == 0 && statedOff ? kDOCXRunStatedOff : strike;
 }
 
 // The run's own "w:vanish": 1 hidden, 2 a toggle whose "w:val" says shown (which outweighs a
@@ -612,7 +616,7 @@ int32_t docxRunVanish(const XMLTag* properties) {
 }
 
 // The run's own "w:vertAlign": 1 raised ("superscript"), 2 lowered ("subscript"), as a .doc's
-// sprmCIss stores them; 0 for "baseline", none or a value of no meaning.
+// sprmCIss stores them; stated off for "baseline" or a value of no meaning; 0 for none.
 int32_t docxRunVerticalAlign(const XMLTag* properties) {
     if (!properties) return 0;
     const Ref<String> prefix = properties->GetNamespace();
@@ -621,10 +625,9 @@ int32_t docxRunVerticalAlign(const XMLTag* properties) {
         const XMLTag* child = properties->GetSubTag(i);
         if (!DOCXHelper::elementNameIs(child, p, u"vertAlign")) continue;
         const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        if (!value) return 0;
-        if (value->view() == u"superscript") return 1;
-        if (value->view() == u"subscript") return 2;
-        return 0;
+        if (value && value->view() == u"superscript") return 1;
+        if (value && value->view() == u"subscript") return 2;
+        return kDOCXRunStatedOff;
     }
     return 0;
 }
@@ -745,17 +748,21 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
         uint32_t shading = 0xFFFFFF00u;
         if (properties->GetShadingColor_(&shading)) characterStyle->SetHighlightColor_(shading);
     }
-    // Struck, raised or lowered by the run itself, else by its character style's chain.
+    // Struck, raised, lowered or hidden by the run itself, else by its character style's chain,
+    // else by its paragraph style's (a paragraph style hiding its text hides every run that does
+    // not show itself again).
     const auto ownElseStyled = [&](int32_t (*read)(const XMLTag*)) {
         int32_t value = read(properties->m_pXMLPropertiesTag);
-        StyleChainWalk walk;
-        for (DOCXStyle* chained = runStyle; value == 0 && walk.Enter(chained); chained = chained->basedOnStyle())
-            if (DOCXRunProperties* styled = chained->GetRunProperties()) value = read(styled->m_pXMLPropertiesTag);
+        for (DOCXStyle* first : {runStyle, style}) {
+            StyleChainWalk walk;
+            for (DOCXStyle* chained = first; value == 0 && walk.Enter(chained); chained = chained->basedOnStyle())
+                if (DOCXRunProperties* styled = chained->GetRunProperties()) value = read(styled->m_pXMLPropertiesTag);
+        }
         return value;
     };
-    if (const int32_t strike = ownElseStyled(docxRunStrikethrough); strike != 0)
+    if (const int32_t strike = ownElseStyled(docxRunStrikethrough); strike > 0)
         characterStyle->SetStrikethroughStyle_(strike);
-    if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script != 0)
+    if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script > 0)
         characterStyle->SetSuperSubscriptStyle_(script);
     if (const int32_t vanish = ownElseStyled(docxRunVanish); vanish != 0) characterStyle->SetHidden_(vanish == 1);
     // The run keeps the character style it names beside what that gives it.

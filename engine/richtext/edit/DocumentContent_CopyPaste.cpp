@@ -164,6 +164,9 @@ Ref<CharacterStyle> DocumentContent::StyleToForcedStyle(const CharacterStyle* st
     forced->SetHighlightColor_(highlightColor);
     forced->SetFontSize_(fontSize, 1.0);
     forced->SetFontName_(cast<String>(fontName->RefIsNull() ? nullptr : fontName->Dereference().get()));
+    // A hidden run pastes hidden, and one its own property shows again pastes shown: the text
+    // came back visible where the copy was hidden.
+    if (bool hidden = false; style && style->GetHidden(&hidden)) forced->SetHidden_(hidden);
     return forced;
 }
 

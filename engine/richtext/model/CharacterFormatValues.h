@@ -17,6 +17,9 @@ struct CharacterFormatValues {
                                                CharacterStyle::kUnderlineBit | CharacterStyle::kStrikethroughBit |
                                                CharacterStyle::kTextColorBit | CharacterStyle::kHighlightColorBit |
                                                CharacterStyle::kFontSizeBit | CharacterStyle::kFontNameBit;
+    // Hidden text, which the style keeps apart from its mask: a bit of these masks alone, given
+    // where the style sets the property.
+    static constexpr uint16_t kHiddenBit = 0x8000;
 
     bool bold = false;
     bool italic = false;
@@ -26,6 +29,7 @@ struct CharacterFormatValues {
     uint32_t highlightColor = 0xFFFFFF00;
     double fontSize = 11.0;
     Ref<String> fontName;
+    bool hidden = false;
 
     // None gives the engine defaults.
     static CharacterFormatValues resolve(const CharacterStyle* style) {
@@ -40,6 +44,7 @@ struct CharacterFormatValues {
         style->GetFontSize(&values.fontSize);
         ObjectRef name;
         if (style->GetFontName(&name)) values.fontName = name.Str();
+        style->GetHidden(&values.hidden);
         return values;
     }
 

@@ -156,8 +156,12 @@ void DocumentContent::ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition
     BaseChildObject1* story = storyOfPositionOr(this, start);
     const uint32_t cp = story->GlyphOffsetToDOCOffsetRelative(from);
     const uint32_t cpEnd = story->GlyphOffsetToDOCOffsetRelative(to);
-    const uint16_t bits = all ? CharacterFormatValues::kAllProperties
-                              : static_cast<uint16_t>(style->GetMask_() & CharacterFormatValues::kAllProperties);
+    uint16_t bits = all ? CharacterFormatValues::kAllProperties
+                        : static_cast<uint16_t>(style->GetMask_() & CharacterFormatValues::kAllProperties);
+    // A style that sets the hidden property (a pasted hidden run's) writes it to the kept file too;
+    // a run written whole (put back by an undo) states it either way, since text put into a .doc
+    // takes the properties of the run before it, which may be hidden.
+    if (all || style->HasHidden_()) bits |= CharacterFormatValues::kHiddenBit;
     LowLevelSetCharacterFormat(story->GetDOCOffset() + cp, cpEnd - cp, from, to - from,
                                CharacterFormatValues::resolve(style), bits, story);
 }
@@ -218,6 +222,8 @@ void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength,
         docx->SetTextFontSize(first, firstOffset, last, lastOffset, n, values.fontSize);
     if (bits & CharacterStyle::kFontNameBit)
         docx->SetTextFontName(first, firstOffset, last, lastOffset, n, values.fontName.get());
+    if (bits & CharacterFormatValues::kHiddenBit)
+        docx->SetTextHidden(first, firstOffset, last, lastOffset, n, values.hidden);
 }
 
 void DocumentContent::ApplyLowLevelRunNamedStyle(NamedStyle* characterStyle, DocumentPosition* start,

@@ -62,6 +62,14 @@ void InfoBase::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
 
 // --- CharacterStyle
 
+// The caps byte's top two bits carry the hidden property, which the mask's bits (the other
+// properties', and above them other users') cannot: whether it is set, and its value. Caps styles
+// are small numbers, so older records read as no hidden property set; without the bits a paste of
+// hidden text brought it back visible.
+constexpr uint8_t kCapsByteHiddenSetBit = 0x80;
+constexpr uint8_t kCapsByteHiddenBit = 0x40;
+constexpr uint8_t kCapsByteStyleBits = 0x3F;
+
 uint32_t CharacterStyle::GetLength(DocSerializeHelper* context) {
     return InfoBase::GetLength(context) + 30 + RirizoReruzu::GetStringLength(m_psFontName_.get());
 }
@@ -81,7 +89,10 @@ void CharacterStyle::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeH
     if (!(scale > 0) || !std::isfinite(scale)) DocSerializeHelper::Fail();
     m_dFontScale = scale;
     m_psFontName_ = readInfoRecordString(buffer, offset, context);
-    m_eCapsStyle = context->ReadUInt8(buffer, offset);
+    const uint8_t caps = context->ReadUInt8(buffer, offset);
+    m_eCapsStyle = caps & kCapsByteStyleBits;
+    m_bHiddenSet = (caps & kCapsByteHiddenSetBit) != 0;
+    m_bHidden = m_bHiddenSet && (caps & kCapsByteHiddenBit) != 0;
 }
 
 void CharacterStyle::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -96,7 +107,9 @@ void CharacterStyle::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper
     context->WriteDouble(buffer, offset, m_fontSize_);
     context->WriteDouble(buffer, offset, m_dFontScale);
     writeInfoRecordString(buffer, offset, context, m_psFontName_.get());
-    context->WriteUInt8(buffer, offset, uint8_t(m_eCapsStyle));
+    uint8_t caps = uint8_t(m_eCapsStyle) & kCapsByteStyleBits;
+    if (m_bHiddenSet) caps |= kCapsByteHiddenSetBit | (m_bHidden ? kCapsByteHiddenBit : 0);
+    context->WriteUInt8(buffer, offset, caps);
 }
 
 // --- BorderInfo

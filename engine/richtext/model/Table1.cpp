@@ -65,6 +65,9 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_pColumnInfo = m_pColumnInfo;
         table->m_bSetColumnWidthsWhenLayingOut = m_bSetColumnWidthsWhenLayingOut;
         table->m_pNamedStyle = m_pNamedStyle.get();
+        table->m_bFixedLayout = m_bFixedLayout;
+        table->m_iIndentTwips = m_iIndentTwips;
+        table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
     }
 }
 

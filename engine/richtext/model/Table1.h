@@ -48,8 +48,9 @@ public:
     TableRow1* GetRow(uint32_t index);
     Ref<BaseChildObject1> copyObject() override { return make<Table1>(); }
     Ref<BaseChildObject1> newPlaceholderImpl() override;
-    // The base copy, then the grid and the layout-time flag: a deleted table's undo builds the
-    // table again from its copy, grid included. The scaling starts at 1.0.
+    // The base copy, then the grid, the layout-time flag, the fixed layout and the indent: a
+    // deleted table's undo builds the table again from its copy, grid and place included. The
+    // scaling starts at 1.0.
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
 
     // --- grid queries
@@ -124,6 +125,11 @@ public:
     // Set for a table its file lays out at fixed widths (a .docx "w:tblLayout" of type "fixed"):
     // where its cells all have widths, they stand even where its column is narrower.
     bool m_bFixedLayout = false;
+    // Twips from the left edge of the text the table stands in to the table: where the first
+    // cell's text starts, or, where the indent places the edge, the table's left edge (files of
+    // the newer layout mode measure it so). Negative pulls the table into the margin.
+    int32_t m_iIndentTwips = 0;
+    bool m_bIndentPlacesEdge = false;
     // Set while the cells are emptied for the table to go whole (the deletion, and its redo):
     // what the cells hold goes with the table, so a field there goes whole, however it would
     // answer alone. The table's own undo builds it again with empty cells.

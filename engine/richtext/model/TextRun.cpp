@@ -95,6 +95,8 @@ void TextRun::ModifyStyle(CharacterStyle* style, bool all) {
     if (takes(CharacterStyle::kHighlightColorBit)) own->SetHighlightColor_(style->GetHighlightColor_());
     if (takes(CharacterStyle::kFontSizeBit)) own->SetFontSize(style->GetFontSize_());
     if (takes(CharacterStyle::kFontNameBit)) own->SetFontName(style->GetFontName_());
+    // Set apart from the mask: taken where the style sets it.
+    if (style->HasHidden_()) own->SetHidden_(style->GetHidden_());
 }
 
 Ref<TextRun> TextRun::Split(uint32_t n) {

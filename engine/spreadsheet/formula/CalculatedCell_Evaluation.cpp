@@ -87,6 +87,15 @@ bool OperandFails(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
     return error->HasError();
 }
 
+// A date a sum makes, shown as a date cell of the formula's format shows it: a general format
+// shows the date, a number format its serial with the format's places (a stored 0.00 shows
+// 43861.44); without a format, as a date cell without one.
+Ref<String> MomentText(CellFormat* format, const Date* date, bool date1904) {
+    if (format && format->GetDisplayType() == CellFormat::DisplayTypeGeneral)
+        return format->GetDateTimeValue(date, 0, 0, 0, true, date1904);
+    return WorkbookHelper::GetDateTimeValue(format, RR::DateAsNumber(date, date1904), true, date1904);
+}
+
 bool IsNumberOrEmpty(int32_t type) { return type == CellTypeEmpty || type == CellTypeNumber; }
 
 // The type an operand has in arithmetic: a logical counts as the number 1 or 0 (TRUE+1 is 2), a
@@ -489,9 +498,7 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
         const double days = NumberOf(numberSide, stack, row, column, false, error);
         if (error->HasError() || !date) return nullptr;
         Ref<Date> moved = RR::DateAdd(date, days, 2);
-        if (format) return format->GetDateTimeValue(moved, 0, 0, 0, true, date1904);
-        // Without a format the date shows as a date cell without a format shows.
-        return WorkbookHelper::GetDateTimeValue(nullptr, RR::DateAsNumber(moved, date1904), true, date1904);
+        return MomentText(format, moved, date1904);
     }
     if (l == CellTypeDateTime || r == CellTypeDateTime) {
         Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
@@ -500,7 +507,14 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
         if (error->HasError()) return nullptr;
         Ref<Date> sum = RR::AddDates(left, right);
         if (!sum) return nullptr;
-        return RR::GetTimeString(sum, format ? format->GetTimeFormatType() : 0, true);
+        // Two times of day make a time, shown as one; a date plus a time (DATE(2020,1,31)+
+        // TIME(10,30,0)) is a moment, and its time alone would hide the day. A format the file
+        // stored on the cell wins over either.
+        const bool ownFormat =
+            format && (format->GetDisplayType() != CellFormat::DisplayTypeGeneral || format->GetRenderedFileFormat_());
+        if (RR::DateAsNumber(sum, date1904) < 1 && !ownFormat)
+            return RR::GetTimeString(sum, format ? format->GetTimeFormatType() : 0, true);
+        return MomentText(format, sum, date1904);
     }
     error->SetInvalidValue();
     return error->GetErrorValue();

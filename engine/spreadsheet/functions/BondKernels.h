@@ -39,4 +39,25 @@ KernelResult PriceMat(double settlement, double maturity, double issue, double r
 KernelResult YieldMat(double settlement, double maturity, double issue, double rate, double price, double basis);
 KernelResult AccrIntM(double issue, double settlement, double rate, double par, double basis);
 
+// The interest accrued on a security paying `frequency` coupons a year from its issue to settlement,
+// per `par`: the sum, over the quasi-coupon periods (the coupon dates stepped back and on from the
+// first interest date) that the accrual covers, of the days accrued in each over its normal
+// length. With `fromIssue` false and settlement after the first interest date, the accrual starts
+// at the last coupon date before settlement.
+KernelResult AccrInt(double issue, double firstInterest, double settlement, double rate, double par, double frequency,
+                     double basis, bool fromIssue);
+
+// Bonds whose first period (from issue to the first coupon) or last period (from the last coupon
+// to maturity) is odd, shorter or longer than the others: the price per 100 of face value at a
+// yield, and the yield at a price. The odd period is measured by the quasi-coupon periods it
+// covers, each counted over its normal length; the first period's yield is found by bisection.
+KernelResult OddFPrice(double settlement, double maturity, double issue, double firstCoupon, double rate, double yield,
+                       double redemption, double frequency, double basis);
+KernelResult OddFYield(double settlement, double maturity, double issue, double firstCoupon, double rate, double price,
+                       double redemption, double frequency, double basis);
+KernelResult OddLPrice(double settlement, double maturity, double lastInterest, double rate, double yield,
+                       double redemption, double frequency, double basis);
+KernelResult OddLYield(double settlement, double maturity, double lastInterest, double rate, double price,
+                       double redemption, double frequency, double basis);
+
 }  // namespace tsr::FunctionKernels

@@ -636,7 +636,11 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 3, .maxArgs = 5, .passRangesAsIs = true, .biff = BiffNumber(78, 3),
      .description = u"The OFFSET() function returns a reference to a range that is a given number of rows and "
                     u"columns from a given reference."},
-    {.function = 79, .name = u"CELL", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(125, 1)},
+    {.function = 79, .name = u"CELL",
+     .group = FunctionHandler::GroupGeneral, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .passRangesAsIs = true, .biff = BiffNumber(125, 1),
+     .description = u"The CELL() function returns information about the formatting, location or contents of a "
+                    u"cell."},
     {.function = 405, .name = u"NORMINV", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
      .minArgs = 3, .maxArgs = 3, .biff = BiffNumber(295, 3),
      .description = u"The NORMINV() function returns the inverse of the normal cumulative distribution for the "
@@ -675,7 +679,10 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 4, .maxArgs = 6, .biff = BiffNumber(168, 4),
      .description = u"The PPMT() function returns the payment on the principal for a given period of an "
                     u"investment of periodic, constant payments and a constant interest rate."},
-    {.function = 553, .name = u"ACCRINT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(93)},
+    {.function = 553, .name = u"ACCRINT", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 6, .maxArgs = 8, .biff = BiffAddInName(93),
+     .description = u"The ACCRINT() function returns the accrued interest for a security that pays periodic "
+                    u"interest."},
     {.function = 554, .name = u"ACCRINTM", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
      .minArgs = 3, .maxArgs = 5, .biff = BiffAddInName(92),
      .description = u"The ACCRINTM() function returns the accrued interest for a security that pays interest at "
@@ -689,7 +696,10 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .description = u"The AMORLINC() function returns the depreciation for each accounting period, by the French "
                     u"straight-line method."},
     {.function = 81, .name = u"ADDRESS", .kind = FunctionKind::Unimplemented, .biff = {}},
-    {.function = 117, .name = u"ASC", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(214, 1)},
+    {.function = 117, .name = u"ASC", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(214, 1),
+     .description = u"The ASC() function changes full-width (double-byte) characters to half-width (single-byte) "
+                    u"characters."},
     {.function = 419, .name = u"BINOMDIST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
      .minArgs = 4, .maxArgs = 4, .biff = BiffNumber(273, 4),
      .description = u"The BINOMDIST() function returns the individual term binomial distribution probability."},
@@ -830,12 +840,17 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
     {.function = 464, .name = u"ZTEST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
      .minArgs = 2, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(324, 2),
      .description = u"The ZTEST() function returns the one-tailed probability value of a z-test."},
-    {.function = 82, .name = u"INFO", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(244, 1)},
+    {.function = 82, .name = u"INFO",
+     .group = FunctionHandler::GroupGeneral, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(244, 1),
+     .description = u"The INFO() function returns information about the current operating environment."},
     {.function = 557, .name = u"ISPMT", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
      .minArgs = 4, .maxArgs = 4, .biff = BiffNumber(350, 4),
      .description = u"The ISPMT() function returns the interest paid during a specific period of an investment "
                     u"repaid in equal parts of its principal."},
-    {.function = 1080, .name = u"PHONETIC", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(360, 1)},
+    {.function = 1080, .name = u"PHONETIC", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(360, 1),
+     .description = u"The PHONETIC() function extracts the phonetic (furigana) characters from a text string."},
     {.function = 1081, .name = u"SUMX2MY2", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
      .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(304, 2),
      .description = u"The SUMX2MY2() function returns the sum of the difference of squares of corresponding "
@@ -898,12 +913,16 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
     {.function = 1004, .name = u"CUBESET", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(9)},
     {.function = 1005, .name = u"CUBESETCOUNT", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(10)},
     {.function = 1006, .name = u"CUBEVALUE", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(11)},
-    {.function = 1097, .name = u"BAHTTEXT", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(3)},
+    {.function = 1097, .name = u"BAHTTEXT", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffFutureName(3),
+     .description = u"The BAHTTEXT() function converts a number to Thai text and adds a suffix of \"Baht\"."},
     {.function = 1102, .name = u"COMPLEX", .group = FunctionHandler::GroupEngineering, .baseType = CellTypeText,
      .minArgs = 2, .maxArgs = 3, .biff = BiffAddInName(82),
      .description = u"The COMPLEX() function converts real and imaginary coefficients into a complex number of the "
                     u"form x + yi or x + yj."},
-    {.function = 1096, .name = u"CONVERT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(81)},
+    {.function = 1096, .name = u"CONVERT", .group = FunctionHandler::GroupEngineering, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .biff = BiffAddInName(81),
+     .description = u"The CONVERT() function converts a number from one measurement system to another."},
     {.function = 1103, .name = u"COUPDAYBS", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
      .minArgs = 3, .maxArgs = 4, .biff = BiffAddInName(80),
      .description = u"The COUPDAYBS() function returns the number of days from the beginning of the coupon period "
@@ -1053,10 +1072,18 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 2, .maxArgs = 2, .biff = BiffAddInName(27),
      .description = u"The NOMINAL() function returns the nominal annual interest rate for an effective rate and "
                     u"the number of compounding periods per year."},
-    {.function = 1059, .name = u"ODDFPRICE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(23)},
-    {.function = 1060, .name = u"ODDFYIELD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(22)},
-    {.function = 1061, .name = u"ODDLPRICE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(21)},
-    {.function = 1062, .name = u"ODDLYIELD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(20)},
+    {.function = 1059, .name = u"ODDFPRICE", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 8, .maxArgs = 9, .biff = BiffAddInName(23),
+     .description = u"The ODDFPRICE() function returns the price per $100 face value of a security with an odd first period."},
+    {.function = 1060, .name = u"ODDFYIELD", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 8, .maxArgs = 9, .biff = BiffAddInName(22),
+     .description = u"The ODDFYIELD() function returns the yield of a security that has an odd first period."},
+    {.function = 1061, .name = u"ODDLPRICE", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 7, .maxArgs = 8, .biff = BiffAddInName(21),
+     .description = u"The ODDLPRICE() function returns the price per $100 face value of a security with an odd last period."},
+    {.function = 1062, .name = u"ODDLYIELD", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 7, .maxArgs = 8, .biff = BiffAddInName(20),
+     .description = u"The ODDLYIELD() function returns the yield of a security that has an odd last period."},
     {.function = 1063, .name = u"PRICE", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
      .minArgs = 6, .maxArgs = 7, .biff = BiffAddInName(19),
      .description = u"The PRICE() function returns the price per $100 face value of a security that pays periodic "

@@ -7,6 +7,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/functions/CellInfoFunctions.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionFamilies.h"
 
@@ -285,6 +286,8 @@ namespace FunctionFamilies {
 Ref<FunctionHandler> newInformationFunctionHandler(const FunctionRegistration& registration) {
     switch (registration.function) {
         case 53: return make<NFunctionHandler>(registration);
+        case 79: return make<CellFunctionHandler>(registration);
+        case 82: return make<InfoFunctionHandler>(registration);
         case 59: return make<ErrorTypeFunctionHandler>(registration);
         case 60: return make<NAFunctionHandler>(registration);
         case 61: return make<TypeFunctionHandler>(registration);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/spreadsheet/Worksheet.h"
@@ -18,6 +19,7 @@
 #include "engine/spreadsheet/functions/FunctionFamilies.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
 #include "engine/spreadsheet/functions/StatisticalKernels.h"
+#include "engine/spreadsheet/functions/UnitConversion.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -110,6 +112,12 @@ enum : int32_t {
     kAmorDegrc = 555,
     kAmorLinc = 556,
     kProb = 451,
+    kConvert = 1096,
+    kAccrInt = 553,
+    kOddFPrice = 1059,
+    kOddFYield = 1060,
+    kOddLPrice = 1061,
+    kOddLYield = 1062,
 };
 
 // How many of the function's first arguments are dates: settlement and maturity, and the issue of
@@ -136,7 +144,12 @@ size_t leadingDates(int32_t function) {
         case kYieldDisc:
         case kAccrIntM: return 2;
         case kPriceMat:
-        case kYieldMat: return 3;
+        case kYieldMat:
+        case kAccrInt:
+        case kOddLPrice:
+        case kOddLYield: return 3;
+        case kOddFPrice:
+        case kOddFYield: return 4;
         default: return 0;
     }
 }
@@ -213,10 +226,15 @@ constexpr int32_t kNumberCallFunctions[] = {
     kRandBetween,
     kAmorDegrc,
     kAmorLinc,
+    kAccrInt,
+    kOddFPrice,
+    kOddFYield,
+    kOddLPrice,
+    kOddLYield,
 };
 
 // The most arguments any of them takes.
-constexpr size_t kNumberCallArguments = 7;
+constexpr size_t kNumberCallArguments = 9;
 
 KernelResult numberCallResult(int32_t function, const std::array<double, kNumberCallArguments>& a,
                               const std::array<bool, kNumberCallArguments>& given) {
@@ -300,6 +318,12 @@ KernelResult numberCallResult(int32_t function, const std::array<double, kNumber
             return RandBetween(a[0], a[1], static_cast<double>(std::rand()) / (static_cast<double>(RAND_MAX) + 1.0));
         // A par value of 1,000 unless given.
         case kAccrIntM: return AccrIntM(a[0], a[1], a[2], given[3] ? a[3] : 1000.0, a[4]);
+        // The basis 0 and the accrual from issue unless given.
+        case kAccrInt: return AccrInt(a[0], a[1], a[2], a[3], a[4], a[5], a[6], !given[7] || a[7] != 0.0);
+        case kOddFPrice: return OddFPrice(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+        case kOddFYield: return OddFYield(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+        case kOddLPrice: return OddLPrice(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+        case kOddLYield: return OddLYield(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
         default: return Failure(WorksheetError::ErrorName);
     }
 }
@@ -308,6 +332,7 @@ Ref<FunctionHandler> newNumberCallHandler(const FunctionRegistration& registrati
     if (registration.function == kSubtotal) return make<SubtotalFunctionHandler>(registration);
     if (registration.function == kForecast) return make<ForecastFunctionHandler>(registration);
     if (registration.function == kMirr) return make<MirrFunctionHandler>(registration);
+    if (registration.function == kConvert) return make<ConvertFunctionHandler>(registration);
     switch (registration.function) {
         case kTTest:
         case kFTest:
@@ -466,6 +491,20 @@ double ForecastFunctionHandler::ComputeNumber(const FunctionCall& call, Collecte
     const KernelResult value = Checked(intercept.value + slope.value * x);
     if (!value.ok()) call.error->SetErrorType(value.error);
     return value.ok() ? value.value : 0.0;
+}
+
+double ConvertFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {
+    if (call.RangeWasOpened()) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    const double value = ArgumentValues::Number(call.At(0), call.stack, call.row, call.column, call.error);
+    const std::u16string from = ArgumentValues::Text(call.At(1), call.stack, call.row, call.column, call.error);
+    const std::u16string to = ArgumentValues::Text(call.At(2), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return 0.0;
+    const KernelResult result = Convert(value, from, to);
+    if (!result.ok()) call.error->SetErrorType(result.error);
+    return result.ok() ? result.value : 0.0;
 }
 
 double MirrFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedArgumentIterator*) {

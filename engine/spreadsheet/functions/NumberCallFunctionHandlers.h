@@ -38,6 +38,15 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
+// CONVERT(number, from unit, to unit): the number measured in the other unit (UnitConversion.h).
+class ConvertFunctionHandler final : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
 // MIRR(values, finance rate, reinvest rate): the numbers among the values, the two rates last.
 class MirrFunctionHandler final : public FamilyFunctionHandler {
 public:

@@ -6,8 +6,11 @@
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
@@ -91,6 +94,27 @@ std::u16string Text(const FunctionCall& call) {
     return code == 0 ? Checked(call, std::move(out)) : std::u16string();
 }
 
+// No cell keeps the phonetic guide of its text, so a text's reading is the text itself; a cell
+// holding anything else has none.
+std::u16string PhoneticOf(const FunctionCall& call) {
+    CellBase* written = call.At(0);
+    Ref<Cell> cell;
+    if (written && written->GetType() == CellBase::ValueKindReference) {
+        cell = static_cast<CellReference*>(written)->GetCell();
+    } else if (written && written->GetType() == CellBase::ValueKindRange) {
+        WorksheetError rangeError;
+        cell = static_cast<CellRange*>(written)->GetCellInRange(0, 0, &rangeError);
+    } else {
+        call.error->SetInvalidValue();
+        return std::u16string();
+    }
+    if (!cell) return std::u16string();
+    WorksheetError typeError;
+    if (cell->GetBaseType(call.stack, &typeError) != CellBase::CellTypeText) return std::u16string();
+    const Ref<String> text = cell->newValue(call.format, false, call.stack, call.row, call.column, call.error);
+    return text ? text->u16() : std::u16string();
+}
+
 }  // namespace
 
 std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
@@ -150,6 +174,13 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
         // The cell shows the friendly name, or the link where there is none; the link is not
         // followed from the grid.
         case kHYPERLINK: text = TextAt(call, call.Has(1) && call.At(1) ? 1 : 0); break;
+        case kASC: text = TO::Asc(TextAt(call, 0)); break;
+        case kBAHTTEXT: {
+            const double amount = NumberAt(call, 0);
+            if (!Failed(call)) code = TO::BahtText(&text, amount);
+            break;
+        }
+        case kPHONETIC: text = PhoneticOf(call); break;
         case kROMAN: {
             const double number = NumberAt(call, 0);
             // A truth value as the form: TRUE the classic form, FALSE the simplest.

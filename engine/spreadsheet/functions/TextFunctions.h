@@ -32,6 +32,9 @@ inline constexpr int32_t kSUBSTITUTE = 115;
 inline constexpr int32_t kCODE = 116;
 inline constexpr int32_t kROMAN = 1093;
 inline constexpr int32_t kHYPERLINK = 1092;
+inline constexpr int32_t kASC = 117;
+inline constexpr int32_t kPHONETIC = 1080;
+inline constexpr int32_t kBAHTTEXT = 1097;
 
 // The text result of a text-valued function; errors go to the call's holder.
 std::u16string EvaluateText(int32_t function, const FunctionCall& call);

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/NumericConversion.h"
 #include "engine/spreadsheet/ErrorCode.h"
+#include "engine/spreadsheet/functions/MathKernels.h"
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "platform/foundation/TextServices.h"
 
@@ -218,6 +219,139 @@ int32_t Roman(std::u16string* out, double number, double form) {
             left -= token.value;
         }
     }
+    return 0;
+}
+
+}  // namespace tsr::TextOperations
+
+namespace tsr::TextOperations {
+
+namespace {
+
+// The half-width form of each katakana from U+30A1 to U+30FC, and the voicing mark after it (0 for
+// none, 1 the voiced mark, 2 the semi-voiced one); 0 for a katakana that has none.
+struct HalfWidthKana {
+    char16_t kana;
+    uint8_t mark;
+};
+
+// clang-format off
+constexpr HalfWidthKana kHalfWidthKatakana[] = {
+    {0xFF67, 0}, {0xFF71, 0}, {0xFF68, 0}, {0xFF72, 0}, {0xFF69, 0}, {0xFF73, 0}, {0xFF6A, 0}, {0xFF74, 0},  // ァ..エ
+    {0xFF6B, 0}, {0xFF75, 0},                                                                              // ォ オ
+    {0xFF76, 0}, {0xFF76, 1}, {0xFF77, 0}, {0xFF77, 1}, {0xFF78, 0}, {0xFF78, 1}, {0xFF79, 0}, {0xFF79, 1},  // カ..ゲ
+    {0xFF7A, 0}, {0xFF7A, 1},                                                                              // コ ゴ
+    {0xFF7B, 0}, {0xFF7B, 1}, {0xFF7C, 0}, {0xFF7C, 1}, {0xFF7D, 0}, {0xFF7D, 1}, {0xFF7E, 0}, {0xFF7E, 1},  // サ..ゼ
+    {0xFF7F, 0}, {0xFF7F, 1},                                                                              // ソ ゾ
+    {0xFF80, 0}, {0xFF80, 1}, {0xFF81, 0}, {0xFF81, 1}, {0xFF6F, 0}, {0xFF82, 0}, {0xFF82, 1}, {0xFF83, 0},  // タ..テ
+    {0xFF83, 1}, {0xFF84, 0}, {0xFF84, 1},                                                                 // デ ト ド
+    {0xFF85, 0}, {0xFF86, 0}, {0xFF87, 0}, {0xFF88, 0}, {0xFF89, 0},                                       // ナ..ノ
+    {0xFF8A, 0}, {0xFF8A, 1}, {0xFF8A, 2}, {0xFF8B, 0}, {0xFF8B, 1}, {0xFF8B, 2}, {0xFF8C, 0}, {0xFF8C, 1},  // ハ..ブ
+    {0xFF8C, 2}, {0xFF8D, 0}, {0xFF8D, 1}, {0xFF8D, 2}, {0xFF8E, 0}, {0xFF8E, 1}, {0xFF8E, 2},             // プ..ポ
+    {0xFF8F, 0}, {0xFF90, 0}, {0xFF91, 0}, {0xFF92, 0}, {0xFF93, 0},                                       // マ..モ
+    {0xFF6C, 0}, {0xFF94, 0}, {0xFF6D, 0}, {0xFF95, 0}, {0xFF6E, 0}, {0xFF96, 0},                          // ャ..ヨ
+    {0xFF97, 0}, {0xFF98, 0}, {0xFF99, 0}, {0xFF9A, 0}, {0xFF9B, 0},                                       // ラ..ロ
+    {0, 0}, {0xFF9C, 0}, {0, 0}, {0, 0}, {0xFF66, 0}, {0xFF9D, 0}, {0xFF73, 1}, {0, 0}, {0, 0},            // ヮ..ヶ
+    {0xFF9C, 1}, {0x30F0, 1}, {0x30F1, 1}, {0xFF66, 1}, {0xFF65, 0}, {0xFF70, 0},                          // ヷ..ー
+};
+// clang-format on
+
+constexpr char16_t kVoicedMark = 0xFF9E;
+constexpr char16_t kSemiVoicedMark = 0xFF9F;
+
+}  // namespace
+
+std::u16string Asc(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            out += static_cast<char16_t>(c - 0xFF01 + 0x21);
+        } else if (c == 0x3000) {
+            out += u' ';
+        } else if (c >= 0x30A1 && c <= 0x30FC && kHalfWidthKatakana[c - 0x30A1].kana != 0) {
+            const HalfWidthKana& half = kHalfWidthKatakana[c - 0x30A1];
+            out += half.kana;
+            if (half.mark != 0) out += half.mark == 1 ? kVoicedMark : kSemiVoicedMark;
+        } else {
+            switch (c) {
+                case 0x3001: out += u'\uFF64'; break;  // 、
+                case 0x3002: out += u'\uFF61'; break;  // 。
+                case 0x300C: out += u'\uFF62'; break;  // 「
+                case 0x300D: out += u'\uFF63'; break;  // 」
+                case 0x309B: out += kVoicedMark; break;
+                case 0x309C: out += kSemiVoicedMark; break;
+                default: out += c; break;
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+constexpr std::u16string_view kThaiDigits[] = {u"ศูนย์", u"หนึ่ง", u"สอง", u"สาม", u"สี่",
+                                               u"ห้า",  u"หก",  u"เจ็ด", u"แปด", u"เก้า"};
+// The places of a group of six digits, from the units up.
+constexpr std::u16string_view kThaiPlaces[] = {u"", u"สิบ", u"ร้อย", u"พัน", u"หมื่น", u"แสน"};
+
+// A number below a million in words; nothing for 0. A one in the units after tens is "เอ็ด", two
+// tens "ยี่สิบ", one ten "สิบ" alone.
+void appendThaiBelowMillion(std::u16string& out, int64_t number) {
+    for (int place = 5; place >= 0; --place) {
+        int64_t power = 1;
+        for (int i = 0; i < place; ++i) power *= 10;
+        const int64_t digit = number / power % 10;
+        if (digit == 0) continue;
+        if (place == 1 && digit == 1) {
+            // "สิบ" alone.
+        } else if (place == 1 && digit == 2) {
+            out += u"ยี่";
+        } else if (place == 0 && digit == 1 && number % 100 > 9) {
+            out += u"เอ็ด";
+            continue;
+        } else {
+            out += kThaiDigits[digit];
+        }
+        out += kThaiPlaces[place];
+    }
+}
+
+// Millions of millions repeat "ล้าน".
+void appendThaiNumber(std::u16string& out, int64_t number) {
+    if (number >= 1000000) {
+        appendThaiNumber(out, number / 1000000);
+        out += u"ล้าน";
+        number %= 1000000;
+    }
+    appendThaiBelowMillion(out, number);
+}
+
+}  // namespace
+
+int32_t BahtText(std::u16string* out, double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) > 1e15) return ErrorNum;
+    // Rounded to the satang as ROUND rounds (15.755 is 15.76), then the baht apart, so that a large
+    // amount keeps its digits.
+    const FunctionKernels::KernelResult rounded = FunctionKernels::Round(std::fabs(amount), 2.0);
+    if (!rounded.ok()) return rounded.error;
+    const double whole = std::trunc(rounded.value);
+    const int64_t baht = static_cast<int64_t>(whole);
+    const int64_t satang = static_cast<int64_t>(std::round((rounded.value - whole) * 100.0));
+    std::u16string text;
+    if (amount < 0.0 && (baht > 0 || satang > 0)) text += u"ลบ";
+    if (baht > 0 || satang == 0) {
+        if (baht == 0) text += kThaiDigits[0];
+        appendThaiNumber(text, baht);
+        text += u"บาท";
+    }
+    if (satang == 0) {
+        text += u"ถ้วน";
+    } else {
+        appendThaiNumber(text, satang);
+        text += u"สตางค์";
+    }
+    *out = std::move(text);
     return 0;
 }
 

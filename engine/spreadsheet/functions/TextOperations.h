@@ -34,6 +34,15 @@ int32_t Char(std::u16string* out, double code);
 // subtraction one step more (form 1 also VL, VC, LD, LM; 2 IL, IC, XD, XM; 3 VD, VM; 4 ID, IM),
 // so 499 is CDXCIX, LDVLIV, XDIX, VDIV, ID. "#VALUE!" for a number or form outside them.
 int32_t Roman(std::u16string* out, double number, double form);
+// ASC: full-width (double-byte) letters, digits and signs as their half-width forms, the
+// ideographic space as a space, and katakana as half-width katakana (a voiced one as its kana and a
+// separate voicing mark: "ガ" is "ｶﾞ"). Katakana without a half-width form (the small "ヮ", "ヵ",
+// "ヶ", the old "ヰ", "ヱ"), hiragana and every other character stay as they are.
+std::u16string Asc(std::u16string_view text);
+// BAHTTEXT: the amount, rounded to the satang (a hundredth), in Thai words of baht ("บาท") and
+// satang ("สตางค์"), "ถ้วน" after the baht where there are no satang; "ลบ" before a negative
+// amount. "#NUM!" for an amount past 10^15 or not finite.
+int32_t BahtText(std::u16string* out, double amount);
 // Removes the control characters 0 to 31.
 void Clean(std::u16string* text);
 // Removes leading and trailing spaces (U+0020) and reduces inner runs of spaces to one.

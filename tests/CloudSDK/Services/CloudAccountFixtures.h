@@ -75,9 +75,15 @@ public:
     static void record(Object* target, Object* argument) {
         static const char* const names[] = {"loaded", "deleted", "created", "error",
                                             "saved",  "renamed", "listed",  "authenticated"};
-        static_cast<PairRecorder*>(target)->reports.push_back(std::string(names[N]) + " " + describe(argument));
+        auto* self = static_cast<PairRecorder*>(target);
+        std::string report = std::string(names[N]) + " " + describe(argument);
+        // A listing that failed says why with its end.
+        if (N == 6 && self->m_pService && self->m_pService->listingFailure())
+            report += " failed " + describe(self->m_pService->listingFailure());
+        self->reports.push_back(report);
     }
     void attach(StorageService* service) {
+        m_pService = service;
         service->setLoadedDelegate(this, &record<0>);
         service->setDeletedDelegate(this, &record<1>);
         service->setCreatedFolderDelegate(this, &record<2>);
@@ -95,6 +101,9 @@ public:
             if (RunLoop::mainRunLoop().runOnce() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return reports.size() > before;
     }
+
+private:
+    const StorageService* m_pService = nullptr;  // the account attached, which outlives the recorder's use
 };
 
 // A kind with a description, a read-only code set by its service, and a switch; no credentials

@@ -203,6 +203,92 @@ TEST(LightByteFormat, ASlideNumberFieldIsABitAboveTheStylesFlags) {
     }
 }
 
+// A style that keeps the face its file named (drawn in the face of its index) numbers the name in
+// its flags' upper half, and the names follow the form once each: a reader that stops at the form
+// (as readers before did) reads the index's face alone, and so does ours where the records' numbers
+// are 0 (as every record before was written), the list does not read whole, or a number is past it.
+TEST(LightByteFormat, AFileFaceNameIsNumberedInAListAfterTheForm) {
+    auto kept = [](int32_t font, const char16_t* face, bool bold = false) {
+        Ref<StyleChange> style = formatStyle(12.0f, font, bold ? kStyleChangeBold : 0);
+        style->setBold(bold);
+        style->setFontNameIndex(font, String::create(std::u16string_view(face)));
+        return style;
+    };
+    Ref<StyleChange> calibri = kept(3, u"Calibri"), cambria = kept(4, u"Cambria", true), cell = kept(3, u"Calibri");
+    Ref<Paragraph> paragraph = formatParagraph(u"Calibri ", calibri);
+    paragraph->AddObject(lighttest::textBlock(u"plain ", formatStyle(12.0f, 3)));
+    paragraph->AddObject(lighttest::textBlock(u"Cambria", cambria));
+    Ref<Table> table = make<Table>();
+    table->setWidth(200);
+    table->NewRow()->NewCell()->addDocumentObject(formatParagraph(u"cell", cell, 100));
+    Ref<MutableArray> objects = MutableArray::create();
+    objects->addObject(paragraph);
+    objects->addObject(table);
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    std::vector<uint8_t> bytes = bytesOf(container->dataFromDocumentObjects(objects.get()).get());
+    const size_t form = size_t(container->serializedLength(objects.get()));
+    // Two names of seven units: a count, then each as its length and units.
+    ASSERT_EQ(bytes.size(), form + 4 + 2 * (4 + 14));
+    EXPECT_EQ(testing::LE32At(bytes, form), 2u);
+    EXPECT_EQ(testing::LE32At(bytes, form + 4), 7u);
+    EXPECT_EQ(bytes[form + 8], 'C');
+    EXPECT_EQ(bytes[form + 10], 'a');
+    EXPECT_EQ(bytes[form + 26], 'C');
+    EXPECT_EQ(bytes[form + 28], 'a');
+    EXPECT_EQ(bytes[form + 30], 'm');
+    // Form head 8, paragraph kind 4, paragraph head 21, block count 4, the first block's kind and
+    // mask; "Calibri " takes 4 + 24 + 4 + 16 and "plain " 4 + 24 + 4 + 12.
+    const size_t firstFlags = 8 + 4 + 21 + 4 + 4 + 4;
+    EXPECT_EQ(testing::LE32At(bytes, firstFlags), 0x10000u);
+    EXPECT_EQ(testing::LE32At(bytes, firstFlags + 48), 0u);
+    EXPECT_EQ(testing::LE32At(bytes, firstFlags + 48 + 44), 0x20001u);
+
+    const std::string whole = describeLightSelection(objects.get(), container->m_colBackground(), false);
+    // The same tree without the names, and its form as a writer before wrote it, the list after it.
+    for (StyleChange* style : {calibri.get(), cambria.get(), cell.get()})
+        style->setFontNameIndex(style->fontNameIndex());
+    const std::string stripped = describeLightSelection(objects.get(), container->m_colBackground(), false);
+    std::vector<uint8_t> unnumbered = bytesOf(container->dataFromDocumentObjects(objects.get()).get());
+    ASSERT_EQ(unnumbered.size(), form);
+    unnumbered.insert(unnumbered.end(), bytes.begin() + long(form), bytes.end());
+    std::vector<uint8_t> pastTheList = bytes;
+    pastTheList[firstFlags + 2] = 3;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool names;
+    };
+    const Case cases[] = {
+        {"whole", bytes, true},
+        {"the form alone", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(form)), false},
+        {"numbers of 0", unnumbered, false},
+        {"a list cut inside its last name", std::vector<uint8_t>(bytes.begin(), bytes.end() - 2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DocumentObjectContainer> reader = make<DocumentObjectContainer>();
+        Ref<MutableArray> read = reader->documentObjectsFromData(Data::create(c.bytes).get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(describeLightSelection(read.get(), reader->m_colBackground(), true), c.names ? whole : stripped);
+    }
+    // A number the list does not hold: that style keeps no name, the others theirs.
+    Ref<MutableArray> read = container->documentObjectsFromData(Data::create(pastTheList).get());
+    ASSERT_TRUE(read);
+    auto* back = cast<Paragraph>(read->objectAtIndex(0));
+    EXPECT_EQ(back->blockAtIndex(1)->style()->fileFontName(), nullptr);
+    EXPECT_EQ(back->blockAtIndex(1)->style()->fontNameIndex(), 3);
+    ASSERT_NE(back->blockAtIndex(3)->style()->fileFontName(), nullptr);
+    EXPECT_EQ(std::u16string(back->blockAtIndex(3)->style()->fileFontName()->view()), u"Cambria");
+
+    // The independent reader finds the same names where they are.
+    if (!testing::HavePython()) GTEST_SKIP() << "python3 is not installed";
+    testing::TemporaryFolder folder;
+    folder.write("faces", bytes);
+    const testing::ToolRun run = testing::RunPythonChecker(lightFormatScript() + " dump " + folder.native("faces"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, whole);
+}
+
 TEST(LightByteFormat, SizesAreTruncatedAndABlockWithoutItsOwnStyleTakesTheInheritedOne) {
     Ref<Document> document = make<Document>();
     Ref<StyleChange> defaults = formatStyle(11.0f, 6);

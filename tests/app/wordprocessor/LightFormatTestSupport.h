@@ -22,7 +22,18 @@ inline std::string describeLightStyle(const StyleChange* style) {
     std::snprintf(line, sizeof line, "mask=%d flags=%d color=%08x back=%08x size=%u font=%d", style->mask(),
                   (style->bold() ? 1 : 0) | (style->italic() ? 2 : 0) | (style->underline() ? 4 : 0), style->color(),
                   style->backColor(), SaturatingCast<uint32_t>(size), style->fontNameIndex());
-    return line;
+    std::string out = line;
+    // The face the file named, where the style keeps one, as code units.
+    if (const String* face = style->fileFontName(); face && !face->empty()) {
+        out += " face=[";
+        for (size_t k = 0; k < face->view().size(); ++k) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%s%04x", k ? " " : "", unsigned(face->view()[k]));
+            out += hex;
+        }
+        out += "]";
+    }
+    return out;
 }
 
 // The width of an object in a cell is the cell's, whatever the form said; a table's list fields

@@ -139,6 +139,53 @@ TEST(LightStyles, CopiesOfChangesAndStyles) {
     EXPECT_FALSE(make<StyleObject>(change.get())->Copy());
 }
 
+// The face a file named, kept beside the index of the face drawn in its place, goes where the
+// index goes: copies and a change of the face carry it, a face given by index alone (the font
+// chooser's) drops it, writers take it for the family's name, and two styles differing in it alone
+// are not one style (their runs are not joined).
+TEST(LightStyles, AFilesFaceNameGoesWithTheFontIndex) {
+    const int32_t carlito = familyIndex(u"Carlito");
+    Ref<StyleChange> kept = make<StyleChange>();
+    kept->setFontNameIndex(carlito, String::literal(u"Calibri"));
+    ASSERT_TRUE(kept->fileFontName());
+    EXPECT_EQ(kept->fontName()->u16(), u"Carlito");
+    EXPECT_EQ(kept->savedFontName()->u16(), u"Calibri");
+
+    Ref<StyleChange> copy = cast<StyleChange>(kept->Copy());
+    ASSERT_TRUE(copy && copy->fileFontName());
+    EXPECT_EQ(copy->fileFontName()->u16(), u"Calibri");
+    EXPECT_TRUE(copy->isEqualTo(kept.get()));
+    Ref<StyleChange> same = make<StyleChange>();
+    same->setFontNameIndex(carlito);
+    EXPECT_FALSE(same->isEqualTo(kept.get()));
+    EXPECT_EQ(same->savedFontName()->u16(), u"Carlito");
+
+    // A change carrying the face brings its name, or none.
+    Ref<StyleChange> target = make<StyleChange>();
+    kept->setMask(kStyleChangeFontNameIndex);
+    target->updateFromStyleChange(kept.get());
+    ASSERT_TRUE(target->fileFontName());
+    Ref<StyleChange> chosen = make<StyleChange>();
+    chosen->setFontNameIndex(familyIndex(u"DejaVu Serif"));
+    chosen->setMask(kStyleChangeFontNameIndex);
+    for (const bool xored : {false, true}) {
+        SCOPED_TRACE(xored);
+        Ref<StyleChange> edited = cast<StyleChange>(kept->Copy());
+        if (xored) edited->XORStyleChange(chosen.get());
+        else edited->updateFromStyleChange(chosen.get());
+        EXPECT_EQ(edited->fileFontName(), nullptr);
+        EXPECT_EQ(edited->savedFontName()->u16(), u"DejaVu Serif");
+    }
+    // A change of another attribute keeps it.
+    Ref<StyleChange> bold = make<StyleChange>();
+    bold->setBold(true);
+    bold->setMask(kStyleChangeBold);
+    target->updateFromStyleChange(bold.get());
+    ASSERT_TRUE(target->fileFontName());
+    target->setFontNameIndex(carlito);
+    EXPECT_EQ(target->fileFontName(), nullptr);
+}
+
 TEST(FontList, FamiliesAreSortedAndHelveticaIsTheDefault) {
     Ref<Array> families = FontManager::GetAllFontFamilyNames();
     ASSERT_GT(families->count(), 1u);

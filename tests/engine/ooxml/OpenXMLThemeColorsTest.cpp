@@ -320,6 +320,11 @@ TEST_F(ThemeStylesTest, SolidFillOrTheFirstGradientStop) {
         {"<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:schemeClr val=\"accent1\"/></a:gs>"
          "<a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst></a:gradFill>",
          true, 0x4F81BDFF},
+        // The first stop as the file lists it, not the one at the gradient's start (a theme's
+        // text gradient lists its middle stop first).
+        {"<a:gradFill><a:gsLst><a:gs pos=\"28000\"><a:srgbClr val=\"EDEDED\"/></a:gs>"
+         "<a:gs pos=\"0\"><a:srgbClr val=\"000000\"/></a:gs></a:gsLst></a:gradFill>",
+         true, 0xEDEDEDFF},
         {"<a:gradFill><a:gsLst/></a:gradFill>", false, 0},
         {"<a:noFill/>", false, 0},
     };

@@ -62,19 +62,21 @@ struct KindIdsScope {
 
 // A kind's server running: what holds it (and its test hooks) for the test, the server where it is
 // one of the loopback fake servers, the folder on disk the account's top level lists, and why the
-// kind cannot run when it cannot.
+// kind cannot run when it cannot; and how to end the server while the test goes on (a server that
+// is gone, as an account meets one whose network went down).
 struct KindServer {
     std::shared_ptr<void> holds;
     const LoopbackFakeServer* server = nullptr;
     std::string top;
     std::string why;
+    std::function<void()> stop;
 };
 
 template <class Server>
 KindServer KindServerStarted(std::shared_ptr<Server> server, const std::string& why) {
-    const LoopbackFakeServer* held = server.get();
+    LoopbackFakeServer* held = server.get();
     std::string top = server->root();
-    return {std::move(server), held, std::move(top), why};
+    return {std::move(server), held, std::move(top), why, [held] { held->stop(); }};
 }
 
 class AccountScreensOnHost : public ::testing::Test {

@@ -8,6 +8,7 @@
 // openpyxl reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -170,6 +171,7 @@ void StorageKindsInTheBrowser::saveBackEdited(RootViewController* level, const s
     // The caret stood after the cell's 12.
     EXPECT_EQ(kindWorkbookCell(served, "B2"), "1242\n");
     EXPECT_EQ(kindWorkbookCell(served, "A1"), kindWorkbookCell(source, "A1"));
+    savedBack = true;
 }
 
 void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
@@ -337,6 +339,53 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
     }
     EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
 
+    // The server gone, as when the network goes down: the folder opened again and the account's
+    // level opened again each end their wait and say why, in words (the failure's cause, not a
+    // bare code). A listing that failed once left its level busy for ever, or showed an empty
+    // folder without a word.
+    if (!server.stop) return;
+    stack()->popToViewController(top, false);
+    app.host.runUntilIdle();
+    ASSERT_TRUE(testing::RunMainLoopUntil([&] {
+        app.host.runUntilIdle();
+        return levelListing(account.get(), "Reports") == top;
+    })) << "the top level lists no Reports after Back";
+    server.stop();
+    // Every alert shown, the kind's own beside (a refused token's), dismissed in turn: one says
+    // the folder could not be listed and why.
+    const auto listingFailureSaid = [&](const char* level) {
+        std::vector<std::string> said;
+        const bool ended = testing::RunMainLoopUntil([&] {
+            app.host.advance(0.25);
+            app.host.runUntilIdle();
+            while (UIAlertView* alert = UIAlertView::currentAlert()) {
+                said.push_back(alert->message() ? alert->message()->toUTF8() : std::string());
+                alert->dismissWithClickedButtonIndex(0);
+                app.host.runUntilIdle();
+            }
+            auto* shown = dynamic_cast<RootViewController*>(stack()->topViewController());
+            return !said.empty() && shown && !shown->activityScreenShowing();
+        });
+        EXPECT_TRUE(ended) << level << (said.empty() ? " said nothing:" : " still waits:") << levelState();
+        const auto listed = std::find_if(said.begin(), said.end(), [](const std::string& message) {
+            return message.find("could not be listed") != std::string::npos;
+        });
+        ASSERT_NE(listed, said.end()) << level << ": " << (said.empty() ? std::string("nothing") : said.front());
+        EXPECT_EQ(listed->find("(error "), std::string::npos) << level << ": " << *listed;
+        EXPECT_EQ(listed->find("gave no reason"), std::string::npos) << level << ": " << *listed;
+        EXPECT_EQ(std::count(said.begin(), said.end(), *listed), 1) << level << " said it twice";
+        UIAlertView::takeShownAlerts();
+    };
+    tapRowNamed(top, "Reports");
+    listingFailureSaid("the folder's level");
+    stack()->popToRootViewControllerAnimated(false);
+    app.host.runUntilIdle();
+    app.host.advance(1);
+    services()->tableView()->scrollToRowAtIndexPath({1, index}, UITableView::ScrollPositionMiddle, false);
+    app.host.runUntilIdle();
+    testing::TapDialogRow(app.host, services()->tableView(), {1, index});
+    listingFailureSaid("the account's level");
+
     stack()->popToRootViewControllerAnimated(false);
     app.host.runUntilIdle();
     if (RozadeDirudAzaRazuzedi* delegate = RozadeDirudAzaRazuzedi::shared()) delegate->setCurrentService(nullptr);
@@ -378,6 +427,7 @@ KindServer tlsWebDAVServer(const std::string& host, const std::string& top) {
         net::TestHostRoute{host, 443, "127.0.0.1", uint16_t(server->lighttpd->port())});
     server->trusted = std::make_unique<testing::ScopedTestTrust>(server->authority->certificate);
     started.top = server->folder.native("root/" + top);
+    started.stop = [raw = server.get()] { raw->lighttpd.reset(); };
     return started;
 }
 
@@ -405,6 +455,7 @@ KindServer myDiskServer() {
     server->route = std::make_unique<net::ScopedTestHostRoute>(
         net::TestHostRoute{"webdav.mydisk.se", 80, "127.0.0.1", uint16_t(port)});
     started.top = server->folder.native("root/anna");
+    started.stop = [raw = server.get()] { raw->serve.reset(); };
     return started;
 }
 
@@ -461,7 +512,8 @@ std::vector<StorageKind> storageKinds() {
              };
              auto held = std::make_shared<Held>();
              const std::string why = held->server.start();
-             return KindServer{held, &held->server, held->server.root(), why};
+             return KindServer{held, &held->server, held->server.root(), why,
+                               [raw = held.get()] { raw->server.stop(); }};
          },
          {kindDescription(SkyDriveServiceDefinition::sharedManager(), u"Team SkyDrive")}},
         {"Huddle",

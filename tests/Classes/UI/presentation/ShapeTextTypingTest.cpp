@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Classes/UI/ShapeTextView.h"
+#include "Classes/UI/foundation/FontManager.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "Classes/UI/frames/SingleSlideView.h"
 #include "app/wordprocessor/light/Document.h"
@@ -359,6 +360,104 @@ TEST(ShapeTextTyping, CopyPasteAndUndoKeepASlideNumberField) {
         EXPECT_EQ(pasted.text, original.text + original.text);
         EXPECT_EQ(pasted.fields, 2);
     }
+}
+
+
+// Text in a face the machine lacks is drawn in its stand-in, but edited it keeps the face its file
+// named (tests/fixtures/slides/stand_in_faces.*, LibreOffice's from a .fodp, see the NOTE): the
+// Calibri line, drawn in Carlito while it is edited, is copied and pasted at its end and " more"
+// typed after its first word; in the Cambria line a deletion of its first word is undone and its last word
+// given the list's Liberation Serif. The saves, read by lxml (.pptx) and by LibreOffice (.ppt,
+// tests/fixtures/slides/check_stand_in_faces.py), give the edited Calibri and Cambria text its
+// file's faces and the last word the face chosen. Before, every edited run came back in the face
+// it was drawn in: Carlito and Caladea.
+TEST(ShapeTextTyping, AnEditedTextKeepsTheFaceItsFileNamed) {
+    RegisterShapeTextView();
+    testing::TemporaryFolder folder;
+    std::vector<std::string> saved;
+    Ref<String> serif = String::literal(u"Liberation Serif");
+    const int32_t serifIndex = GetFontFamilyIndex(serif.get());
+    ASSERT_TRUE(GetFontFamilyName(serifIndex)->isEqualToString(serif.get())) << "the font list lacks Liberation Serif";
+    for (const char* name : {"stand_in_faces.pptx", "stand_in_faces.ppt"}) {
+        SCOPED_TRACE(name);
+        Ref<PresentationDocument> deck = openTypingDeck(std::string(TSR_FIXTURES_DIR) + "/slides/" + name);
+        ASSERT_TRUE(deck);
+        HeadlessHost host;
+        Ref<SingleSlideView> view = showFirstTypingSlide(host, deck.get());
+        auto endEditing = [&](ShapeFrameView* shape) {
+            host.runUntilIdle();
+            host.advance(1);
+            host.tap({790, 590});
+            host.runUntilIdle();
+            EXPECT_FALSE(shape->IsEditingText());
+        };
+
+        ShapeFrameView* calibri = typingShapeWithText(view.get(), u"Calibri words");
+        ASSERT_NE(calibri, nullptr);
+        auto* calibriText = static_cast<ShapeTextView*>(calibri->GetShapeTextView());
+        doubleTapToEditShapeText(host, calibri);
+        ASSERT_TRUE(calibri->IsEditingText());
+        auto* line = cast<Paragraph>(calibriText->document()->firstDocumentObject());
+        ASSERT_NE(line, nullptr);
+        // The block of the words (the file's paragraph ends in an empty run of its own face).
+        const StyleChange* drawn = nullptr;
+        for (int32_t k = 0; k < line->blockCount() && !drawn; ++k)
+            if (auto* block = dynamic_cast<TextBlock*>(line->blockAtIndex(k)); block && block->blockLength() > 0)
+                drawn = block->style();
+        ASSERT_NE(drawn, nullptr);
+        // Drawn in the stand-in of the same widths.
+        EXPECT_EQ(std::u16string(drawn->fontName()->view()), u"Carlito");
+        const int32_t length = int32_t(line->textFromDocumentObject()->length());
+        calibriText->selectAll(nullptr);
+        calibriText->copy(nullptr);
+        placeShapeTextCaret(calibriText, length);
+        calibriText->paste(nullptr);
+        host.runUntilIdle();
+        placeShapeTextCaret(calibriText, 7);
+        EXPECT_TRUE(host.insertText(u" more"));
+        endEditing(calibri);
+
+        ShapeFrameView* cambria = typingShapeWithText(view.get(), u"Cambria words");
+        ASSERT_NE(cambria, nullptr);
+        auto* cambriaText = static_cast<ShapeTextView*>(cambria->GetShapeTextView());
+        doubleTapToEditShapeText(host, cambria);
+        ASSERT_TRUE(cambria->IsEditingText());
+        Ref<UITextPosition> begin = cambriaText->beginningOfDocument();
+        cambriaText->setSelectedTextRange(
+            cambriaText->textRangeFromPosition(begin.get(), cambriaText->positionFromPosition(begin.get(), 8).get())
+                .get());
+        EXPECT_TRUE(host.key("Backspace"));
+        host.runUntilIdle();
+        cambriaText->undo();
+        host.runUntilIdle();
+        // "widths", the line's last word, in a face of the list.
+        begin = cambriaText->beginningOfDocument();
+        cambriaText->setSelectedTextRange(
+            cambriaText
+                ->textRangeFromPosition(cambriaText->positionFromPosition(begin.get(), 31).get(),
+                                        cambriaText->positionFromPosition(begin.get(), 37).get())
+                .get());
+        Ref<StyleChange> face = make<StyleChange>();
+        face->setFontNameIndex(serifIndex);
+        face->setMask(kStyleChangeFontNameIndex);
+        cambriaText->applyStyle(face.get());
+        endEditing(cambria);
+
+        const std::string out = folder.native(std::string("edited_") + name);
+        ASSERT_TRUE(saveTypingDeck(deck.get(), out));
+        saved.push_back(out);
+    }
+    const testing::ToolRun listing = testing::RunPythonChecker(
+        std::string(TSR_FIXTURES_DIR) + "/slides/check_stand_in_faces.py '" + saved[0] + "' '" + saved[1] + "'");
+    if (listing.status == 77 || listing.status == testing::kToolMissing)
+        GTEST_SKIP() << "LibreOffice or lxml is missing: " << listing.output;
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_EQ(listing.output,
+              "pptx: Calibri more words stand in Carlito widthsCalibri words stand in Carlito widths | Calibri\n"
+              "pptx: Cambria words stand in Caladea widths | Cambria, Liberation Serif\n"
+              "ppt: Calibri more words stand in Carlito widthsCalibri words stand in Carlito widths | Calibri\n"
+              "ppt: Cambria words stand in Caladea widths | Cambria, Liberation Serif\n")
+        << listing.output;
 }
 
 }  // namespace

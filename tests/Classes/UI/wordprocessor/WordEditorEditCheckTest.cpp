@@ -1026,3 +1026,56 @@ TEST(WordEditorEditCheck, APageAPasteAddsIsShownAndTakesATableAtItsCaret) {
         EXPECT_TRUE(put == u"\r\r\r\a" || put == u"\r\r\a") << wordUTF8(put);
     }
 }
+
+// Hidden text (tests/fixtures/wordpages/NOTE, hidden_text) through the editor's undo and clipboard:
+// a delete over the run hidden by its own property, undone, and that run copied and pasted at the
+// end of the next paragraph, then saved and read by lxml (the .doc through LibreOffice). Nothing is
+// hidden by hand: the run comes from the file. A paste replayed the run without the property, and
+// the kept file's runs took none, so the pasted words (and in a .doc the run brought back) were
+// saved visible.
+TEST(WordEditorEditCheck, HiddenTextStaysHiddenThroughUndoAndPaste) {
+    const WordEditCase cases[] = {
+        {".docx", "wordpages/hidden_text.docx", HeadlessHost::kTabletSize},
+        {".doc", "wordpages/hidden_text.doc", HeadlessHost::kPhoneSize},
+    };
+    for (const WordEditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordCheckEditor on(c);
+        ASSERT_NE(on.document(), nullptr);
+        const std::u16string text = wordRecordOf(on.document()).text;
+        const size_t hidden = text.find(u"own hidden words"), between = text.find(u"shown between"),
+                     last = text.find(u"all of it shown.");
+        ASSERT_TRUE(hidden != std::u16string::npos && between != std::u16string::npos && last != std::u16string::npos);
+        const auto select = [&](size_t from, size_t to) {
+            Ref<DocumentRange> range = on.document()->newRange(uint32_t(from), uint32_t(to));
+            on.page()->setSelectedTextRange(CoreTextRange::initWithDocumentRange(range.get()).get());
+            on.editor->selectionChanged();
+            on.host.runUntilIdle();
+        };
+        // From inside "before" to inside "shown", deleted and brought back.
+        select(hidden - 3, between + 2);
+        on.key("Backspace");
+        ASSERT_EQ(wordRecordOf(on.document()).text.find(u"own hidden"), std::u16string::npos);
+        on.undo(false);
+        ASSERT_EQ(wordRecordOf(on.document()).text, text);
+        // The hidden run copied, pasted after the second paragraph's last word.
+        select(hidden, hidden + 16);
+        on.menuAction("copy:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(last + 16);
+        on.menuAction("paste:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.save();
+        ASSERT_FALSE(HasFatalFailure());
+        const ToolRun read = RunPythonChecker("'" + FixturePath("wordpages/hidden_runs.py") + "' '" +
+                                              on.item->filename()->toUTF8() + "'");
+        if (read.status == kToolMissing) {
+            std::printf("%s: reading the save needs python3 with lxml (and LibreOffice for .doc)\n", c.name);
+            continue;
+        }
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output,
+                  "Shown before [own hidden words] shown between [styled hidden words] shown again styled but shown "
+                  "shown last.\nA second paragraph, all of it shown.[own hidden words]\n");
+    }
+}

@@ -276,12 +276,15 @@ TEST_F(AlfrescoServiceTest, SitesInNameOrderAndALibraryFoundOnce) {
     EXPECT_EQ(recorder->reports.back(), "authenticated (none)");
     EXPECT_TRUE(repository->log.empty());
 
-    // A failed site list gives an empty top level, without an error.
+    // A failed site list gives an empty top level that says why (an empty one without a word
+    // once passed for an account with no sites).
     repository->failing["sites"] = true;
     recorder->reports.clear();
     service->loadFilesInBackground(true);
     turn(1);
-    EXPECT_EQ(recorder->reports, std::vector<std::string>{"listed item root"});
+    EXPECT_EQ(recorder->reports,
+              std::vector<std::string>{
+                  "listed item root failed 'The folder could not be listed: the server gave no reason.'"});
     EXPECT_EQ(service->enumerateFiles(nullptr)->count(), 0u);
 }
 
@@ -413,7 +416,7 @@ TEST_F(AlfrescoServiceTest, EachOperationsFailure) {
                   bool loading = false;
                   old->EnsureSubItemsAreLoaded(&loading);
               },
-              {"error (none)"}},
+              {"listed item Old failed 'The folder could not be listed: the server gave no reason.'"}},
          }) {
         SCOPED_TRACE(c.failing);
         repository->failing.clear();
@@ -521,7 +524,9 @@ TEST_F(AlfrescoServiceTest, AfterSignOutOperationsReportNotSignedIn) {
     recorder->reports.clear();
     bool loading = false;
     library->EnsureSubItemsAreLoaded(&loading);
-    EXPECT_EQ(recorder->reports, (std::vector<std::string>{"error 'not signed in'", "listed item alpha projects"}));
+    EXPECT_EQ(recorder->reports,
+              (std::vector<std::string>{
+                  "listed item alpha projects failed 'The folder could not be listed: not signed in.'"}));
     EXPECT_TRUE(repository->log.empty());
 }
 

@@ -290,14 +290,16 @@ TEST_F(GoogleServicePaged, ListingsFollowPagesSkipFailuresAndSendNoBatchForNothi
     EXPECT_EQ(recorder->reports.back(), "deleted (none)");
     EXPECT_FALSE(driveEntry(root, "Projects"));
 
-    // Offline: a folder listed before lists empty when opened again, with no error.
+    // Offline: a folder listed before lists empty when opened again, and says why.
     auto* away = cast<GDataFolder>(driveEntry(root, "Away"));
     ASSERT_TRUE(open(away));
     EXPECT_EQ(driveNames(service.get(), away), std::vector<std::string>{"file kept.txt"});
     server.stop();
     ASSERT_TRUE(open(away));
     RunLoop::mainRunLoop().runUntilIdle();
-    EXPECT_EQ(recorder->reports, std::vector<std::string>{"listed item Away"});
+    EXPECT_EQ(recorder->reports,
+              std::vector<std::string>{
+                  "listed item Away failed 'The folder could not be listed: the server could not be reached.'"});
     EXPECT_TRUE(driveNames(service.get(), away).empty());
 }
 

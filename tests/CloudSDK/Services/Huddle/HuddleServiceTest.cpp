@@ -45,12 +45,6 @@ std::string huddleDocxText(const std::string& path, const std::string& append = 
 }
 
 // The generic failure text naming the code, as the error callback receives it.
-std::string huddleFailureText(int code) {
-    return CloudRirizoReruzu::Replace(CloudRirizoReruzu::LocalizeString(u"OPERATION_FAILED_ERROR_CODE_X"_s, nullptr),
-                                      u"{0}"_s, String::fromUTF8(std::to_string(code)).get(), false)
-        ->toUTF8();
-}
-
 Ref<HuddleService> newHuddleAccount() {
     Ref<StorageService> account = StorageService::initForNewAccount(HuddleServiceDefinition::sharedManager());
     return Ref<HuddleService>(cast<HuddleService>(account.get()));
@@ -290,8 +284,12 @@ TEST_F(HuddleServiceWire, AFailedListingStepStillReportsTheListingOnce) {
         } else {
             service->loadFilesInBackground(true);
         }
-        ASSERT_TRUE(testing::RunMainLoopUntil([&] { return recorder->reports.size() >= 2; }));
-        EXPECT_EQ(recorder->reports, (std::vector<std::string>{c.listed, "error '" + huddleFailureText(500) + "'"}));
+        // The listing ends once, saying why, and nothing goes to the error pair.
+        ASSERT_TRUE(recorder->waitForReport());
+        recorder->waitForReport(0.2);
+        EXPECT_EQ(recorder->reports,
+                  (std::vector<std::string>{c.listed +
+                                            " failed 'The folder could not be listed: the server answered 500.'"}));
         EXPECT_EQ(service->foldersLeftToLoad(), 0);
         std::filesystem::remove(server.folder().native("refuse"));
     }

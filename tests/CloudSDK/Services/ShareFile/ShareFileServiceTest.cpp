@@ -114,10 +114,11 @@ TEST_F(ShareFileServiceWire, ALookupWithOneAccountTakesItAndSignsIn) {
     EXPECT_EQ(service->subdomain(), "acme");
     // The credentials are encoded so that "&" and the space stay in the password, and the
     // authentication goes to the account the lookup named.
-    EXPECT_EQ(targets(), (std::vector<std::string>{
-                             "GET /rest/anon.aspx?op=getsubdomainbyuser&username=ann%40example.com&password=p%26ss%20word"
-                             "&fmt=json",
-                             "POST /rest/getAuthID.aspx/?fmt=json"}));
+    EXPECT_EQ(targets(),
+              (std::vector<std::string>{
+                  "GET /rest/anon.aspx?op=getsubdomainbyuser&username=ann%40example.com&password=p%26ss%20word"
+                  "&fmt=json",
+                  "POST /rest/getAuthID.aspx/?fmt=json"}));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     for (const auto& [name, value] : requests[1].headers)
@@ -306,7 +307,7 @@ TEST_F(ShareFileServiceWire, ListingAndEveryFileOperation) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(ShareFileServiceWire, AFailedListingReportsWhatArrivedWithoutAnError) {
+TEST_F(ShareFileServiceWire, AFailedListingReportsWhatArrivedAndSaysWhy) {
     start("[]");
     std::filesystem::create_directories(server.root() + "/Gone");
     listRoot();
@@ -316,7 +317,7 @@ TEST_F(ShareFileServiceWire, AFailedListingReportsWhatArrivedWithoutAnError) {
     bool loading = false;
     gone->EnsureSubItemsAreLoaded(&loading);
     ASSERT_TRUE(recorder->waitForReport());
-    EXPECT_EQ(recorder->reports.back(), "listed item Gone");
+    EXPECT_EQ(recorder->reports.back(), "listed item Gone failed 'The folder could not be listed: no such folder.'");
     EXPECT_EQ(service->foldersLeftToLoad(), 0);
 }
 

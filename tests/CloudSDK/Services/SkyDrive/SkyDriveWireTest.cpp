@@ -228,10 +228,11 @@ TEST(SkyDriveWire, FailuresAtEachStepReportAndLeaveWhatWasThere) {
     Ref<String> local;
     ASSERT_EQ(skyWireStep(recorder, [&] { return service->loadFile(big, &local); }), "loaded item Big");
 
-    // A listing that fails reports the folder with what it holds, and no error.
+    // A listing that fails reports the folder with what it holds, and says why.
     account.server.refuse("/v5.0/" + skyWireId("folder.", "Work") + "/files");
     bool pending = false;
-    EXPECT_EQ(skyWireStep(recorder, [&] { return work->EnsureSubItemsAreLoaded(&pending); }), "listed item Work");
+    EXPECT_EQ(skyWireStep(recorder, [&] { return work->EnsureSubItemsAreLoaded(&pending); }),
+              "listed item Work failed 'The folder could not be listed: refused for the test.'");
     EXPECT_EQ(recorder->reports.size(), 1u);
     EXPECT_EQ(service->foldersLeftToLoad(), 0);
 

@@ -341,10 +341,10 @@ TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
     EXPECT_EQ(CellText(1, 1), u"=7");
 }
 
-// A formula calling a function nothing computes (ASC here) is held and shows the result the
+// A formula calling a function nothing computes (ERROR here) is held and shows the result the
 // file cached for it, of each kind, instead of "#NAME?".
 TEST_F(XLSFormulaRead, UnimplementedFunctionsShowTheCachedResult) {
-    const Bytes asc = Area(0, 3, Col(0), Col(0)) + Func(214);
+    const Bytes error = Area(0, 3, Col(0), Col(0)) + Func(84);
     struct ShownCase {
         Bytes cached;
         const char16_t* shown;
@@ -353,14 +353,14 @@ TEST_F(XLSFormulaRead, UnimplementedFunctionsShowTheCachedResult) {
                                ShownCase{Bytes{2, 0, 0x2A, 0, 0, 0, 0xFF, 0xFF}, u"#N/A"},
                                ShownCase{Bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, u"xyz"}}) {
         SCOPED_TRACE(std::string(c.shown, c.shown + std::char_traits<char16_t>::length(c.shown)));
-        Bytes r = FormulaRecordCaching(asc, c.cached);
+        Bytes r = FormulaRecordCaching(error, c.cached);
         XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), r.data(), uint32_t(r.size()));
         EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), r.data(), uint32_t(r.size())),
                   XLSReaderWriter::FormulaReadResult::DecodedShowingCached);
         const Bytes string = W(3) + Bytes{0x00, 'x', 'y', 'z'};
         XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), 1, 1, string.data(),
                                             uint32_t(string.size()));
-        EXPECT_EQ(CellText(1, 1), u"=ASC(A1:A4)");
+        EXPECT_EQ(CellText(1, 1), u"=ERROR(A1:A4)");
         EXPECT_EQ(std::u16string(sheets[0]->GetCellValue(1, 1)->view()), c.shown);
     }
 }

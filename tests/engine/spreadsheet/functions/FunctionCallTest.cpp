@@ -206,8 +206,8 @@ TEST_F(FunctionCallTest, UnknownAndUnimplementedFunctions) {
     WorksheetError holder;
     EXPECT_EQ(WorkbookHelper::GetCellDateValue(Call(8888, {}), 0, 0, &holder), nullptr);
     EXPECT_FALSE(holder.HasError());
-    // Known but not computed: CELL (79), INFO (82), GETPIVOTDATA (1090).
-    for (int32_t id : {79, 82, 1090}) {
+    // Known but not computed: ERROR (1109), CUBEVALUE (1006), GETPIVOTDATA (1090).
+    for (int32_t id : {1109, 1006, 1090}) {
         EXPECT_EQ(Show(Call(id, {Num(1), Num(2)}), &error), u"#NAME?") << id;
         EXPECT_EQ(error, ErrorName) << id;
     }

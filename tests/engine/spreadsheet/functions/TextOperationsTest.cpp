@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/spreadsheet/WorksheetError.h"
@@ -149,6 +150,34 @@ TEST(TextOperationsTest, FixedAndDollarRounding) {
     EXPECT_EQ(places, 2);
     EXPECT_DOUBLE_EQ(TO::DollarRound(5, 300, &places), 5.0);
     EXPECT_EQ(places, 127);
+}
+
+// Beyond the oracle table's rows (LibreOffice's results): the katakana without half-width forms,
+// the ideographic space (LibreOffice keeps it, here it is a space), amounts that round up a baht,
+// and amounts past what BAHTTEXT spells.
+TEST(TextOperationsTest, AscAndBahtTextEdges) {
+    EXPECT_EQ(U8(TO::Asc(u"ヮヰヱヵヶ")), U8(u"ヮヰヱヵヶ"));
+    EXPECT_EQ(U8(TO::Asc(u"ヷヺ\u3000ー")), U8(u"ﾜﾞｦﾞ ｰ"));
+    EXPECT_EQ(U8(TO::Asc(u"")), "");
+    struct Case {
+        double amount;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {0.995, u"หนึ่งบาทถ้วน"},
+        {-0.004, u"ศูนย์บาทถ้วน"},
+        {1000011, u"หนึ่งล้านสิบเอ็ดบาทถ้วน"},
+        {1e15, u"หนึ่งพันล้านล้านบาทถ้วน"},
+    };
+    for (const Case& c : cases) {
+        std::u16string text;
+        EXPECT_EQ(TO::BahtText(&text, c.amount), 0) << c.amount;
+        EXPECT_EQ(U8(text), U8(c.text)) << c.amount;
+    }
+    std::u16string text = u"kept";
+    EXPECT_EQ(TO::BahtText(&text, 1e16), ErrorNum);
+    EXPECT_EQ(TO::BahtText(&text, -std::numeric_limits<double>::infinity()), ErrorNum);
+    EXPECT_EQ(U8(text), "kept");
 }
 
 }  // namespace
