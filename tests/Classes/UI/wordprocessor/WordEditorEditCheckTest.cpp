@@ -38,6 +38,7 @@
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/foundation/FontPicker.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -1077,5 +1078,62 @@ TEST(WordEditorEditCheck, HiddenTextStaysHiddenThroughUndoAndPaste) {
         EXPECT_EQ(read.output,
                   "Shown before [own hidden words] shown between [styled hidden words] shown again styled but shown "
                   "shown last.\nA second paragraph, all of it shown.[own hidden words]\n");
+    }
+}
+
+// A table that a page break splits, then an edit on the page before it: the page's end lies in the
+// table's cells, and each cell's resume point was counted from the cell's paragraph, which the
+// edit moves by itself, so the shift every later page end takes moved it twice. The next edit on
+// the following page laid it out from past its own text, the layout came to hold pages beyond the
+// document's end, a caret put in the first table scrolled to one of them, and the table then put in
+// at the caret went nowhere (the check's seed 101 on the tablet, cut down to these steps). The
+// .doc fixture's first page break fell between the table's rows at every place tried, so the
+// tablet's .docx alone reaches the fault.
+TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt) {
+    const WordEditCase forms[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+    };
+    for (const WordEditCase& form : forms) {
+        SCOPED_TRACE(form.name);
+        WordCheckEditor on(form);
+        ASSERT_NE(on.document(), nullptr);
+        DocumentInfo* info = on.page()->documentInfo();
+        // The first table at the first page's end, so that the break splits it.
+        const size_t split = info->pageInfos()[0]->pageContinuationInfo()->GetLastDocumentPosition()->GetGlyphOffset();
+        const size_t first = split - 12;
+        on.caretAt(first);
+        on.insertTable(3, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(info->pageInfos()[0]->pageContinuationInfo()->tablePosition(), nullptr)
+            << "the break is in the table";
+        on.caretAt(574);
+        on.key("Backspace");
+        on.caretAt(301);
+        ASSERT_TRUE(on.host.insertText(u"umqbkv "));
+        on.host.runUntilIdle();
+        const std::u16string typed = wordRecordOf(on.document()).text;
+        const size_t second = typed.find(u"Filler line 33") + 50;
+        on.caretAt(second);
+        on.insertTable(2, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        // Each page resumes after the one before it, and the view has no more pages than the layout.
+        const int pages = info->GetPageCount();
+        uint32_t end = 0;
+        for (int i = 0; i < pages; ++i) {
+            DocumentPosition* last = info->pageInfos()[size_t(i)]->pageContinuationInfo()->GetLastDocumentPosition();
+            ASSERT_NE(last, nullptr) << "page " << i;
+            EXPECT_GT(last->GetGlyphOffset(), end) << "page " << i;
+            end = last->GetGlyphOffset();
+        }
+        // A caret in the first table's second row, and a table put in there.
+        const std::u16string before = wordRecordOf(on.document()).text;
+        const size_t cell = before.find(u"\r\r\r\a") + 4;
+        ASSERT_LT(cell, second);
+        on.caretAt(cell);
+        EXPECT_LE(on.page()->contentOffset().y + on.page()->frame().size.height / 2, on.page()->contentSize().height);
+        EXPECT_EQ(int(on.page()->contentSize().height), int(on.page()->YFromPage(info->GetPageCount())));
+        on.insertTable(2, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(wordRecordOf(on.document()).text.size(), before.size()) << "the table went in";
     }
 }
