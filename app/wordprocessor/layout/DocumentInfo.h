@@ -207,6 +207,10 @@ public:
     // changed or nothing was edited. An insertion point or range outside its text (a stale
     // position after the text shrank) is refused and changes nothing.
     bool insertTextAtCurrentInsertionPoint(const String* text);
+    // An empty selection on a table row's end mark moves to the end of the row's last cell, where
+    // the caret is drawn: the mark takes no text, and the cell's mark before it cannot go. Answers
+    // whether it moved.
+    bool MoveInsertionPointOffRowMark();
     bool deleteBackwardFromInsertionPoint();
     bool CanBackspace(const DocumentPosition* position);
     void deleteContentInRange(const DocumentRange* range);
