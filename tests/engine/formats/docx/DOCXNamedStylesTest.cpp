@@ -378,11 +378,9 @@ TEST(DOCXNamedStyles, EverySaveNamesTheStylesOfTheOriginal) {
 
 // Paragraphs copied as clipboard data and pasted, into the document they came from and into
 // another reading of the same package, are in their styles again by name, and the kept package's
-// save names them to python-docx. The record keeps no closing mark, so the last one pasted joins
-// the paragraph pasted into ("After the table, another term"), which keeps its own style: a
-// paragraph's style comes with its mark. Pasted as copied (the closing mark kept, as no record
-// between keeps it), the last one pasted is a paragraph of its own in its style, and the paragraph
-// pasted into is as it was.
+// save names them to python-docx. The copy ends after the lead's mark, and the record keeps that
+// closing mark, so through the record as pasted directly the last one pasted is a paragraph of its
+// own in its style, and the paragraph pasted into ("After the table, another term") is as it was.
 TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
     testing::TemporaryFolder folder;
     const std::string fixture = testing::FixturePath("docx/pd_styles.docx");
@@ -414,8 +412,8 @@ TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
     const std::vector<std::string> lines = independentStyleLines(paths);
     if (lines.empty()) GTEST_SKIP() << "the style names need python3 with python-docx";
     ASSERT_EQ(lines.size(), 4u);
-    // The original's lines with the quote (and, pasted as copied, the lead) before the paragraph
-    // pasted into (the line after the cells'), which keeps its style with its term.
+    // The original's lines with the quote and the lead before the paragraph pasted into (the line
+    // after the cells'), which keeps its style with its term.
     const auto inserted = [&](std::vector<std::string> before) {
         std::vector<std::string> expected = splitOn(lines[0], '\n');
         auto into = std::find(expected.begin(), expected.end(), "Normal | - Tessary Term");
@@ -425,10 +423,10 @@ TEST(DOCXNamedStyles, PastedParagraphsKeepTheirStylesByName) {
         for (size_t i = 0; i + 1 < expected.size(); ++i) joined += expected[i] + "\n";
         return joined;
     };
-    const std::string joined = inserted({"Tessary Quote | -"});
-    EXPECT_EQ(lines[1], joined) << "pasted into the document copied from";
-    EXPECT_EQ(lines[2], joined) << "pasted into another";
-    EXPECT_EQ(lines[3], inserted({"Tessary Quote | -", "Tessary Lead | -"})) << "pasted as copied";
+    const std::string both = inserted({"Tessary Quote | -", "Tessary Lead | -"});
+    EXPECT_EQ(lines[1], both) << "pasted into the document copied from";
+    EXPECT_EQ(lines[2], both) << "pasted into another";
+    EXPECT_EQ(lines[3], both) << "pasted as copied";
 }
 
 // Words copied from within one paragraph and pasted into another leave that paragraph in its own
