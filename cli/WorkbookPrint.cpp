@@ -52,7 +52,12 @@ void drawPrintPage(OfficeDocumentPrintingProtocol* printable, graphics::Context*
     graphics::PopContext();
 }
 
-int writePDF(PrintingGrid& printing, const std::string& out) {
+std::string PageTextRefusal() {
+    static_assert(GridView::kPrintPageTextMost == 16'000'000, "the text below names the limit");
+    return "too large: a printed page would hold more than 16,000,000 characters of cell text";
+}
+
+int writePDF(PrintingGrid& printing, const std::string& in, const std::string& out) {
     FileReplacement file(String::createFromUTF8(out).get());
     if (!file.IsOpen()) return Fail(out, OutputFailure(out));
     auto writer = [&file](const uint8_t* bytes, size_t length) { return file.Write(bytes, uint32_t(length)); };
@@ -66,12 +71,16 @@ int writePDF(PrintingGrid& printing, const std::string& out) {
     printable->prepareForPrintRendering(page);
     const int32_t pages = printable->numberOfPrintPages();
     bool ok = true;
-    for (int32_t i = 0; i < pages && ok; ++i) {
+    bool tooMuchText = false;
+    for (int32_t i = 0; i < pages && ok && !tooMuchText; ++i) {
         ok = context->beginPage(page);
         if (ok) drawPrintPage(printable, context.get(), i, page);
-        ok = ok && context->endPage();
+        // A page past the text a page may hold is not finished: the file is not written.
+        tooMuchText = printing.grid->printPageTextLeftOut();
+        ok = ok && (tooMuchText || context->endPage());
     }
     printable->finishPrintRendering();
+    if (tooMuchText) return Fail(in, PageTextRefusal());
     ok = ok && context->finish();
     context = nullptr;
     if (!ok || !file.Commit()) return Fail(out, OutputFailure(out));
@@ -106,6 +115,7 @@ int writePNG(PrintingGrid& printing, Workbook* workbook, const CommandLine& comm
     const double scale = (dpi ? *dpi : 96.0) / 72.0;
     OfficeDocumentPrintingProtocol* printable = printing.viewController->printableObject();
     const Rect page = RectMake(0, 0, kPrintPageWidth, kPrintPageHeight);
+    bool tooMuchText = false;
     const bool written =
         DrawMetafilePicture(out, WMFPictureFormat::PNG, kPrintPageWidth * scale, kPrintPageHeight * scale,
                             Size{kPrintPageWidth, kPrintPageHeight}, [&](graphics::Context* context) {
@@ -114,8 +124,14 @@ int writePNG(PrintingGrid& printing, Workbook* workbook, const CommandLine& comm
                                 printable->SetPageHeight(int32_t(kPrintPageHeight));
                                 printable->prepareForPrintRendering(page);
                                 drawPrintPage(printable, context, index, page);
+                                tooMuchText = printing.grid->printPageTextLeftOut();
                                 printable->finishPrintRendering();
                             });
+    if (tooMuchText) {
+        // The picture holds only part of the page's text: it is not left as if it were the page.
+        if (written) std::remove(out.c_str());
+        return Fail(in, PageTextRefusal());
+    }
     return written ? kExitSuccess : kExitFailure;
 }
 
@@ -154,7 +170,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     Ref<Workbook> workbook = session.OpenToConvert(in, out, probe);
     if (!workbook) return kExitFailure;
     PrintingGrid printing(workbook.get());
-    return format == OutputFormat::PDF ? writePDF(printing, out)
+    return format == OutputFormat::PDF ? writePDF(printing, in, out)
                                        : writePNG(printing, workbook.get(), commandLine, in, out);
 }
 

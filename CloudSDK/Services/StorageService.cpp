@@ -81,7 +81,7 @@ std::string storageRealFolderPath(const std::string& path) {
 
 }  // namespace
 
-StorageService::~StorageService() = default;
+StorageService::~StorageService() { RunLoop::mainRunLoop().cancelPreviousPerformRequests(this); }
 
 // --- callback pairs ---
 
@@ -346,10 +346,23 @@ bool StorageService::canCreateFoldersInFolder(const String* folderPath) const {
 // --- screens ---
 
 void StorageService::popFileListControllerWithDelay() {
-    WeakRef<StorageService> self(this);
-    RunLoop::mainRunLoop().scheduleTimer(1.0, false, [self] {
-        if (Ref<StorageService> alive = self.lock()) alive->popFileListController();
-    });
+    // The level to leave is the one on top now. A failure that comes from a worker after the person
+    // has already gone back to the first screen has no level to leave; and one whose level was
+    // left, or covered by another, within the second must not take the person's new level away.
+    // Either way nothing is left waiting on the run loop for a screen that is gone.
+    RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+    const Ref<UINavigationController> navigation = _navigationController.lock();
+    if (!navigation || navigation->viewControllers().size() < 2) return;
+    const WeakRef<UIViewController> level(navigation->topViewController());
+    const WeakRef<UINavigationController> from(navigation.get());
+    RunLoop::mainRunLoop().performBlockAfterDelay(
+        1.0,
+        [from, level] {
+            const Ref<UINavigationController> still = from.lock();
+            const Ref<UIViewController> top = level.lock();
+            if (still && top && still->topViewController() == top.get()) still->popViewControllerAnimated(true);
+        },
+        this);
 }
 
 void StorageService::popFileListController() {

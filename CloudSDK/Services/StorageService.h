@@ -194,6 +194,8 @@ public:
     bool canCreateFilesInFolder(const String* folderPath) const;
     bool canCreateFoldersInFolder(const String* folderPath) const;
 
+    // Leaves the level on top a second later, if it is still on top then; none when the first
+    // screen is on top. A second call replaces the first.
     void popFileListControllerWithDelay();
     void popFileListController();
 

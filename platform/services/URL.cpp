@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <functional>
 
 namespace tsr {
@@ -145,5 +146,19 @@ bool URL::isEqual(const Object* other) const {
 }
 
 size_t URL::hash() const { return std::hash<std::string>()(m_text); }
+
+bool IsWebOrMailAddress(std::string_view url) {
+    if (url.size() > 8192) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return (startsWith("https://") || startsWith("http://")) ? url.size() > (startsWith("https://") ? 8u : 7u)
+                                                             : startsWith("mailto:");
+}
 
 }  // namespace tsr

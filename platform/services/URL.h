@@ -54,4 +54,10 @@ private:
 // an escape is malformed. Callers decide how to read the bytes.
 std::optional<std::string> PercentDecodeBytes(std::string_view text);
 
+// A web or mail address the application may hand outside itself when the address came from a
+// document or another program: http or https with something after "//", or mailto, without spaces
+// or control characters, at most 8 KB. Nothing that runs a local file, a program or another
+// application's scheme.
+bool IsWebOrMailAddress(std::string_view url);
+
 }  // namespace tsr

@@ -1,6 +1,7 @@
 #include "platform/text/ShapedPieces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -286,8 +287,15 @@ void shapedPieceCuts(std::u16string_view text, uint32_t start, uint32_t end, con
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> unitsShaped{0};
+}  // namespace
+
+uint64_t UnitsShapedSoFar() { return unitsShaped.load(std::memory_order_relaxed); }
+
 void ShapeTextRange(const PieceShaping& shaping, std::u16string_view text, uint32_t from, uint32_t to, uint32_t cut,
                     std::vector<DesignGlyph>& out, bool* cutJoins) {
+    unitsShaped.fetch_add(to > from ? to - from : 0, std::memory_order_relaxed);
     hb_buffer_t* buffer = shapedPieceBuffer();
     hb_buffer_clear_contents(buffer);
     const bool marked = cut > from && cut < to;

@@ -114,6 +114,10 @@ void MoveClusters(Glyph* first, Glyph* last, int64_t delta) {
     for (; first != last; ++first) first->cluster += by;
 }
 
+// Characters given to the shaper since the process began, on every thread: the work of laying
+// out text, for a test that a view or a print shapes in proportion to what it shows.
+uint64_t UnitsShapedSoFar();
+
 // The thread's kept pieces (the shaping cache's size, CTFramesetter.h).
 struct ShapingCacheSize;
 ShapingCacheSize ShapedPiecesSizeNow();

@@ -96,7 +96,7 @@ TEST(TessaryArrayFormulas, LibreOfficeReadsThemBack) {
             RunTessary({"convert", ArraysFixture("arrays.xlsx"), folder.native(name + "." + output)});
         ASSERT_EQ(run.status, 0) << run.err;
         const ToolRun converted =
-            RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout 180 soffice " +
+            RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice " +
                      "--headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
                      " --convert-to xlsx --outdir lo " + name + "." + output + " 2>&1");
         ASSERT_EQ(converted.status, 0) << converted.output;

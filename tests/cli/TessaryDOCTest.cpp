@@ -366,7 +366,7 @@ TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
     std::string inputs;
     for (const DocOracleFixture& fixture : kDocOracleFixtures) inputs += " '" + docCliFixture(fixture.name) + "'";
     const tsr::testing::ToolRun export_ = tsr::testing::RunShell(
-        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("lo") + "'" + inputs);
     ASSERT_EQ(export_.status, 0) << export_.output;
     const bool haveCatdoc = tsr::testing::HaveCommand("catdoc");

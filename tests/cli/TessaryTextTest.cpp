@@ -100,9 +100,10 @@ TEST(TessaryText, ConvertToDocReadsBackInOtherReaders) {
         std::printf("catdoc is not installed: its reading is not compared\n");
     }
     if (HaveCommand("soffice")) {
-        const ToolRun lo = RunShell("cd '" + folder.native("") + "' && soffice --headless --norestore " +
-                                    "-env:UserInstallation=file://" + folder.native("profile") +
-                                    " --convert-to 'txt:Text (encoded):UTF8,LF,,' --outdir lo notes.doc");
+        const ToolRun lo =
+            RunShell("cd '" + folder.native("") + "' && timeout -k 10 600 soffice --headless --norestore " +
+                     "-env:UserInstallation=file://" + folder.native("profile") +
+                     " --convert-to 'txt:Text (encoded):UTF8,LF,,' --outdir lo notes.doc");
         EXPECT_EQ(lo.status, 0) << lo.output;
         EXPECT_EQ(normalisedTextLines(ReadFileText(folder.native("lo/notes.txt"))), lines);
     } else {

@@ -717,6 +717,86 @@ TEST(TessaryWordPages, AListLevelsLabelIsItsOwnTextAndFormat) {
     }
 }
 
+// Each list counts on by itself, across a table holding another list and a plain paragraph, and
+// from a start its file gives (a .docx instance's start override, a .doc override's start, which
+// counts apart from its list).
+TEST(TessaryWordPages, AListCountsAsItsFileCountsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto textOf = [](const std::string& pdf) {
+        std::string text = tsr::testing::RunShell("pdftotext -layout '" + pdf + "' -").output;
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\f'; });
+        return text;
+    };
+    for (const auto& [fixture, hazel] :
+         {std::pair{"wordpages/list_counts.docx", "8.Hazel"}, std::pair{"wordpages/list_counts.doc", "4.Hazel"}}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("counts.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string theirs = textOf(FixturePath(std::string(fixture) + ".lo.pdf"));
+        ASSERT_NE(theirs.find("b)Damson3.Elder"), std::string::npos) << theirs;
+        ASSERT_NE(theirs.find(hazel), std::string::npos) << theirs;
+        EXPECT_EQ(textOf(out), theirs);
+        // The text file's labels are counted by the same reading.
+        const std::string text = folder.native("counts.txt");
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), text}).status, 0);
+        std::string labels = tsr::testing::ReadFileText(text);
+        std::erase_if(labels, [](char c) { return c == ' ' || c == '\n'; });
+        EXPECT_NE(labels.find(std::string("b)Damson3.ElderBetweenthelists.7.Figa)Grape") + hazel), std::string::npos)
+            << labels;
+    }
+}
+
+// A file's list label stands where its paragraph's first line begins and the line's text where
+// the label's follow puts it: at the hanging indent's end, at the next tab stop past a label wider
+// than the hanging, a space after it, or right after it.
+TEST(TessaryWordPages, AListLabelLeavesItsTextTheRoomItsFollowGives) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    // Each line's words, gathered by their tops, and their text without spaces.
+    struct Line {
+        double y = 0;
+        std::vector<tsr::testing::PDFWordBox> words;
+        std::string text;
+    };
+    const auto linesOfPDF = [](const std::string& pdf) {
+        std::vector<Line> lines;
+        for (const tsr::testing::PDFWordBox& word :
+             tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+            if (lines.empty() || std::abs(lines.back().y - word.yMin) > 1.5) lines.push_back({word.yMin, {}, {}});
+            lines.back().words.push_back(word);
+            lines.back().text += word.text;
+        }
+        return lines;
+    };
+    for (const char* fixture : {"wordpages/list_follow.docx", "wordpages/list_follow.doc", "wordpages/list_labels.docx",
+                                "wordpages/list_labels.doc"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("follow.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<Line> theirs = linesOfPDF(FixturePath(std::string(fixture) + ".lo.pdf"));
+        const std::vector<Line> ours = linesOfPDF(out);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < theirs.size(); ++i) {
+            SCOPED_TRACE(theirs[i].text);
+            EXPECT_EQ(ours[i].text, theirs[i].text);
+            EXPECT_NEAR(ours[i].y, theirs[i].y, 2.0);
+            // Every word both set alone (a label followed by nothing is one word with its text
+            // in their text layer) starts where theirs does.
+            for (const tsr::testing::PDFWordBox& word : theirs[i].words) {
+                const auto mine = std::find_if(ours[i].words.begin(), ours[i].words.end(),
+                                               [&](const auto& w) { return w.text == word.text; });
+                if (mine == ours[i].words.end()) continue;
+                EXPECT_NEAR(mine->xMin, word.xMin, 1.5) << word.text;
+            }
+            EXPECT_NEAR(ours[i].words.front().xMin, theirs[i].words.front().xMin, 1.5);
+            EXPECT_NEAR(ours[i].words.back().xMax, theirs[i].words.back().xMax, 1.5);
+        }
+    }
+}
+
 // A PDF's lines as pdftotext -bbox gives its words in order, gathered by their tops: each line's
 // top and the left of its first word and the right of its last.
 struct TextLine {

@@ -31,9 +31,9 @@ bool libreOfficeTextOf(const std::vector<std::string>& files, const TemporaryFol
     if (!HaveCommand("soffice")) return false;
     std::string inputs;
     for (const std::string& file : files) inputs += " '" + file + "'";
-    const ToolRun run =
-        RunShell("timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-                 " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("lo") + "'" + inputs);
+    const ToolRun run = RunShell("timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" +
+                                 folder.native("profile") + " --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
+                                 folder.native("lo") + "'" + inputs);
     EXPECT_EQ(run.status, 0) << run.output;
     return run.status == 0;
 }

@@ -444,9 +444,10 @@ TEST(TessaryXLS, ConvertToXLSKeepsTheDrawings) {
         EXPECT_EQ(run.err, "") << c.source;
     }
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    const ToolRun converted = RunShell("cd '" + folder.native("") +
-                                       "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-                                       folder.native("profile") + " --convert-to xlsx shapes.xls group-chart.xls 2>&1");
+    const ToolRun converted =
+        RunShell("cd '" + folder.native("") +
+                 "' && timeout -k 10 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                 folder.native("profile") + " --convert-to xlsx shapes.xls group-chart.xls 2>&1");
     ASSERT_EQ(converted.status, 0) << converted.output;
     const std::string checker = FixturePath("sheet-editor/sheets/check_sheet_objects.py");
     const struct {

@@ -2,14 +2,28 @@
 // Running the independent readers and writers that tests check our files with (xmllint, gsf,
 // LibreOffice, ssconvert, Python's olefile, zipfile, xlrd and msoffcrypto-tool), and finding out
 // whether one is installed, so that a test without its tool skips instead of failing.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace tsr::testing {
 
@@ -18,17 +32,125 @@ struct ToolRun {
     std::string output;  // standard output and standard error together
 };
 
+// What /proc says of a process: its parent, process group and session, or nothing (all 0) when it
+// is gone or a zombie.
+struct ProcessEntry {
+    long parent = 0, group = 0, session = 0;
+};
+inline ProcessEntry ProcessEntryOf(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (pid <= 0 || !std::getline(stat, line) || line.rfind(')') == std::string::npos) return {};
+    // After the name in parentheses: state, parent, process group, session.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state;
+    ProcessEntry entry;
+    rest >> state >> entry.parent >> entry.group >> entry.session;
+    return state == "Z" ? ProcessEntry{} : entry;
+}
+
+// Every live process of the session with that id (a command's programs stay in its session
+// whatever process groups they make, as timeout makes one of its own).
+inline std::vector<pid_t> ProcessesOfSession(pid_t session) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid > 0 && ProcessEntryOf(pid).session == session) found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// Ends every process of the session: SIGKILL, again until none is left (one may have been forking
+// while the first went out), for at most a few seconds.
+inline void EndSession(pid_t session) {
+    for (int round = 0; round < 200; ++round) {
+        const std::vector<pid_t> left = ProcessesOfSession(session);
+        if (left.empty()) return;
+        for (pid_t pid : left) ::kill(pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// How long a command line may run when its caller names no bound (past the longest LibreOffice
+// conversion a test allows itself), and how long its programs then have between SIGTERM and
+// SIGKILL, or, once the shell has ended, before those still holding its output are ended.
+inline constexpr double kShellBoundSeconds = 3600;
+inline constexpr double kShellGraceSeconds = 10;
+
 // Runs a shell command line, collecting everything it prints, the standard error of every command
-// in the line included.
-inline ToolRun RunShell(const std::string& command) {
+// in the line included. The line runs in a session of its own, and the bound is real for all of
+// it: past the bound every program of the session gets SIGTERM and, a grace later, SIGKILL, so a
+// program that ignores SIGTERM, or one that a `timeout` left running when the program it watched
+// ended, cannot hold the test. A program still holding the output a grace after the shell ended
+// (what LibreOffice's office process does when its launcher goes) is ended; one that let go of it
+// (a server a test starts in the background, its output in a file) is left to run.
+inline ToolRun RunShell(const std::string& command, double seconds = kShellBoundSeconds) {
     ToolRun run;
-    FILE* pipe = popen(("(" + command + "\n) 2>&1").c_str(), "r");
-    if (!pipe) return run;
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::string line = "(" + command + "\n) 2>&1";
+    char shellName[] = "sh", dashC[] = "-c";
+    char* arguments[] = {shellName, dashC, line.data(), nullptr};
+    pid_t shell = 0;
+    const int spawned = posix_spawn(&shell, "/bin/sh", &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(output[1]);
+    if (spawned != 0) {
+        close(output[0]);
+        return run;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto span = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    const Clock::time_point deadline = Clock::now() + span(seconds);
+    Clock::time_point killAt{}, shellEnded{};
+    bool open = true, exited = false, terminated = false, overran = false;
+    int status = 0;
     std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    while (open || !exited) {
+        if (open) {
+            pollfd readable{output[0], POLLIN, 0};
+            if (poll(&readable, 1, 100) > 0) {
+                const ssize_t n = read(output[0], buffer.data(), buffer.size());
+                if (n > 0) run.output.append(buffer.data(), size_t(n));
+                else if (n == 0 || errno != EINTR) open = false;
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const Clock::time_point now = Clock::now();
+        if (!exited && waitpid(shell, &status, WNOHANG) == shell) {
+            exited = true;
+            shellEnded = now;
+        }
+        if (!terminated && now >= deadline) {
+            for (pid_t pid : ProcessesOfSession(shell)) ::kill(pid, SIGTERM);
+            terminated = overran = true;
+            killAt = now + span(kShellGraceSeconds);
+        }
+        if ((terminated && now >= killAt) || (exited && open && now >= shellEnded + span(kShellGraceSeconds))) {
+            EndSession(shell);
+            terminated = true;
+            killAt = now;
+        }
+        // A program out of reach (one that made a session of its own) still holding the output:
+        // what it printed so far is the answer.
+        if (open && terminated && now >= killAt + span(kShellGraceSeconds)) open = false;
+    }
+    close(output[0]);
+    if (overran) EndSession(shell);
+    run.status = !overran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 

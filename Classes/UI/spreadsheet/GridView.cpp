@@ -30,6 +30,7 @@ GridView::~GridView() {
     if (m_floatingItemView) m_floatingItemView->setFloatingDelegate(nullptr);
     stopScrollTimer();
     invalidateRangeTimer();
+    cancelLinkFollow();
     menuWasHidden();
 }
 

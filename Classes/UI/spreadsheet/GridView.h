@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -117,6 +118,9 @@ public:
     void drawHeaderColumnCellsUsingContext(const Rect& rect, graphics::Context* context);
     void drawCellsUsingContext(const Rect& rect, graphics::Context* context);
     void drawCellValues(graphics::Context* context);
+    // The right edge a left-aligned text of the cell could reach, over the empty neighbours of a
+    // text, walked no further than limit.
+    float textOverflowRight(int32_t col, int32_t row, const Rect& cellRect, int32_t dataType, float limit);
     // The area a cell's text may take, widened over empty neighbours for text wider than its cell.
     Rect getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect, float textTop,
                                       int32_t dataType, int32_t alignment);
@@ -154,6 +158,10 @@ public:
     void handleTouchMovedAutoscrolled(Point point, bool autoscrolled);
     void handleTouchMovedForAutofillAutoscrolled(Point point, bool autoscrolled);
     void rangeTimerFired();
+    // A tap on a cell that was the whole selection already follows the cell's link
+    // (=HYPERLINK(...)), once the tap has proved to be no double tap. Only web and mail addresses
+    // are opened; any other link is refused with a line in the log. Whether a follow is waiting.
+    bool linkFollowPending() const { return m_linkTimer != 0; }
     // The edit menu (GridView_EditMenu.cpp): shown at the selection, hidden when a touch begins;
     // the grid's own in place of a frame view's.
     void showMenu() override;
@@ -237,6 +245,14 @@ public:
     void prepareForPrintRendering(const Rect& rect) override;
     void drawPageIntoRect(int32_t page, const Rect& rect) override;
     void finishPrintRendering() override;
+    // The characters of cell text one printed page lays out at most. A sheet fitted to its page
+    // shows more of a spilling text the more rows it has, so a few hundred kilobytes of package can
+    // ask for billions of glyphs on a page; the largest pages of other programs' workbooks hold
+    // well under a million. Past it the page lays out no more text, and the page's caller is told.
+    static constexpr uint64_t kPrintPageTextMost = 16'000'000;
+    void setPrintPageTextMost(uint64_t most) { m_printPageTextMost = most; }
+    // Whether the page drawn last left text out for that (until the next page is prepared).
+    bool printPageTextLeftOut() const { return m_printPageTextLeftOut; }
 
     // --- state ----------------------------------------------------------------------------------
     // Unscaled header sizes: 20 and 30 points at zoom 1.
@@ -483,6 +499,11 @@ private:
     int32_t m_iAnyBorders = -1;
     Point m_additionalContentOffset;
     bool m_renderingForPrint = false;
+    // Counted from a page's preparation to the end of the print.
+    bool m_printPageTextCounted = false;
+    uint64_t m_printPageTextMost = kPrintPageTextMost;
+    uint64_t m_printPageTextUnits = 0;
+    bool m_printPageTextLeftOut = false;
     // What a printed page of a whole sheet covers and where its merges lie, made once a page
     // (prepareForPrintPageIntoRect): the page fits the cells that hold values and the merged
     // blocks, not the formatted tail a sheet may carry to its last row, and a cell's merge is
@@ -524,6 +545,10 @@ private:
     bool m_touchDraggedOrHeld = false;
     uint64_t m_rangeTimer = 0;
     uint64_t m_scrollTimer = 0;
+    uint64_t m_linkTimer = 0;
+    void followLinkSoon(int32_t row, int32_t col);
+    void cancelLinkFollow();
+    void followLinkOfCell(int32_t row, int32_t col);
     GridRegion m_initialAutofillRegion;
     int32_t m_autoFillRequests = 0;
     float m_keyboardHeight = 0;
@@ -561,6 +586,27 @@ private:
     std::unordered_map<GridLineKey, GridLine, GridLineKeyHash> m_laidLines;
     // None while printing.
     const GridLine* laidGridLine(std::u16string_view text, const text::TextFont* font);
+    // The last long line cut to what shows, with what the cut read (the piece kept, and after a
+    // prefix the unit past it), and the last long piece measured: the cells of a column often hold
+    // one shared long text, and a printed page that shows it small cut and measured thousands of
+    // its characters again for every row. Printing too.
+    struct ShownLineAnswer {
+        Ref<text::TextFont> font;  // keeps the face compared
+        float left = 0, right = 0;
+        bool fromRight = false;
+        std::u16string read;
+        size_t shownLength = 0;
+    };
+    std::optional<ShownLineAnswer> m_lastShownLine;
+    struct MeasuredLine {
+        Ref<text::TextFont> font;
+        std::u16string text;
+        Size size;
+    };
+    std::optional<MeasuredLine> m_lastMeasuredLongLine;
+    std::u16string_view shownLine(std::u16string_view line, const text::TextFont* font, float left, float right,
+                                  bool fromRight = false);
+    Size measuredLine(std::u16string_view line, const text::TextFont* font);
 
     // The header row's pixels as it last drew them on the screen, with what they were drawn from:
     // a vertical scroll takes the band again, though none of it changes, and painting the kept

@@ -369,6 +369,9 @@ std::u16string_view shownGridLine(std::u16string_view line, const text::TextFont
     return line;
 }
 
+// Lines at least this long are measured once while they stay the last measured.
+constexpr size_t kGridMeasuredLineKeptFrom = 1024;
+
 // The part of a long wrapped text that fills a cell of `height` laid out `width` wide: prefixes
 // doubling in length until one's lines pass the cell's bottom by two lines (a cut inside a word
 // can change only the last line it leaves) or the text ends. The lines that show are the whole
@@ -403,6 +406,41 @@ const GridView::GridLine* GridView::laidGridLine(std::u16string_view text, const
     laid.line = text::LayOutLine(text, font, true);
     laid.measured = text::SizeWithFont(text, font).width;
     return &laid;
+}
+
+std::u16string_view GridView::shownLine(std::u16string_view line, const text::TextFont* font, float left, float right,
+                                        bool fromRight) {
+    if (line.size() <= kGridLineCutFrom || !font) return shownGridLine(line, font, left, right, fromRight);
+    // The cut depends on the face, the edges, and the units it read: a line longer than the piece
+    // that reads the same there is cut the same.
+    if (const auto& last = m_lastShownLine; last && last->font.get() == font && last->left == left &&
+                                            last->right == right && last->fromRight == fromRight &&
+                                            line.size() > last->shownLength && line.size() >= last->read.size()) {
+        const size_t n = last->read.size();
+        if ((fromRight ? line.substr(line.size() - n) : line.substr(0, n)) == last->read)
+            return fromRight ? line.substr(line.size() - last->shownLength) : line.substr(0, last->shownLength);
+    }
+    const std::u16string_view shown = shownGridLine(line, font, left, right, fromRight);
+    if (shown.size() < line.size()) {
+        const size_t n = fromRight ? shown.size() : shown.size() + 1;
+        m_lastShownLine = ShownLineAnswer{Ref<text::TextFont>(const_cast<text::TextFont*>(font)),
+                                          left,
+                                          right,
+                                          fromRight,
+                                          std::u16string(fromRight ? line.substr(line.size() - n) : line.substr(0, n)),
+                                          shown.size()};
+    }
+    return shown;
+}
+
+Size GridView::measuredLine(std::u16string_view line, const text::TextFont* font) {
+    if (line.size() < kGridMeasuredLineKeptFrom || !font) return text::SizeWithFont(line, font);
+    if (const auto& last = m_lastMeasuredLongLine; last && last->font.get() == font && last->text == line)
+        return last->size;
+    const Size size = text::SizeWithFont(line, font);
+    m_lastMeasuredLongLine =
+        MeasuredLine{Ref<text::TextFont>(const_cast<text::TextFont*>(font)), std::u16string(line), size};
+    return size;
 }
 
 void GridView::drawGridTitle(Context* context, const String* title, const text::TextFont* font, const Rect& rect,
@@ -1160,13 +1198,18 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     else if (halign == 0) alignment = sheet->GetCellDisplayType(uint32_t(i), uint32_t(j)) == 7 || dataType == 1 ? 0 : 2;
 
     const float inset = fixedPointsOnPage(kGridTextInset);
+    // Where a left-aligned line is first cut: the view's right edge, or nearer, where the next
+    // cell that holds a value stops it. A sheet fitted to a page is shown small, so its right edge
+    // lies far across the sheet; cut there, every cell of a column beside a full one measured
+    // thousands of characters its neighbour hides, more the more rows the page held.
+    float firstCutRight = m_additionalContentOffset.x + float(bounds().size.width);
     if (!wrap && alignment == 0) {
-        const float shownRight = m_additionalContentOffset.x + float(bounds().size.width);
-        const std::u16string_view shown = shownGridLine(value->view(), font.get(), x + inset, shownRight);
+        firstCutRight = std::min(firstCutRight, textOverflowRight(i, j, cellRect, dataType, firstCutRight));
+        const std::u16string_view shown = shownLine(value->view(), font.get(), x + inset, firstCutRight);
         if (shown.size() < value->length()) value = String::create(shown);
     } else if (!wrap && alignment == 2) {
         const std::u16string_view shown =
-            shownGridLine(value->view(), font.get(), m_additionalContentOffset.x, x + W - inset, true);
+            shownLine(value->view(), font.get(), m_additionalContentOffset.x, x + W - inset, true);
         if (shown.size() < value->length()) value = String::create(shown);
     } else if (wrap) {
         const std::u16string_view shown = shownGridWrappedText(value->view(), font.get(), W - inset, H);
@@ -1176,7 +1219,7 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     const Size textSize =
         wrap ? text::SizeWithFontConstrainedToWidth(value->view(), font.get(), W - inset, text::LineBreakMode::WordWrap)
         : laid ? Size{laid->measured, font->lineHeight()}
-               : text::SizeWithFont(value->view(), font.get());
+               : measuredLine(value->view(), font.get());
     float textTop = y + std::max(0.0f, H - textSize.height);
     if (valign == 0) textTop = y;
     if (valign == 1) textTop = y + std::max(0.0f, (H - textSize.height) / 2);
@@ -1206,10 +1249,19 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     // Its own reach known, a long line is cut again where that ends: beside a filled cell that is
     // its own column.
     // A right-aligned line stays as its first cut left it: it is placed by its width.
-    if (!wrap && alignment == 0) {
-        const std::u16string_view shown =
-            shownGridLine(value->view(), font.get(), textX, float(reach.origin.x + reach.size.width));
+    // A reach that ends at or past the first cut cuts nothing more (the same prefixes measured
+    // against more room), and is not measured again.
+    const float reachRight = float(reach.origin.x + reach.size.width);
+    if (!wrap && alignment == 0 && reachRight < firstCutRight) {
+        const std::u16string_view shown = shownLine(value->view(), font.get(), textX, reachRight);
         if (shown.size() < value->length()) value = String::create(shown);
+    }
+    if (m_renderingForPrint && m_printPageTextCounted) {
+        if (m_printPageTextLeftOut || m_printPageTextUnits + value->length() > m_printPageTextMost) {
+            m_printPageTextLeftOut = true;
+            return false;
+        }
+        m_printPageTextUnits += value->length();
     }
     out->value = value;
     out->font = font;
@@ -1229,6 +1281,29 @@ void GridView::raiseCellTextReach(int32_t col, const GridCellText& text) {
     if (text.alignment == 1 || text.alignment == 2) raiseGridReach(m_extraClipLeftWidths, col, text.reach.size.width);
 }
 
+namespace {
+
+bool gridCellShowsNoValue(Worksheet* sheet, int32_t col, int32_t row) {
+    Ref<String> value = sheet->cellValueForColumn(uint32_t(col), uint32_t(row));
+    return !value || value->empty();
+}
+
+}  // namespace
+
+float GridView::textOverflowRight(int32_t col, int32_t row, const Rect& cellRect, int32_t dataType, float limit) {
+    float right = float(cellRect.origin.x + cellRect.size.width);
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || dataType != 1) return right;
+    // The same walk as the reach's below, not knowing the text's width yet.
+    const int32_t fc = gridPanesOf(sheet).fc;
+    const int32_t nc = GetColumnCount();
+    for (int32_t k = col + 1; right < limit && (fc == 0 || k < fc) && k < nc; ++k) {
+        if (!gridCellShowsNoValue(sheet, k, row)) break;
+        right += drawnColWidth(k);
+    }
+    return right;
+}
+
 Rect GridView::getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect,
                                             float textTop, int32_t dataType, int32_t alignment) {
     float total = cellRect.size.width, leftEdge = cellRect.origin.x;
@@ -1237,10 +1312,7 @@ Rect GridView::getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t 
         const int32_t fc = gridPanesOf(sheet).fc;
         // The walk stops at the last displayed column: columns of no width cannot end it.
         const int32_t nc = GetColumnCount();
-        auto empty = [&](int32_t k) {
-            Ref<String> value = sheet->cellValueForColumn(uint32_t(k), uint32_t(row));
-            return !value || value->empty();
-        };
+        auto empty = [&](int32_t k) { return gridCellShowsNoValue(sheet, k, row); };
         if (alignment == 0 || alignment == 1) {
             for (int32_t k = col + 1; (fc == 0 || k < fc) && k < nc; ++k) {
                 if (!empty(k)) break;

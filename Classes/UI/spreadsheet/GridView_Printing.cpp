@@ -107,6 +107,9 @@ void GridView::prepareForPrintPageIntoRect(int32_t page, const Rect& rect) {
     }
     preparePrintExtent();
     fitPrintRenderToRect(rect);
+    m_printPageTextCounted = true;
+    m_printPageTextUnits = 0;
+    m_printPageTextLeftOut = false;
 }
 
 void GridView::fitPrintRenderToRect(const Rect& page) {
@@ -167,6 +170,7 @@ void GridView::drawPageIntoRect(int32_t, const Rect& rect) {
 }
 
 void GridView::finishPrintRendering() {
+    m_printPageTextCounted = false;
     m_printExtentKnown = false;
     m_printMerges = GridPrintMerges();
     SetContentOffset(m_previousContentOffset);

@@ -9,12 +9,18 @@
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/functions/TextFunctions.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/URL.h"
+#include "platform/ui/UIApplication.h"
 
 namespace tsr {
 
 namespace {
 
+// A tap on a link waits this long for a second tap (which shows the keyboard) before it follows.
+constexpr double kGridLinkDelay = 0.3;
 // A hold becomes a range selection (or a separator drag) after this long.
 constexpr double kGridHoldDelay = 0.6;
 // A corner handle or an auto-fill edge is grabbed within this many points.
@@ -101,8 +107,39 @@ void GridView::stopScrollTimer() {
     m_scrollTimer = 0;
 }
 
+void GridView::followLinkSoon(int32_t row, int32_t col) {
+    cancelLinkFollow();
+    m_linkTimer = RunLoop::mainRunLoop().scheduleTimer(kGridLinkDelay, false, [this, row, col] {
+        m_linkTimer = 0;
+        followLinkOfCell(row, col);
+    });
+}
+
+void GridView::cancelLinkFollow() {
+    if (m_linkTimer) RunLoop::mainRunLoop().invalidateTimer(m_linkTimer);
+    m_linkTimer = 0;
+}
+
+void GridView::followLinkOfCell(int32_t row, int32_t col) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || row < 0 || col < 0) return;
+    Ref<Cell> cell = sheet->GetCell(uint32_t(col), uint32_t(row));
+    std::u16string link;
+    if (!TextFunctions::LinkOfCell(cell.get(), uint32_t(row), uint32_t(col), &link)) return;
+    // A cell's text comes with the workbook: it may open a web or mail address, never a local file,
+    // a program or a scheme another application serves.
+    const Ref<String> url = String::create(link);
+    if (!IsWebOrMailAddress(url->toUTF8())) {
+        Log("grid: the link of a cell was not opened: only http, https and mailto links are");
+        return;
+    }
+    UIApplication::sharedApplication()->openURL(url.get());
+}
+
 void GridView::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     if (forwardTouchesToFloatingFrame(touches, event, UITouchPhase::Began)) return;
+    // Another touch (the second of a double tap) is no tap on a link.
+    cancelLinkFollow();
     justFinishedZooming = false;
     m_overlaysShownAtTouch = m_bSelectionActive || m_bAutofilling || m_menuShown;
     hideMenu();
@@ -296,9 +333,18 @@ void GridView::touchesEnded(const UITouchSet& touches, UIEvent* event) {
                     const Point q = t->locationInView(scroll ? static_cast<UIView*>(scroll) : this);
                     const Point p = scroll ? q : Point{q.x + m_contentOffset.x, q.y + m_contentOffset.y};
                     lastPoint = p;
-                    if (headerColumnClicked(p)) selectRowExtent(rowFromY(float(p.y)), 1);
-                    else if (headerRowClicked(p)) selectColumnExtent(colFromX(float(p.x)), 1);
-                    else selectCellAtRowCol(rowFromY(float(p.y)), colFromX(float(p.x)));
+                    if (headerColumnClicked(p)) {
+                        selectRowExtent(rowFromY(float(p.y)), 1);
+                    } else if (headerRowClicked(p)) {
+                        selectColumnExtent(colFromX(float(p.x)), 1);
+                    } else {
+                        selectCellAtRowCol(rowFromY(float(p.y)), colFromX(float(p.x)));
+                        // The first tap selects a link's cell as any other; a tap on it while
+                        // it is the selection follows the link.
+                        if (GridRegionEqualToRegion(selectionBefore, m_selectedRegion) &&
+                            !m_selectedRegion.rowSelected && !m_selectedRegion.colSelected)
+                            followLinkSoon(m_selectedRegion.row, m_selectedRegion.col);
+                    }
                     bSelectionDragging = false;
                     setScrollEnabled(true);
                 }

@@ -58,6 +58,8 @@ public:
         int32_t length = 0;
     };
     ParagraphStyle1* paragraphStyle = nullptr;
+    // The paragraph whose first line may begin with its list label.
+    Paragraph1* paragraph = nullptr;
     Rect rect;
     bool startOfParagraph = false;
     Range range;
@@ -205,6 +207,10 @@ public:
     // changed or nothing was edited. An insertion point or range outside its text (a stale
     // position after the text shrank) is refused and changes nothing.
     bool insertTextAtCurrentInsertionPoint(const String* text);
+    // An empty selection on a table row's end mark moves to the end of the row's last cell, where
+    // the caret is drawn: the mark takes no text, and the cell's mark before it cannot go. Answers
+    // whether it moved.
+    bool MoveInsertionPointOffRowMark();
     bool deleteBackwardFromInsertionPoint();
     bool CanBackspace(const DocumentPosition* position);
     void deleteContentInRange(const DocumentRange* range);
@@ -254,10 +260,13 @@ public:
 
     // --- paragraph styles for layout (DocumentInfo_ParagraphStyles.cpp). Each Setup operation
     // fills the setting only when it answers true.
-    Ref<CTParagraphStyle> CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame);
+    // With the paragraph given, a first line that begins with its file's list label begins its text
+    // after the label (ListLabelTextStart).
+    Ref<CTParagraphStyle> CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
+                                               Paragraph1* labelled = nullptr);
     // CreateParagraphStyle in its two steps: what it reads, and the style made of that.
     void GatherParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
-                              ParagraphStyleGathering& gathering);
+                              ParagraphStyleGathering& gathering, Paragraph1* labelled = nullptr);
     static Ref<CTParagraphStyle> ParagraphStyleFromGathering(const ParagraphStyleGathering& gathering);
     bool SetupLineHeightSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
     bool SetupWritingDirectionSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, uint8_t* value);
@@ -297,8 +306,8 @@ public:
     // CreateParagraphStyle's style, as the one of equal settings the layout state keeps for its
     // life: paragraphs of one style share it, and so can the dictionaries their runs take. Null
     // for a style that is not kept (one with a setting that is not a number).
-    const KeptParagraphStyle* KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                 const Rect& frame);
+    const KeptParagraphStyle* KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
+                                                 Paragraph1* labelled = nullptr);
     // The kept style of the made one's settings, kept now where none was; null where not kept.
     const KeptParagraphStyle* keepParagraphStyleMade(Ref<CTParagraphStyle> made);
     // Held by the font cache for the life of the layout state.

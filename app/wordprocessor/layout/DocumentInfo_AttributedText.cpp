@@ -373,7 +373,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     // The style this paragraph's applier sets over the string once it is built: its text runs
     // take it already (it is set again over them, so they may not be left without it).
     const bool applied = style && paragraph->m_bHasEndMarker;
-    const KeptParagraphStyle* platformStyle = applied ? KeepParagraphStyle(style, startOfParagraph, frame) : nullptr;
+    const KeptParagraphStyle* platformStyle =
+        applied ? KeepParagraphStyle(style, startOfParagraph, frame, paragraph) : nullptr;
     // Where this range's text begins in the string: 0, except for a field's result paragraphs,
     // which are added after the text before the field.
     const uint32_t base = string->length();
@@ -550,6 +551,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     if (applied) {
         Ref<ParagraphStyleApplier> applier = make<ParagraphStyleApplier>();
         applier->paragraphStyle = style;
+        applier->paragraph = paragraph;
         applier->rect = frame;
         applier->startOfParagraph = startOfParagraph;
         applier->platformStyle = platformStyle;
@@ -652,8 +654,8 @@ void DocumentInfo::applyParagraphStyles(MutableAttributedString* string, const P
             string->addAttributes(kept->attributes.get(), range);
             continue;
         }
-        Ref<CTParagraphStyle> style =
-            CreateParagraphStyle((*applier)->paragraphStyle, (*applier)->startOfParagraph, frame);
+        Ref<CTParagraphStyle> style = CreateParagraphStyle((*applier)->paragraphStyle, (*applier)->startOfParagraph,
+                                                           frame, (*applier)->paragraph);
         if (r.location < 0 || r.length <= 0) continue;
         AttributedStringSetAttribute(string, range, kCTParagraphStyleAttributeName(), style);
     }

@@ -358,6 +358,20 @@ const CTFrame* DocumentInfo::textFrameToReuse(const AttributedString* text) cons
     return found == _textFramesToReuse.end() ? nullptr : found->second.get();
 }
 
+bool DocumentInfo::MoveInsertionPointOffRowMark() {
+    if (!_mInsertionPoint || !selectionRange) return false;
+    _mInsertionPoint->ClearCache();
+    selectionRange->ClearCache();
+    // An undo of what stood after a table, or an edit that moved the caret with the text, can
+    // leave it on the mark; the arrow keys step over it.
+    if (!selectionRange->IsEmpty() || !_mInsertionPoint->IsAtEndOfRow()) return false;
+    _mInsertionPoint->Move(-1);
+    DocumentLayoutHelper::UpdateDocumentPositionTableLevel(_mInsertionPoint.get());
+    UpdateSelectionRangeFromInsertionPoint();
+    insertionPointFavoursStartOfLine = false;
+    return true;
+}
+
 bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
     if (!text || !_document || !_mInsertionPoint || !selectionRange) return false;
     OwnEditScope own(this);
@@ -368,8 +382,7 @@ bool DocumentInfo::insertTextAtCurrentInsertionPoint(const String* text) {
         if (c == u'\n') c = kParagraphBreak;
         paragraphBreak = paragraphBreak || c == kParagraphBreak;
     }
-    _mInsertionPoint->ClearCache();
-    selectionRange->ClearCache();
+    MoveInsertionPointOffRowMark();
     const bool selection = !selectionRange->IsEmpty();
     if (!positionInsideItsText(_mInsertionPoint.get()) ||
         (selection &&
@@ -454,8 +467,7 @@ bool DocumentInfo::canBackspaceFrom(DocumentPosition* p, bool atParagraphStart) 
 bool DocumentInfo::deleteBackwardFromInsertionPoint() {
     if (!_document || !_mInsertionPoint || !selectionRange) return false;
     OwnEditScope own(this);
-    _mInsertionPoint->ClearCache();
-    selectionRange->ClearCache();
+    MoveInsertionPointOffRowMark();
     const bool empty = selectionRange->IsEmpty();
     if (!positionInsideItsText(_mInsertionPoint.get()) ||
         (!empty &&

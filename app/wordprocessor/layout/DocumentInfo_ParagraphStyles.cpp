@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/ListLabels.h"
 #include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
@@ -152,7 +153,7 @@ bool DocumentInfo::SetupParagraphSpacing(ParagraphStyle1* style, ParagraphStyleS
 }
 
 void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
-                                        ParagraphStyleGathering& g) {
+                                        ParagraphStyleGathering& g, Paragraph1* labelled) {
     ParagraphStyleSettingValue lineHeight, direction, alignment, firstIndent, headIndent, tailIndent, spacing;
     g.lineHeight = g.firstIndent = g.headIndent = g.tailIndent = g.spacing = 0;
     g.direction = g.alignment = 0;
@@ -174,6 +175,16 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
         }
     }
     SetupTabStopsSetting(style, &g.tabs);
+    // A file's list label stands where the first line begins, and the line's text after it; on a
+    // screen-wide text, and right to left, the label keeps its place before the text.
+    if (labelled && includeFirstLineIndent && !rightToLeft && !wrapToScreenWidth()) {
+        const float labelStart = g.hasFirstIndent ? g.firstIndent : 0.0f;
+        if (const std::optional<float> start =
+                ListLabelTextStart(labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs)) {
+            g.firstIndent = *start;
+            g.hasFirstIndent = true;
+        }
+    }
     g.hasSpacing = SetupParagraphSpacing(style, &spacing, &g.spacing);
 }
 
@@ -203,9 +214,9 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
 }
 
 Ref<CTParagraphStyle> DocumentInfo::CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                         const Rect& frame) {
+                                                         const Rect& frame, Paragraph1* labelled) {
     ParagraphStyleGathering gathering;
-    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering);
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled);
     return ParagraphStyleFromGathering(gathering);
 }
 
@@ -245,11 +256,11 @@ size_t DocumentInfo::ParagraphStyleSettingsHash::operator()(const CTParagraphSty
 }
 
 const KeptParagraphStyle* DocumentInfo::KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                           const Rect& frame) {
+                                                           const Rect& frame, Paragraph1* labelled) {
     // The style is made of what its reading gives and nothing else: a reading met before answers
     // with the style kept for it, and only a new one is made and compared by its settings.
     ParagraphStyleGathering& gathering = m_paragraphStyleGathering;
-    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering);
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled);
     if (auto known = m_keptParagraphStylesByGathering.find(gathering); known != m_keptParagraphStylesByGathering.end())
         return known->second;
     const KeptParagraphStyle* kept = keepParagraphStyleMade(ParagraphStyleFromGathering(gathering));

@@ -244,6 +244,15 @@ Ref<ColumnContinuationObject> ColumnContinuationObject::initWithDocumentPosition
     return continuation;
 }
 
+void ColumnContinuationObject::setPosition(DocumentPosition* position) {
+    _position = position;
+    keepCountedFromTop();
+}
+
+void ColumnContinuationObject::keepCountedFromTop() {
+    if (_position) _position->StartRelativeToTopLevelParent();
+}
+
 void ColumnContinuationObject::setTablePosition(Ref<TableContinuationObject> table) {
     _tablePosition = std::move(table);
 }
@@ -261,6 +270,7 @@ void ColumnContinuationObject::reset() {
 void ColumnContinuationObject::Copy(const ColumnContinuationObject* other) {
     if (!other || other == this) return;
     takeOverPosition(_position, other->_position.get());
+    keepCountedFromTop();
     if (other->_tablePosition) {
         if (_tablePosition) _tablePosition->Copy(other->_tablePosition.get());
         else _tablePosition = other->_tablePosition->Clone();
@@ -283,8 +293,10 @@ Section1* ColumnContinuationObject::GetSection() const {
 }
 
 void ColumnContinuationObject::IncrementBy(uint32_t glyphCount) {
-    if (_position) _position->Move(static_cast<int32_t>(glyphCount));
-    else if (_tablePosition) _tablePosition->IncrementBy(glyphCount);
+    if (_position) {
+        _position->Move(static_cast<int32_t>(glyphCount));
+        keepCountedFromTop();
+    } else if (_tablePosition) _tablePosition->IncrementBy(glyphCount);
 }
 
 int ColumnContinuationObject::Compare(const ColumnContinuationObject* other) const {

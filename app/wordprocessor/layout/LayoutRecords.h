@@ -203,7 +203,8 @@ public:
     static Ref<ColumnContinuationObject> initWithDocumentPosition(DocumentPosition* position);
 
     DocumentPosition* position() const { return _position.get(); }
-    void setPosition(DocumentPosition* position) { _position = position; }
+    // Kept counted from the top of its story (see keepCountedFromTop).
+    void setPosition(DocumentPosition* position);
     TableContinuationObject* tablePosition() const { return _tablePosition.get(); }
     // Takes over the caller's reference.
     void setTablePosition(Ref<TableContinuationObject> table);
@@ -225,6 +226,11 @@ public:
     int Compare(const ColumnContinuationObject* other) const;
 
 private:
+    // A position counted from a paragraph or table after an edit follows the text by itself, and
+    // the shift every later page's resume point takes (IncrementBy) would move it a second time:
+    // a table's cells resume at such positions, and the next page started past its text.
+    void keepCountedFromTop();
+
     Ref<DocumentPosition> _position;
     Ref<TableContinuationObject> _tablePosition;
 };

@@ -11,6 +11,7 @@
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "app/wordprocessor/layout/ListLabels.h"
 #include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
@@ -71,35 +72,6 @@ void DrawPageViewTextLine(graphics::Context* context, const CTLine* line, float 
 namespace {
 
 Ref<text::TextFont> pageMarkCaptionFont(float size) { return text::TextFont::fontWithName(u"ArialMT", size); }
-
-// How a list item's label is written.
-struct ListLabelLook {
-    ObjectRef fontName;
-    double size = 11.0;
-    bool bold = false, italic = false;
-    uint32_t colour = 0x000000FF;
-};
-
-ListLabelLook listLabelLookOfParagraph(Paragraph1* paragraph) {
-    // A label takes the look of the paragraph's last run.
-    ListLabelLook look;
-    const uint32_t count = paragraph->GetObjectCount();
-    BaseChildObject1* lastChild = count ? paragraph->GetObject(count - 1) : nullptr;
-    if (CharacterStyle* last = lastChild ? lastChild->GetCharacterStyle() : nullptr) {
-        last->GetFontName(&look.fontName);
-        last->GetFontSize(&look.size);
-        last->GetBold(&look.bold);
-        last->GetItalic(&look.italic);
-        last->GetTextColor(&look.colour);
-    }
-    return look;
-}
-
-// The label's font: the paragraph's last run's face, styled, at its size.
-Ref<text::TextFont> listLabelFont(const ListLabelLook& look) {
-    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
-    return text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
-}
 
 }  // namespace
 
@@ -167,7 +139,7 @@ namespace {
 // The bullet as its list level writes it, its baseline's left end at (x, baseline).
 void drawListBulletText(Paragraph1* paragraph, ParagraphStyle1* style, const String* text, float x, float baseline,
                         graphics::Context* context) {
-    const ListLabelLook look = listLabelLookOfParagraph(paragraph);
+    const ListLabelLook look = ListLabelLookOfParagraph(paragraph);
     // The bullet is written in its level's font, in the size and colour of the paragraph's text.
     Ref<String> fontName;
     style->GetListInfo()->GetBulletFontName(&fontName);
@@ -175,7 +147,7 @@ void drawListBulletText(Paragraph1* paragraph, ParagraphStyle1* style, const Str
     if (fontName && !fontName->empty()) {
         font = text::TextFont::fontWithName(fontName->u16(), float(look.size));
     } else {
-        font = listLabelFont(look);
+        font = ListLabelFont(look);
     }
     if (!font) return;
     const std::u16string written = text->u16();
@@ -247,7 +219,9 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
     if (style->GetBulletedList()) {
         Ref<String> text;
         if (style->GetListInfo()->GetBulletText(&text) && text && !text->empty()) {
-            drawListBulletText(paragraph, style, text.get(), x, firstBaseline(), context);
+            // Where the first line would begin, its text after it (ListLabelTextStart).
+            const float at = wrapped || rtl ? x : float(double(draw.origin.x) + m + f);
+            drawListBulletText(paragraph, style, text.get(), at, firstBaseline(), context);
             return;
         }
         // A list level that gives no text (a picture bullet's, or a list the file does not
@@ -273,29 +247,37 @@ void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame* fram
         return;
     }
 
-    // A level numbered "none" gives the text it shows in place of a number, often none at all.
+    // A level numbered "none" gives the text it shows in place of a number, often none at all;
+    // where its file gave its label, that label (the other levels' numbers it names) is drawn.
+    Ref<String> numberText;
+    if (!style->GetListInfo()->GetNumberText(&numberText)) numberText = nullptr;
+    if (numberText) {
+        Ref<String> label = FileListLabelOfParagraph(paragraph);
+        if (!label) return;
+        // It stands where the first line would begin, the layout having put the line's text
+        // after it (ListLabelTextStart); on a screen-wide text, and right to left, before the text.
+        const float at = wrapped || rtl ? x : float(double(draw.origin.x) + m + f);
+        const ListLabelLook look = ListLabelLookOfParagraph(paragraph);
+        Ref<text::TextFont> font = ListLabelFont(look);
+        context->saveGState();
+        Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(look.colour));
+        double ascent = 0, descent = 0, leading = 0;
+        const float width = float(CTLineGetTypographicBounds(line.get(), &ascent, &descent, &leading));
+        const float shown = wrapped || rtl ? onScreen(width) : at;
+        DrawPageViewTextLine(context, line.get(), shown, float(double(y) + double(h) * 0.5));
+        context->restoreGState();
+        return;
+    }
     if (Ref<String> text; style->GetListInfo()->GetBulletText(&text) && text) {
         if (!text->empty()) drawListBulletText(paragraph, style, text.get(), x, firstBaseline(), context);
         return;
     }
     uint32_t number = 0;
     paragraph->GetParagraphNumber(&number);
-    const ListLabelLook look = listLabelLookOfParagraph(paragraph);
-    Ref<text::TextFont> font = listLabelFont(look);
-    // The file's own label for the level, its counts taken from the paragraphs as they now stand;
-    // the depth's usual label only for a list no file described.
-    Ref<String> label;
-    if (Ref<String> text; style->GetListInfo()->GetNumberText(&text) && text) {
-        label = String::create(ListInfo::FillNumberText(text->view(), level, [&](uint32_t shown) {
-            uint32_t count = 1;
-            if (shown == level) count = number;
-            else paragraph->GetNumberOfEnclosingLevel(shown, &count);
-            return count;
-        }));
-        if (label->empty()) return;
-    } else {
-        label = GetNumberTextFromNumber(number, level);
-    }
+    const ListLabelLook look = ListLabelLookOfParagraph(paragraph);
+    Ref<text::TextFont> font = ListLabelFont(look);
+    // The depth's usual label for a list no file described.
+    Ref<String> label = GetNumberTextFromNumber(number, level);
     context->saveGState();
     Ref<CTLine> line = markTextLine(label.get(), font.get(), CGColorFromRGBA(look.colour));
     double ascent = 0, descent = 0, leading = 0;

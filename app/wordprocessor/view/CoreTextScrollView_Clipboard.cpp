@@ -251,6 +251,7 @@ void CoreTextScrollView::paste(Object*) {
     DocumentInfo* info = documentInfo();
     if (!info || !info->document() || !info->insertionPoint()) return;
     if (info->GetSelectionRange() && !info->GetSelectionRange()->IsEmpty()) DeleteSelection();
+    info->MoveInsertionPointOffRowMark();
     PasteAtDocumentPosition(info->insertionPoint());
     info->UpdateSelectionRangeFromInsertionPoint();
     showEdit();

@@ -250,6 +250,15 @@ void CoreTextScrollView::loadAllPages() {
     while (laid < DocumentLayoutHelper::kMostPages && info->GetPageInfo(laid)) ++laid;
     m_iPageCount = info->GetPageCount();
     recalculateContentSize();
+    if (m_bIsPrinting) return;
+    // A page the count brings beside the displayed one is on screen: its slot shows it, as one
+    // the scrolling loads does, or the screen has a blank there and commands at a caret on it
+    // find no page view.
+    const uint32_t d = m_uiDisplayedPage;
+    for (uint32_t slot = d == 0 ? 1 : 0; slot < 3; ++slot) {
+        const uint32_t n = d + slot - 1;
+        if (int32_t(n) < m_iPageCount && m_pageViews[slot] && !m_pageViews[slot]->pageInfo()) loadPage(n);
+    }
 }
 
 uint32_t CoreTextScrollView::CalculatePageCount() {

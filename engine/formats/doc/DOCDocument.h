@@ -8,6 +8,7 @@
 // picture and floating-shape edits all work on the file read (pictures in DOCDocument_Pictures.cpp,
 // floating pictures and shapes in DOCDocument_FloatingShapes.cpp).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -274,6 +275,7 @@ public:
     // The entry of the name, added (from the fixed entries where one is known) when the table has
     // none, so that a run's font is never written as no font.
     uint32_t FontTableIndexForName(const String* name);
+    uint32_t lookUpFontTableIndex(const String* name);
     // ---- fixed font-table entries ----
     // Each appends the font's full entry (family, pitch, character set, PANOSE, signature) without
     // looking for one of the same name, and answers its index. A new file's table holds them in
@@ -542,6 +544,16 @@ public:
 
     // The fonts that character properties name by index: as read, or as a new file sets them up.
     Ref<STTB_FontTable> m_pFontTable = make<STTB_FontTable>();
+    // The last name FontTableIndexForName answered, with what the table held where it answered:
+    // a converted document names its runs' fonts one run at a time, most runs the same font, and
+    // each look-up compared the name with every entry in the locale's way.
+    struct FontNameAnswer {
+        std::u16string name;
+        std::u16string entryName;
+        uint32_t entryCount = 0;
+        uint32_t index = 0;
+    };
+    std::optional<FontNameAnswer> m_lastFontNameAnswer;
 
     // The style sheet: its header, and its styles (DOC_STD) indexed by style index; an index
     // without a style holds the null marker.

@@ -90,6 +90,25 @@ void DOCDocument::SetTextFontSize(uint32_t cp, uint32_t length, double points) {
 }
 
 uint32_t DOCDocument::FontTableIndexForName(const String* name) {
+    // The last answer holds while the table has as many entries and the one answered still bears
+    // the name it bore: entries are added at the end and a table read afresh changes its count or
+    // its names. An earlier entry renamed to the same name in place would be missed; nothing makes
+    // one (a table of two entries of one name names its runs' font by either).
+    const uint32_t count = m_pFontTable->GetEntryCount();
+    if (const auto& last = m_lastFontNameAnswer;
+        name && last && last->entryCount == count && last->index < count && last->name == name->u16()) {
+        const StringTableEntry* entry = m_pFontTable->EntryAt(last->index);
+        if (entry && entry->m_psString && entry->m_psString->u16() == last->entryName) return last->index;
+    }
+    const uint32_t index = lookUpFontTableIndex(name);
+    const StringTableEntry* entry = index < m_pFontTable->GetEntryCount() ? m_pFontTable->EntryAt(index) : nullptr;
+    if (name && entry && entry->m_psString)
+        m_lastFontNameAnswer =
+            FontNameAnswer{name->u16(), entry->m_psString->u16(), m_pFontTable->GetEntryCount(), index};
+    return index;
+}
+
+uint32_t DOCDocument::lookUpFontTableIndex(const String* name) {
     uint32_t index = 0;
     // A long name is kept cut, and must find that entry the next time.
     const int32_t found = m_pFontTable->FindStringEntryNoCase(FontTableEntryName(name).get());

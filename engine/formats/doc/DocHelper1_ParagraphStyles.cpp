@@ -82,14 +82,15 @@ void setupParagraphBullet(ParagraphStyle1* style, DOCDocument* document, const L
 // The level's number text as the paragraph's list info keeps it: each code below 9 names the
 // level whose count stands there, followed by that level's format; a legal level writes every
 // count in digits.
-Ref<String> numberTextOfLevel(const LSTF* list, const LVL* level) {
+std::u16string numberTextOfLevel(const DocPlainText::DocListCounter::Place& place) {
+    const LVL* level = place.format;
     std::u16string text;
     for (char16_t c : level->pXst->rgtchar) {
         if (c > kDeepestListLevel) {
             text += c;
             continue;
         }
-        const LVL* shown = c < list->m_pLVLs->count() ? cast<LVL>(list->m_pLVLs->objectAtIndex(c)) : nullptr;
+        const LVL* shown = DocPlainText::DocListCounter::LevelOf(place.list, place.data, c);
         const uint8_t nfc = shown ? shown->pLvlf->nfc : kNoNumberFormat;
         int32_t format = DocumentHelper::kListNone;
         if (level->pLvlf->fLegal) format = DocumentHelper::kListDecimal;
@@ -98,7 +99,7 @@ Ref<String> numberTextOfLevel(const LSTF* list, const LVL* level) {
         text += c;
         text += char16_t(format);
     }
-    return String::create(text);
+    return text;
 }
 
 void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state) {
@@ -112,9 +113,10 @@ void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, 
     // A list or level the file does not hold leaves a list paragraph without numbering.
     if (!list || pap->m_ilvl > kDeepestListLevel) return;
     CurrentListInfo* counter = state->GetOrCreateListInfo(override_->lsid);
-    const uint32_t levelIndex = list->fSimpleList ? 0 : pap->m_ilvl;
-    const LVL* level =
-        levelIndex < list->m_pLVLs->count() ? cast<LVL>(list->m_pLVLs->objectAtIndex(levelIndex)) : nullptr;
+    // The level as the paragraph's override gives it (its own formatting where it has one).
+    DocPlainText::DocListCounter::Place place;
+    const bool placed = state->m_listCounts.PlaceOf(*pap, &place);
+    const LVL* level = placed ? place.format : nullptr;
     bool numbered = false;
     if (level) {
         numbered = level->pLvlf->nfc != kBulletNumberFormat;
@@ -132,24 +134,34 @@ void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, 
         // up to the deepest level that stand for the levels' numbers), often nothing, in place of a number.
         if (numbered && level->pLvlf->nfc == kNoNumberFormat) {
             std::u16string text;
-            if (level->pXst)
-                for (char16_t c : level->pXst->rgtchar)
-                    if (c > kDeepestListLevel) text += c;
+            for (char16_t c : level->pXst->rgtchar)
+                if (c > kDeepestListLevel) text += c;
             style->GetListInfo()->SetBulletText_(String::create(text).get());
-        } else if (numbered && level->pXst) {
-            style->GetListInfo()->SetNumberText_(numberTextOfLevel(list, level).get());
         }
     }
     style->SetIndentLevel_(pap->m_ilvl);
+    // Every level of the file's lists is counted, bullets too, as its labels count them.
+    const std::array<uint32_t, DocPlainText::DocListCounter::kLevels> counts =
+        placed ? state->m_listCounts.Count(place) : std::array<uint32_t, DocPlainText::DocListCounter::kLevels>{};
+    const uint32_t fileCount = counts[place.level];
+    if (numbered) style->GetListInfo()->SetLabelFollow_(level->pLvlf->ixchFollow);
+    // A level numbered "none" still shows the other levels' numbers its text names.
+    if (numbered)
+        style->GetListInfo()->SetNumberText_(
+            String::create(state->m_listNumbers.SettleNumberText(numberTextOfLevel(place), uint32_t(place.listId),
+                                                                 place.level, counts))
+                .get());
     uint32_t registered = 0;
     if (numbered) {
         const LVLF* format = level->pLvlf.get();
         const uint32_t start = format->fNoRestart
                                    ? state->GetNextNumberForListLevel(pap->m_ilvl, format->ilvlRestartLim)
                                    : format->iStartAt;
-        style->SetNumber_(counter->GetParagraphNumberForLevel(pap->m_ilvl, start));
+        counter->GetParagraphNumberForLevel(pap->m_ilvl, start);
         // The paragraph's own number, so that a later level without restart continues from it.
         registered = countedNumberOfLevel(counter, pap->m_ilvl);
+        // The number the model keeps is the file's count wherever counting on would miss it.
+        state->m_listNumbers.StoreOn(style->GetListInfo(), uint32_t(place.listId), pap->m_ilvl, fileCount);
     }
     state->RegisterListNumber(pap->m_ilvl, registered);
 }

@@ -149,20 +149,10 @@ CurrentListInfo* DocParseState::GetOrCreateListInfo(int32_t listId) {
     return result;
 }
 
-void DocParseState::RegisterListNumber(uint32_t level, uint32_t number) {
-    Ref<ListLevelInfo> entry = make<ListLevelInfo>(level);
-    entry->m_uiNumber = number;
-    m_pListNumbers->addObject(std::move(entry));
-}
+void DocParseState::RegisterListNumber(uint32_t level, uint32_t number) { m_listHistory.Add(level, number); }
 
 uint32_t DocParseState::GetNextNumberForListLevel(uint32_t level, uint8_t restartLimit) const {
-    const auto& history = m_pListNumbers->objects();
-    for (size_t i = history.size(); i-- > 0;) {
-        const auto* entry = static_cast<const ListLevelInfo*>(history[i].get());
-        if (entry->m_uiLevel == level) return entry->m_uiNumber + 1;
-        if (entry->m_uiLevel <= restartLimit) return 1;
-    }
-    return 1;
+    return m_listHistory.ContinuedStart(level, restartLimit);
 }
 
 CurrentListInfo* DocParseState::GetCurrentListInfo() const {

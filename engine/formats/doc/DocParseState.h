@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "engine/formats/doc/DocFieldRecords.h"
+#include "engine/formats/doc/DocPlainText.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -115,7 +117,8 @@ public:
     uint32_t m_uiCHPXIndex = 0;
     Ref<DocParseField> m_pCurrentField;
     Ref<MutableArray> m_pListInfos = MutableArray::create();  // of CurrentListInfo
-    Ref<MutableArray> m_pListNumbers = MutableArray::create();  // of ListLevelInfo
+    // The model's own numbers of the list paragraphs, for levels that do not restart.
+    DocPlainText::ListLevelHistory m_listHistory;
     PlcfSpa* m_pPlcSpa = nullptr;  // borrowed
     bool m_bInsertRevision_ = false;
     bool m_bDeleteRevision_ = false;
@@ -125,6 +128,9 @@ public:
     Ref<DTTM> m_pDTTMDel;
     // Begins met past kMostNestedFields whose ends have not come yet.
     uint32_t m_uiUntrackedFields_ = 0;
+    // The story's list counts as the file gives them, and what the model keeps of them.
+    DocPlainText::DocListCounter m_listCounts{m_pDOCDocument};
+    ListNumberKeeper m_listNumbers;
 };
 
 }  // namespace tsr

@@ -107,6 +107,7 @@ int32_t ListStyleOfNumberFormat(uint8_t nfc) {
         case 2: return DocumentHelper::kListLowerRoman;
         case 3: return DocumentHelper::kListUpperLetter;
         case 4: return DocumentHelper::kListLowerLetter;
+        case 5: return DocumentHelper::kListOrdinal;
         case 9: return DocumentHelper::kListChicago;
         case 14: return DocumentHelper::kListDecimalFullWidth;
         case 18: return DocumentHelper::kListDecimalEnclosedCircle;
@@ -117,51 +118,117 @@ int32_t ListStyleOfNumberFormat(uint8_t nfc) {
 
 namespace {
 
-// The labels of the main story's list paragraphs, counted in reading order. An override without
-// level overrides numbers on with every other such override of its list; one with its own level
-// overrides counts apart, from its own start numbers.
+const LFOLVL* docLevelOverrideOf(const LFOData* data, uint32_t level) {
+    if (!data) return nullptr;
+    for (const Ref<Object>& object : data->rgLfoLvl->objects()) {
+        const auto* entry = static_cast<const LFOLVL*>(object.get());
+        if (entry->iLvl == level) return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const LVL* DocListCounter::LevelOf(const LSTF* list, const LFOData* data, uint32_t level) {
+    if (const LFOLVL* entry = docLevelOverrideOf(data, level); entry && entry->fFormatting && entry->lvl)
+        return entry->lvl.get();
+    return level < list->m_pLVLs->count() ? static_cast<const LVL*>(list->m_pLVLs->objectAtIndex(level)) : nullptr;
+}
+
+uint32_t DocListCounter::startOf(const LSTF* list, const LFOData* data, uint32_t level) {
+    if (const LFOLVL* entry = docLevelOverrideOf(data, level); entry && entry->fStartAt) return entry->iStartAt;
+    const LVL* format = LevelOf(list, data, level);
+    return format ? format->pLvlf->iStartAt : 1;
+}
+
+void ListLevelHistory::Add(uint32_t level, uint32_t count) {
+    ++m_items;
+    if (level >= kLevels) return;
+    m_newest[level] = m_items;
+    m_count[level] = count;
+}
+
+uint32_t ListLevelHistory::ContinuedStart(uint32_t level, uint32_t restartLimit) const {
+    if (level >= kLevels || m_newest[level] == 0) return 1;
+    for (uint32_t other = 0; other <= restartLimit && other < kLevels; ++other) {
+        ++m_levelsLookedAt;
+        if (m_newest[other] > m_newest[level]) return 1;
+    }
+    return m_count[level] + 1;
+}
+
+bool DocListCounter::PlaceOf(const PAP& pap, Place* place) const {
+    const uint16_t ilfo = pap.m_ilfo;
+    const PlfLfo* overrides = m_document->m_pListInfo.get();
+    if (ilfo == 0 || ilfo > overrides->rgLfo->count() || pap.m_ilvl >= kLevels) return false;
+    const LFO* override_ = overrides->LFOAt(ilfo - 1u);
+    const LSTF* list = override_ ? m_document->m_pPlfLst->FindLSTF(uint32_t(override_->lsid)) : nullptr;
+    if (!list) return false;
+    const LFOData* data = ilfo - 1u < overrides->rgLfoData->count() ? overrides->LFODataAt(ilfo - 1u) : nullptr;
+    const bool ownCount = data && data->rgLfoLvl->count() != 0;
+    place->list = list;
+    place->data = data;
+    place->level = list->fSimpleList ? 0 : pap.m_ilvl;
+    place->format = LevelOf(list, data, place->level);
+    place->listId = override_->lsid;
+    place->key = ownCount ? (uint64_t(1) << 32) | ilfo : uint32_t(override_->lsid);
+    return place->format != nullptr && place->format->pLvlf && place->format->pXst;
+}
+
+const std::array<uint32_t, DocListCounter::kLevels>& DocListCounter::Count(const Place& place) {
+    Counter& counter = m_counters[place.key];
+    const uint32_t level = place.level;
+    for (uint32_t shallower = 0; shallower < level; ++shallower) {
+        const auto& text = place.format->pXst->rgtchar;
+        if (counter.started[shallower] || std::find(text.begin(), text.end(), char16_t(shallower)) == text.end())
+            continue;
+        counter.value[shallower] = startOf(place.list, place.data, shallower);
+        counter.started[shallower] = true;
+    }
+    const LVLF* own = place.format->pLvlf.get();
+    if (counter.started[level]) counter.value[level] += 1;
+    else if (own->fNoRestart && !docLevelOverrideOf(place.data, level))
+        counter.value[level] = m_history.ContinuedStart(level, own->ilvlRestartLim);
+    else counter.value[level] = startOf(place.list, place.data, level);
+    counter.started[level] = true;
+    m_history.Add(level, own->nfc == kDocBulletFormat ? 0 : counter.value[level]);
+    for (uint32_t deeper = level + 1; deeper < kLevels; ++deeper) {
+        const LVL* lower = LevelOf(place.list, place.data, deeper);
+        if (!lower || !lower->pLvlf->fNoRestart || level <= lower->pLvlf->ilvlRestartLim)
+            counter.started[deeper] = false;
+    }
+    return counter.value;
+}
+
+namespace {
+
+// The labels of the main story's list paragraphs, counted in reading order.
 class DocListLabeler {
 public:
-    explicit DocListLabeler(DOCDocument* document) : m_document(document) {}
+    explicit DocListLabeler(DOCDocument* document) : m_counter(document) {}
 
     // The label text, indent and following space included, of the paragraph whose run is given;
     // empty for a paragraph outside any list, and for a level whose label shows nothing.
-    std::string LabelOf(const PAPX* paragraph) {
+    std::string LabelOf(DOCDocument* document, const PAPX* paragraph) {
         if (!paragraph) return {};
         PAP pap;
-        pap.AdjustWithPAPX(m_document, paragraph);
-        const uint16_t ilfo = pap.m_ilfo;
-        const PlfLfo* overrides = m_document->m_pListInfo.get();
-        if (ilfo == 0 || ilfo > overrides->rgLfo->count() || pap.m_ilvl >= kDocListLevels) return {};
-        const LFO* override_ = overrides->LFOAt(ilfo - 1u);
-        const LSTF* list = m_document->m_pPlfLst->FindLSTF(uint32_t(override_->lsid));
-        if (!list) return {};
-        const LFOData* data = ilfo - 1u < overrides->rgLfoData->count() ? overrides->LFODataAt(ilfo - 1u) : nullptr;
-        const bool ownCount = data && data->rgLfoLvl->count() != 0;
-        const uint64_t key = ownCount ? (uint64_t(1) << 32) | ilfo : uint32_t(override_->lsid);
-        Counter& counter = m_counters[key];
-        const uint32_t level = list->fSimpleList ? 0 : pap.m_ilvl;
-        const LVL* format = levelOf(list, data, level);
-        if (!format) return {};
-        counter.value[level] = counter.started[level] ? counter.value[level] + 1 : startOf(list, data, level);
-        counter.started[level] = true;
-        for (uint32_t deeper = level + 1; deeper < kDocListLevels; ++deeper) {
-            const LVL* lower = levelOf(list, data, deeper);
-            if (!lower || !lower->pLvlf->fNoRestart) counter.started[deeper] = false;
-        }
+        pap.AdjustWithPAPX(document, paragraph);
+        DocListCounter::Place place;
+        if (!m_counter.PlaceOf(pap, &place)) return {};
+        const std::array<uint32_t, DocListCounter::kLevels>& counts = m_counter.Count(place);
         std::u16string label;
+        const LVL* format = place.format;
         const bool bullet = format->pLvlf->nfc == kDocBulletFormat;
         for (char16_t ch : format->pXst->rgtchar) {
             if (ch >= kDocListLevels) {
                 label += bullet ? BulletCharacterOfSymbolCode(ch) : ch;
                 continue;
             }
-            const LVL* shown = levelOf(list, data, ch);
-            if (!shown || ch > level) continue;
-            const uint32_t number = counter.started[ch] ? counter.value[ch] : startOf(list, data, ch);
+            const LVL* shown = DocListCounter::LevelOf(place.list, place.data, ch);
+            if (!shown || ch > place.level) continue;
             const uint8_t nfc = format->pLvlf->fLegal ? 0 : shown->pLvlf->nfc;
             if (nfc == kDocNoNumberFormat || nfc == kDocBulletFormat) continue;
-            Ref<String> text = DocumentHelper::GetNumberStringForListStyle(ListStyleOfNumberFormat(nfc), number);
+            Ref<String> text = DocumentHelper::GetNumberStringForListStyle(ListStyleOfNumberFormat(nfc), counts[ch]);
             if (text) label += text->u16();
         }
         if (label.empty()) return {};
@@ -174,32 +241,7 @@ public:
     }
 
 private:
-    struct Counter {
-        std::array<uint32_t, kDocListLevels> value{};
-        std::array<bool, kDocListLevels> started{};
-    };
-
-    static const LFOLVL* overrideOf(const LFOData* data, uint32_t level) {
-        if (!data) return nullptr;
-        for (const Ref<Object>& object : data->rgLfoLvl->objects()) {
-            const auto* entry = static_cast<const LFOLVL*>(object.get());
-            if (entry->iLvl == level) return entry;
-        }
-        return nullptr;
-    }
-    static const LVL* levelOf(const LSTF* list, const LFOData* data, uint32_t level) {
-        if (const LFOLVL* entry = overrideOf(data, level); entry && entry->fFormatting && entry->lvl)
-            return entry->lvl.get();
-        return level < list->m_pLVLs->count() ? static_cast<const LVL*>(list->m_pLVLs->objectAtIndex(level)) : nullptr;
-    }
-    static uint32_t startOf(const LSTF* list, const LFOData* data, uint32_t level) {
-        if (const LFOLVL* entry = overrideOf(data, level); entry && entry->fStartAt) return entry->iStartAt;
-        const LVL* format = levelOf(list, data, level);
-        return format ? format->pLvlf->iStartAt : 1;
-    }
-
-    DOCDocument* m_document;
-    std::map<uint64_t, Counter> m_counters;
+    DocListCounter m_counter;
 };
 
 // The ranges of the text left out, deleted or hidden (as the pages leave them out), met in CP
@@ -360,7 +402,7 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             const PAPX* paragraph = fields.empty() ? paragraphs.Find(paragraphs.TextPosition(cp)) : nullptr;
             if (paragraph && paragraph != labelled) {
                 labelled = paragraph;
-                const std::string label = labels.LabelOf(paragraph);
+                const std::string label = labels.LabelOf(document, paragraph);
                 if (!label.empty()) {
                     releaseTab();
                     out += label;

@@ -8,15 +8,23 @@
 // ends its line instead, the references of automatically numbered notes show their numbers, and
 // a list paragraph begins with its label as the list's level gives it, indented four spaces a
 // level and followed by a space.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tsr {
 
 class DOCDocument;
+class LFOData;
+class LSTF;
+class LVL;
+class PAP;
 
 namespace DocPlainText {
 
@@ -45,6 +53,66 @@ char16_t BulletCharacterOfSymbolCode(char16_t ch);
 
 // The list style (a number format of the rich-text model) a level's number format stands for.
 int32_t ListStyleOfNumberFormat(uint8_t nfc);
+
+// Where a list level that does not restart begins again, from the items counted before it: on
+// from the newest count of its level in any list, or at 1 where an item at or above its restart
+// limit came since. Only each level's newest item is kept, so a question costs one look at each
+// level however many items came before.
+class ListLevelHistory {
+public:
+    static constexpr uint32_t kLevels = 9;
+    // Levels deeper than the deepest a list has are not kept.
+    void Add(uint32_t level, uint32_t count);
+    uint32_t ContinuedStart(uint32_t level, uint32_t restartLimit) const;
+    // The levels looked at by every question so far, for a check that the work stays bounded.
+    uint64_t LevelsLookedAt() const { return m_levelsLookedAt; }
+
+private:
+    // Per level, the newest item's place among all items (from 1; 0 for none) and its count.
+    std::array<uint64_t, kLevels> m_newest{};
+    std::array<uint32_t, kLevels> m_count{};
+    uint64_t m_items = 0;
+    mutable uint64_t m_levelsLookedAt = 0;
+};
+
+// The counts of a story's list paragraphs as the file gives them, in reading order, for the
+// labels of both the plain text and the pages. An override without level overrides numbers on
+// with every other such override of its list; one with level overrides counts apart, from its own
+// start numbers and in its own level formats. A level restarts after any shallower item unless it
+// says it does not (fNoRestart), and then begins on from the newest count of its level in any
+// list unless an item at or above its restart limit came since; a shallower level a label shows
+// before any item of its own counts as used from its start.
+class DocListCounter {
+public:
+    static constexpr uint32_t kLevels = 9;
+    struct Place {
+        const LSTF* list = nullptr;
+        const LFOData* data = nullptr;
+        // The level's definition, an override's own where it has one.
+        const LVL* format = nullptr;
+        uint32_t level = 0;
+        // The list's id, which its overrides share.
+        int32_t listId = 0;
+        uint64_t key = 0;
+    };
+    explicit DocListCounter(DOCDocument* document) : m_document(document) {}
+    // False for a paragraph outside any list level the file describes.
+    bool PlaceOf(const PAP& pap, Place* place) const;
+    // Counts the paragraph; each level's count as its label shows it.
+    const std::array<uint32_t, kLevels>& Count(const Place& place);
+    static const LVL* LevelOf(const LSTF* list, const LFOData* data, uint32_t level);
+
+private:
+    struct Counter {
+        std::array<uint32_t, kLevels> value{};
+        std::array<bool, kLevels> started{};
+    };
+    static uint32_t startOf(const LSTF* list, const LFOData* data, uint32_t level);
+    DOCDocument* m_document;
+    std::map<uint64_t, Counter> m_counters;
+    // The counted items' levels and counts, bullets counting 0.
+    ListLevelHistory m_history;
+};
 
 // The base text of a field instruction that sets a phonetic guide over it (EQ with the overstrike
 // switch, as "EQ \* jc0 \* hps12 \o\ad(\s\up 11(reading),base)"): the overstrike's arguments

@@ -349,10 +349,15 @@ public:
     void SetAlign(const String* align);
     // Relative to the left indent, negative for a hanging indent.
     int16_t GetFirstLeftMargin(const DOCXStyleParagraphFormatting* chained = nullptr);
+    // The same for a list item at the level given: without a hanging or first-line indent of its
+    // own, that of its level's definition, then its style's.
+    int16_t GetFirstLeftMargin(uint32_t level, const DOCXStyleParagraphFormatting* chained);
     void SetFirstLeftMargin(int16_t twips);
     // Without a left indent of its own, a list item takes that of its level's definition.
     int16_t GetLeftMargin(uint32_t level, int16_t defaultMargin) const override;
     int16_t GetLeftMargin(uint32_t level, int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const;
+    // The indent element of the list level's definition the paragraph's list gives it; none.
+    XMLTag* listLevelIndent(uint32_t level) const;
     void SetLeftMargin(int16_t twips);
     int16_t GetRightMargin(int16_t defaultMargin) const override;
     int16_t GetRightMargin(int16_t defaultMargin, const DOCXStyleParagraphFormatting* chained) const;

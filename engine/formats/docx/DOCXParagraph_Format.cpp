@@ -125,28 +125,47 @@ int16_t DOCXParagraph::GetLeftMargin(uint32_t level, int16_t defaultMargin) cons
     return GetLeftMargin(level, defaultMargin, nullptr);
 }
 
+XMLTag* DOCXParagraph::listLevelIndent(uint32_t level) const {
+    DOCXListNum* num = m_pDOCXListNum.get();
+    DOCXNumbering* numbering = num ? numberingPart(nullptr) : nullptr;
+    DOCXListAbstractNum* abstractNum =
+        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+    XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
+    if (!definition) return nullptr;
+    const Ref<String> prefix = const_cast<DOCXParagraph*>(this)->GetNamespace();
+    for (uint32_t i = 0; i < definition->GetSubTagCount(); ++i) {
+        XMLTag* lvl = definition->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl")) continue;
+        if (OpenXMLHelper::NumberFromString(paragraphListAttribute(lvl, prefix.get(), u"ilvl").get()) !=
+            static_cast<int64_t>(level))
+            continue;
+        return paragraphListChild(paragraphListChild(lvl, prefix->view(), u"pPr"), prefix->view(), u"ind");
+    }
+    return nullptr;
+}
+
+int16_t DOCXParagraph::GetFirstLeftMargin(uint32_t level, const DOCXStyleParagraphFormatting* chained) {
+    DOCXParagraphProperties* properties = GetParagraphProperties();
+    if (!properties->GetIndentHang() && !properties->GetIndentFirstLine()) {
+        if (XMLTag* indent = listLevelIndent(level)) {
+            const Ref<String> prefix = GetNamespace();
+            if (Ref<String> hanging = paragraphListAttribute(indent, prefix.get(), u"hanging"))
+                return SaturatingCast<int16_t>(-int32_t(paragraphTwipsOf(hanging.get())));
+            if (Ref<String> firstLine = paragraphListAttribute(indent, prefix.get(), u"firstLine"))
+                return paragraphTwipsOf(firstLine.get());
+        }
+    }
+    return GetFirstLeftMargin(chained);
+}
+
 int16_t DOCXParagraph::GetLeftMargin(uint32_t level, int16_t defaultMargin,
                                      const DOCXStyleParagraphFormatting* chained) const {
     auto* self = const_cast<DOCXParagraph*>(this);
     if (String* own = self->GetParagraphProperties()->GetLeftIndent()) return paragraphTwipsOf(own);
     // A list item without its own indent stands where its level's definition puts it.
-    DOCXListNum* num = m_pDOCXListNum.get();
-    DOCXNumbering* numbering = num ? numberingPart(nullptr) : nullptr;
-    DOCXListAbstractNum* abstractNum =
-        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
-    if (XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr) {
-        const Ref<String> prefix = GetNamespace();
-        for (uint32_t i = 0; i < definition->GetSubTagCount(); ++i) {
-            XMLTag* lvl = definition->GetSubTag(i);
-            if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl")) continue;
-            if (OpenXMLHelper::NumberFromString(paragraphListAttribute(lvl, prefix.get(), u"ilvl").get()) !=
-                static_cast<int64_t>(level))
-                continue;
-            XMLTag* indent =
-                paragraphListChild(paragraphListChild(lvl, prefix->view(), u"pPr"), prefix->view(), u"ind");
-            if (Ref<String> left = paragraphListAttribute(indent, prefix.get(), u"left")) return paragraphTwipsOf(left);
-            break;
-        }
+    if (XMLTag* indent = listLevelIndent(level)) {
+        const Ref<String> prefix = self->GetNamespace();
+        if (Ref<String> left = paragraphListAttribute(indent, prefix.get(), u"left")) return paragraphTwipsOf(left);
     }
     return ownElseChainedTwips(nullptr, &DOCXStyleParagraphFormatting::leftMargin, defaultMargin, chained);
 }

@@ -53,10 +53,12 @@ constexpr uint32_t kDOCXTextListLevels = 9;
 
 // The labels a reader sees before list paragraphs, counted in reading order for each list
 // instance: the level's text with each "%N" the count of level N in its format, a bullet its
-// character. An instance's own level definitions and start numbers come before its definition's.
+// character. An instance's own level definitions come before its definition's; the counts are the
+// pages' (DOCXListCounter).
 class DOCXTextListLabels {
 public:
-    explicit DOCXTextListLabels(DOCXDocument* package) : m_numbering(package ? package->m_pNumbering.get() : nullptr) {}
+    explicit DOCXTextListLabels(DOCXDocument* package)
+        : m_package(package), m_numbering(package ? package->m_pNumbering.get() : nullptr) {}
 
     // The label, indented four spaces a level and followed by a space; empty outside a list and
     // for a level that shows nothing.
@@ -85,16 +87,9 @@ public:
         Instance& instance = InstanceOf(num);
         const ListStyle* format = instance.levels[level].get();
         if (!format) return {};
-        instance.value[level] = instance.started[level] ? instance.value[level] + 1 : instance.StartOf(level);
-        instance.started[level] = true;
-        for (uint32_t deeper = level + 1; deeper < kDOCXTextListLevels; ++deeper) {
-            const ListStyle* lower = instance.levels[deeper].get();
-            // Without "lvlRestart" a deeper level starts again after any shallower item; with it, only
-            // after an item of a level above the one it names (counted from 1).
-            const bool restarts = !lower || !instance.restartSet[deeper] ||
-                                  (lower->GetLevelRestart() != 0 && level < lower->GetLevelRestart());
-            if (restarts) instance.started[deeper] = false;
-        }
+        // The counts as the pages take them.
+        const DOCXListCounter::Counts* counts = m_counter.Count(num, level, m_package);
+        if (!counts) return {};
         std::u16string label;
         const bool bullet = format->GetStyle() == ListStyle::kBullet;
         DOCXReaderWriter::ForEachLevelTextPiece(
@@ -103,7 +98,7 @@ public:
             [&](uint32_t shown) {
                 const ListStyle* shownFormat = instance.levels[shown].get();
                 if (!shownFormat || shown > level) return;
-                const uint32_t number = instance.started[shown] ? instance.value[shown] : instance.StartOf(shown);
+                const uint32_t number = counts->value[shown];
                 const int32_t style = format->GetIsLegal() ? ListStyle::kDecimal : shownFormat->GetStyle();
                 if (style == ListStyle::kNone || style == ListStyle::kBullet) return;
                 if (Ref<String> digits = DocumentHelper::GetNumberStringForListStyle(style, number))
@@ -119,14 +114,6 @@ public:
 private:
     struct Instance {
         std::array<Ref<ListStyle>, kDOCXTextListLevels> levels;
-        std::array<bool, kDOCXTextListLevels> restartSet{};
-        std::array<int64_t, kDOCXTextListLevels> startOverride{};
-        std::array<uint32_t, kDOCXTextListLevels> value{};
-        std::array<bool, kDOCXTextListLevels> started{};
-        uint32_t StartOf(uint32_t level) const {
-            if (startOverride[level] >= 0) return uint32_t(startOverride[level]);
-            return levels[level] ? levels[level]->GetStartAt() : 0;
-        }
     };
 
     static uint32_t LevelIndexOf(XMLTag* tag, const String* prefix, uint32_t fallback) {
@@ -136,19 +123,17 @@ private:
                     : fallback;
     }
 
-    void ReadLevel(Instance& instance, XMLTag* lvl, uint32_t index, const String* prefix) {
+    void ReadLevel(Instance& instance, XMLTag* lvl, uint32_t index) {
         if (index >= kDOCXTextListLevels) return;
         Ref<ListStyle> style = make<ListStyle>();
         DOCXReaderWriter::SetupListLevelStyle(style.get(), lvl);
         instance.levels[index] = style;
-        instance.restartSet[index] = lvl->FindSubTagEx(prefix, String::literal(u"lvlRestart").get(), 0) != nullptr;
     }
 
     Instance& InstanceOf(DOCXListNum* num) {
         auto [found, made] = m_instances.try_emplace(num);
         Instance& instance = found->second;
         if (!made) return instance;
-        instance.startOverride.fill(-1);
         DOCXListAbstractNum* abstract = m_numbering->FindListAbstractNum(num->m_psAbstractNumId.get());
         if (XMLTag* definition = abstract ? abstract->m_pAbstractNum.get() : nullptr) {
             Ref<String> prefix = definition->GetNamespace();
@@ -156,7 +141,7 @@ private:
             for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount(); ++i) {
                 XMLTag* lvl = definition->GetSubTag(i);
                 if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl")) continue;
-                ReadLevel(instance, lvl, LevelIndexOf(lvl, prefix.get(), seen++), prefix.get());
+                ReadLevel(instance, lvl, LevelIndexOf(lvl, prefix.get(), seen++));
             }
         }
         if (XMLTag* element = num->m_pNum.get()) {
@@ -168,19 +153,16 @@ private:
                 const uint32_t index = LevelIndexOf(override_, prefix.get(), kDOCXTextListLevels);
                 if (index >= kDOCXTextListLevels) continue;
                 if (XMLTag* lvl = override_->FindSubTagEx(prefix.get(), String::literal(u"lvl").get(), 0))
-                    ReadLevel(instance, lvl, index, prefix.get());
-                if (XMLTag* start = override_->FindSubTagEx(prefix.get(), String::literal(u"startOverride").get(), 0)) {
-                    Ref<String> value = start->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-                    instance.startOverride[index] =
-                        std::clamp<int64_t>(DOCXReaderWriter::IntegerValueOfDOCXText(value.get()), 0, UINT32_MAX);
-                }
+                    ReadLevel(instance, lvl, index);
             }
         }
         return instance;
     }
 
+    DOCXDocument* m_package;
     DOCXNumbering* m_numbering;
     std::map<const DOCXListNum*, Instance> m_instances;
+    DOCXListCounter m_counter;
 };
 
 // The format and first number of the package's footnote or endnote references, from the

@@ -156,8 +156,27 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
         levels[seen] = make<ListStyle>();
         SetupListLevelStyle(levels[seen++].get(), lvl);
     }
+    // An instance's level overrides that carry a whole level stand in for the definition's.
+    if (const XMLTag* instance = num->m_pNum.get()) {
+        for (uint32_t i = 0; i < instance->GetSubTagCount(); ++i) {
+            XMLTag* override_ = instance->GetSubTag(i);
+            if (!DOCXHelper::elementNameIs(override_, prefix->view(), u"lvlOverride")) continue;
+            XMLTag* lvl = override_->FindSubTagEx(prefix.get(), String::literal(u"lvl").get(), 0);
+            const int64_t at = IntegerValueOfDOCXText(
+                override_->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ilvl").get()).get());
+            if (!lvl || at < 0 || at >= kDOCXMostListLevels) continue;
+            elements[size_t(at)] = lvl;
+            levels[size_t(at)] = make<ListStyle>();
+            SetupListLevelStyle(levels[size_t(at)].get(), lvl);
+        }
+    }
     if (level >= levels.size() || !levels[level]) return bullet;
     const ListStyle* shown = levels[level].get();
+    if (XMLTag* suffix = elements[level]->FindSubTagEx(prefix.get(), String::literal(u"suff").get(), 0)) {
+        Ref<String> value = listLevelValue(suffix, prefix.get());
+        if (value && value->view() == u"space") bullet.labelFollow = ListInfo::kFollowSpace;
+        else if (value && value->view() == u"nothing") bullet.labelFollow = ListInfo::kFollowNothing;
+    }
     if (shown->GetStyle() == ListStyle::kNone) {
         // "%1" and the like name numbers this level does not draw.
         std::u16string text = shown->GetFormat() ? shown->GetFormat()->u16() : std::u16string();
@@ -165,6 +184,8 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
             text.erase(at, at + 1 < text.size() && text[at + 1] >= u'1' && text[at + 1] <= u'9' ? 2 : 1);
         bullet.shown = true;
         bullet.text = String::create(text);
+        // The page still shows the other levels' numbers the text names, as LibreOffice does.
+        bullet.numberText = numberTextOfLevel(levels, *shown);
         return bullet;
     }
     if (shown->GetStyle() != ListStyle::kBullet) {
@@ -190,10 +211,110 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
     if (made) found->second = listLevelBulletOf(num.get(), context->GetDOCXDocument(), level);
     const DocFromDOCXHelper::ListLevelBullet& bullet = found->second;
     ListInfo* info = style->GetListInfo();
-    if (bullet.numberText) info->SetNumberText_(bullet.numberText.get());
+    if (bullet.numberText) {
+        info->SetNumberText_(bullet.numberText.get());
+        info->SetLabelFollow_(bullet.labelFollow);
+    }
     if (!bullet.shown) return;
     if (bullet.text) info->SetBulletText_(bullet.text.get());
     if (bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());
+}
+
+}  // namespace tsr::DOCXReaderWriter
+
+namespace tsr {
+
+using DOCXReaderWriter::ForEachLevelTextPiece;
+using DOCXReaderWriter::IntegerValueOfDOCXText;
+using DOCXReaderWriter::kDOCXMostListLevels;
+using DOCXReaderWriter::listLevelValue;
+
+DOCXListCounter::Counting DOCXListCounter::countingOf(const DOCXListNum* num, DOCXDocument* document) {
+    Counting counting;
+    counting.restart.fill(-1);
+    DOCXNumbering* numbering = document ? document->m_pNumbering.get() : nullptr;
+    DOCXListAbstractNum* abstractNum =
+        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+    XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
+    if (!definition) return counting;
+    counting.definition = definition;
+    Ref<String> prefix = definition->GetNamespace();
+    if (!prefix) prefix = String::literal(u"w");
+    const std::u16string_view p = prefix->view();
+    // A level without a start starts at 0, as the format has it.
+    for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount() && seen < kLevels; ++i) {
+        XMLTag* lvl = definition->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(lvl, p, u"lvl")) continue;
+        if (XMLTag* start = lvl->FindSubTagEx(prefix.get(), String::literal(u"start").get(), 0))
+            counting.start[seen] =
+                std::max<int64_t>(0, IntegerValueOfDOCXText(listLevelValue(start, prefix.get()).get()));
+        if (XMLTag* restart = lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlRestart").get(), 0))
+            counting.restart[seen] =
+                std::max<int64_t>(0, IntegerValueOfDOCXText(listLevelValue(restart, prefix.get()).get()));
+        if (XMLTag* text = lvl->FindSubTagEx(prefix.get(), String::literal(u"lvlText").get(), 0)) {
+            Ref<String> value = listLevelValue(text, prefix.get());
+            ForEachLevelTextPiece(
+                value.get(), false, [](char16_t) {},
+                [&](uint32_t named) { counting.shown[seen] |= uint16_t(1u << named); });
+        }
+        ++seen;
+    }
+    const XMLTag* instance = num->m_pNum.get();
+    for (uint32_t i = 0; instance && i < instance->GetSubTagCount(); ++i) {
+        XMLTag* override_ = instance->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(override_, p, u"lvlOverride")) continue;
+        const int64_t at = IntegerValueOfDOCXText(
+            override_->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ilvl").get()).get());
+        XMLTag* start = override_->FindSubTagEx(prefix.get(), String::literal(u"startOverride").get(), 0);
+        if (!start || at < 0 || at >= kDOCXMostListLevels) continue;
+        counting.start[size_t(at)] =
+            std::max<int64_t>(0, IntegerValueOfDOCXText(listLevelValue(start, prefix.get()).get()));
+        counting.startOverridden[size_t(at)] = true;
+    }
+    return counting;
+}
+
+const DOCXListCounter::Counts* DOCXListCounter::Count(const DOCXListNum* num, uint32_t level, DOCXDocument* document) {
+    if (!num || level >= kLevels) return nullptr;
+    auto [found, made] = m_counting.try_emplace(num);
+    if (made) found->second = countingOf(num, document);
+    const Counting& counting = found->second;
+    if (!counting.definition) return nullptr;
+    auto [entry, fresh] = m_counts.try_emplace(counting.definition);
+    Counts& counts = entry->second;
+    if (fresh) counts.key = uint32_t(m_counts.size());
+    const auto startOf = [&](uint32_t at) { return uint32_t(std::min<int64_t>(counting.start[at], UINT32_MAX)); };
+    for (uint32_t shallower = 0; shallower < level; ++shallower) {
+        if (counts.started[shallower] || !(counting.shown[level] & (1u << shallower))) continue;
+        counts.value[shallower] = startOf(shallower);
+        counts.started[shallower] = true;
+    }
+    const bool overrideStarts = counting.startOverridden[level] && m_startOverridesTaken.insert({num, level}).second;
+    counts.value[level] = counts.started[level] && !overrideStarts ? counts.value[level] + 1 : startOf(level);
+    counts.started[level] = true;
+    for (uint32_t deeper = level + 1; deeper < kLevels; ++deeper) {
+        const int64_t restart = counting.restart[deeper];
+        if (restart < 0 || (restart != 0 && int64_t(level) <= restart)) counts.started[deeper] = false;
+    }
+    return &counts;
+}
+
+}  // namespace tsr
+
+namespace tsr::DOCXReaderWriter {
+
+void SetupParagraphNumberFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                                      uint32_t level, bool numbered) {
+    Ref<DOCXListNum> num = docxParagraph->m_pDOCXListNum.lock();
+    const DOCXListCounter::Counts* counts =
+        num ? context->m_listCounter.Count(num.get(), level, context->GetDOCXDocument()) : nullptr;
+    if (!counts || !numbered) return;
+    ListInfo* info = style->GetListInfo();
+    if (Ref<String> text; info->GetNumberText(&text) && text)
+        info->SetNumberText_(
+            String::create(context->m_listNumbers.SettleNumberText(text->view(), counts->key, level, counts->value))
+                .get());
+    context->m_listNumbers.StoreOn(info, counts->key, level, counts->value[level]);
 }
 
 namespace {

@@ -6,15 +6,18 @@
 //
 // Offsets in the model count the same glyph positions as the part objects, with one exception:
 // a paragraph that ends a section, or holds a field's result, has no paragraph mark in the model.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "engine/formats/docx/DOCXStyles.h"
 #include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -60,6 +63,45 @@ class XMLTag;
 
 // The state of one conversion: the package, the header or footer part being converted, the
 // complex fields open at this point of the walk, and per kind the latest header or footer met.
+// The counts of a package's list paragraphs as its file gives them, in reading order, for the
+// labels of both the plain text and the pages. The instances of one abstract definition number on
+// together, as the programs that write them show them; an instance's start override restarts its
+// level at the instance's first item there; a deeper level restarts after a shallower item unless
+// its restart level says otherwise (0 never, n only after an item at level n or above, the binary
+// format's restart limit); a shallower level a label shows before any item of its own counts as
+// used from its start.
+class DOCXListCounter {
+public:
+    static constexpr uint32_t kLevels = 9;
+    struct Counts {
+        std::array<uint32_t, kLevels> value{};
+        std::array<bool, kLevels> started{};
+        // The definition's place among those counted, from 1.
+        uint32_t key = 0;
+    };
+    // Counts an item of the instance at the level; none for an instance without a definition.
+    const Counts* Count(const DOCXListNum* num, uint32_t level, DOCXDocument* document);
+
+private:
+    // How an instance counts, read the first time one of its paragraphs asks: its definition,
+    // each level's start (the instance's start override in its place) and restart level (-1
+    // where none is given), the levels it overrides the start of, and per level the levels its
+    // text shows ("%N"), one bit each.
+    struct Counting {
+        const XMLTag* definition = nullptr;
+        std::array<int64_t, kLevels> start{};
+        std::array<int64_t, kLevels> restart{};
+        std::array<bool, kLevels> startOverridden{};
+        std::array<uint16_t, kLevels> shown{};
+    };
+    static Counting countingOf(const DOCXListNum* num, DOCXDocument* document);
+
+    std::map<const DOCXListNum*, Counting> m_counting;
+    std::map<const XMLTag*, Counts> m_counts;
+    // The instance levels whose start override has taken effect.
+    std::set<std::pair<const DOCXListNum*, uint32_t>> m_startOverridesTaken;
+};
+
 class DocFromDOCXHelper : public ParseOpenXMLHelper {
 public:
     explicit DocFromDOCXHelper(DOCXDocument* document);
@@ -96,11 +138,16 @@ public:
         Ref<String> fontName;
         // A numbered level's label as the paragraph's list info keeps it (ListInfo::GetNumberText).
         Ref<String> numberText;
+        // What follows it ("suff"): ListInfo's tab, space or nothing.
+        uint32_t labelFollow = 0;
     };
     // Per list and level (its place among the definition's levels), made the first time a
     // paragraph asks: the package does not change while it is read, and a long list would
     // otherwise read its level's definition again for every item.
     std::map<std::pair<const DOCXListNum*, uint32_t>, ListLevelBullet> m_listLevelBullets;
+
+    DOCXListCounter m_listCounter;
+    ListNumberKeeper m_listNumbers;
 
     // The run formatting a paragraph's style gives (through the styles it is based on, with the
     // conditional formatting of a table's style for the cell's bits): each value with whether the
@@ -213,6 +260,11 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level);
 // nothing for any other level.
 void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       uint32_t level);
+// A list paragraph's count as its file gives it (each definition's levels counted in reading
+// order, bullets too); a numbered one keeps what the model needs of it (ListNumberKeeper), its
+// label the counts the page would not find.
+void SetupParagraphNumberFromDOCXList(ParagraphStyle1* style, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                                      uint32_t level, bool numbered);
 // "none" 0, "bullet" 1, then the other formats from 2 in alphabetical order; anything else 14
 // (decimal). Letter case counts.
 int32_t NumFmtToListStyle(const String* format);

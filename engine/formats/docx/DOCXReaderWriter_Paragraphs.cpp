@@ -109,6 +109,7 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         style->SetIndentLevel_(level);
         // A bullet's text and font; a level numbered "none" the text it shows in place of a number.
         SetupParagraphBulletFromDOCXList(style, docxParagraph, context, level);
+        SetupParagraphNumberFromDOCXList(style, docxParagraph, context, level, !bulleted);
     }
     const DOCXStyleParagraphFormatting* chained = nullptr;
     DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr);
@@ -128,7 +129,8 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         }
         chained = &found->second;
     }
-    const int16_t firstLine = docxParagraph->GetFirstLeftMargin(chained);
+    const int16_t firstLine =
+        inList ? docxParagraph->GetFirstLeftMargin(level, chained) : docxParagraph->GetFirstLeftMargin(chained);
     const int16_t left = docxParagraph->GetLeftMargin(level, 0, chained);
     int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
     int16_t before = docxParagraph->GetTopMargin(0, chained);

@@ -428,13 +428,28 @@ private:
 
     // Two single references make one range; anything else (a range of ranges, corners on different
     // sheets) has no model form.
+    // Two cells make a range; a side that is a formula (A1:OFFSET(A1,2,0)) makes a range operator,
+    // whose area is known when it is evaluated.
     void HandlePTGRangeOperator() {
-        uint32_t depth = 0;
-        Ref<CellBase> second = PopOperand(&depth);
-        Ref<CellBase> first = PopOperand(&depth);
+        uint32_t rightDepth = 0;
+        uint32_t leftDepth = 0;
+        Ref<CellBase> second = PopOperand(&rightDepth);
+        Ref<CellBase> first = PopOperand(&leftDepth);
         auto* a = cast<CellReference>(first.get());
         auto* b = cast<CellReference>(second.get());
-        if (a == nullptr || b == nullptr || !a->GetValid() || !b->GetValid()) throw Undecodable{};
+        if (a == nullptr || b == nullptr) {
+            const auto isFormula = [](CellBase* side) {
+                auto* cell = cast<Cell>(side);
+                return cell && cell->GetCellType() == CellBase::CellTypeFormula;
+            };
+            if (!(a || isFormula(first.get())) || !(b || isFormula(second.get()))) throw Undecodable{};
+            const uint32_t depth = NodeDepth(std::max(leftDepth, rightDepth));
+            Ref<Cell> node = NewCell();
+            node->SetEquationValue(std::move(first), CalculatedCell::NodeRangeOperator, std::move(second));
+            PushNode(std::move(node), depth);
+            return;
+        }
+        if (!a->GetValid() || !b->GetValid()) throw Undecodable{};
         if (a->GetRefWorksheet() != b->GetRefWorksheet()) throw Undecodable{};
         Push(CellRange::cellRange(m_worksheet, a->GetRefWorksheet(), a->GetCol(), a->GetRow(), b->GetCol(), b->GetRow(),
                                   a->GetColFixed(), a->GetRowFixed(), b->GetColFixed(), b->GetRowFixed()));

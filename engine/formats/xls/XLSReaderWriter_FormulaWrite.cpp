@@ -42,6 +42,7 @@ constexpr uint8_t kPtgEq = 0x0B;
 constexpr uint8_t kPtgGe = 0x0C;
 constexpr uint8_t kPtgGt = 0x0D;
 constexpr uint8_t kPtgNe = 0x0E;
+constexpr uint8_t kPtgRange = 0x11;
 constexpr uint8_t kPtgUplus = 0x12;
 constexpr uint8_t kPtgUminus = 0x13;
 constexpr uint8_t kPtgPercent = 0x14;
@@ -575,6 +576,7 @@ bool AppendCalculatedCellFormulaToken(XLSInfo* info, std::vector<uint8_t>& buffe
         case CalculatedCell::NodeLessEqual: operatorToken = kPtgLe; break;
         case CalculatedCell::NodePower: operatorToken = kPtgPower; break;
         case CalculatedCell::NodeConcatenate: operatorToken = kPtgConcat; break;
+        case CalculatedCell::NodeRangeOperator: operatorToken = kPtgRange; break;
         default: return true;
     }
     if (!AppendFormulaCellBaseToken(info, buffer, node->GetLHS(), row, column, extra, arrayValue, depth + 1) ||

@@ -443,6 +443,7 @@ void writeXLSXFormulaCell(Cell* cell, Markup& markup, uint32_t row, uint32_t col
         case CalculatedCell::NodeFunction:
         case CalculatedCell::NodeConcatenate:
         case CalculatedCell::NodeRange:
+        case CalculatedCell::NodeRangeOperator:
         case CalculatedCell::NodeArray: {
             const int32_t baseType = cell->GetBaseType(stack.get(), &error);
             if (error.HasError()) break;

@@ -10,6 +10,7 @@
 #include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
@@ -190,8 +191,11 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition* position
         made->DoClearCache();
         ParagraphStyle1* style = made->GetParagraphStyle();
         bool inList = false, numbered = false;
-        if (style && style->GetList(&inList) && inList && style->GetNumbered(&numbered) && numbered)
+        if (style && style->GetList(&inList) && inList && style->GetNumbered(&numbered) && numbered) {
+            // The new item counts on from the one it was split from, a start of 0 included.
             made->GetOrCreateParagraphStyle()->SetNumber_(0);
+            made->GetParagraphStyle()->GetListInfo()->SetNumberFromZero_(false);
+        }
         // Typing goes on in the character style of the text the mark was typed next to.
         if (auto* run = cast<TextRun>(atEnd ? p->GetLastObject() : p->GetFirstObject())) {
             TextRun* empty = made->NewTextRun(0xFFFFFFFFu);

@@ -78,6 +78,7 @@ Ref<Data> DocData::ConvertToDocumentNSData() {
         sizing.m_uiLayout = DocSerializeHelper::kStyleNamesLayout;
         uint64_t total = 8;
         for (BaseChildObject1* node : objects) total += 1 + uint64_t(node->GetLength(&sizing));
+        if (m_bAddParagraphTerminator) ++total;
         if (total > 0xFFFFFFFFu) return nullptr;
         std::vector<uint8_t> bytes(total);
         DocSerializeHelper context(false, uint32_t(total));
@@ -91,6 +92,9 @@ Ref<Data> DocData::ConvertToDocumentNSData() {
             context.WriteUInt8(bytes.data(), offset, docDataKindOf(node));
             node->Write(bytes.data(), offset, &context);
         }
+        // A copy that took the last paragraph's mark says so after the objects; one that did not
+        // writes the bytes of before, which readers of before still read.
+        if (m_bAddParagraphTerminator) context.WriteUInt8(bytes.data(), offset, 1);
         return Data::create(std::move(bytes));
     } catch (const Exception&) {
         return nullptr;
@@ -117,6 +121,12 @@ Ref<DocData> DocData::ConvertFromDocumentNSData(Document1* document, const Data*
             Ref<BaseChildObject1> node = newDocDataObject(context.ReadUInt8(bytes, offset));
             node->Read(bytes, offset, &context);
             content->AddDataObject(node.get());
+        }
+        // Data of before ends with its objects, and then pastes without a closing mark.
+        if (offset < data->length()) {
+            const uint8_t mark = context.ReadUInt8(bytes, offset);
+            if (mark != 1 || offset != data->length()) DocSerializeHelper::Fail();
+            content->SetAddParagraphTerminator(true);
         }
         return content;
     } catch (const Exception&) {

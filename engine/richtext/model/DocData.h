@@ -5,7 +5,10 @@
 // kind byte and its record); text data is UTF-16 code units. The layout field was reserved and
 // written 0: data of layout 1 names its paragraphs' and runs' named styles, which reading links
 // to the reading document's styles of those names, and any other value reads as the records of
-// before. Data from the clipboard may come from another program: what cannot be read whole
+// before. A copy that ended at the start of the paragraph after its last (that paragraph's mark
+// taken too) is followed by one byte 1, which pastes a paragraph break after the last paragraph;
+// data without it, the data of before included, pastes the last paragraph into the one at the
+// caret. Data from the clipboard may come from another program: what cannot be read whole
 // answers none.
 #include <cstdint>
 

@@ -51,6 +51,7 @@ Ref<String> GetNumberStringForListStyle(int32_t format, uint32_t number) {
         case kListLowerLetter: text = GetNumberStringForLowerLetter(number); break;
         case kListLowerRoman: text = GetNumberStringForLowerRoman(number); break;
         case kListNumberInDash: text = GetNumberStringForNumberInDash(number); break;
+        case kListOrdinal: text = GetNumberStringForOrdinal(number); break;
         case kListUpperLetter: text = GetNumberStringForUpperLetter(number); break;
         case kListUpperRoman: text = GetNumberStringForUpperRoman(number); break;
         default: break;
@@ -170,8 +171,21 @@ Ref<String> GetNumberStringForChicago(uint32_t number) {
     return GetNumberStringForCharacterSet(number, kChicagoSymbols, 4);
 }
 
+Ref<String> GetNumberStringForOrdinal(uint32_t number) {
+    if (number == 0) return GetNumberStringForDecimal(number);
+    const uint32_t lastTwo = number % 100;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (number % 10 == 1) suffix = "st";
+        else if (number % 10 == 2) suffix = "nd";
+        else if (number % 10 == 3) suffix = "rd";
+    }
+    return String::create(asciiListNumberText(std::to_string(number) + suffix));
+}
+
+// Only 1 to 9 take the leading zero: a count of 0 is written "0", as other word processors draw it.
 Ref<String> GetNumberStringForDecimalZero(uint32_t number) {
-    if (number > 9) return GetNumberStringForDecimal(number);
+    if (number == 0 || number > 9) return GetNumberStringForDecimal(number);
     return String::create(asciiListNumberText("0" + std::to_string(number)));
 }
 

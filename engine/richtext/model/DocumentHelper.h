@@ -25,6 +25,7 @@ inline constexpr int32_t kListHex = 26;
 inline constexpr int32_t kListLowerLetter = 46;
 inline constexpr int32_t kListLowerRoman = 47;
 inline constexpr int32_t kListNumberInDash = 48;
+inline constexpr int32_t kListOrdinal = 49;
 inline constexpr int32_t kListUpperLetter = 59;
 inline constexpr int32_t kListUpperRoman = 60;
 
@@ -68,6 +69,9 @@ void AddAlphabetCharactersToArray(char16_t first, uint32_t count, char16_t* buff
 Ref<MutableString> GetNumberStringForCharacterSet(uint32_t number, const char16_t* table, uint32_t length);
 Ref<String> GetNumberStringForChicago(uint32_t number);
 Ref<String> GetNumberStringForDecimalZero(uint32_t number);
+// "1st", "2nd", "3rd", "4th" … "11th" … "21st"; 0 is "0", as other programs label a list
+// counted from 0.
+Ref<String> GetNumberStringForOrdinal(uint32_t number);
 Ref<String> GetNumberStringForHex(uint32_t number);
 Ref<String> GetNumberStringForNumberInDash(uint32_t number);
 

@@ -61,6 +61,23 @@ bool ListInfo::GetNumberText(Ref<String>* place) const {
                                       [place](const ListInfo* i) { return i->GetNumberText(place); });
 }
 
+bool ListInfo::GetListKey(uint32_t* place) const {
+    return resolveInfoValue<ListInfo>(this, kListKeyBit, m_uiListKey, place, {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetListKey(place); });
+}
+
+bool ListInfo::GetNumberFromZero(bool* place) const {
+    return resolveInfoValue<ListInfo>(this, kNumberFromZeroBit, m_bNumberFromZero, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetNumberFromZero(place); });
+}
+
+bool ListInfo::GetLabelFollow(uint32_t* place) const {
+    return resolveInfoValue<ListInfo>(this, kLabelFollowBit, m_uiLabelFollow, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetLabelFollow(place); });
+}
+
 namespace {
 
 std::u16string listLetters(uint32_t number, char16_t a) {
@@ -191,6 +208,22 @@ void ListInfo::SetNumberText_(String* text) {
     m_wMask_ |= kNumberTextBit;
 }
 
+void ListInfo::SetListKey_(uint32_t key) {
+    m_uiListKey = key;
+    m_wMask_ |= kListKeyBit;
+}
+
+void ListInfo::SetNumberFromZero_(bool fromZero) {
+    // The record holds only the bit, so that false is no bit at all.
+    m_bNumberFromZero = fromZero;
+    m_wMask_ = fromZero ? uint16_t(m_wMask_ | kNumberFromZeroBit) : uint16_t(m_wMask_ & ~kNumberFromZeroBit);
+}
+
+void ListInfo::SetLabelFollow_(uint32_t follow) {
+    m_uiLabelFollow = follow <= kFollowNothing ? follow : kFollowTab;
+    m_wMask_ |= kLabelFollowBit;
+}
+
 Ref<InfoBase> ListInfo::copy() const {
     auto info = make<ListInfo>(m_pOwner_.get());
     setContent(info);
@@ -210,6 +243,39 @@ void ListInfo::setContent(InfoBase* target) const {
     if (m_wMask_ & kBulletSizeBit) info->m_dBulletSize = m_dBulletSize;
     if (m_wMask_ & kNumberSchemeBit) info->m_iNumberScheme = m_iNumberScheme;
     if (m_wMask_ & kNumberTextBit) info->m_psNumberText = m_psNumberText;
+    if (m_wMask_ & kListKeyBit) info->m_uiListKey = m_uiListKey;
+    if (m_wMask_ & kNumberFromZeroBit) info->m_bNumberFromZero = m_bNumberFromZero;
+    if (m_wMask_ & kLabelFollowBit) info->m_uiLabelFollow = m_uiLabelFollow;
+}
+
+ListNumberKeeper::Stored ListNumberKeeper::Store(uint32_t key, uint32_t level, uint32_t fileCount) {
+    level = std::min(level, ListInfo::kMaxIndentLevel);
+    Levels& list = m_lists[key];
+    // What the model counts for the paragraph if it is told nothing.
+    const uint32_t counted = list.seen[level] ? list.count[level] + 1 : 1;
+    Stored stored;
+    // The first item of a level keeps its start, as the readers have always stored it.
+    if (!list.seen[level] || fileCount != counted) {
+        stored.number = fileCount;
+        stored.fromZero = fileCount == 0;
+    }
+    list.count[level] = fileCount;
+    list.seen[level] = true;
+    for (uint32_t deeper = level + 1; deeper < list.seen.size(); ++deeper) list.seen[deeper] = false;
+    return stored;
+}
+
+uint32_t ListNumberKeeper::EnclosingCount(uint32_t key, uint32_t level) const {
+    level = std::min(level, ListInfo::kMaxIndentLevel);
+    const auto found = m_lists.find(key);
+    return found != m_lists.end() && found->second.seen[level] ? found->second.count[level] : 1;
+}
+
+void ListNumberKeeper::StoreOn(ListInfo* info, uint32_t key, uint32_t level, uint32_t fileCount) {
+    const Stored stored = Store(key, level, fileCount);
+    info->SetListKey_(key);
+    info->SetNumber_(stored.number);
+    if (stored.fromZero) info->SetNumberFromZero_(true);
 }
 
 std::u16string ListNumberInFormat(int32_t format, uint32_t number) {

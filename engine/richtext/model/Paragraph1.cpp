@@ -210,6 +210,12 @@ void Paragraph1::ModifyStyle(ParagraphStyle1* style, bool all) {
         value = 0;
         list->GetNumber(&value);
         own->SetNumber_(value);
+        value = 0;
+        list->GetListKey(&value);
+        own->GetListInfo()->SetListKey_(value);
+        flag = false;
+        list->GetNumberFromZero(&flag);
+        own->GetListInfo()->SetNumberFromZero_(flag);
     } else {
         bool flag = false;
         uint32_t value = 0;
@@ -217,6 +223,9 @@ void Paragraph1::ModifyStyle(ParagraphStyle1* style, bool all) {
         if ((listMask & ListInfo::kNumberedBit) && style->GetNumbered(&flag)) own->SetNumbered_(flag);
         if ((listMask & ListInfo::kIndentLevelBit) && style->GetIndentLevel(&value)) own->SetIndentLevel_(value);
         if ((listMask & ListInfo::kNumberBit) && style->GetNumber(&value)) own->SetNumber_(value);
+        if ((listMask & ListInfo::kListKeyBit) && list->GetListKey(&value)) own->GetListInfo()->SetListKey_(value);
+        if ((listMask & ListInfo::kNumberFromZeroBit) && list->GetNumberFromZero(&flag))
+            own->GetListInfo()->SetNumberFromZero_(flag);
     }
 
     uint32_t background = 0xFFFFFF00;
@@ -335,13 +344,25 @@ Paragraph1* Paragraph1::GetNextParagraph() {
 namespace {
 
 // The list place of a paragraph in a numbered list: false for any other paragraph.
-bool numberedListPlaceOfParagraph(Paragraph1* paragraph, uint32_t* number, uint32_t* level) {
+struct NumberedListPlace {
+    uint32_t number = 0;
+    uint32_t level = 0;
+    uint32_t key = 0;
+    // Its number is a count of its own, not 0 for "go on".
+    bool counted = false;
+};
+
+bool numberedListPlaceOfParagraph(Paragraph1* paragraph, NumberedListPlace* place) {
     ParagraphStyle1* style = paragraph->GetParagraphStyle();
     if (!style || !style->GetNumberedList()) return false;
-    *number = 0;
-    *level = 0;
-    style->GetNumber(number);
-    style->GetIndentLevel(level);
+    *place = {};
+    style->GetNumber(&place->number);
+    style->GetIndentLevel(&place->level);
+    ListInfo* info = style->GetListInfo();
+    info->GetListKey(&place->key);
+    bool fromZero = false;
+    info->GetNumberFromZero(&fromZero);
+    place->counted = place->number != 0 || fromZero;
     return true;
 }
 
@@ -368,36 +389,42 @@ void visitParagraphsBefore(Paragraph1* from, Visit visit) {
 }  // namespace
 
 bool Paragraph1::GetParagraphNumber(uint32_t* number) {
-    uint32_t own = 0, level = 0;
-    if (!numberedListPlaceOfParagraph(this, &own, &level)) return false;
-    // Counting the paragraphs of the same level back to one with a number of its own (or to a
-    // shallower level, or the start) gives what asking each of them for its number would, without
-    // walking the same paragraphs again for every one of them.
-    uint32_t answer = own;
-    if (answer == 0) {
+    NumberedListPlace own;
+    if (!numberedListPlaceOfParagraph(this, &own)) return false;
+    // Counting the paragraphs of the same list and level back to one with a number of its own (or
+    // to a shallower level, or the start) gives what asking each of them for its number would,
+    // without walking the same paragraphs again for every one of them. Another list's items stand
+    // between as plain text does.
+    uint32_t answer = own.number;
+    if (!own.counted) {
+        // Without an earlier count of its own the list starts at 1.
         uint32_t counted = 0;
-        uint32_t base = 0;
+        uint32_t base = 1;
         visitParagraphsBefore(this, [&](Paragraph1* p) {
-            uint32_t theirs = 0, theirLevel = 0;
-            if (!numberedListPlaceOfParagraph(p, &theirs, &theirLevel) || theirLevel > level) return true;
-            if (theirLevel < level) return false;
+            NumberedListPlace theirs;
+            if (!numberedListPlaceOfParagraph(p, &theirs) || theirs.key != own.key || theirs.level > own.level)
+                return true;
+            if (theirs.level < own.level) return false;
             ++counted;
-            if (theirs == 0) return true;
-            base = theirs - 1;
+            if (!theirs.counted) return true;
+            // That item is among those counted.
+            base = theirs.number;
             return false;
         });
-        answer = base + counted + 1;
+        answer = base + counted;
     }
     if (number) *number = answer;
     return true;
 }
 
 bool Paragraph1::GetNumberOfEnclosingLevel(uint32_t level, uint32_t* number) {
+    NumberedListPlace own;
+    if (!numberedListPlaceOfParagraph(this, &own)) return false;
     Paragraph1* found = nullptr;
     visitParagraphsBefore(this, [&](Paragraph1* p) {
-        uint32_t theirs = 0, theirLevel = 0;
-        if (!numberedListPlaceOfParagraph(p, &theirs, &theirLevel) || theirLevel > level) return true;
-        if (theirLevel == level) found = p;
+        NumberedListPlace theirs;
+        if (!numberedListPlaceOfParagraph(p, &theirs) || theirs.key != own.key || theirs.level > level) return true;
+        if (theirs.level == level) found = p;
         return false;
     });
     return found && found->GetParagraphNumber(number);

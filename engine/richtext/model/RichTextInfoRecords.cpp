@@ -254,6 +254,8 @@ uint32_t ListInfo::GetLength(DocSerializeHelper* context) {
     if (m_wMask_ & kBulletSizeBit) length += 4;
     if (m_wMask_ & kNumberSchemeBit) length += 4;
     if (m_wMask_ & kNumberTextBit) length += RirizoReruzu::GetStringLength(m_psNumberText.get());
+    if (m_wMask_ & kListKeyBit) length += 4;
+    if (m_wMask_ & kLabelFollowBit) length += 4;
     return length;
 }
 
@@ -278,6 +280,14 @@ void ListInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper*
         m_iNumberScheme = int32_t(scheme);
     }
     m_psNumberText = (m_wMask_ & kNumberTextBit) ? readInfoRecordString(buffer, offset, context) : nullptr;
+    m_uiListKey = (m_wMask_ & kListKeyBit) ? context->ReadUInt32(buffer, offset) : 0;
+    // The bit alone says it: the record's number is then the paragraph's own 0.
+    m_bNumberFromZero = (m_wMask_ & kNumberFromZeroBit) != 0;
+    if (m_wMask_ & kLabelFollowBit) {
+        const uint32_t follow = context->ReadUInt32(buffer, offset);
+        if (follow > kFollowNothing) DocSerializeHelper::Fail();
+        m_uiLabelFollow = follow;
+    }
 }
 
 void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -294,6 +304,8 @@ void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
     }
     if (m_wMask_ & kNumberSchemeBit) context->WriteUInt32(buffer, offset, uint32_t(m_iNumberScheme));
     if (m_wMask_ & kNumberTextBit) writeInfoRecordString(buffer, offset, context, m_psNumberText.get());
+    if (m_wMask_ & kListKeyBit) context->WriteUInt32(buffer, offset, m_uiListKey);
+    if (m_wMask_ & kLabelFollowBit) context->WriteUInt32(buffer, offset, m_uiLabelFollow);
 }
 
 // --- ParagraphStyle1: the background colour and then the page break before follow the borders

@@ -578,6 +578,13 @@ Ref<String> CellFormat::GetDateTimeValue(const Date* date, int32_t displayType, 
     if (displayType == 0) displayType = GetDisplayType();
     if (dateFormatType == 0) dateFormatType = GetDateFormatType();
     if (timeFormatType == 0) timeFormatType = GetTimeFormatType();
+    // A number format on the cell shows a date's serial as it shows any number, places and
+    // all (a stored 0.00 over DATE(2020,1,31) is 43861.00), as a date cell under it does.
+    if (date && (displayType == DisplayTypeNumber || displayType == DisplayTypeCurrency ||
+                 displayType == DisplayTypePercentage || displayType == DisplayTypeEngineering)) {
+        return GetNumberValue(CellTypeDateTime, RR::DateAsNumber(date, date1904), nullptr, displayType, dateFormatType,
+                              timeFormatType, date1904);
+    }
     return DoGetDateTimeValue(date, displayType, dateFormatType, timeFormatType, GetDecimalPlaces(),
                               GetThousandSeparator(), GetShowNegativeSymbol(), GetBracketNegatives(), GetCurrencyCode(),
                               GetCurrencySymbolPosition(), GetShowPercentageSymbol(), gmt, date1904);

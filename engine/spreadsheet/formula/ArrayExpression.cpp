@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "engine/spreadsheet/functions/LookupFunctions.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
 #include "platform/foundation/Null.h"
 
@@ -108,7 +109,11 @@ bool Spreads(CellBase* value, uint32_t depth = 0) {
         case Node::NodeRange:
         case Node::NodeArray:
         case Node::NodeConstant: return Spreads(node->GetLHS(), depth + 1);
+        case Node::NodeRangeOperator: return true;
         case Node::NodeFunction: {
+            // The reference INDIRECT or OFFSET makes is known only once the call is evaluated: it
+            // may be a range of several cells.
+            if (LookupFunctions::MakesReference(node->GetFunction())) return true;
             if (!IsArrayFunction(node.get())) return false;
             if (node->GetFunction() == kArrayFunctionRow || node->GetFunction() == kArrayFunctionColumn) {
                 CellRange* range = RangeOfOperand(node->GetArgument(0));
@@ -655,6 +660,19 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
             return EvaluateInto(node->GetLHS(), stack, row, column, out, error, depth + 1);
         if (IsArrayFunction(node.get()) && Spreads(value, depth))
             return ArrayFunction(node.get(), stack, row, column, out, error, depth);
+        if (LookupFunctions::YieldsReference(value)) {
+            // The range the call names, read as a written one; a call that names none is its error.
+            WorksheetError own;
+            const Ref<CellBase> reference = LookupFunctions::AsReference(value, stack, row, column, &own);
+            if (!reference) {
+                out->elements.push_back(ErrorElement(own.HasError() ? own.GetErrorType() : ErrorRef));
+                return true;
+            }
+            if (reference->GetType() == CellBase::ValueKindRange)
+                return EvaluateInto(reference.get(), stack, row, column, out, error, depth + 1);
+            out->elements.push_back(ElementOf(reference.get(), stack, row, column));
+            return true;
+        }
         if (IsElementOperator(kind) && Spreads(value, depth)) {
             if (kind == Node::NodeNegate || kind == Node::NodeUnaryPlus || kind == Node::NodePercent) {
                 if (!EvaluateInto(node->GetRHS(), stack, row, column, out, error, depth + 1)) return false;
@@ -680,6 +698,34 @@ bool IsArrayExpression(CellBase* value) {
 }
 
 bool IsSpreading(CellBase* value) { return Spreads(value); }
+
+bool IsArrayOnlyFunction(const CalculatedCell* node) {
+    return node && node->GetType() == Node::NodeFunction && IsArrayOnlyFunctionId(node->GetFunction());
+}
+
+bool IsArrayOnlyFunctionId(int32_t function) {
+    switch (function) {
+        case kArrayFunctionTranspose:
+        case kArrayFunctionMatrixProduct:
+        case kArrayFunctionInverse:
+        case kArrayFunctionFrequency:
+        case kArrayFunctionLinest:
+        case kArrayFunctionTrend:
+        case kArrayFunctionLogest:
+        case kArrayFunctionGrowth: return true;
+        default: return false;
+    }
+}
+
+bool EvaluateFunction(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                      WorksheetError* error) {
+    *out = Value{};
+    if (!IsArrayOnlyFunction(node) || !IsArrayFunction(node)) {
+        error->SetInvalidArgs();
+        return false;
+    }
+    return ArrayFunction(node, stack, row, column, out, error, 0);
+}
 
 Ref<Cell> ConstantCell(const Element& element) {
     Ref<Cell> cell = Cell::cell(nullptr);

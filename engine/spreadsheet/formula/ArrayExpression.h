@@ -9,6 +9,7 @@
 #include "platform/foundation/String.h"
 
 namespace tsr {
+class CalculatedCell;
 class Cell;
 class CellBase;
 class WorksheetError;
@@ -53,6 +54,17 @@ bool IsSpreading(CellBase* value);
 // stays in the element; false, with the holder set, only when the whole cannot be evaluated (a
 // broken reference, too many elements).
 bool Evaluate(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error);
+
+// Whether the node calls a function whose value is an array and that only this evaluation computes
+// (TRANSPOSE, MMULT, MINVERSE, FREQUENCY, LINEST, LOGEST, TREND, GROWTH; ROW and COLUMN have
+// handlers of their own), whatever its arguments.
+bool IsArrayOnlyFunction(const CalculatedCell* node);
+bool IsArrayOnlyFunctionId(int32_t function);
+
+// The elements of such a call for the formula at (row, column); "#ARG!" for a call with too few
+// or too many arguments.
+bool EvaluateFunction(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                      WorksheetError* error);
 
 // An element as a constant cell (an error its code with the error type) that a function handler
 // or a value request reads like any other.

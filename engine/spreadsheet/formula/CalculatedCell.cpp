@@ -54,6 +54,7 @@ std::u16string_view calculatedOperatorText(int32_t kind) {
         case CalculatedCell::NodeUnaryPlus: return u"+";
         case CalculatedCell::NodePercent: return u"%";
         case CalculatedCell::NodeConcatenate: return u"&";
+        case CalculatedCell::NodeRangeOperator: return u":";
         default: return {};
     }
 }
@@ -159,7 +160,7 @@ std::u16string_view CalculatedCell::OperatorTextOrRaise(int32_t kind) {
 
 bool CalculatedCell::IsBinaryKind(int32_t kind) {
     return (kind >= NodeAdd && kind <= NodeDivide) || (kind >= NodeEqual && kind <= NodeLessEqual) ||
-           kind == NodePower || kind == NodeConcatenate;
+           kind == NodePower || kind == NodeConcatenate || kind == NodeRangeOperator;
 }
 
 bool CalculatedCell::IsBuiltInFunction(int32_t function) {

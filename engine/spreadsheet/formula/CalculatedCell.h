@@ -69,6 +69,9 @@ public:
     static constexpr int32_t NodeArray = 20;
     // The operand divided by 100, written after it ("(1+10)%").
     static constexpr int32_t NodePercent = 21;
+    // The area between two references, one of them made by a function (A1:OFFSET(A1,2,0)): what
+    // the two span, found when the formula is evaluated. Two written cells make a range leaf.
+    static constexpr int32_t NodeRangeOperator = 22;
 
     // The functions the node computes itself.
     static constexpr int32_t FunctionPI = 27;
@@ -182,6 +185,14 @@ public:
     bool IterateLogicalFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column, FunctionHandler* handler,
                                     WorksheetError* error);
     bool GetArgumentCells(MutableArray* destination, WorksheetError* error);
+    // The arguments as a function reads them, for the formula at (row, column): the written ones,
+    // each that yields a reference (INDIRECT, OFFSET, a range operator) replaced by the reference it
+    // makes, so that every function that takes a range takes the one such a call names
+    // (VLOOKUP(5,OFFSET(A1,0,0,9,2),2) as VLOOKUP(5,A1:B9,2)), and each call of a function whose
+    // value is an array (MMULT, TRANSPOSE ...) by that array. A call that makes neither stays as
+    // written: read as a value it is its error, which IFERROR takes as any other. The node's own
+    // list when there is none.
+    Ref<Array> GetCallArguments(MutableArray* stack, uint32_t row, uint32_t column);
     // Whether the formula being evaluated on this thread is an array formula: its functions read
     // an argument that is an operator over ranges element by element. Each formula cell's
     // evaluation sets it for itself (FormulaEvaluation), so a cell an array formula refers to is
@@ -199,6 +210,10 @@ public:
     };
     // The registered name of a function that has a handler, or null when no handler has that id.
     static Ref<String> FindHandlerFunctionName(int32_t function);
+
+    // A range operator's value as a reference or range leaf over the area its sides span (its
+    // request answered by that leaf); null, the holder set, when they span none.
+    Ref<CalculatedCell> GetRangeOperatorLeaf(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 
     // --- the functions the node computes itself (CalculatedCell_Functions.cpp) ---------------------
     double CalculateSumProduct(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);

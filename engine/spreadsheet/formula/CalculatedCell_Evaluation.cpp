@@ -17,6 +17,7 @@
 #include "engine/spreadsheet/formula/FormulaEvaluation.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/functions/LookupFunctions.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
 
 namespace tsr {
@@ -33,8 +34,18 @@ int32_t TypeOf(CellBase* value, MutableArray* stack, WorksheetError* error) {
 // The type of an operand of arithmetic or a sign where no formula position is known (a node's
 // own type, kept for the cell): a range stands for one of its cells, which arithmetic reads as a
 // number, so 1+2*B1:B3 is a number like 2*B1:B3 rather than a type nothing can tell.
+// The range operator node an operand is (A1:OFFSET(A1,2,0)), or null: like a written range, it
+// stands for one of its cells.
+CalculatedCell* RangeOperatorOf(CellBase* value) {
+    auto* cell = cast<Cell>(value);
+    if (!cell || cell->GetCellType() != CellTypeFormula || !cell->HasFormulaNode()) return nullptr;
+    // The cell keeps its node, so the pointer outlives the reference taken here.
+    const Ref<CalculatedCell> node = cell->GetFormulaNode();
+    return node && node->GetType() == CalculatedCell::NodeRangeOperator ? node.get() : nullptr;
+}
+
 int32_t ArithmeticOperandType(CellBase* value, MutableArray* stack, WorksheetError* error) {
-    if (cast<CellRange>(value)) return CellTypeNumber;
+    if (cast<CellRange>(value) || RangeOperatorOf(value)) return CellTypeNumber;
     return TypeOf(value, stack, error);
 }
 
@@ -43,6 +54,13 @@ int32_t ArithmeticOperandType(CellBase* value, MutableArray* stack, WorksheetErr
 int32_t TypeAt(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     // Asked of every operand: the remembered cast, as a plain one walks the class tree each time.
     if (auto* range = cast<CellRange>(value)) return range->BaseTypeAt(stack, row, column, error);
+    if (CalculatedCell* node = RangeOperatorOf(value)) {
+        Ref<CalculatedCell> leaf = node->GetRangeOperatorLeaf(stack, row, column, error);
+        if (!leaf) return BaseTypeUnset;
+        CellBase* place = leaf->GetLHS();
+        if (auto* range = cast<CellRange>(place)) return range->BaseTypeAt(stack, row, column, error);
+        return leaf->GetBaseType(stack, error);
+    }
     return TypeOf(value, stack, error);
 }
 
@@ -87,6 +105,15 @@ bool OperandFails(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
     return error->HasError();
 }
 
+// A date a sum makes, shown as a date cell of the formula's format shows it: a general format
+// shows the date, a number format its serial with the format's places (a stored 0.00 shows
+// 43861.44); without a format, as a date cell without one.
+Ref<String> MomentText(CellFormat* format, const Date* date, bool date1904) {
+    if (format && format->GetDisplayType() == CellFormat::DisplayTypeGeneral)
+        return format->GetDateTimeValue(date, 0, 0, 0, true, date1904);
+    return WorkbookHelper::GetDateTimeValue(format, RR::DateAsNumber(date, date1904), true, date1904);
+}
+
 bool IsNumberOrEmpty(int32_t type) { return type == CellTypeEmpty || type == CellTypeNumber; }
 
 // The type an operand has in arithmetic: a logical counts as the number 1 or 0 (TRUE+1 is 2), a
@@ -126,6 +153,21 @@ bool CompareNumbers(int32_t kind, double l, double r) {
 
 }  // namespace
 
+// --- range operator ----------------------------------------------------------------------------------
+
+Ref<CalculatedCell> CalculatedCell::GetRangeOperatorLeaf(MutableArray* stack, uint32_t row, uint32_t column,
+                                                         WorksheetError* error) {
+    Worksheet* sheet = GetParentWorksheet();
+    Ref<CellBase> span = LookupFunctions::SpanOf(m_pLHS, m_pRHS, stack, row, column, sheet, error);
+    if (!span) return nullptr;
+    // Read as the leaf a written reference or range is: one cell, or the cell of the range in the
+    // formula's own row or column.
+    Ref<CalculatedCell> leaf = calculatedCell(sheet);
+    if (span->GetType() == CellBase::ValueKindRange) leaf->SetRange(std::move(span));
+    else leaf->SetReference(std::move(span));
+    return leaf;
+}
+
 // --- base type ---------------------------------------------------------------------------------------
 
 int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) {
@@ -141,6 +183,10 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeFunction: {
             CellContext context(nullptr, 0, 0);
             return GetFunctionBaseType(stack, &context, error);
+        }
+        case NodeRangeOperator: {
+            Ref<CalculatedCell> leaf = GetRangeOperatorLeaf(stack, 0, 0, error);
+            return leaf ? leaf->GetBaseType(stack, error) : BaseTypeUnset;
         }
         case NodeEqual:
         case NodeNotEqual:
@@ -200,6 +246,10 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
         case NodeConstant:
         case NodeArray: return TextOf(m_pLHS, format, true, stack, row, column, error);
         case NodeFunction: return GetFunctionTextValue(format, stack, row, column, error);
+        case NodeRangeOperator: {
+            Ref<CalculatedCell> leaf = GetRangeOperatorLeaf(stack, row, column, error);
+            return leaf ? leaf->GetValue(format, stack, row, column, error) : nullptr;
+        }
         case NodeAdd: return GetAddValue(format, stack, row, column, error);
         case NodeSubtract: return GetSubtractValue(format, stack, row, column, error);
         // A date operand is its serial number, as in every spreadsheet: =B2*1 is 45351.
@@ -245,6 +295,10 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
         case NodeConstant:
         case NodeArray: return NumberOf(m_pLHS, stack, row, column, textIsInvalid, error);
         case NodeFunction: return GetFunctionNumberValue(stack, row, column, textIsInvalid, error);
+        case NodeRangeOperator: {
+            Ref<CalculatedCell> leaf = GetRangeOperatorLeaf(stack, row, column, error);
+            return leaf ? leaf->GetNumberValue(stack, row, column, textIsInvalid, error) : 0.0;
+        }
         // A comparison counts as 1 or 0 in arithmetic: (1<2)*5 is 5.
         case NodeEqual:
         case NodeNotEqual:
@@ -318,6 +372,10 @@ Ref<Date> CalculatedCell::GetDateValue(MutableArray* stack, uint32_t row, uint32
         case NodeRange:
         case NodeConstant: return DateOf(m_pLHS, stack, row, column, error);
         case NodeFunction: return GetFunctionDateValue(stack, row, column, error);
+        case NodeRangeOperator: {
+            Ref<CalculatedCell> leaf = GetRangeOperatorLeaf(stack, row, column, error);
+            return leaf ? leaf->GetDateValue(stack, row, column, error) : nullptr;
+        }
         case NodeArray: return nullptr;
         case NodeAdd: {
             const int32_t l = TypeAt(m_pLHS, stack, row, column, error);
@@ -373,6 +431,10 @@ bool CalculatedCell::GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t
         case NodeConstant:
         case NodeArray: return m_pLHS && m_pLHS->GetLogicalValue(stack, row, column, error);
         case NodeFunction: return GetFunctionLogicalValue(stack, row, column, error);
+        case NodeRangeOperator: {
+            Ref<CalculatedCell> leaf = GetRangeOperatorLeaf(stack, row, column, error);
+            return leaf && leaf->GetLogicalValue(stack, row, column, error);
+        }
         case NodeEqual:
         case NodeNotEqual:
         case NodeLess:
@@ -489,9 +551,7 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
         const double days = NumberOf(numberSide, stack, row, column, false, error);
         if (error->HasError() || !date) return nullptr;
         Ref<Date> moved = RR::DateAdd(date, days, 2);
-        if (format) return format->GetDateTimeValue(moved, 0, 0, 0, true, date1904);
-        // Without a format the date shows as a date cell without a format shows.
-        return WorkbookHelper::GetDateTimeValue(nullptr, RR::DateAsNumber(moved, date1904), true, date1904);
+        return MomentText(format, moved, date1904);
     }
     if (l == CellTypeDateTime || r == CellTypeDateTime) {
         Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
@@ -500,7 +560,14 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
         if (error->HasError()) return nullptr;
         Ref<Date> sum = RR::AddDates(left, right);
         if (!sum) return nullptr;
-        return RR::GetTimeString(sum, format ? format->GetTimeFormatType() : 0, true);
+        // Two times of day make a time, shown as one; a date plus a time (DATE(2020,1,31)+
+        // TIME(10,30,0)) is a moment, and its time alone would hide the day. A format the file
+        // stored on the cell wins over either.
+        const bool ownFormat =
+            format && (format->GetDisplayType() != CellFormat::DisplayTypeGeneral || format->GetRenderedFileFormat_());
+        if (RR::DateAsNumber(sum, date1904) < 1 && !ownFormat)
+            return RR::GetTimeString(sum, format ? format->GetTimeFormatType() : 0, true);
+        return MomentText(format, sum, date1904);
     }
     error->SetInvalidValue();
     return error->GetErrorValue();

@@ -151,6 +151,26 @@ int32_t FindWildcardFrom(std::u16string_view text, std::u16string_view pattern, 
 }
 
 bool HasWildcards(std::u16string_view pattern) { return pattern.find_first_of(u"?*~") != std::u16string_view::npos; }
+
+// Where one value is wanted (a plain formula, an operand), a function whose value is an array
+// stands for its first element, as other spreadsheets show it: =MMULT(A1:B2,C1:C2) shows the
+// product's top cell in any row. The element as a constant cell; null with the holder set when
+// the call fails or the element is an error.
+Ref<Cell> FirstArrayElement(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column,
+                            WorksheetError* error) {
+    ArrayExpression::Value elements;
+    if (!ArrayExpression::EvaluateFunction(node, stack, row, column, &elements, error)) return nullptr;
+    if (elements.elements.empty()) {
+        error->SetInvalidValue();
+        return nullptr;
+    }
+    const ArrayExpression::Element& first = elements.elements.front();
+    if (first.type == CellTypeError) {
+        error->SetErrorType(static_cast<int32_t>(first.number));
+        return nullptr;
+    }
+    return ArrayExpression::ConstantCell(first);
+}
 }  // namespace
 
 // --- names --------------------------------------------------------------------------------------
@@ -174,13 +194,22 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
         case FunctionHLOOKUP: return GetHLookupBaseType(stack, context, error);
         default: break;
     }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element =
+            FirstArrayElement(this, stack, context ? context->m_uiRow : 0, context ? context->m_uiCol : 0, error);
+        return element ? element->GetBaseType(stack, error) : BaseTypeUnset;
+    }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
         error->SetInvalidName();
         return BaseTypeUnset;
     }
     int32_t displayType = 0;
-    return handler->GetType(GetArgs_(), stack, context, &displayType, error);
+    // A context without a place (the default) reads the arguments as at the sheet's first cell.
+    const uint32_t row = context && context->m_uiRow != 0xFFFFFFFFu ? context->m_uiRow : 0;
+    const uint32_t column = context && context->m_uiCol != 0xFFFFFFFFu ? context->m_uiCol : 0;
+    Ref<Array> args = GetCallArguments(stack, row, column);
+    return handler->GetType(args.get(), stack, context, &displayType, error);
 }
 
 Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
@@ -191,6 +220,11 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
         case FunctionT: return GetTextValueAsText(format, stack, row, column, error);
         default: break;
     }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        Ref<String> text = element ? element->newValue(format, false, stack, row, column, error) : nullptr;
+        return Failed(error) ? error->GetErrorValue() : text;
+    }
     CellContext context(nullptr, row, column);
     FunctionHandler* handler =
         IsBuiltInFunction(GetFunction()) ? nullptr : FunctionHandler::FindFunctionHandler(GetFunction());
@@ -200,7 +234,8 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
         return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
     }
     int32_t displayType = 0;
-    const int32_t type = handler->GetType(GetArgs_(), stack, &context, &displayType, error);
+    Ref<Array> args = GetCallArguments(stack, row, column);
+    const int32_t type = handler->GetType(args.get(), stack, &context, &displayType, error);
     if (Failed(error)) return error->GetErrorValue();
     if (format && format->GetDisplayType() != 0) displayType = format->GetDisplayType();
     switch (type) {
@@ -224,6 +259,10 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
 
 double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                                               WorksheetError* error) {
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        return element ? element->GetNumberValue(stack, row, column, textIsInvalid, error) : 0.0;
+    }
     CellContext context(nullptr, row, column);
     const int32_t type = GetFunctionBaseType(stack, &context, error);
     if (Failed(error)) return 0.0;
@@ -278,6 +317,10 @@ Ref<Date> CalculatedCell::GetFunctionDateValue(MutableArray* stack, uint32_t row
         case FunctionHLOOKUP: return GetHLookupValueAsDate(stack, row, column, error);
         default: break;
     }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        return element ? element->GetDateValue(stack, row, column, error) : nullptr;
+    }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) return nullptr;
     return IterateDateFunctionArgs(stack, row, column, handler, error);
@@ -299,6 +342,10 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
         }
         default: break;
     }
+    if (ArrayExpression::IsArrayOnlyFunction(this)) {
+        Ref<Cell> element = FirstArrayElement(this, stack, row, column, error);
+        return element && element->GetLogicalValue(stack, row, column, error);
+    }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
         error->SetInvalidValue();
@@ -306,7 +353,8 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
     }
     // Functions whose result is a number or a date answer a logical request by that number.
     CellContext context(nullptr, row, column);
-    const int32_t type = handler->GetType(GetArgs_(), stack, &context, nullptr, error);
+    Ref<Array> args = GetCallArguments(stack, row, column);
+    const int32_t type = handler->GetType(args.get(), stack, &context, nullptr, error);
     if (Failed(error)) return false;
     switch (type) {
         case CellTypeNumber:
@@ -379,37 +427,69 @@ bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError*
 
 namespace {
 
-// Whether an argument is a call of INDIRECT or OFFSET, whose result is a reference.
-bool isReferenceCall(Object* entry) {
+// Whether an argument yields a reference: a call of INDIRECT or OFFSET, or a range operator.
+bool isReferenceCall(Object* entry) { return LookupFunctions::YieldsReference(FunctionHandler::Argument(entry)); }
+
+// The node of an argument that calls a function whose value is an array (MMULT, TRANSPOSE ...),
+// or null.
+Ref<CalculatedCell> arrayOnlyCallOf(Object* entry) {
     auto* cell = cast<Cell>(FunctionHandler::Argument(entry));
-    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return false;
-    const Ref<CalculatedCell> node = cell->GetFormulaNode();
-    return node && node->GetType() == CalculatedCell::NodeFunction &&
-           LookupFunctions::MakesReference(node->GetFunction());
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return nullptr;
+    Ref<CalculatedCell> node = cell->GetFormulaNode();
+    return ArrayExpression::IsArrayOnlyFunction(node.get()) ? node : nullptr;
 }
 
-// The written arguments with each call of INDIRECT or OFFSET among them replaced by the reference it
-// makes, so that SUM(OFFSET(A1,0,0,3)) adds the three cells as SUM(A1:A3) would; the node's own
-// list when there is none.
-Ref<Array> WrittenCallArgs(CalculatedCell* node, MutableArray* stack, uint32_t row, uint32_t column) {
-    MutableArray* args = node->GetArgs_();
+// Elements as the array constant that holds them, row by row.
+Ref<CellArray> arrayOfElements(const ArrayExpression::Value& value, Worksheet* sheet) {
+    Ref<MutableArray> rows = MutableArray::create();
+    for (uint32_t r = 0; r < value.rows; ++r) {
+        Ref<MutableArray> line = MutableArray::create();
+        for (uint32_t c = 0; c < value.columns; ++c) {
+            const size_t at = size_t{r} * value.columns + c;
+            if (at < value.elements.size())
+                line->addObject(Ref<Object>(ArrayExpression::ConstantCell(value.elements[at])));
+        }
+        rows->addObject(Ref<Object>(std::move(line)));
+    }
+    return CellArray::cellArray(sheet, std::move(rows));
+}
+
+}  // namespace
+
+Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, uint32_t column) {
+    MutableArray* args = GetArgs_();
     Ref<MutableArray> resolved;
+    // A function of one value (ISNUMBER, ABS) takes an array's first element, as the call itself
+    // stands for it where one value is wanted.
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
+    const bool takesArrays = !handler || handler->GetMaxArgs() > 1;
     for (uint32_t i = 0; i < args->count(); ++i) {
-        if (!isReferenceCall(args->objectAtIndex(i))) continue;
+        Object* entry = args->objectAtIndex(i);
+        const bool reference = isReferenceCall(entry);
+        const Ref<CalculatedCell> arrayCall = reference || !takesArrays ? nullptr : arrayOnlyCallOf(entry);
+        if (!reference && !arrayCall) continue;
         if (!resolved) {
             resolved = MutableArray::create();
-            for (const Ref<Object>& entry : args->objects()) resolved->addObject(entry);
+            for (const Ref<Object>& kept : args->objects()) resolved->addObject(kept);
         }
-        // A call that makes no reference stays as it is: read as a value, it is its error, which
-        // IFERROR can take as any other.
         WorksheetError own;
-        Ref<CellBase> reference =
-            LookupFunctions::AsReference(FunctionHandler::Argument(args->objectAtIndex(i)), stack, row, column, &own);
-        if (reference) resolved->replaceObjectAtIndex(i, Ref<Object>(std::move(reference)));
+        if (reference) {
+            Ref<CellBase> made =
+                LookupFunctions::AsReference(FunctionHandler::Argument(entry), stack, row, column, &own);
+            if (made) resolved->replaceObjectAtIndex(i, Ref<Object>(std::move(made)));
+            continue;
+        }
+        // A function whose value is an array is that array to the function it is passed to:
+        // SUM(MMULT(...)) adds every element, INDEX(TRANSPOSE(...),2) takes the second.
+        ArrayExpression::Value elements;
+        if (ArrayExpression::EvaluateFunction(arrayCall.get(), stack, row, column, &elements, &own))
+            resolved->replaceObjectAtIndex(i, Ref<Object>(arrayOfElements(elements, GetParentWorksheet())));
     }
     if (resolved) return resolved;
     return Ref<Array>(args);
 }
+
+namespace {
 
 // The values a handler's callbacks see, and how many: the written arguments as they are, or
 // flattened. Null when flattening failed (the holder says why).
@@ -466,7 +546,7 @@ double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t r
         error->SetInvalidArgs();
         return 0.0;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return 0.0;
     double result = 0.0;
@@ -487,7 +567,7 @@ Ref<String> CalculatedCell::IterateStringFunctionArgs(CellFormat* format, Mutabl
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return error->GetErrorValue();
     Ref<MutableString> result = MutableString::create();
@@ -507,7 +587,7 @@ Ref<Date> CalculatedCell::IterateDateFunctionArgs(MutableArray* stack, uint32_t 
         error->SetInvalidArgs();
         return nullptr;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return nullptr;
     Ref<ObjectRef> holder = make<ObjectRef>();
@@ -527,7 +607,7 @@ bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t ro
         error->SetInvalidArgs();
         return false;
     }
-    Ref<Array> written = WrittenCallArgs(this, stack, row, column);
+    Ref<Array> written = GetCallArguments(stack, row, column);
     Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
     if (!values) return false;
     bool result = false;
@@ -560,10 +640,11 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
         ArrayExpression::Value elements;
     };
     std::vector<Factor> factors(argumentCount);
+    const Ref<Array> args = GetCallArguments(stack, row, column);
     int64_t size = 0;
     for (uint32_t i = 0; i < argumentCount; ++i) {
         Factor& factor = factors[i];
-        factor.value = GetArgument(i);
+        factor.value = FunctionHandler::WrittenArgument(args.get(), i);
         int64_t count = 0;
         if (factor.value) {
             if (factor.value->GetType() == CellBase::ValueKindRange) {
@@ -661,7 +742,8 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
 
 Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                                WorksheetError* error) {
-    CellBase* argument = GetArgumentCount() == 1 ? GetArgument(0) : nullptr;
+    const Ref<Array> args = GetCallArguments(stack, row, column);
+    CellBase* argument = GetArgumentCount() == 1 ? FunctionHandler::WrittenArgument(args.get(), 0) : nullptr;
     if (!argument) {
         error->SetInvalidArgs();
         return nullptr;
@@ -710,10 +792,12 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
         error->SetInvalidArgs();
         return nullptr;
     }
+    const Ref<Array> args = node->GetCallArguments(stack, row, column);
+    const auto argument = [&](uint32_t i) { return FunctionHandler::WrittenArgument(args.get(), i); };
     bool sorted = true;
     if (count == 4) {
         Ref<CellBase> keep;
-        CellBase* flag = FunctionArguments::SingleValue(node->GetArgument(3), keep, error);
+        CellBase* flag = FunctionArguments::SingleValue(argument(3), keep, error);
         if (Failed(error)) return nullptr;
         // An omitted or empty flag asks for an exact match.
         const int32_t type = flag ? flag->GetBaseType(stack, error) : CellTypeEmpty;
@@ -732,7 +816,7 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
     if (Failed(error)) return nullptr;
 
     Ref<CellBase> keepLookup;
-    CellBase* lookup = node->GetArgument(0);
+    CellBase* lookup = argument(0);
     if (lookup && lookup->GetType() == CellBase::ValueKindRange) {
         lookup = FunctionArguments::SingleValue(lookup, keepLookup, error);
         if (Failed(error)) return nullptr;
@@ -741,8 +825,17 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
             return nullptr;
         }
     }
-    CellBase* tableArgument = node->GetArgument(1);
-    CellBase* index = node->GetArgument(2);
+    CellBase* tableArgument = argument(1);
+    CellBase* index = argument(2);
+    // A table that is an error (INDIRECT of a text that names no place) is that error.
+    if (tableArgument && tableArgument->GetType() != CellBase::ValueKindRange) {
+        WorksheetError own;
+        tableArgument->newValue(nullptr, false, stack, row, column, &own);
+        if (own.HasError()) {
+            error->SetErrorType(own.GetErrorType());
+            return nullptr;
+        }
+    }
     if (!lookup || !tableArgument || tableArgument->GetType() != CellBase::ValueKindRange || !index) {
         error->SetInvalidArgs();
         return nullptr;
@@ -1002,10 +1095,11 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
         error->SetInvalidArgs();
         return 0.0;
     }
+    const Ref<Array> args = GetCallArguments(stack, row, column);
     uint32_t start = 0;
     if (count == 3) {
         Ref<CellBase> keep;
-        CellBase* startArgument = GetArgument(2);
+        CellBase* startArgument = FunctionHandler::WrittenArgument(args.get(), 2);
         if (!startArgument ||
             (startArgument->GetType() == CellBase::ValueKindRange &&
              (!cast<CellRange>(startArgument) || cast<CellRange>(startArgument)->GetPositionCount() != 1))) {
@@ -1036,8 +1130,8 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
     if (Failed(error)) return 0.0;
     Ref<CellBase> keepFind;
     Ref<CellBase> keepWithin;
-    CellBase* find = GetArgument(0);
-    CellBase* within = GetArgument(1);
+    CellBase* find = FunctionHandler::WrittenArgument(args.get(), 0);
+    CellBase* within = FunctionHandler::WrittenArgument(args.get(), 1);
     for (CellBase** argument : {&find, &within}) {
         if (!*argument) {
             error->SetInvalidArgs();

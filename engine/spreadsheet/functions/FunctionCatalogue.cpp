@@ -602,7 +602,10 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .description = u"The SUBTOTAL() function returns a subtotal of the ranges by the function its number names, "
                     u"leaving out the subtotals inside them."},
     {.function = 42, .name = u"FIXED", .kind = FunctionKind::Unimplemented, .biff = {}},
-    {.function = 57, .name = u"TRANSPOSE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(83, 1)},
+    {.function = 57, .name = u"TRANSPOSE", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(83, 1),
+     .description = u"The TRANSPOSE() function returns an array with the rows and columns of the array or range given "
+                    u"turned the other way."},
     {.function = 61, .name = u"TYPE", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
      .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(86, 1),
      .description = u"The TYPE() function returns the type of the value. Number=1, text=2, logical=4, error=16, "
@@ -623,8 +626,12 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
     {.function = 67, .name = u"MDETERM", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
      .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(163, 1),
      .description = u"The MDETERM() function returns the matrix determinant of an array."},
-    {.function = 68, .name = u"MINVERSE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(164, 1)},
-    {.function = 69, .name = u"MMULT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(165, 2)},
+    {.function = 68, .name = u"MINVERSE", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(164, 1),
+     .description = u"The MINVERSE() function returns the inverse matrix of a square array."},
+    {.function = 69, .name = u"MMULT", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .passRangesAsIs = true, .biff = BiffNumber(165, 2),
+     .description = u"The MMULT() function returns the matrix product of two arrays."},
     {.function = 73, .name = u"AREAS", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
      .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(75, 1),
      .description = u"The AREAS() function returns the number of areas in a reference."},
@@ -652,10 +659,22 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(296, 1),
      .description = u"The NORMSINV() function returns the inverse of the standard normal cumulative "
                     u"distribution."},
-    {.function = 409, .name = u"LINEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(49, 1)},
-    {.function = 410, .name = u"TREND", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(50, 1)},
-    {.function = 411, .name = u"LOGEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(51, 1)},
-    {.function = 412, .name = u"GROWTH", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(52, 1)},
+    {.function = 409, .name = u"LINEST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 4, .passRangesAsIs = true, .biff = BiffNumber(49, 1),
+     .description = u"The LINEST() function returns the slope and intercept of the straight line that best fits the "
+                    u"known values, and optionally the statistics of the fit."},
+    {.function = 410, .name = u"TREND", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 4, .passRangesAsIs = true, .biff = BiffNumber(50, 1),
+     .description = u"The TREND() function returns the values on the straight line that best fits the known values, "
+                    u"at the x values given."},
+    {.function = 411, .name = u"LOGEST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 4, .passRangesAsIs = true, .biff = BiffNumber(51, 1),
+     .description = u"The LOGEST() function returns the base and factor of the exponential curve that best fits the "
+                    u"known values, and optionally the statistics of the fit."},
+    {.function = 412, .name = u"GROWTH", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 4, .passRangesAsIs = true, .biff = BiffNumber(52, 1),
+     .description = u"The GROWTH() function returns the values on the exponential curve that best fits the known "
+                    u"values, at the x values given."},
     {.function = 507, .name = u"SLN", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
      .minArgs = 3, .maxArgs = 3, .biff = BiffNumber(142, 3),
      .description = u"The SLN() function returns the straight-line depreciation of an asset for one period."},
@@ -745,7 +764,10 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(309, 3),
      .description = u"The FORECAST() function returns the value at x of the linear regression line through the "
                     u"known y's and x's."},
-    {.function = 433, .name = u"FREQUENCY", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(252, 2)},
+    {.function = 433, .name = u"FREQUENCY", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .passRangesAsIs = true, .biff = BiffNumber(252, 2),
+     .description = u"The FREQUENCY() function returns how many of the values fall into each interval that the bins "
+                    u"give, and how many lie above the last."},
     {.function = 434, .name = u"FTEST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
      .minArgs = 2, .maxArgs = 2, .passRangesAsIs = true, .biff = BiffNumber(310, 2),
      .description = u"The FTEST() function returns the result of an F-test: the probability that the variances of "

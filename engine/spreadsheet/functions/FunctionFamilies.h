@@ -11,7 +11,7 @@
 
 namespace tsr::FunctionFamilies {
 
-// ROW and COLUMN.
+// ROW and COLUMN, and the names, groups and limits of the functions whose value is an array.
 Ref<FunctionHandler> newGeneralFunctionHandler(const FunctionRegistration& registration);
 // AND, OR, NOT, TRUE, FALSE, IF, IFERROR.
 Ref<FunctionHandler> newLogicalFunctionHandler(const FunctionRegistration& registration);

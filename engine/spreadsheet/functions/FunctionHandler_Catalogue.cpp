@@ -1,5 +1,6 @@
 // The registry built from the function table: each row in the table's order becomes a handler, a
 // working function's from its family.
+#include "engine/spreadsheet/formula/ArrayExpression.h"
 #include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "engine/spreadsheet/functions/FunctionFamilies.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
@@ -52,6 +53,9 @@ Ref<FunctionHandler> newGeneralFunctionHandler(const FunctionRegistration& regis
     const int32_t function = registration.function;
     if (function == GeneralFunctionHandler::FunctionRow || function == GeneralFunctionHandler::FunctionColumn)
         return make<GeneralFunctionHandler>(registration);
+    // The functions whose value is an array are computed by the formula node, element by element;
+    // their handler gives the picker and the registry their name, group and limits.
+    if (ArrayExpression::IsArrayOnlyFunctionId(function)) return make<FunctionHandler>(registration);
     return nullptr;
 }
 

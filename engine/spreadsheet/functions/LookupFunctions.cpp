@@ -5,6 +5,7 @@
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -554,7 +555,21 @@ bool takeSheetName(std::u16string_view* text, std::u16string* sheet) {
     return !sheet->empty();
 }
 
+// The cell or range a defined name of the sheet's workbook stands for, or null.
+Ref<CellBase> namedReference(const std::u16string& text, Worksheet* sheet) {
+    Workbook* book = sheet ? sheet->GetWorkbook() : nullptr;
+    if (!book || text.empty()) return nullptr;
+    const Ref<String> name = String::create(text);
+    NamedValue* named = book->FindNamedValue(name.get());
+    CellBase* value = named ? named->GetValue() : nullptr;
+    const int32_t kind = KindOf(value);
+    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) return nullptr;
+    if (!static_cast<CellRefBase*>(value)->GetValid()) return nullptr;
+    return Ref<CellBase>(value);
+}
+
 // The reference a text names, made on the given sheet; null with "#REF!" when it names none.
+// A text that is no cell's or range's address may be a defined name ("Sales").
 Ref<CellBase> indirectReference(const std::u16string& written, bool a1, const FunctionCall& call, Worksheet* sheet) {
     std::u16string_view text = written;
     std::u16string sheetName;
@@ -586,6 +601,7 @@ Ref<CellBase> indirectReference(const std::u16string& written, bool a1, const Fu
     }
     if (!valid || !CellRefBase::IsRowOnSheet(first.row) || !CellRefBase::IsRowOnSheet(second.row) ||
         !CellRefBase::IsColumnOnSheet(first.column) || !CellRefBase::IsColumnOnSheet(second.column)) {
+        if (Ref<CellBase> named = namedReference(written, sheet)) return named;
         call.error->SetInvalidReference();
         return nullptr;
     }
@@ -602,45 +618,65 @@ Ref<CellBase> indirectReference(const std::u16string& written, bool a1, const Fu
     return made;
 }
 
+// The cells a reference covers, and the sheet it names (null: the formula's own).
+struct PlaceArea {
+    int64_t top = 0, left = 0, height = 1, width = 1;
+    Worksheet* target = nullptr;
+};
+
+// The area of a value that is a reference or a range; false with "#VALUE!" for a value that is
+// neither, "#REF!" for one that names no place.
+bool areaOfPlace(CellBase* value, WorksheetError* error, PlaceArea* area) {
+    const int32_t kind = KindOf(value);
+    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
+        error->SetInvalidValue();
+        return false;
+    }
+    auto* place = static_cast<CellRefBase*>(value);
+    if (!place->GetValid()) {
+        error->SetInvalidReference();
+        return false;
+    }
+    *area = PlaceArea{place->GetRow(), place->GetCol(), 1, 1, place->GetRefWorksheet()};
+    if (kind == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(value);
+        area->top = range->GetTopRow();
+        area->left = range->GetLeftCol();
+        area->height = range->GetHeight();
+        area->width = range->GetWidth();
+    }
+    return true;
+}
+
+// A cell reference for an area of one position, a range for more, made on the sheet.
+Ref<CellBase> referenceToArea(Worksheet* sheet, const PlaceArea& area) {
+    if (area.height == 1 && area.width == 1)
+        return CellReference::cellReference(sheet, area.target, int32_t(area.left), int32_t(area.top), false, false);
+    return CellRange::cellRange(sheet, area.target, int32_t(area.left), int32_t(area.top),
+                                int32_t(area.left + area.width - 1), int32_t(area.top + area.height - 1), false, false,
+                                false, false);
+}
+
 Ref<CellBase> offsetReference(const FunctionCall& call, Worksheet* sheet) {
     const Ref<CellBase> base = AsReference(call.At(0), call.stack, call.row, call.column, call.error);
     if (Failed(call)) return nullptr;
-    const int32_t kind = KindOf(base.get());
-    if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) {
-        call.error->SetInvalidValue();
-        return nullptr;
-    }
-    auto* reference = static_cast<CellRefBase*>(base.get());
-    if (!reference->GetValid()) {
-        call.error->SetInvalidReference();
-        return nullptr;
-    }
-    int64_t top = reference->GetRow(), left = reference->GetCol(), height = 1, width = 1;
-    if (kind == CellBase::ValueKindRange) {
-        auto* range = static_cast<CellRange*>(base.get());
-        top = range->GetTopRow();
-        left = range->GetLeftCol();
-        height = range->GetHeight();
-        width = range->GetWidth();
-    }
+    PlaceArea area;
+    if (!areaOfPlace(base.get(), call.error, &area)) return nullptr;
     const int64_t rows = TextOperations::WholeNumber(NumberAt(call, 1));
     const int64_t columns = TextOperations::WholeNumber(NumberAt(call, 2));
-    if (call.Has(3) && call.At(3)) height = TextOperations::WholeNumber(NumberAt(call, 3));
-    if (call.Has(4) && call.At(4)) width = TextOperations::WholeNumber(NumberAt(call, 4));
+    if (call.Has(3) && call.At(3)) area.height = TextOperations::WholeNumber(NumberAt(call, 3));
+    if (call.Has(4) && call.At(4)) area.width = TextOperations::WholeNumber(NumberAt(call, 4));
     if (Failed(call)) return nullptr;
-    top += rows;
-    left += columns;
+    area.top += rows;
+    area.left += columns;
     // A height or width of 0 covers nothing, and one below it is not a size.
-    if (height < 1 || width < 1 || !CellRefBase::IsRowOnSheet(top) || !CellRefBase::IsColumnOnSheet(left) ||
-        !CellRefBase::IsRowOnSheet(top + height - 1) || !CellRefBase::IsColumnOnSheet(left + width - 1)) {
+    if (area.height < 1 || area.width < 1 || !CellRefBase::IsRowOnSheet(area.top) ||
+        !CellRefBase::IsColumnOnSheet(area.left) || !CellRefBase::IsRowOnSheet(area.top + area.height - 1) ||
+        !CellRefBase::IsColumnOnSheet(area.left + area.width - 1)) {
         call.error->SetInvalidReference();
         return nullptr;
     }
-    Worksheet* target = reference->GetRefWorksheet();
-    if (height == 1 && width == 1)
-        return CellReference::cellReference(sheet, target, int32_t(left), int32_t(top), false, false);
-    return CellRange::cellRange(sheet, target, int32_t(left), int32_t(top), int32_t(left + width - 1),
-                                int32_t(top + height - 1), false, false, false, false);
+    return referenceToArea(sheet, area);
 }
 
 // The sheet the call's formula is on: its arguments are made on it.
@@ -665,14 +701,110 @@ Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet*
     return indirectReference(text, a1, call, sheet);
 }
 
+namespace {
+
+Ref<CalculatedCell> referenceNodeOf(CellBase* value);
+
+// Whether INDEX's first argument is a place on a sheet (a range, a cell, or a formula that makes
+// one), so that the call makes a reference too: A1:INDEX(A1:A9,3) is A1:A3. INDEX of an array
+// constant or of an expression stays a value.
+bool indexOfAPlace(const CalculatedCell* node) {
+    CellBase* source = node->GetArgument(0);
+    if (!source) return false;
+    const int32_t kind = source->GetType();
+    return kind == CellBase::ValueKindRange || kind == CellBase::ValueKindReference || referenceNodeOf(source);
+}
+
+// The formula node of a value that yields a reference, or null.
+Ref<CalculatedCell> referenceNodeOf(CellBase* value) {
+    auto* cell = cast<Cell>(value);
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return nullptr;
+    Ref<CalculatedCell> node = cell->GetFormulaNode();
+    if (!node) return nullptr;
+    if (node->GetType() == CalculatedCell::NodeRangeOperator) return node;
+    if (node->GetType() != CalculatedCell::NodeFunction) return nullptr;
+    if (MakesReference(node->GetFunction())) return node;
+    if (node->GetFunction() == kINDEX && node->GetArgumentCount() >= 2 && node->GetArgumentCount() <= 3 &&
+        indexOfAPlace(node.get()))
+        return node;
+    return nullptr;
+}
+
+// INDEX(place, row, column) as the reference to what it selects: the cell at the row and column
+// of the range (1 the first), or with a 0 the whole column or row of it (INDEX(A1:B5,0,2) is
+// B1:B5); with one index a one-row range is indexed by column. "#REF!" past the range, "#VALUE!"
+// for a negative index.
+Ref<CellBase> indexReference(const FunctionCall& call, Worksheet* sheet) {
+    const Ref<CellBase> source = AsReference(call.At(0), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return nullptr;
+    PlaceArea area;
+    if (!areaOfPlace(source.get(), call.error, &area)) return nullptr;
+    int64_t row = TextOperations::WholeNumber(NumberAt(call, 1));
+    int64_t column = call.Has(2) && call.At(2) ? TextOperations::WholeNumber(NumberAt(call, 2)) : 0;
+    if (Failed(call)) return nullptr;
+    if (!(call.Has(2) && call.At(2)) && area.height == 1) std::swap(row, column);
+    if (row < 0 || column < 0) {
+        call.error->SetInvalidValue();
+        return nullptr;
+    }
+    if (row > area.height || column > area.width) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    if (row > 0) {
+        area.top += row - 1;
+        area.height = 1;
+    }
+    if (column > 0) {
+        area.left += column - 1;
+        area.width = 1;
+    }
+    return referenceToArea(sheet, area);
+}
+
+}  // namespace
+
+bool YieldsReference(CellBase* value) { return referenceNodeOf(value) != nullptr; }
+
+Ref<CellBase> SpanOf(CellBase* left, CellBase* right, MutableArray* stack, uint32_t row, uint32_t column,
+                     Worksheet* sheet, WorksheetError* error) {
+    PlaceArea span;
+    // The sheet each side lies on, its own link or the formula's.
+    Worksheet* spanSheet = nullptr;
+    bool first = true;
+    for (CellBase* side : {left, right}) {
+        const Ref<CellBase> reference = AsReference(side, stack, row, column, error);
+        if (error->HasError()) return nullptr;
+        PlaceArea area;
+        if (!areaOfPlace(reference.get(), error, &area)) return nullptr;
+        Worksheet* on = area.target ? area.target : sheet;
+        if (first) {
+            span = area;
+            spanSheet = on;
+            first = false;
+            continue;
+        }
+        // A span across two sheets names no area.
+        if (on != spanSheet) {
+            error->SetInvalidReference();
+            return nullptr;
+        }
+        const int64_t end = std::max(span.top + span.height, area.top + area.height);
+        const int64_t after = std::max(span.left + span.width, area.left + area.width);
+        span.top = std::min(span.top, area.top);
+        span.left = std::min(span.left, area.left);
+        span.height = end - span.top;
+        span.width = after - span.left;
+    }
+    return referenceToArea(sheet, span);
+}
+
 Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
                           WorksheetError* error) {
-    auto* cell = cast<Cell>(argument);
-    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode())
-        return Ref<CellBase>(argument);
-    const Ref<CalculatedCell> node = cell->GetFormulaNode();
-    if (!node || node->GetType() != CalculatedCell::NodeFunction || !MakesReference(node->GetFunction()))
-        return Ref<CellBase>(argument);
+    const Ref<CalculatedCell> node = referenceNodeOf(argument);
+    if (!node) return Ref<CellBase>(argument);
+    if (node->GetType() == CalculatedCell::NodeRangeOperator)
+        return SpanOf(node->GetLHS(), node->GetRHS(), stack, row, column, argument->GetParentWorksheet(), error);
     FunctionCall call;
     for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) call.args.push_back(node->GetArgument(i));
     call.written = call.args;
@@ -680,7 +812,8 @@ Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row,
     call.row = row;
     call.column = column;
     call.error = error;
-    return ReferenceOf(node->GetFunction(), call, cell->GetParentWorksheet());
+    if (node->GetFunction() == kINDEX) return indexReference(call, argument->GetParentWorksheet());
+    return ReferenceOf(node->GetFunction(), call, argument->GetParentWorksheet());
 }
 
 Ref<CellBase> SelectedTarget(int32_t function, const FunctionCall& call, bool* found) {

@@ -51,12 +51,21 @@ bool MakesReference(int32_t function);
 // INDIRECT(text, a1) and OFFSET(reference, rows, columns, height, width) as the reference each
 // makes: a CellReference for one cell, a CellRange for more, made as if written on the given sheet.
 // INDIRECT reads "A1", "A1:B2", "A:B", "1:2" and, with a1 FALSE, "R1C1" and "R[-1]C[2]" (relative
-// to the formula's cell), each after an optional "Sheet!" or "'Sheet name'!". Null with "#REF!"
+// to the formula's cell), each after an optional "Sheet!" or "'Sheet name'!", and a defined name of
+// the workbook that stands for a cell or a range. Null with "#REF!"
 // when the text or the offset names no place on a sheet, "#VALUE!" for an OFFSET of something that
 // is no reference.
 Ref<CellBase> ReferenceOf(int32_t function, const FunctionCall& call, Worksheet* sheet);
-// An argument that is a call of INDIRECT or OFFSET as the reference that call makes (null with the
-// error when it makes none); any other argument as it is.
+// Whether the value is a formula whose result is a reference: a call of INDIRECT or OFFSET, a call
+// of INDEX of a range (INDEX(A1:B5,0,2) is B1:B5), or a range operator (A1:OFFSET(A1,2,0)).
+bool YieldsReference(CellBase* value);
+// The area the two sides of a range operator span, made on the given sheet: each side a reference,
+// a range or a formula that yields one, both on one sheet. Null with "#REF!" when a side names no
+// place or the two lie on different sheets, "#VALUE!" when a side is no reference.
+Ref<CellBase> SpanOf(CellBase* left, CellBase* right, MutableArray* stack, uint32_t row, uint32_t column,
+                     Worksheet* sheet, WorksheetError* error);
+// An argument that yields a reference as the reference it makes (null with the error when it
+// makes none); any other argument as it is.
 Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
                           WorksheetError* error);
 

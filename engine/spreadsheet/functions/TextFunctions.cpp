@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
@@ -171,8 +172,8 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
             if (!Failed(call)) code = TO::Replace(&text, start, count, replacement);
             break;
         }
-        // The cell shows the friendly name, or the link where there is none; the link is not
-        // followed from the grid.
+        // The cell shows the friendly name, or the link where there is none; the grid follows the
+        // link itself (LinkOfCell), never the evaluation.
         case kHYPERLINK: text = TextAt(call, call.Has(1) && call.At(1) ? 1 : 0); break;
         case kASC: text = TO::Asc(TextAt(call, 0)); break;
         case kBAHTTEXT: {
@@ -296,6 +297,18 @@ bool EvaluateLogical(int32_t function, const FunctionCall& call) {
     const std::u16string a = TextAt(call, 0);
     const std::u16string b = TextAt(call, 1);
     return !Failed(call) && a == b;
+}
+
+bool LinkOfCell(Cell* cell, uint32_t row, uint32_t column, std::u16string* link) {
+    if (!cell || cell->GetCellType() != CellBase::CellTypeFormula || !cell->HasFormulaNode()) return false;
+    const Ref<CalculatedCell> node = cell->GetFormulaNode();
+    if (!node || node->GetType() != CalculatedCell::NodeFunction || node->GetFunction() != kHYPERLINK ||
+        node->GetArgumentCount() < 1 || node->GetArgumentCount() > 2)
+        return false;
+    WorksheetError error;
+    Ref<MutableArray> stack = MutableArray::create();
+    *link = AV::Text(node->GetArgument(0), stack.get(), row, column, &error);
+    return !error.HasError() && !link->empty();
 }
 
 }  // namespace tsr::TextFunctions

@@ -8,6 +8,10 @@
 
 #include "engine/spreadsheet/functions/FunctionCall.h"
 
+namespace tsr {
+class Cell;
+}  // namespace tsr
+
 namespace tsr::TextFunctions {
 
 inline constexpr int32_t kFIXED = 42;
@@ -42,5 +46,10 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call);
 double EvaluateNumber(int32_t function, const FunctionCall& call);
 // EXACT.
 bool EvaluateLogical(int32_t function, const FunctionCall& call);
+
+// The link a cell's formula is: the first argument of a HYPERLINK call that is the whole formula
+// (=HYPERLINK("https://example.com","Example")), read as text at the cell's own place. False for
+// any other cell, and for a link that is an error or empty.
+bool LinkOfCell(Cell* cell, uint32_t row, uint32_t column, std::u16string* link);
 
 }  // namespace tsr::TextFunctions

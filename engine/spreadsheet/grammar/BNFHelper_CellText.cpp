@@ -114,6 +114,8 @@ BNFNode* SetupBNF() {
     Ref<BNFNode> REL_ROW_IMP_0 = Rule(u"REL_ROW_IMP_0", Single);
     Ref<BNFNode> REL_ROW_IMP_X = Rule(u"REL_ROW_IMP_X", Single);
     Ref<BNFNode> AREA = Rule(u"AREA", OneOf, CP);
+    Ref<BNFNode> RANGE_EQUATION = Rule(u"RANGE_EQUATION", Sequence, CP);
+    Ref<BNFNode> RANGE_OPERAND = Rule(u"RANGE_OPERAND", OneOf);
     Ref<BNFNode> EXTERNAL_AREA = Rule(u"EXTERNAL_AREA", Sequence);
     Ref<BNFNode> LOCAL_AREA = Rule(u"LOCAL_AREA", Sequence);
     Ref<BNFNode> WORKSHEET_NAME = Rule(u"WORKSHEET_NAME", OneOf, CP);
@@ -175,6 +177,7 @@ BNFNode* SetupBNF() {
     // column. It is tried before the equations: tried after them, a formula that begins with a
     // range and ends with one (=A1:A3*B1:B3, an array formula's usual form) was not read at all.
     Add(FORMULA_EXPRESSION, AREA);
+    Add(FORMULA_EXPRESSION, RANGE_EQUATION);
     Add(FORMULA_EXPRESSION, PERCENT_EQUATION);
     Add(FORMULA_EXPRESSION, EQUATION);
     Add(FORMULA_EXPRESSION, FUNCTION);
@@ -239,6 +242,7 @@ BNFNode* SetupBNF() {
     Add(UNBRACKETED_ARGUMENT, PERCENT_EQUATION);
     Add(UNBRACKETED_ARGUMENT, ARGUMENT_EQUATION);
     Add(UNBRACKETED_ARGUMENT, AREA);
+    Add(UNBRACKETED_ARGUMENT, RANGE_EQUATION);
     Add(UNBRACKETED_ARGUMENT, FUNCTION);
     Add(UNBRACKETED_ARGUMENT, REFERENCE);
     Add(UNBRACKETED_ARGUMENT, FORMULA_CONSTANT);
@@ -291,6 +295,17 @@ BNFNode* SetupBNF() {
     LOCAL_AREA->AddCharSubNode(u':', true);
     Add(LOCAL_AREA, LOCAL_REF);
     LOCAL_AREA->SetObjectCreator(make<AreaCellCreator>());
+
+    // The area between two references where one side is made by a function (A1:OFFSET(A1,2,0),
+    // INDIRECT("A1"):B5); two written cells are an area above. A side is a cell as written, which
+    // the operator may follow, or a function.
+    Add(RANGE_EQUATION, RANGE_OPERAND);
+    RANGE_EQUATION->AddCharSubNode(u':', true);
+    Add(RANGE_EQUATION, RANGE_OPERAND);
+    RANGE_EQUATION->SetObjectCreator(make<RangeEquationCellCreator>());
+    Add(RANGE_OPERAND, FUNCTION);
+    Add(RANGE_OPERAND, EXTERNAL_REF);
+    Add(RANGE_OPERAND, LOCAL_REF);
 
     Add(WORKSHEET_NAME, UNQUOTED_WORKSHEET_NAME);
     Add(WORKSHEET_NAME, QUOTED_WORKSHEET_NAME);

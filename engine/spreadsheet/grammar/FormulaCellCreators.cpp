@@ -96,6 +96,17 @@ Ref<Object> BinaryEquationCellCreator::CreateObject_(const String* text, BNFResu
     return cell;
 }
 
+Ref<Object> RangeEquationCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                    BNFCreateObjectCookie* cookie) {
+    if (!result || result->GetSubResultCount() < 3) return nullptr;
+    Ref<CellBase> left = ValueOf(result->GetSubResult(0), text, cookie);
+    Ref<CellBase> right = ValueOf(result->GetLastSubResult(), text, cookie);
+    if (!left || !right) return nullptr;
+    Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+    cell->SetEquationValue(std::move(left), CalculatedCell::NodeRangeOperator, std::move(right));
+    return cell;
+}
+
 Ref<Object> FunctionCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
     if (!result || result->GetSubResultCount() == 0) return nullptr;
     const bool prefixed = result->GetSubResult(0)->GetNodeName() != u"FUNCTION_NAME";

@@ -32,6 +32,12 @@ public:
     Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;
 };
 
+// Two sides with ":" between them, one made by a function, become a range operator node.
+class RangeEquationCellCreator : public ObjectCreator {
+public:
+    Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;
+};
+
 // A call of a registered function becomes a function node; a name the registry does not know
 // keeps its name and arguments in an UnknownFunctionCell, which prints back as typed and
 // evaluates to "#NAME?".

@@ -24,6 +24,7 @@
 #include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/net/JSONSerialization.h"
 #include "platform/services/UIPasteboard.h"
+#include "platform/services/URL.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDocumentInteractionController.h"
@@ -311,19 +312,7 @@ std::string BrowserHost::cursorAt(Point point) const {
     return "default";
 }
 
-bool IsBrowserOpenableURL(std::string_view url) {
-    if (url.size() > 8192) return false;
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return (startsWith("https://") || startsWith("http://")) ? url.size() > (startsWith("https://") ? 8u : 7u)
-                                                             : startsWith("mailto:");
-}
+bool IsBrowserOpenableURL(std::string_view url) { return IsWebOrMailAddress(url); }
 
 BrowserHost::~BrowserHost() {
     RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);

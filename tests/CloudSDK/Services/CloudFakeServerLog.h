@@ -4,6 +4,7 @@
 // carried leaving out those the HTTP layer adds of its own, and turning the main run loop until a
 // condition holds.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -132,16 +133,22 @@ inline std::string FakeServerItemId(const std::string& relative, const char* roo
 
 // A fake server of tests/fixtures/cloud (a Python script over HTTPS on loopback, with a test
 // certificate for the names given) in a temporary folder: "tree" the root it serves, "requests.log"
-// its log. It stops by itself after its lifetime, or when this goes.
+// its log. It stops when this goes, or by itself once this process is gone (the script watches its
+// parent, which is this process: the shell execs it), or after its lifetime.
 class LoopbackFakeServer {
 public:
+    // Long past any test that holds a server: only a test that hangs without ending meets it. A
+    // lifetime shorter than the test once ended a server while a browser test under load still
+    // signed in to it.
+    static constexpr int kLifetimeSeconds = 1800;
     // Empty when the server could start; else why the test cannot run.
     std::string startScript(const std::string& script, const std::string& names, const std::string& arguments) {
         const std::string why = MakeLoopbackCertificate(m_folder, names);
         if (!why.empty()) return why;
         std::filesystem::create_directories(root());
-        const std::string command = PythonProgram() + " '" + std::string(TSR_FIXTURES_DIR) + "/cloud/" + script +
-                                    "' --lifetime 90 --root '" + root() + "' --log '" +
+        const std::string command = "exec " + PythonProgram() + " '" + std::string(TSR_FIXTURES_DIR) + "/cloud/" +
+                                    script + "' --lifetime " + std::to_string(kLifetimeSeconds) + " --parent " +
+                                    std::to_string(getpid()) + " --root '" + root() + "' --log '" +
                                     m_folder.native("requests.log") + "' --cert '" + m_folder.native("cert.pem") +
                                     "' --key '" + m_folder.native("key.pem") + "' " + arguments;
         m_pipe = popen(command.c_str(), "r");
@@ -161,6 +168,7 @@ public:
         m_pipe = nullptr;
     }
     int port() const { return m_port; }
+    int pid() const { return m_pid; }
     std::string root() const { return m_folder.native("tree"); }
     std::string certificate() const { return m_folder.native("cert.pem"); }
     const TemporaryFolder& folder() const { return m_folder; }

@@ -1,6 +1,6 @@
 // The storage item and the storage-service contract: full names, publishing a listed folder, the
 // local copies' names and removal, copy names, failures reported through the error pair, the
-// finishing operations, and reachability.
+// finishing operations, reachability, and leaving a file list a second after its listing failed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +12,9 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/CloudSortHelper.h"
 #include "CloudSDK/Services/StorageService.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -341,5 +344,49 @@ TEST(StorageService, ReachableAsksForTheHostName) {
         SCOPED_TRACE(c.host);
         service->host = c.host;
         EXPECT_EQ(service->reachable(), c.reachable);
+    }
+}
+
+// A failed listing leaves its level a second later. The failure comes from a worker thread, so it
+// may come after the person has gone back to the first screen, or gone back and opened another
+// level: then there is nothing to leave, and nothing may be left waiting on the run loop (a later
+// screen's tests found it there, or the person's new level was taken away).
+TEST(StorageService, AFailedListingLeavesOnlyTheLevelOnTopWhenItCame) {
+    struct Case {
+        const char* name;
+        int levelsWhenItCame;  // above the first screen
+        bool backAndAnotherLevelWithinTheSecond;
+        bool askedTwice;
+        bool serviceGoneWithinTheSecond;
+        size_t screensAfter;
+    } cases[] = {
+        {"only the first screen", 0, false, false, false, 1},
+        {"a level", 1, false, false, false, 1},
+        {"back and another level within the second", 1, true, false, false, 2},
+        {"two failures, two levels", 2, false, true, false, 2},
+        {"the account gone within the second", 1, false, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessClock clock;
+        RunLoop::mainRunLoop().runUntilIdle();
+        ASSERT_FALSE(RunLoop::mainRunLoop().hasPendingWork()) << "an earlier test left work on the main run loop";
+        Ref<StorageService> service = make<StorageService>();
+        const Ref<UINavigationController> navigation = make<UINavigationController>(make<UIViewController>());
+        for (int level = 0; level < c.levelsWhenItCame; ++level)
+            navigation->pushViewControllerAnimated(make<UIViewController>(), false);
+        service->setNavigationController(navigation.get());
+        service->popFileListControllerWithDelay();
+        if (c.askedTwice) service->popFileListControllerWithDelay();
+        EXPECT_EQ(RunLoop::mainRunLoop().hasPendingWork(), c.levelsWhenItCame > 0);
+        clock.advance(0.5);
+        if (c.backAndAnotherLevelWithinTheSecond) {
+            navigation->popViewControllerAnimated(false);
+            navigation->pushViewControllerAnimated(make<UIViewController>(), false);
+        }
+        if (c.serviceGoneWithinTheSecond) service = nullptr;
+        clock.advance(1);
+        EXPECT_EQ(navigation->viewControllers().size(), c.screensAfter);
+        EXPECT_FALSE(RunLoop::mainRunLoop().hasPendingWork());
     }
 }

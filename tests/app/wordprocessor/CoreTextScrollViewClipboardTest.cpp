@@ -508,7 +508,7 @@ TEST(DocViewEditMenu, ASectionBreakAfterATableStaysOnTheTablesPage) {
         ASSERT_TRUE(doc ? DOCReaderWriter::DocumentToDOCFile(s.document.get(), path.get(), nullptr, nullptr)
                         : DOCXReaderWriter::DocumentToDOCXFile(s.document.get(), path.get(), nullptr, nullptr));
         const testing::ToolRun convert = testing::RunShell(
-            "soffice -env:UserInstallation=file://" + folder.native("profile") +
+            "timeout -k 10 600 soffice -env:UserInstallation=file://" + folder.native("profile") +
             " --headless --convert-to pdf --outdir '" + folder.native("pdf") + "' '" + folder.native(saved) + "'");
         ASSERT_EQ(convert.status, 0) << convert.output;
         const std::vector<std::string> sizes =
@@ -613,7 +613,7 @@ void turnADocParagraphAndBack(const std::string& fixture, bool libreOffice) {
     testing::WriteFileBytes(folder.native("reference.docx"),
                             testing::ReadFileBytes(testing::FixturePath("docview/direction/rtl_reference.docx")));
     const testing::ToolRun convert =
-        testing::RunShell("soffice -env:UserInstallation=file://" + folder.native("profile") +
+        testing::RunShell("timeout -k 10 600 soffice -env:UserInstallation=file://" + folder.native("profile") +
                           " --headless --convert-to fodt --outdir '" + folder.native("fodt") + "' '" +
                           folder.native("turned.doc") + "' '" + folder.native("reference.docx") + "'");
     ASSERT_EQ(convert.status, 0) << convert.output;

@@ -216,7 +216,7 @@ TEST_P(DocViewClipboardEndToEnd, ScriptedRunsSaveWhatWasPasted) {
     std::string files;
     for (const Saved& s : saved) files += " '" + folder.native(s.stem + ".doc") + "'";
     const testing::ToolRun convert =
-        testing::RunShell("soffice -env:UserInstallation=file://" + folder.native("profile") +
+        testing::RunShell("timeout -k 10 600 soffice -env:UserInstallation=file://" + folder.native("profile") +
                           " --headless --convert-to fodt --outdir '" + folder.native("fodt") + "'" + files);
     ASSERT_EQ(convert.status, 0) << convert.output;
     std::string exports;

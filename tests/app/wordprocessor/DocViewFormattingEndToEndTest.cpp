@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
@@ -220,7 +220,7 @@ TEST(DocViewFormattingEndToEnd, AScriptedRunSavesWhatItSet) {
     for (const FormattingFixture& fixture : fixtures)
         files += " '" + folder.native(std::string("saved-") + fixture.file + ".doc") + "'";
     const testing::ToolRun soffice = testing::RunShell(
-        "soffice -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice -env:UserInstallation=file://" + folder.native("profile") +
         " --headless --convert-to 'docx:MS Word 2007 XML' --outdir '" + folder.native("lo") + "'" + files);
     ASSERT_EQ(soffice.status, 0) << soffice.output;
     for (const FormattingFixture& fixture : fixtures) {

@@ -291,7 +291,7 @@ TEST(DocViewTouchRuns, WhatTheFingersSelectIsWhatTheLetterReplaces) {
         for (const SavedCopy& each : saved)
             if (each.binary) binaries += " '" + folder.native(each.name + ".doc") + "'";
         const testing::ToolRun converted = testing::RunShell(
-            "soffice -env:UserInstallation=file://" + folder.native("profile") +
+            "timeout -k 10 600 soffice -env:UserInstallation=file://" + folder.native("profile") +
             " --headless --convert-to 'docx:MS Word 2007 XML' --outdir '" + folder.native("lo") + "'" + binaries);
         ASSERT_EQ(converted.status, 0) << converted.output;
     }

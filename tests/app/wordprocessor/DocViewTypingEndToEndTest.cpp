@@ -269,7 +269,7 @@ TEST(DocViewTypingEndToEnd, ScriptedRunsSaveWhatWasTyped) {
     std::string files;
     for (const SavedDoc& saved : savedDocs) files += " '" + folder.native(saved.stem + ".doc") + "'";
     const testing::ToolRun soffice = testing::RunShell(
-        "soffice -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice -env:UserInstallation=file://" + folder.native("profile") +
         " --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("txt") + "'" + files);
     ASSERT_EQ(soffice.status, 0) << soffice.output;
     for (const SavedDoc& saved : savedDocs) {

@@ -8,6 +8,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 
 namespace tsr {
 namespace {
@@ -162,6 +163,45 @@ TEST(TypedFormulaTest, ConventionsOtherSpreadsheetsRelyOn) {
         Ref<String> shown = cell->newValue(nullptr, false, nullptr, row, 4, &valueError);
         ASSERT_TRUE(shown) << typed;
         EXPECT_EQ(shown->toUTF8(), String::literal(c.shown)->toUTF8()) << typed;
+    }
+}
+
+// What the grid and cat show of a formula whose result is a date, a time or a day count: a date
+// plus a time is that moment, not its time alone; two times of day are a time; a number format
+// the cell was given shows the serial with its places (0 means none set: the result's own form).
+TEST(TypedFormulaTest, DateAndTimeResultsShowAsWhatTheyAre) {
+    struct ResultCase {
+        const char16_t* typed;
+        int32_t decimals;  // a number format of that many places set on the cell, or -1
+        const char16_t* shown;
+    };
+    const ResultCase cases[] = {
+        {u"=DATE(2020,1,31)+TIME(10,30,0)", -1, u"1/31/20, 10:30 AM"},
+        {u"=TIME(10,30,0)+DATE(2020,1,31)", -1, u"1/31/20, 10:30 AM"},
+        {u"=TIME(10,30,0)+TIME(1,0,0)", -1, u"11:30 AM"},
+        {u"=DATE(2020,3,1)-DATE(2020,1,31)", -1, u"30"},
+        {u"=TIME(10,30,0)*2", -1, u"0.875"},
+        {u"=DATE(2020,1,31)+2", -1, u"2/2/20"},
+        {u"=DATE(2020,1,31)+TIME(10,30,0)", 2, u"43861.44"},
+        {u"=TIME(10,30,0)+TIME(1,0,0)", 3, u"0.479"},
+        {u"=DATE(2020,1,31)", 2, u"43861.00"},
+        {u"=DATE(2020,1,31)+2", 1, u"43863.0"},
+    };
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(u"S"_s);
+    uint32_t row = 0;
+    for (const ResultCase& c : cases) {
+        const std::string typed = String::literal(c.typed)->toUTF8();
+        WorksheetError error;
+        sheet->SetCellValue(0, row, String::literal(c.typed), &error);
+        if (c.decimals >= 0) {
+            sheet->SetCellDisplayType(0, row, CellFormat::DisplayTypeNumber);
+            sheet->SetCellDecimalPlaces(0, row, c.decimals);
+        }
+        Ref<String> shown = sheet->GetCellValue(0, row);
+        ASSERT_TRUE(shown) << typed;
+        EXPECT_EQ(shown->toUTF8(), String::literal(c.shown)->toUTF8()) << typed << " places " << c.decimals;
+        ++row;
     }
 }
 

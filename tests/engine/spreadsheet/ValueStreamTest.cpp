@@ -315,7 +315,7 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
     };
     bool ok = true;
     // Kinds outside the table, and the old remainder kind in a current stream.
-    for (int32_t kind : {13, 22, -1, 1000, Node::NodeOldRemainder}) {
+    for (int32_t kind : {13, 23, -1, 1000, Node::NodeOldRemainder}) {
         Read(formulaCell(kind, twoEmpty), &ok);
         EXPECT_FALSE(ok) << kind;
     }

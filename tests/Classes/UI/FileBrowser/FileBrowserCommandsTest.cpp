@@ -303,9 +303,10 @@ TEST_F(FileBrowserCommands, NewDocumentsAndFoldersThroughTheDialogs) {
     // LibreOffice opens the new document and presentation: each makes a PDF of one page.
     if (HaveCommand("soffice") && HaveCommand("pdfinfo")) {
         TemporaryFolder converted;
-        const ToolRun run = RunShell("cd '" + converted.native("") + "' && soffice -env:UserInstallation=file://" +
-                                     converted.native("profile") + " --headless --convert-to pdf '" + folder +
-                                     "/Letter.doc' '" + folder + "/Talk.ppt' >/dev/null 2>&1");
+        const ToolRun run =
+            RunShell("cd '" + converted.native("") + "' && timeout -k 10 600 soffice -env:UserInstallation=file://" +
+                     converted.native("profile") + " --headless --convert-to pdf '" + folder + "/Letter.doc' '" +
+                     folder + "/Talk.ppt' >/dev/null 2>&1");
         ASSERT_EQ(run.status, 0) << run.output;
         for (const char* pdf : {"Letter.pdf", "Talk.pdf"}) {
             SCOPED_TRACE(pdf);

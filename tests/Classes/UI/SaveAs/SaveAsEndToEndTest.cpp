@@ -66,9 +66,9 @@ std::string SaveWorkbookAsThroughTheForm(HeadlessHost& host, TemporaryFolder& do
 
 // LibreOffice's own export of the fixture workbook into the folder; its path.
 std::string LibreOfficeExport(TemporaryFolder& office, const std::string& filter, const char* extension) {
-    const ToolRun converted =
-        RunShell("HOME='" + office.path().string() + "' soffice --headless --convert-to '" + filter + "' --outdir '" +
-                 office.path().string() + "' '" + FixturePath("editor/base/plain.xlsx") + "' >/dev/null 2>&1");
+    const ToolRun converted = RunShell(
+        "HOME='" + office.path().string() + "' timeout -k 10 600 soffice --headless --convert-to '" + filter +
+        "' --outdir '" + office.path().string() + "' '" + FixturePath("editor/base/plain.xlsx") + "' >/dev/null 2>&1");
     EXPECT_EQ(converted.status, 0) << converted.output;
     return office.native(std::string("plain.") + extension);
 }

@@ -16,6 +16,7 @@
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/RecordingContext.h"
+#include "platform/text/ShapedPieces.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
 namespace tsr {
@@ -561,6 +562,94 @@ TEST_F(GridDrawingTest, ALongLineDrawsOnlyWhatCanShow) {
         }
         EXPECT_GE(cells, 3u);
     }
+}
+
+// A sheet fitted to its page is shown smaller the more rows it has, so the page's right edge lies
+// further across it. A long line beside a full cell was first cut at that edge and measured that
+// far: twice the rows, four times the characters shaped. Cut where its neighbour stops it, the
+// work follows the rows. Counted as characters given to the shaper, not as time.
+TEST_F(GridDrawingTest, ALongLineBesideAFullCellIsShapedAsFarAsItsCellWhateverTheRows) {
+    std::u16string line;
+    for (int i = 0; line.size() < 200000; ++i) line += std::u16string(32, char16_t(u"fIdrLGOpe"[i % 9]));
+    const Ref<String> shared = String::create(line);
+    const Ref<String> beside = String::literal(u"x");
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    std::vector<uint64_t> shaped;
+    uint32_t filled = 0;
+    for (uint32_t rows : {200u, 400u}) {
+        for (; filled < rows; ++filled) {
+            sheet->SetCellValue(0, filled, shared.get(), nullptr);
+            sheet->SetCellValue(1, filled, beside.get(), nullptr);
+        }
+        const uint64_t before = text::UnitsShapedSoFar();
+        const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+        ASSERT_EQ(printed.pages, 1);
+        shaped.push_back(text::UnitsShapedSoFar() - before);
+        size_t cells = 0;
+        for (const GridDrawn::Text& text : printed.drawn[0].texts()) cells += text.text.rfind("ffff", 0) == 0;
+        EXPECT_EQ(cells, size_t(rows));
+    }
+    SCOPED_TRACE(::testing::Message() << shaped[0] << " then " << shaped[1] << " characters shaped");
+    ASSERT_GT(shaped[0], 0u);
+    EXPECT_LE(double(shaped[1]), 2.2 * double(shaped[0]));
+    // A cell 64 points wide, however small the page shows it, needs no more than a few of the
+    // shaper's first cuts.
+    EXPECT_LT(shaped[1], 400u * 1024u);
+}
+
+// A long line's cut is remembered for the next cell of the same text: a cell of another text,
+// even one that starts the same, is cut by its own widths. Narrow and wide lines in turn down a
+// column, the wide ones the narrow text's first units and then wide letters.
+TEST_F(GridDrawingTest, ALongLineIsCutByItsOwnTextNotTheLastOnesCut) {
+    const Ref<String> narrow = String::create(std::u16string(200000, u'i'));
+    const Ref<String> wide = String::create(std::u16string(8, u'i') + std::u16string(200000, u'W'));
+    for (uint32_t row = 0; row < 12; ++row) sheet->SetCellValue(0, row, (row % 2 ? wide : narrow).get(), nullptr);
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridDrawn onScreen = draw();
+    std::vector<size_t> narrowLengths, wideLengths;
+    for (const GridDrawn::Text& text : onScreen.texts()) {
+        if (text.text.rfind("iiii", 0) != 0) continue;
+        (text.text.find('W') == std::string::npos ? narrowLengths : wideLengths).push_back(text.text.size());
+    }
+    ASSERT_EQ(narrowLengths.size(), 6u);
+    ASSERT_EQ(wideLengths.size(), 6u);
+    EXPECT_EQ(*std::min_element(narrowLengths.begin(), narrowLengths.end()),
+              *std::max_element(narrowLengths.begin(), narrowLengths.end()));
+    EXPECT_EQ(*std::min_element(wideLengths.begin(), wideLengths.end()),
+              *std::max_element(wideLengths.begin(), wideLengths.end()));
+    EXPECT_GT(narrowLengths[0], wideLengths[0]);
+}
+
+// A page lays out no more cell text than the page may hold, and says so; a page within it says
+// nothing. A sheet fitted to its page shows a spilling text further across the sheet the more
+// rows it has, so a small package can ask a page for billions of glyphs.
+TEST_F(GridDrawingTest, APrintedPageLaysOutNoMoreTextThanItMayHold) {
+    std::u16string line;
+    for (int i = 0; line.size() < 200000; ++i) line += std::u16string(32, char16_t(u"fIdrLGOpe"[i % 9]));
+    const Ref<String> shared = String::create(line);
+    for (uint32_t row = 0; row < 60; ++row) sheet->SetCellValue(0, row, shared.get(), nullptr);
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const auto printedCharacters = [&](const GridPrinted& printed) {
+        size_t characters = 0, cells = 0;
+        for (const GridDrawn::Text& text : printed.drawn[0].texts()) {
+            if (text.text.rfind("ffff", 0) != 0) continue;
+            characters += text.text.size();
+            ++cells;
+        }
+        return std::pair{characters, cells};
+    };
+    const GridPrinted whole = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    EXPECT_FALSE(grid->printPageTextLeftOut());
+    const auto [wholeCharacters, wholeCells] = printedCharacters(whole);
+    EXPECT_EQ(wholeCells, 60u);
+    grid->setPrintPageTextMost(wholeCharacters / 2);
+    const GridPrinted cut = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    EXPECT_TRUE(grid->printPageTextLeftOut());
+    const auto [cutCharacters, cutCells] = printedCharacters(cut);
+    EXPECT_LE(cutCharacters, wholeCharacters / 2);
+    EXPECT_GT(cutCells, 0u);
+    EXPECT_LT(cutCells, 60u);
+    grid->setPrintPageTextMost(GridView::kPrintPageTextMost);
 }
 
 // The same for a right-aligned line, drawn back from its right edge (its end shows). A wrapped

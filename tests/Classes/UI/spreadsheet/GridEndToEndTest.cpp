@@ -296,7 +296,7 @@ TEST_F(GridEndToEndTest, ScriptedEditsSurviveASaveAsOthersReadIt) {
     // LibreOffice's reading of the same file: the first sheet as comma-separated values.
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     testing::ToolRun run =
-        testing::RunShell("cd '" + folder.native("") + "' && soffice -env:UserInstallation=file://" +
+        testing::RunShell("cd '" + folder.native("") + "' && timeout -k 10 600 soffice -env:UserInstallation=file://" +
                           folder.native("profile") + " --headless --convert-to csv edited.xlsx >/dev/null");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::vector<std::string>> rows = testing::ParseCSVTable(folder.read("edited.csv"));

@@ -3,9 +3,14 @@
 // headless host's clock.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Classes/UI/spreadsheet/EditFormulaViewController.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "platform/ui/UIApplication.h"
 #include "tests/Classes/UI/spreadsheet/SheetEditorHarness.h"
 
 namespace tsr::testing {
@@ -81,6 +86,65 @@ TEST(GridTouch, DoubleTapEditsTheCellAndTripleTapOpensTheFormulaScreen) {
     ASSERT_NE(h.editor->formulaScreen()->formulaText(), nullptr);
     EXPECT_EQ(h.editor->formulaScreen()->formulaText()->toUTF8(), "42");
     EXPECT_FALSE(h.grid->bSelectionActive());
+}
+
+// A link's cell is selected by its first tap like any other; a tap on it while it is the selection
+// follows the link once no second tap has come, through the application's URL opening. Web and
+// mail addresses only: a cell's text comes with the workbook and must not run a local file or a
+// program. A double tap on the selected link edits it and follows nothing.
+TEST(GridTouch, ATapOnTheSelectedLinkCellFollowsWebAndMailLinks) {
+    SheetEditorHarness h;
+    std::vector<std::string> opened;
+    UIApplication::sharedApplication()->setURLHandler([&](const String* url, bool open) {
+        if (open) opened.push_back(url->toUTF8());
+        return true;
+    });
+    WorksheetError error;
+    h.sheet->SetCellValue(2, 5, String::literal(u"http://example.org/from-a-cell").get(), &error);
+    const struct {
+        const char16_t* content;
+        const char* opens;  // "" for nothing
+    } cases[] = {
+        {u"=HYPERLINK(\"https://example.com/a?b=1\",\"Example\")", "https://example.com/a?b=1"},
+        {u"=HYPERLINK(\"MAILTO:someone@example.com\")", "MAILTO:someone@example.com"},
+        {u"=HYPERLINK(C6,\"From C6\")", "http://example.org/from-a-cell"},
+        {u"=HYPERLINK(\"file:///etc/passwd\",\"A file\")", ""},
+        {u"=HYPERLINK(\"javascript:alert(1)\",\"Script\")", ""},
+        {u"=HYPERLINK(\"/usr/bin/xterm\")", ""},
+        {u"=HYPERLINK(\"https://example.com/a b\")", ""},
+        {u"https://example.com/typed-as-text", ""},
+        {u"=IFERROR(1/0,HYPERLINK(\"https://example.com\"))", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String::literal(c.content)->toUTF8());
+        opened.clear();
+        h.sheet->SetCellValue(1, 1, String::literal(c.content).get(), &error);
+        h.host.runUntilIdle();
+        h.tap(h.cell(5, 5));
+        h.tap(h.cell(1, 1));
+        h.host.advance(1);
+        EXPECT_TRUE(opened.empty()) << "the first tap only selects";
+        EXPECT_TRUE(RegionIs(h.selection(), GridRegionMake(1, 1, 1, 1, false, false)));
+        h.tap(h.cell(1, 1));
+        EXPECT_TRUE(opened.empty()) << "nothing before the double-tap time has passed";
+        h.host.advance(1);
+        if (*c.opens) EXPECT_EQ(opened, std::vector<std::string>{c.opens});
+        else EXPECT_TRUE(opened.empty());
+    }
+    // A double tap on the selected link edits the cell instead.
+    h.sheet->SetCellValue(1, 1, String::literal(u"=HYPERLINK(\"https://example.com/\",\"E\")").get(), &error);
+    opened.clear();
+    h.tap(h.cell(5, 5));
+    h.tap(h.cell(1, 1));
+    h.host.advance(1);
+    h.host.tap(h.cell(1, 1));
+    h.host.advance(0.1);
+    h.host.tap(h.cell(1, 1));
+    h.host.advance(1);
+    EXPECT_TRUE(h.editor->formulaBarView()->focused());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(h.grid->linkFollowPending());
+    UIApplication::sharedApplication()->setURLHandler(nullptr);
 }
 
 TEST(GridTouch, HoldSelectsFromTheLastTapAndActivates) {

@@ -301,8 +301,9 @@ TEST_F(SheetClipboardEndToEnd, AScriptedSessionSavesAsOthersReadIt) {
 
     // LibreOffice recalculates the first sheet and writes what it shows.
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    const ToolRun run = RunShell("cd '" + folder.native("") + "' && soffice -env:UserInstallation=file://" +
-                                 folder.native("profile") + " --headless --convert-to csv figures.xlsx >/dev/null");
+    const ToolRun run =
+        RunShell("cd '" + folder.native("") + "' && timeout -k 10 600 soffice -env:UserInstallation=file://" +
+                 folder.native("profile") + " --headless --convert-to csv figures.xlsx >/dev/null");
     ASSERT_EQ(run.status, 0) << run.output;
     const CSVTable rows = ParseCSVTable(folder.read("figures.csv"));
     Worksheet* sheet = bookA->FindWorksheetByIndex(0);

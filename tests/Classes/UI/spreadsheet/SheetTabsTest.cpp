@@ -497,11 +497,12 @@ TEST(WorkSheetSheets, TabsDriveTheWorkbookAndTheSavedFileKeepsEverySheet) {
     std::filesystem::create_directories(on.folder.native("lo"));
     std::filesystem::copy_file(on.item->filename()->toUTF8(), on.folder.native("lo/saved.xlsx"));
     std::filesystem::copy_file(FixturePath("sheet-editor/sheets/four-sheets.xlsx"), on.folder.native("lo/source.xlsx"));
-    const ToolRun export_ = RunShell(
-        "cd '" + on.folder.native("lo") +
-        "' && timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + on.folder.native("profile") +
-        " --convert-to 'csv:Text - txt - csv "
-        "(StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' saved.xlsx source.xlsx 2>&1");
+    const ToolRun export_ =
+        RunShell("cd '" + on.folder.native("lo") +
+                 "' && timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" +
+                 on.folder.native("profile") +
+                 " --convert-to 'csv:Text - txt - csv "
+                 "(StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' saved.xlsx source.xlsx 2>&1");
     ASSERT_EQ(export_.status, 0) << export_.output;
     for (const char* name : {"Costs", "Pictures", "Sales", "Notes"}) {
         const std::string saved = on.folder.read(std::string("lo/saved-") + name + ".csv");

@@ -442,9 +442,10 @@ TEST(ReviewingEditor, ALibreOfficeReviewInBothFormatsIsReadBackAsReviewed) {
         std::filesystem::copy_file(h.path(), kept.native("accepted.doc"));
     }
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed: the .doc copies were not read back";
-    const ToolRun converted = RunShell("soffice -env:UserInstallation=file://" + kept.native("profile") +
-                                       " --headless --convert-to fodt --outdir '" + kept.native("lo") + "' '" +
-                                       kept.native("reviewed.doc") + "' '" + kept.native("accepted.doc") + "'");
+    const ToolRun converted =
+        RunShell("timeout -k 10 600 soffice -env:UserInstallation=file://" + kept.native("profile") +
+                 " --headless --convert-to fodt --outdir '" + kept.native("lo") + "' '" + kept.native("reviewed.doc") +
+                 "' '" + kept.native("accepted.doc") + "'");
     ASSERT_EQ(converted.status, 0) << converted.output;
     const ToolRun reviewed = RunPythonChecker(reader + " '" + kept.native("lo/reviewed.fodt") + "'");
     ASSERT_EQ(reviewed.status, 0) << reviewed.output;

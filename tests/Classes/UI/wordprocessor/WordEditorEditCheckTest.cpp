@@ -2,24 +2,24 @@
 // edits: a seeded script of text typed and Return pressed through the keys, stretches selected by
 // Shift and the arrows and deleted by Backspace, bold, italic, size and alignment set through the
 // tablet's format bar and its font popover or the phone's menus and docked font picker, stretches
-// (within a paragraph or over its marks) copied and pasted through the page's edit menu, tables and
-// pictures put in through the insert chooser (its tables page, and its media page as the photo
-// library hands a picture on), undo and redo through the bar's control or the menu's entries, and
-// saves through the save control's sheet or the menu's entry, now and then Save As through its form
-// under a new name, which the later saves go to. The .docx form edits a python-docx document on a
-// tablet, the .doc form a LibreOffice one on a phone. The script keeps its own record of every
-// character and its bold, italic and size, every paragraph's alignment and which paragraphs are a
-// table's: what it set is known, what it typed is not (typing takes its neighbour's look), pasted
-// text keeps the look it was copied with (a paragraph a pasted mark ends takes the copied one's
-// formatting, so its alignment is not known), a table's empty cells and a picture's anchor are
-// known by their place (the picture floats where its page shows it, so its anchor's place is read
-// from the editor), and the rest stands as the editor read it at opening. The script edits around
-// its tables, never in them. After each edit the editor's document must hold the record, every save
-// read back by our reader must too, and every Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by
-// python-docx, the body's text and looks, or by the .doc piece-table reader, text only
-// (tests/fixtures/editcheck/read_saves.py). TSR_EDIT_CHECK_EDITS asks for more edits,
-// TSR_EDIT_CHECK_SEED for another seed, TSR_EDIT_CHECK_FORM (".docx" or ".doc") for that form
-// alone.
+// (within a paragraph, over its marks, or a paragraph whole with its mark) copied and pasted
+// through the page's edit menu, tables and pictures put in through the insert chooser (its tables
+// page, and its media page as the photo library hands a picture on), undo and redo through the
+// bar's control or the menu's entries, and saves through the save control's sheet or the menu's
+// entry, now and then Save As through its form under a new name, which the later saves go to. The
+// .docx form edits a python-docx document on a tablet, the .doc form a LibreOffice one on a phone.
+// The script keeps its own record of every character and its bold, italic and size, every
+// paragraph's alignment and which paragraphs are a table's: what it set is known, what it typed is
+// not (typing takes its neighbour's look), pasted text keeps the look it was copied with (a
+// paragraph a pasted mark ends takes the copied one's formatting, so its alignment is not known), a
+// table's empty cells and a picture's anchor are known by their place (the picture floats where its
+// page shows it, so its anchor's place is read from the editor), and the rest stands as the editor
+// read it at opening. The script edits around its tables, never in them. After each edit the
+// editor's document must hold the record, every save read back by our reader must too, and every
+// Nth save (TSR_EDIT_CHECK_READ_EVERY) is read by python-docx, the body's text and looks, or by the
+// .doc piece-table reader, text only (tests/fixtures/editcheck/read_saves.py). TSR_EDIT_CHECK_EDITS
+// asks for more edits, TSR_EDIT_CHECK_SEED for another seed, TSR_EDIT_CHECK_FORM (".docx" or
+// ".doc") for that form alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +38,7 @@
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/foundation/FontPicker.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -453,13 +454,18 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
                     *to = end;
                 };
-                // A stretch that may run over paragraph marks, never into a table. It does not end
-                // with a mark: the clipboard data keeps no mark after the last paragraph copied.
+                // A stretch that may run over paragraph marks, never into a table; a fourth of them
+                // a paragraph whole, from its start through its mark (the last one's stays).
                 auto selectAcross = [&](size_t* from, size_t* to) {
                     *from = somewhere();
                     size_t end = *from;
-                    for (uint64_t n = 1 + random() % 24; n > 0 && end < editable && !inTable(end); --n) ++end;
-                    while (end > *from && record.text[end - 1] == u'\r') --end;
+                    if (random() % 4 == 0) {
+                        while (*from > 0 && record.text[*from - 1] != u'\r' && record.text[*from - 1] != kRowMark)
+                            --*from;
+                        end = std::min(record.text.find(u'\r', *from) + 1, editable);
+                    } else {
+                        for (uint64_t n = 1 + random() % 24; n > 0 && end < editable && !inTable(end); --n) ++end;
+                    }
                     on.caretAt(*from);
                     for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
                     *to = end;
@@ -746,14 +752,16 @@ std::vector<std::string> pastedStyleLines(const std::string& path) {
 // paragraph's style and alignment, and the one holding the text after the caret keeps its own, in
 // the editor's document, in our reading of the save and in python-docx's (of LibreOffice's
 // conversion for the .doc). The copied paragraphs are aligned through the editor first, so that
-// their formatting differs from the target's, whose style differs from the last copied one's.
+// their formatting differs from the target's, whose style differs from the last copied one's. A
+// paragraph copied whole, its mark included, and pasted at another's start is a paragraph of its
+// own in its own style before the one pasted into.
 TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheTextAfterTheCaret) {
     struct PasteCase {
         WordEditCase form;
-        const char16_t* from;  // the copy starts at it, inside a paragraph
-        const char16_t* to;  // and ends after it, inside the next paragraph
+        const char16_t* from;  // the copy starts at it, inside or at the start of a paragraph
+        const char16_t* to;  // and ends after it, inside the next paragraph or after a mark
         const char16_t* into;  // the caret goes right before it
-        const char* was;  // the style line of the paragraph pasted into
+        const char* was;  // the style line of the paragraph pasted into, or null: the last line
         const char* first;  // the two lines it becomes
         const char* second;
     };
@@ -772,9 +780,25 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
          "Heading 1 | -",
          "Normal | -",
          "Heading 1 | -"},
+        {{".docx", "docx/pd_styles.docx", HeadlessHost::kTabletSize},
+         u"Quoted text",
+         u"upright here.\r",
+         u"After the table",
+         "Normal | - Tessary Term",
+         "Tessary Quote | -",
+         "Normal | - Tessary Term"},
+        {{".doc", "docx/lo_package.doc", HeadlessHost::kPhoneSize},
+         u"Package tests",
+         u"tests\r",
+         u"The end.",
+         nullptr,
+         // The document records its changes: the pasted words are an insertion, whose runs
+         // python-docx leaves out.
+         "Heading 1 |",
+         "Normal | -"},
     };
     for (const PasteCase& c : cases) {
-        SCOPED_TRACE(c.form.name);
+        SCOPED_TRACE(std::string(c.form.name) + ", " + wordUTF8(c.from));
         WordCheckEditor on(c.form);
         ASSERT_NE(on.document(), nullptr);
         const std::u16string text = wordRecordOf(on.document()).text;
@@ -827,8 +851,10 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
             continue;
         }
         // The target's line (its style's and runs' names are found on no other paragraph).
-        ASSERT_EQ(std::count(original.begin(), original.end(), c.was), 1) << c.was;
-        const size_t line = size_t(std::find(original.begin(), original.end(), c.was) - original.begin());
+        ASSERT_FALSE(original.empty());
+        if (c.was) ASSERT_EQ(std::count(original.begin(), original.end(), c.was), 1) << c.was;
+        const size_t line =
+            c.was ? size_t(std::find(original.begin(), original.end(), c.was) - original.begin()) : original.size() - 1;
         original[line] = c.first;
         original.insert(original.begin() + std::ptrdiff_t(line + 1), c.second);
         EXPECT_EQ(pastedStyleLines(saved), original);
@@ -882,6 +908,126 @@ TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFo
     }
 }
 
+// The caret on a table row's end mark, where the text input's selection can put it (the check's
+// caret came there after an undo): the mark takes no text, so the caret stands at the end of the
+// row's last cell, where it is drawn, and what is typed, pasted or broken there goes into that
+// cell, and Backspace takes the cell's last character, in the editor's document and in our
+// reading of the save. The editor did none of it.
+TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
+    const WordEditCase forms[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
+    };
+    for (const WordEditCase& form : forms) {
+        SCOPED_TRACE(form.name);
+        WordCheckEditor on(form);
+        ASSERT_NE(on.document(), nullptr);
+        const size_t start = wordRecordOf(on.document()).text.find(u"Filler line 24");
+        ASSERT_NE(start, std::u16string::npos);
+        on.caretAt(start);
+        on.insertTable(2, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        WordRecord expected = wordRecordOf(on.document());
+        const size_t word = expected.text.find(u"Filler line 24");
+        ASSERT_NE(word, std::u16string::npos);
+        // The second row's mark, then the first's: each edit moves the marks after it.
+        const size_t first = expected.text.find(kRowMark, start);
+        const size_t second = expected.text.find(kRowMark, first + 1);
+        ASSERT_LT(second, word);
+        ASSERT_EQ(expected.text[second - 1], u'\r');
+        ASSERT_TRUE(expected.tabled[wordParagraphAt(expected, second - 1)]);
+        on.select(uint32_t(word + 7), uint32_t(word + 11));
+        on.menuAction("copy:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(second);
+        ASSERT_TRUE(on.host.insertText(u"typed"));
+        on.host.runUntilIdle();
+        wordInsert(expected, second - 1, u"typed");
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "typed";
+        on.caretAt(second + 5);
+        on.key("Backspace");
+        wordErase(expected, second + 3, second + 4);
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "deleted backward";
+        on.caretAt(first);
+        on.menuAction("paste:");
+        ASSERT_FALSE(HasFatalFailure());
+        wordInsert(expected, first - 1, u"line");
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "pasted";
+        on.caretAt(first + 4);
+        on.key("Return");
+        ASSERT_TRUE(on.host.insertText(u"after"));
+        on.host.runUntilIdle();
+        wordInsert(expected, first + 3, u"\rafter");
+        const WordRecord held = wordRecordOf(on.document());
+        EXPECT_EQ(held.text, expected.text) << "broken";
+        EXPECT_EQ(held.tabled, expected.tabled) << "broken";
+        on.save();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
+        Ref<Data> data = Data::create(bytes.data(), bytes.size());
+        Ref<Document1> read = form.name == std::string(".doc")
+                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
+                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        ASSERT_NE(read, nullptr);
+        const WordRecord again = wordRecordOf(read.get());
+        EXPECT_EQ(again.text, expected.text) << "read back";
+        EXPECT_EQ(again.tabled, expected.tabled) << "read back";
+    }
+}
+
+// A paste that makes the document a page longer, at its end, so that the new page comes on
+// screen below the displayed one: the new page has its page view (the count of pages the paste
+// takes left its slot empty, a blank on screen), and a table put in through the insert chooser at a
+// caret on it goes in (it went nowhere: the chooser finds no page view to act on). The check met
+// this on the phone after tables, breaks and a paste had brought the text to the page's end.
+TEST(WordEditorEditCheck, APageAPasteAddsIsShownAndTakesATableAtItsCaret) {
+    struct GrowCase {
+        WordEditCase form;
+        int paragraphs;  // copied whole and pasted at the end
+    };
+    const GrowCase cases[] = {
+        {{".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize}, 10},
+        {{".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize}, 10},
+    };
+    for (const GrowCase& c : cases) {
+        SCOPED_TRACE(c.form.name);
+        WordCheckEditor on(c.form);
+        ASSERT_NE(on.document(), nullptr);
+        DocumentInfo* info = on.page()->documentInfo();
+        const int pages = info->GetPageCount();
+        const std::u16string text = wordRecordOf(on.document()).text;
+        const size_t from = text.find(u"Filler line 30");
+        ASSERT_NE(from, std::u16string::npos);
+        size_t to = from;
+        for (int k = 0; k < c.paragraphs; ++k) to = text.find(u'\r', to) + 1;
+        on.caretAt(from);
+        for (size_t k = from; k < to; ++k) on.key("Shift+Right");
+        on.menuAction("copy:");
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(text.size() - 1);
+        on.menuAction("paste:");
+        ASSERT_FALSE(HasFatalFailure());
+        const std::u16string before = wordRecordOf(on.document()).text;
+        ASSERT_EQ(before.size(), text.size() + (to - from));
+        ASSERT_EQ(info->GetPageCount(), pages + 1);
+        const float top = on.page()->contentOffset().y, added = on.page()->YFromPage(pages);
+        ASSERT_LT(added, top + on.page()->frame().size.height) << "the new page is on screen";
+        EXPECT_NE(on.page()->GetPageViewFromPageInfo(info->GetPageInfo(pages)), nullptr) << "and has its view";
+        // A caret at the end of the last paragraph, on the new page.
+        const size_t at = before.size() - 1;
+        on.caretAt(at);
+        CoreTextPageInfo* holding = info->GetPageContainingDocumentPosition(info->insertionPoint(), false);
+        ASSERT_NE(holding, nullptr);
+        ASSERT_EQ(holding->pageNumber(), pages);
+        on.insertTable(1, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::u16string after = wordRecordOf(on.document()).text;
+        EXPECT_EQ(after.compare(0, at, before, 0, at), 0);
+        const std::u16string put = after.substr(at, after.size() - before.size());
+        EXPECT_TRUE(put == u"\r\r\r\a" || put == u"\r\r\a") << wordUTF8(put);
+    }
+}
+
 // Hidden text (tests/fixtures/wordpages/NOTE, hidden_text) through the editor's undo and clipboard:
 // a delete over the run hidden by its own property, undone, and that run copied and pasted at the
 // end of the next paragraph, then saved and read by lxml (the .doc through LibreOffice). Nothing is
@@ -932,5 +1078,62 @@ TEST(WordEditorEditCheck, HiddenTextStaysHiddenThroughUndoAndPaste) {
         EXPECT_EQ(read.output,
                   "Shown before [own hidden words] shown between [styled hidden words] shown again styled but shown "
                   "shown last.\nA second paragraph, all of it shown.[own hidden words]\n");
+    }
+}
+
+// A table that a page break splits, then an edit on the page before it: the page's end lies in the
+// table's cells, and each cell's resume point was counted from the cell's paragraph, which the
+// edit moves by itself, so the shift every later page end takes moved it twice. The next edit on
+// the following page laid it out from past its own text, the layout came to hold pages beyond the
+// document's end, a caret put in the first table scrolled to one of them, and the table then put in
+// at the caret went nowhere (the check's seed 101 on the tablet, cut down to these steps). The
+// .doc fixture's first page did not end inside the table at any place tried, so the tablet's .docx
+// alone reaches the fault.
+TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt) {
+    const WordEditCase forms[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+    };
+    for (const WordEditCase& form : forms) {
+        SCOPED_TRACE(form.name);
+        WordCheckEditor on(form);
+        ASSERT_NE(on.document(), nullptr);
+        DocumentInfo* info = on.page()->documentInfo();
+        // The first table at the first page's end, so that the break splits it.
+        const size_t split = info->pageInfos()[0]->pageContinuationInfo()->GetLastDocumentPosition()->GetGlyphOffset();
+        const size_t first = split - 12;
+        on.caretAt(first);
+        on.insertTable(3, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(info->pageInfos()[0]->pageContinuationInfo()->tablePosition(), nullptr)
+            << "the break is in the table";
+        on.caretAt(574);
+        on.key("Backspace");
+        on.caretAt(301);
+        ASSERT_TRUE(on.host.insertText(u"umqbkv "));
+        on.host.runUntilIdle();
+        const std::u16string typed = wordRecordOf(on.document()).text;
+        const size_t second = typed.find(u"Filler line 33") + 50;
+        on.caretAt(second);
+        on.insertTable(2, 3);
+        ASSERT_FALSE(HasFatalFailure());
+        // Each page resumes after the one before it, and the view has no more pages than the layout.
+        const int pages = info->GetPageCount();
+        uint32_t end = 0;
+        for (int i = 0; i < pages; ++i) {
+            DocumentPosition* last = info->pageInfos()[size_t(i)]->pageContinuationInfo()->GetLastDocumentPosition();
+            ASSERT_NE(last, nullptr) << "page " << i;
+            EXPECT_GT(last->GetGlyphOffset(), end) << "page " << i;
+            end = last->GetGlyphOffset();
+        }
+        // A caret in the first table's second row, and a table put in there.
+        const std::u16string before = wordRecordOf(on.document()).text;
+        const size_t cell = before.find(u"\r\r\r\a") + 4;
+        ASSERT_LT(cell, second);
+        on.caretAt(cell);
+        EXPECT_LE(on.page()->contentOffset().y + on.page()->frame().size.height / 2, on.page()->contentSize().height);
+        EXPECT_EQ(int(on.page()->contentSize().height), int(on.page()->YFromPage(info->GetPageCount())));
+        on.insertTable(2, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(wordRecordOf(on.document()).text.size(), before.size()) << "the table went in";
     }
 }

@@ -28,14 +28,14 @@
 #include "Classes/UI/wordprocessor/SearchReplaceViewController.h"
 #include "Classes/UI/wordprocessor/WordProcessorViewController.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "app/wordprocessor/light/TableProperties.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/PlainTextFiles.h"
 #include "app/wordprocessor/light/Table.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/light/TableProperties.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/UIPrintInteractionController.h"
@@ -1018,8 +1018,9 @@ TEST(PlainTextEditorEndToEnd, StatisticsAgreeWithLibreOfficeOnPlainWords) {
     const std::string folder = h.folder.path().string();
     h.item->setFilename(String::fromUTF8(folder + "/words.docx"));
     ASSERT_TRUE(h.editor->save());
-    const ToolRun converted = RunShell("cd '" + folder + "' && HOME='" + folder +
-                                       "' soffice --headless --convert-to fodt notes.txt words.docx > /dev/null 2>&1");
+    const ToolRun converted =
+        RunShell("cd '" + folder + "' && HOME='" + folder +
+                 "' timeout -k 10 600 soffice --headless --convert-to fodt notes.txt words.docx > /dev/null 2>&1");
     for (const char* flat : {"notes.fodt", "words.fodt"}) {
         SCOPED_TRACE(flat);
         const ToolRun run = RunShell("grep -o '<meta:document-statistic[^>]*>' '" + folder + "/" + flat + "'");

@@ -465,13 +465,14 @@ TEST(DocConvertedDocumentTest, OtherReadersReadTheSavedText) {
     }
     const std::string both = "'" + folder.native("narrow.doc") + "' '" + folder.native("wide.doc") + "'";
     if (haveLibreOffice) {
-        const testing::ToolRun convert = testing::RunShell(
-            "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-            " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("") + "' " + both);
+        const testing::ToolRun convert =
+            testing::RunShell("timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" +
+                              folder.native("profile") + " --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
+                              folder.native("") + "' " + both);
         ASSERT_EQ(convert.status, 0) << convert.output;
         const testing::ToolRun flat = testing::RunShell(
-            "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-            " --convert-to fodt --outdir '" + folder.native("") + "' " + both);
+            "timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" +
+            folder.native("profile") + " --convert-to fodt --outdir '" + folder.native("") + "' " + both);
         ASSERT_EQ(flat.status, 0) << flat.output;
     }
     for (const bool wide : {false, true}) {

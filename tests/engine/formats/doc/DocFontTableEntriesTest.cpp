@@ -3,6 +3,7 @@
 // reading a save that names a font the file did not list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/FontTable.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/DocEditFixture.h"
 #include "tests/engine/formats/doc/LibreOfficeSavedExport.h"
@@ -184,6 +186,49 @@ TEST(DocFontTableEntries, ANameGivenTwiceReusesItsEntry) {
             const SPRM* ascii = e.doc->GetCHPXAtOffset(cp, nullptr, nullptr)->FindSPRM(0x4A4F);
             ASSERT_NE(ascii, nullptr);
             EXPECT_EQ(ascii->m_wParam, before);
+        }
+    }
+}
+
+// A name looked up again after the table changed under it finds the entry the table holds now:
+// the table replaced by one of as many entries with the name elsewhere, the answered entry taken
+// out, and the answered entry renamed.
+TEST(DocFontTableEntries, ANameLookedUpAgainFollowsTheTableAsItIsNow) {
+    const auto tableOf = [](std::initializer_list<const char16_t*> names) {
+        Ref<STTB_FontTable> table = make<STTB_FontTable>();
+        for (const char16_t* name : names)
+            table->AddEntry(StringTableEntry::initWithString(String::literal(name).get()).get(), UINT32_MAX);
+        return table;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(DOCDocument*)> change;
+    };
+    const std::vector<Change> changes = {
+        {"replaced",
+         [&](DOCDocument* d) {
+             d->m_pFontTable = tableOf({u"Georgia", u"Made Up Sans", u"Arial"});
+         }},
+        {"entry taken out", [](DOCDocument* d) { d->m_pFontTable->DeleteEntry(1); }},
+        {"entry renamed",
+         [](DOCDocument* d) { d->m_pFontTable->EntryAt(1)->m_psString = String::literal(u"Verdana"); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCDocument> document = newFontTableDocument();
+        document->m_pFontTable = tableOf({u"Georgia", u"Arial", u"Made Up Sans"});
+        ASSERT_EQ(document->FontTableIndexForName(String::literal(u"Made Up Sans").get()), 2u);
+        ASSERT_EQ(document->FontTableIndexForName(String::literal(u"arial").get()), 1u);
+        c.change(document.get());
+        const int32_t now = document->m_pFontTable->FindStringEntryNoCase(String::literal(u"arial").get());
+        const uint32_t index = document->FontTableIndexForName(String::literal(u"arial").get());
+        if (now >= 0) {
+            EXPECT_EQ(index, uint32_t(now));
+        } else {
+            // Not in the table any more: added again, at its end.
+            EXPECT_EQ(index, document->m_pFontTable->GetEntryCount() - 1);
+            EXPECT_TRUE(RirizoReruzu::MatchStringNoCase(document->m_pFontTable->EntryAt(index)->m_psString.get(),
+                                                        String::literal(u"Arial").get()));
         }
     }
 }

@@ -190,9 +190,10 @@ TEST(DocHeaderEditsTest, EditsOfEachHeaderAndFooterSaveTheEditedStoryAndNoOther)
 
     if (!tsr::testing::HaveCommand("soffice") || !tsr::testing::HavePythonModule("docx"))
         GTEST_SKIP() << "LibreOffice or python3-docx is not installed";
-    const tsr::testing::ToolRun convert = tsr::testing::RunShell(
-        "cd '" + folder.native("") + "' && timeout 900 soffice --headless --norestore -env:UserInstallation=file://" +
-        folder.native("profile") + " --convert-to docx *.doc");
+    const tsr::testing::ToolRun convert =
+        tsr::testing::RunShell("cd '" + folder.native("") +
+                               "' && timeout -k 10 900 soffice --headless --norestore -env:UserInstallation=file://" +
+                               folder.native("profile") + " --convert-to docx *.doc");
     ASSERT_EQ(convert.status, 0) << convert.output;
     const tsr::testing::ToolRun listed =
         tsr::testing::RunShell("cd '" + folder.native("") + "' && " + tsr::testing::PythonProgram() + " '" +

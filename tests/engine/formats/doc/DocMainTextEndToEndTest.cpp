@@ -483,8 +483,8 @@ void mainExportWithOffice(const tsr::testing::TemporaryFolder& folder, const std
     for (const FieldStretchSave& saved : saves) files += " '" + folder.native(saved.file) + "'";
     for (const char* to : {"txt:Text (encoded):UTF8", "fodt"}) {
         const tsr::testing::ToolRun run = tsr::testing::RunShell(
-            "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-            " --convert-to '" + to + "' --outdir '" + folder.native("out") + "'" + files);
+            "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" +
+            folder.native("profile") + " --convert-to '" + to + "' --outdir '" + folder.native("out") + "'" + files);
         ASSERT_EQ(run.status, 0) << run.output;
     }
 }
@@ -630,8 +630,8 @@ TEST(DocMainTextEndToEndTest, SaveReadsInLibreOfficeAsTheOriginal) {
     }
     for (const char* to : {"txt:Text (encoded):UTF8", "fodt"}) {
         const tsr::testing::ToolRun run = tsr::testing::RunShell(
-            "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-            " --convert-to '" + to + "' --outdir '" + folder.native("out") + "'" + files);
+            "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" +
+            folder.native("profile") + " --convert-to '" + to + "' --outdir '" + folder.native("out") + "'" + files);
         ASSERT_EQ(run.status, 0) << run.output;
     }
     for (const char* name : kMainTextFixtures) {

@@ -108,6 +108,24 @@ TEST(DocParseStateTest, ListNumbersFromTheHistory) {
     }
 }
 
+// A hostile file of many list paragraphs whose levels do not restart: each question looks at no
+// more levels than a list has, however many items came before it.
+TEST(DocParseStateTest, ListNumbersCostTheSameHoweverLongTheHistory) {
+    tsr::DocParseState state(nullptr);
+    constexpr uint32_t kItems = 200000;
+    state.RegisterListNumber(2, 7);
+    for (uint32_t i = 0; i < kItems; ++i) {
+        state.RegisterListNumber(8, i);
+        EXPECT_EQ(state.GetNextNumberForListLevel(2, 1), 8u);
+    }
+    EXPECT_EQ(state.GetNextNumberForListLevel(3, 8), 1u);
+    state.RegisterListNumber(1, 0);
+    EXPECT_EQ(state.GetNextNumberForListLevel(2, 1), 1u);
+    EXPECT_EQ(state.GetNextNumberForListLevel(2, 0), 8u);
+    EXPECT_LE(state.m_listHistory.LevelsLookedAt(),
+              uint64_t(kItems + 3) * tsr::DocPlainText::ListLevelHistory::kLevels);
+}
+
 TEST(DocParseStateTest, ListInfosCountParagraphsPerLevel) {
     tsr::DocParseState state(nullptr);
     tsr::CurrentListInfo* list = state.GetOrCreateListInfo(77);

@@ -157,7 +157,7 @@ TEST(DocSaveExternal, LibreOfficeAndCatdocReadTheSameText) {
         return;
     }
     const tsr::testing::ToolRun convert = tsr::testing::RunShell(
-        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir " + externalSaveQuoted(folder.native("")) + files);
     ASSERT_EQ(convert.status, 0) << convert.output;
     const std::string spans = tsr::testing::FixturePath("doc/fodt_spans.py");
@@ -236,7 +236,7 @@ TEST(DocSaveExternal, AFastSavedDocumentSavesWithWhatItsPiecesApply) {
     tsr::testing::WriteFileBytes(original, tsr::testing::ReadFileBytes(externalSaveOriginal(fixture)));
     const std::string saved = folder.native("saved_lo_fast_saved.doc");
     const tsr::testing::ToolRun convert = tsr::testing::RunShell(
-        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir " + externalSaveQuoted(folder.native("")) + " " + externalSaveQuoted(original) +
         " " + externalSaveQuoted(saved));
     ASSERT_EQ(convert.status, 0) << convert.output;

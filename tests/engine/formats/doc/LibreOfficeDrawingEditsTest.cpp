@@ -72,7 +72,7 @@ TEST(LibreOfficeDrawingEdits, InsertedPicturesKeepTheirBytesAndPlaces) {
     testing::TemporaryFolder folder;
     folder.write("edited.doc", std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
     const testing::ToolRun run = testing::RunShell(
-        "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir '" + folder.native("out") + "' '" + folder.native("edited.doc") + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     const testing::ToolRun check =

@@ -356,7 +356,7 @@ TEST(LibreOfficeDrawings, RecordsTheReaderDoesNotModelSurviveASave) {
     const std::string copied = folder.native("original.doc");
     tsr::testing::WriteFileBytes(copied, tsr::testing::ReadFileBytes(original));
     const tsr::testing::ToolRun convert = tsr::testing::RunShell(
-        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir '" + folder.native("") + "' '" + copied + "' '" + saved + "'");
     ASSERT_EQ(convert.status, 0) << convert.output;
     const std::string check = tsr::testing::FixturePath("doc/fodt_drawing_check.py");

@@ -157,7 +157,7 @@ void editsCompareWithLibreOffice(const std::vector<EditsCase>& cases, bool props
         files += " '" + folder.native(std::string(c.name) + ".doc") + "'";
     }
     const tsr::testing::ToolRun run = tsr::testing::RunShell(
-        "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir '" + folder.native("out") + "'" + files);
     ASSERT_EQ(run.status, 0) << run.output;
     std::string fodts;

@@ -120,7 +120,7 @@ TEST(LibreOfficeDocFonts, FontNamesAreThoseLibreOfficeExports) {
     folder.write("lo_defaults.txt", "x\n");
     files += " '" + folder.native("lo_defaults.txt") + "'";
     const tsr::testing::ToolRun run = tsr::testing::RunShell(
-        "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir '" + folder.native("") + "'" + files);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::set<std::string> defaults = fodtFontFaceNames(folder.read("lo_defaults.fodt"));

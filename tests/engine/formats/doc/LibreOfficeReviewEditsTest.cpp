@@ -164,7 +164,7 @@ TEST(LibreOfficeDocReviewEdits, LibreOfficeSeesTheSectionNoteBoxChangeAndComment
     tsr::testing::TemporaryFolder folder;
     folder.write("review.doc", std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
     const tsr::testing::ToolRun run = tsr::testing::RunShell(
-        "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir '" + folder.native("out") + "' '" + folder.native("review.doc") + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     const tsr::testing::ToolRun summary = tsr::testing::RunPythonChecker(

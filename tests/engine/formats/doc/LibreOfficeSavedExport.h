@@ -22,9 +22,9 @@ inline std::string SavedDocAsFlatText(DOCDocument* document, const TemporaryFold
         ADD_FAILURE() << "the save failed";
         return {};
     }
-    const ToolRun convert =
-        RunShell("timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-                 " --convert-to fodt --outdir '" + folder.native("") + "' '" + folder.native(name + ".doc") + "'");
+    const ToolRun convert = RunShell("timeout -k 10 300 soffice --headless --norestore -env:UserInstallation=file://" +
+                                     folder.native("profile") + " --convert-to fodt --outdir '" + folder.native("") +
+                                     "' '" + folder.native(name + ".doc") + "'");
     if (convert.status != 0) {
         ADD_FAILURE() << convert.output;
         return {};

@@ -119,7 +119,7 @@ TEST(LibreOfficeShapeEdits, AGroupMembersRotationFlipAndFillReachTheSavedFile) {
     ASSERT_TRUE(DocHelper::WriteDOCDocumentToDOCFile(drawings.document.get(), folder.engine("edited.doc").get(), &error,
                                                      nullptr));
     const tsr::testing::ToolRun convert = tsr::testing::RunShell(
-        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir '" + folder.native("") + "' '" + folder.native("edited.doc") + "'");
     ASSERT_EQ(convert.status, 0) << convert.output;
     const tsr::testing::ToolRun listed =

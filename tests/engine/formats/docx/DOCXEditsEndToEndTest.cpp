@@ -769,7 +769,7 @@ TEST(DOCXEditsEndToEnd, APictureInsertedInAHeaderIsNamedByTheHeadersRelationship
     // LibreOffice keeps a picture it can load: its own package has it in the story, its drawing's
     // relationship naming a picture part.
     const testing::ToolRun convert = testing::RunShell(
-        "cd '" + folder.native("") + "' && mkdir -p lo && timeout 600 soffice --headless --norestore " +
+        "cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 600 soffice --headless --norestore " +
         "-env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to docx --outdir lo header.docx footer.docx");
     ASSERT_EQ(convert.status, 0) << convert.output;

@@ -165,7 +165,7 @@ TEST(PPTXInheritedTextEndToEnd, ShapesReadAsLibreOfficeResolvesThemSaveWhereTheR
 
     testing::TemporaryFolder folder;
     const testing::ToolRun convert = testing::RunShell(
-        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodp --outdir '" + folder.native("") + "' '" + fixture + "'");
     ASSERT_EQ(0, convert.status) << convert.output;
     const testing::ToolRun listed = testing::RunPythonChecker("'" + testing::FixturePath("pptx/fodp_paragraphs.py") +

@@ -1,5 +1,5 @@
-// Formulas that call functions the engine knows by name but does not compute (TRANSPOSE in a
-// plain formula), read from a workbook LibreOffice wrote (see tests/fixtures/xls/cached/NOTE):
+// Formulas that call a function the engine knows by name but does not compute (ERROR), read from
+// a workbook LibreOffice wrote and cached the results in (see tests/fixtures/xls/cached/NOTE):
 // they show the results the file cached for them, the cells that refer to them use those
 // results, and the formulas with their results are written back. The book's SUBTOTAL, COUNTIFS
 // and LOOKUP, once among them, are computed now and give the results LibreOffice cached.
@@ -40,16 +40,16 @@ struct ShownCell {
 const std::vector<ShownCell>& FixtureCells() {
     static const std::vector<ShownCell> cells = {
         {"B1", "60", u"=SUBTOTAL(9,A1:A3)"},
-        {"B2", "30", u"=TRANSPOSE(A3)"},
-        {"B3", "20", u"=TRANSPOSE(A2)"},
+        {"B2", "30", u"=ERROR(A3)"},
+        {"B3", "20", u"=ERROR(A2)"},
         {"B4", "2", u"=COUNTIFS(A1:A3,\">15\")"},
         {"B5", "20", u"=LOOKUP(25,A1:A3)"},
         {"B6", "120", u"=SUBTOTAL(9,A1:A3)*2"},
         {"B7", "61", u"=B1+1"},
         {"B8", "twenty", u"=LOOKUP(20,A1:A3,C1:C3)"},
-        {"B9", "TRUE", u"=TRANSPOSE(A1)>5"},
+        {"B9", "TRUE", u"=ERROR(A1)>5"},
         {"B10", "#N/A", u"=LOOKUP(1,A1:A3)"},
-        {"B11", "2020-01-31", u"=TRANSPOSE(D1)"},
+        {"B11", "2020-01-31", u"=ERROR(D1)"},
         {"B12", "6", u"=LEN(B8)"},
         {"B13", "TRUE", u"=ISNA(B10)"},
         {"B14", "2020-02-01", u"=B11+1"},
@@ -144,7 +144,7 @@ TEST_F(XLSCachedResult, InsertedRowsShiftTheFormulaAndKeepTheResult) {
 TEST_F(XLSCachedResult, ATypedFormulaDropsTheResult) {
     TypeIntoCell(sheet, 5, 0, u"=ISERROR(B1)");
     EXPECT_EQ(Shown(sheet, "F1"), "FALSE");
-    TypeIntoCell(sheet, 1, 0, u"=TRANSPOSE(A3)");
+    TypeIntoCell(sheet, 1, 0, u"=ERROR(A3)");
     EXPECT_EQ(Shown(sheet, "B1"), "#NAME?");
     EXPECT_EQ(Shown(sheet, "F1"), "TRUE");
     TypeIntoCell(sheet, 1, 0, u"=SUM(A1:A3)+1");
@@ -153,7 +153,7 @@ TEST_F(XLSCachedResult, ATypedFormulaDropsTheResult) {
 
     Ref<Workbook> fresh = make<Workbook>();
     Worksheet* typed = fresh->CreateEmptyWorksheet(String::literal(u"Typed").get()).get();
-    TypeIntoCell(typed, 0, 0, u"=TRANSPOSE(B1)");
+    TypeIntoCell(typed, 0, 0, u"=ERROR(B1)");
     EXPECT_EQ(Shown(typed, "A1"), "#NAME?");
 }
 

@@ -335,7 +335,7 @@ TEST(XLSDocumentFixtures, LibreOfficeReadsTheSameSheetsWrittenBack) {
         // One run converts every file: a cold start costs seconds.
         const testing::ToolRun run = testing::RunShell(
             "cd '" + side.string() +
-            "' && timeout 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
+            "' && timeout -k 10 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
             folders.folder.native("profile") +
             " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' --outdir '" +
             (side / "csv").string() + "'" + files);
@@ -357,7 +357,7 @@ TEST(XLSDocumentFixtures, LibreOfficeOpensASheetAddedToItsWorkbook) {
     ASSERT_TRUE(document->WriteToFile(String::fromUTF8(folder.native("added.xls")).get(), &error));
     const testing::ToolRun run = testing::RunShell(
         "cd '" + folder.native("") +
-        "' && timeout 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
+        "' && timeout -k 10 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
         folder.native("profile") +
         " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' --outdir '" +
         folder.native("csv") + "' added.xls");
@@ -394,7 +394,7 @@ TEST(XLSDocumentFixtures, FormulaTextsAreLibreOfficesWithoutTheirEqualsSign) {
     for (const char* fixture : fixtures) files += " '" + testing::FixturePath(fixture) + "'";
     const testing::ToolRun run = testing::RunShell(
         "cd '" + folder.native("") +
-        "' && timeout 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
+        "' && timeout -k 10 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
         folder.native("profile") + " --convert-to fods --outdir '" + folder.native("fods") + "'" + files);
     uint32_t compared = 0;
     for (const char* fixture : fixtures) {

@@ -111,8 +111,8 @@ TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
     for (int pass = 0; pass < 2; ++pass) {
         const fs::path out = dir / (pass == 0 ? "formulas" : "values");
         fs::create_directories(out);
-        const ToolRun run = RunShell(std::string(kOffice) + " --headless --norestore '" + profile +
-                                     "' --convert-to 'csv:Text - txt - csv (StarCalc):" + options[pass] +
+        const ToolRun run = RunShell("timeout -k 10 600 " + std::string(kOffice) + " --headless --norestore '" +
+                                     profile + "' --convert-to 'csv:Text - txt - csv (StarCalc):" + options[pass] +
                                      "' --outdir '" + out.string() + "' '" + file.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         (pass == 0 ? formulas : values) =

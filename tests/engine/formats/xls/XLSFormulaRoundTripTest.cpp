@@ -109,6 +109,8 @@ TEST_F(XLSFormulaRoundTripTest, FormulasReadBackAsTheyWereWritten) {
         u"=A1+Sheet2!$D$3",
         u"=SUM(A1:C4)",
         u"=SUM(Sheet2!$A$1:B2)",
+        u"=SUM(A1:OFFSET(A1,2,0))",
+        u"=SUM(INDIRECT(\"A1\"):$B$3)",
         u"=50%",
         u"=\"abc\"",
         u"=\"say \"\"hi\"\"\"",

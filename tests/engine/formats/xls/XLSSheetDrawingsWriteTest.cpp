@@ -243,9 +243,10 @@ TEST(XLSSheetDrawingsWrite, PicturesAndShapesAreReadBackWhereTheModelPutThem) {
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     testing::TemporaryFolder folder;
     testing::WriteFileBytes(folder.native("saved.xls"), saved->bytes(), saved->length());
-    const testing::ToolRun converted = testing::RunShell(
-        "cd '" + folder.native("") + "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-        folder.native("profile") + " --convert-to xlsx saved.xls 2>&1");
+    const testing::ToolRun converted =
+        testing::RunShell("cd '" + folder.native("") +
+                          "' && timeout -k 10 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                          folder.native("profile") + " --convert-to xlsx saved.xls 2>&1");
     ASSERT_EQ(converted.status, 0) << converted.output;
     const std::vector<uint8_t> packageBytes = testing::ReadFileBytes(folder.native("saved.xlsx"));
     ASSERT_FALSE(packageBytes.empty()) << converted.output;

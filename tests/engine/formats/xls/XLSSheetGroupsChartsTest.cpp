@@ -237,9 +237,10 @@ TEST(XLSSheetGroupsCharts, AGroupAndAChartAreKeptThroughAnEditAndASave) {
     const Ref<MutableData> forms = xlsPackageSavedAsBinary("freeform.xlsx", nullptr, nullptr);
     ASSERT_TRUE(forms);
     testing::WriteFileBytes(folder.native("forms.xls"), forms->bytes(), forms->length());
-    const testing::ToolRun converted = testing::RunShell(
-        "cd '" + folder.native("") + "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-        folder.native("profile") + " --convert-to xlsx saved.xls forms.xls 2>&1");
+    const testing::ToolRun converted =
+        testing::RunShell("cd '" + folder.native("") +
+                          "' && timeout -k 10 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                          folder.native("profile") + " --convert-to xlsx saved.xls forms.xls 2>&1");
     ASSERT_EQ(converted.status, 0) << converted.output;
     const testing::ToolRun checked =
         testing::RunPythonChecker(testing::FixturePath("sheet-editor/sheets/check_sheet_objects.py") + " '" +

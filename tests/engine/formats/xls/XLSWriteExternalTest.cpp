@@ -130,7 +130,7 @@ TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
     if (!HaveProgram("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     const std::string profile = "file://" + (m_dir / "profile").string();
     const ToolRun run =
-        RunShell("cd '" + m_dir.string() + "' && timeout 240 /usr/bin/soffice --headless --norestore " +
+        RunShell("cd '" + m_dir.string() + "' && timeout -k 10 240 /usr/bin/soffice --headless --norestore " +
                  "-env:UserInstallation=" + profile +
                  " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
                  " --outdir '" +

@@ -163,11 +163,11 @@ TEST_F(XLSXNewPackage, OpensInOpenpyxl) {
 TEST_F(XLSXNewPackage, OpensInLibreOffice) {
     if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     const std::string profile = "file://" + m_folder.native("profile");
-    const tsr::testing::ToolRun run =
-        tsr::testing::RunShell("cd '" + m_folder.native("") +
-                               "' && timeout 180 soffice --headless --norestore -env:UserInstallation=" + profile +
-                               " --convert-to 'csv:Text - txt - csv "
-                               "(StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' three.xlsx 2>&1");
+    const tsr::testing::ToolRun run = tsr::testing::RunShell(
+        "cd '" + m_folder.native("") +
+        "' && timeout -k 10 180 soffice --headless --norestore -env:UserInstallation=" + profile +
+        " --convert-to 'csv:Text - txt - csv "
+        "(StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' three.xlsx 2>&1");
     ASSERT_EQ(run.status, 0) << run.output;
     const char* expected[] = {"First", "R&D<\"x\">", "Третий"};
     for (uint32_t i = 0; i < 3; ++i) {

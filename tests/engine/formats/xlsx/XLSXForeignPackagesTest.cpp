@@ -72,6 +72,7 @@ const ForeignPackage kForeignPackages[] = {
     // locale's date with four year digits and the hour without a leading zero.
     {"text-details", 3, 1, "12/30/99 00:00"},
     {"whole-grid-dimension"},
+    {"defined-names"},
     {"zip64-local-headers"},
     {"default-password"},
 };

@@ -56,6 +56,9 @@ const XLSXFixtureSheet kXLSXFixtureSheets[] = {
     {"openpyxl.xlsx", "openpyxl-Data.csv", 0},
     {"openpyxl.xlsx", "openpyxl-R&D.csv", 1},
     {"openpyxl.xlsx", "openpyxl-Shared.csv", 2},
+    // Formulas whose results are dates, times and day counts, some under a stored number format:
+    // the stored format wins (0.00 over DATE()+TIME() shows 43861.44, not a time).
+    {"result-formats.xlsx", "result-formats-Results.csv", 0},
 };
 // clang-format on
 
@@ -73,6 +76,13 @@ struct XLSXFixtureKnownDifference {
 const XLSXFixtureKnownDifference kXLSXFixtureKnownDifferences[] = {
     {"openpyxl-Data.csv", 1, 3, "2/29/24",
      "built-in format 14 stands for m/d/yy in the number format table; LibreOffice shows four-digit years"},
+    // A result with no format of its own shows in the default forms of the cell grammar, where
+    // LibreOffice shows the same value in its own (MM/DD/YY, HH:MM:SS, the first date's format).
+    {"result-formats-Results.csv", 0, 0, "1/31/20, 10:30 AM",
+     "a date plus a time is that moment, date and time, not the time alone"},
+    {"result-formats-Results.csv", 1, 0, "11:30 AM", "two times of day add up to a time of day"},
+    {"result-formats-Results.csv", 4, 0, "2/5/20", "a date plus days is a date in the default form"},
+    {"result-formats-Results.csv", 7, 0, "3/6/40", "a sum of dates is a date in the default form"},
 };
 // clang-format on
 

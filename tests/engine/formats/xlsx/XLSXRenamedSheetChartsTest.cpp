@@ -76,7 +76,7 @@ TEST(RenamedSheetCharts, XLSChartsNameTheNewName) {
     ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(workbook.get(), folder.engine("renamed.xls").get(), error.get(),
                                                    info.get()));
     const testing::ToolRun converted = testing::RunShell(
-        "cd '" + folder.native("") + "' && timeout 180 soffice --headless --norestore " +
+        "cd '" + folder.native("") + "' && timeout -k 10 180 soffice --headless --norestore " +
         "-env:UserInstallation=file://" + folder.native("profile") + " --convert-to xlsx renamed.xls 2>&1");
     ASSERT_EQ(converted.status, 0) << converted.output;
     const std::string objects = SheetObjects(folder.native("renamed.xlsx"));

@@ -181,9 +181,10 @@ TEST(XLSXSheetDrawingChanges, MovedAndPlacedObjectsAreWrittenAndReadBack) {
     // LibreOffice opens the file with the objects on their sheets: the chart on Sales, the
     // placed picture and ellipse on Costs, the file's picture on Pictures.
     if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    const testing::ToolRun converted = testing::RunShell(
-        "cd '" + folder.native("") + "' && timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-        folder.native("profile") + " --convert-to ods saved.xlsx 2>&1");
+    const testing::ToolRun converted =
+        testing::RunShell("cd '" + folder.native("") +
+                          "' && timeout -k 10 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                          folder.native("profile") + " --convert-to ods saved.xlsx 2>&1");
     ASSERT_EQ(converted.status, 0) << converted.output;
     folder.write("objects.py",
                  "import sys, zipfile\n"

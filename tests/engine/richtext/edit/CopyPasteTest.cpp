@@ -143,7 +143,7 @@ TEST(PasteData, ParagraphsReplayAsTypingWithBreaksByTheTerminatorFlag) {
     };
     const Case cases[] = {
         {"to a paragraph start: a break after every paragraph", 3, 10, false, "Xdef\\rgh\\rY\\r"},
-        {"the flag does not survive the document form", 3, 10, true, "Xdef\\rghY\\r"},
+        {"the flag survives the document form", 3, 10, true, "Xdef\\rgh\\rY\\r"},
         {"inside to inside: no break after the last", 4, 8, false, "Xef\\rgY\\r"},
     };
     for (const Case& c : cases) {

@@ -292,6 +292,20 @@ TEST(DocByteFormat, ListInfoCarriesANumberTextAndFillsItsCounts) {
     EXPECT_EQ(ListInfo::FillNumberText(text, 2, counts), u"(IV.aa)27");
     const std::u16string none{char16_t(0), char16_t(DocumentHelper::kListNone), u'.'};
     EXPECT_EQ(ListInfo::FillNumberText(none, 0, counts), u".");
+    // The list it counts in, a count of 0 of its own and what follows the label travel with it too.
+    info->SetListKey_(7);
+    info->SetNumberFromZero_(true);
+    info->SetLabelFollow_(ListInfo::kFollowSpace);
+    const std::vector<uint8_t> keyed = recordBytesOf(info.get());
+    auto keyedBack = make<ListInfo>();
+    readRecordInto(keyedBack.get(), keyed);
+    uint32_t key = 0;
+    bool fromZero = false;
+    EXPECT_TRUE(keyedBack->GetListKey(&key) && key == 7);
+    EXPECT_TRUE(keyedBack->GetNumberFromZero(&fromZero) && fromZero);
+    uint32_t follow = 0;
+    EXPECT_TRUE(keyedBack->GetLabelFollow(&follow) && follow == ListInfo::kFollowSpace);
+    EXPECT_EQ(recordBytesOf(keyedBack.get()), keyed);
 }
 
 TEST(DocByteFormat, NamedStyleRoundTripsAndRefusesAnOddNameByteCount) {
@@ -584,6 +598,12 @@ TEST(DocData, DataTheWritersNeverProduceIsRefused) {
         {"tab type 5", [=](auto& b) { b[tabInfo + 4 + 8] = 5; }},
         {"tab leader 4", [=](auto& b) { b[tabInfo + 4 + 10] = 4; }},
         {"more objects than the data holds", [](auto& b) { PutLE32At(b, 4, 2); }},
+        {"a closing byte other than the mark's", [](auto& b) { b.push_back(2); }},
+        {"a closing byte 0", [](auto& b) { b.push_back(0); }},
+        {"bytes after the closing mark",
+         [](auto& b) {
+             b.insert(b.end(), {1, 1});
+         }},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = valid;
@@ -597,6 +617,29 @@ TEST(DocData, DataTheWritersNeverProduceIsRefused) {
     limits[tabInfo + 4 + 8] = 4;
     limits[tabInfo + 4 + 10] = 3;
     EXPECT_NE(DocData::ConvertFromDocumentNSData(nullptr, dataOf(limits).get()), nullptr);
+}
+
+// A copy that took its last paragraph's mark keeps it through the document form, one byte after
+// the objects; without it the bytes are those of before, and data of before, which has no such
+// byte, pastes with no closing mark.
+TEST(DocData, TheLastParagraphsMarkSurvivesTheDocumentForm) {
+    auto content = make<DocData>(nullptr, DocData::kRangeType);
+    content->AddDataObject(docDataParagraph(u"whole").get());
+    const std::vector<uint8_t> open = bytesOfData(content->ConvertToDocumentNSData().get());
+    content->SetAddParagraphTerminator(true);
+    const std::vector<uint8_t> closed = bytesOfData(content->ConvertToDocumentNSData().get());
+    std::vector<uint8_t> expected = open;
+    expected.push_back(1);
+    EXPECT_EQ(closed, expected);
+    for (const auto& [bytes, mark] : {std::pair{open, false}, std::pair{closed, true}}) {
+        SCOPED_TRACE(mark ? "closed" : "open");
+        Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, dataOf(bytes).get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetAddParagraphTerminator(), mark);
+        ASSERT_EQ(back->GetData()->count(), 1u);
+        EXPECT_EQ(textOfRun(cast<Paragraph1>(back->GetData()->objectAtIndex(0)), 0), u"whole");
+        EXPECT_EQ(bytesOfData(back->ConvertToDocumentNSData().get()), bytes);
+    }
 }
 
 // Tables nested in cells as deep as the data says: the reader stops at its cap instead of

@@ -63,15 +63,19 @@ TEST(DocumentHelper, NumberTextsOfEachFormat) {
         {DH::kListUpperRoman, 3999, u"MMMCMXCIX"},
         {DH::kListUpperRoman, 4000, u"MMMM"},
         {DH::kListUpperRoman, 0, u""},
-        {DH::kListDecimalZero, 0, u"00"},
+        {DH::kListDecimalZero, 0, u"0"},
         {DH::kListDecimalZero, 7, u"07"},
         {DH::kListDecimalZero, 10, u"10"},
         {DH::kListHex, 255, u"FF"},
         {DH::kListHex, 0, u"0"},
         {DH::kListNumberInDash, 7, u"-7-"},
-        // Codes without a rule of their own (aiueo, ordinal, unknown ones) write decimal.
+        {DH::kListOrdinal, 1, u"1st"},
+        {DH::kListOrdinal, 12, u"12th"},
+        {DH::kListOrdinal, 22, u"22nd"},
+        {DH::kListOrdinal, 113, u"113th"},
+        {DH::kListOrdinal, 0, u"0"},
+        // Codes without a rule of their own (aiueo, unknown ones) write decimal.
         {2, 12, u"12"},
-        {49, 12, u"12"},
         {-1, 12, u"12"},
         {1000, 12, u"12"},
     };

@@ -49,7 +49,7 @@ void expectOracleListLabelsMatch(const std::vector<OracleListLabel>& rows) {
         {"chicago", DocumentHelper::kListChicago},
         {"decimalEnclosedCircle", DocumentHelper::kListDecimalEnclosedCircle},
     };
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 9u);
     for (const OracleListLabel& row : rows) {
         auto code = codes.find(row.format);
         ASSERT_NE(code, codes.end()) << row.format;

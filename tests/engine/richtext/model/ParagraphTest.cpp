@@ -79,6 +79,9 @@ struct ListPlace {
     enum Kind { plain, bulleted, numbered } kind;
     uint32_t level = 0;
     uint32_t number = 0;
+    // The file's list it counts in, and whether its number 0 is a count of its own.
+    uint32_t key = 0;
+    bool fromZero = false;
 };
 
 void placeInList(Paragraph1* paragraph, const ListPlace& place) {
@@ -88,6 +91,8 @@ void placeInList(Paragraph1* paragraph, const ListPlace& place) {
     style->SetNumbered_(place.kind == ListPlace::numbered);
     style->SetIndentLevel_(place.level);
     if (place.number) style->SetNumber_(place.number);
+    if (place.key) style->GetListInfo()->SetListKey_(place.key);
+    if (place.fromZero) style->GetListInfo()->SetNumberFromZero_(true);
 }
 
 TEST(Paragraph, NumbersCountTheEarlierParagraphsOfTheSameLevelBackToAShallowerOne) {
@@ -111,6 +116,15 @@ TEST(Paragraph, NumbersCountTheEarlierParagraphsOfTheSameLevelBackToAShallowerOn
          {{P::numbered}, {P::plain}, {P::bulleted}, {P::numbered}},
          {1, std::nullopt, std::nullopt, 2}},
         {"an explicit number in the middle", {{P::numbered}, {P::numbered, 0, 9}, {P::numbered}}, {1, 9, 10}},
+        {"another list's items stand between as plain text does",
+         {{P::numbered, 0, 0, 1},
+          {P::numbered, 0, 0, 1},
+          {P::numbered, 0, 1, 2},
+          {P::numbered, 1, 0, 2},
+          {P::numbered, 0, 0, 1},
+          {P::numbered, 1, 0, 1}},
+         {1, 2, 1, 1, 3, 1}},
+        {"a level counted from 0", {{P::numbered, 0, 0, 0, true}, {P::numbered}, {P::numbered}}, {0, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +142,62 @@ TEST(Paragraph, NumbersCountTheEarlierParagraphsOfTheSameLevelBackToAShallowerOn
             EXPECT_EQ(number, c.numbers[i].value_or(12345));
         }
     }
+}
+
+// What a reader keeps of its file's counts gives them back on the page, whatever they are, and
+// the items that only count on renumber when an item is put in before them.
+TEST(Paragraph, KeptFileCountsComeBackAndCountOnAfterAnEdit) {
+    struct Item {
+        uint32_t key, level, count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Item> items;
+    };
+    const std::vector<Case> cases = {
+        {"counting on", {{1, 0, 1}, {1, 0, 2}, {1, 1, 1}, {1, 0, 3}}},
+        {"a start, a restart and a start of 0", {{1, 0, 3}, {1, 0, 4}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}}},
+        {"two lists interleaved", {{1, 0, 1}, {2, 0, 1}, {1, 0, 2}, {2, 0, 2}, {2, 1, 1}, {1, 0, 3}}},
+        {"an override that counts apart and a return", {{1, 1, 1}, {1, 1, 2}, {1, 1, 99}, {1, 2, 1}, {1, 1, 3}}},
+        {"a level that goes on past a shallower item", {{1, 1, 1}, {1, 0, 1}, {1, 1, 2}, {1, 1, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParagraphsFixture f;
+        ListNumberKeeper keeper;
+        std::vector<Paragraph1*> paragraphs;
+        for (const Item& item : c.items) {
+            paragraphs.push_back(f.add(u"x"));
+            placeInList(paragraphs.back(), {ListPlace::numbered, item.level});
+            keeper.StoreOn(paragraphs.back()->GetParagraphStyle()->GetListInfo(), item.key, item.level, item.count);
+        }
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            uint32_t number = 12345;
+            EXPECT_TRUE(paragraphs[i]->GetParagraphNumber(&number));
+            EXPECT_EQ(number, c.items[i].count) << "paragraph " << i;
+        }
+    }
+    // A new item of list 1 after its first: the items that counted on count one more, the one the
+    // file started again keeps its start.
+    ParagraphsFixture f;
+    ListNumberKeeper keeper;
+    std::vector<Paragraph1*> paragraphs;
+    for (const Item& item : std::vector<Item>{{1, 0, 1}, {1, 0, 2}, {2, 0, 1}, {1, 0, 3}, {1, 0, 7}}) {
+        paragraphs.push_back(f.add(u"x"));
+        placeInList(paragraphs.back(), {ListPlace::numbered, item.level});
+        keeper.StoreOn(paragraphs.back()->GetParagraphStyle()->GetListInfo(), item.key, item.level, item.count);
+    }
+    Paragraph1* inserted = f.section->NewParagraph(1);
+    placeInList(inserted, {ListPlace::numbered, 0, 0, 1});
+    const std::vector<uint32_t> expected = {1, 3, 1, 4, 7};
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        uint32_t number = 0;
+        EXPECT_TRUE(paragraphs[i]->GetParagraphNumber(&number));
+        EXPECT_EQ(number, expected[i]) << "paragraph " << i << " after the insertion";
+    }
+    uint32_t number = 0;
+    EXPECT_TRUE(inserted->GetParagraphNumber(&number));
+    EXPECT_EQ(number, 2u);
 }
 
 TEST(Paragraph, NumberingCrossesContainersAndALongListInOneWalk) {

@@ -122,10 +122,10 @@ TEST_F(CalculatedCellTest, NamesAndKindsOutsideTheTablesRaise) {
     EXPECT_EQ(Text(CalculatedCell::GetFunctionString(Node::FunctionSUMPRODUCT)), u"SUMPRODUCT");
     EXPECT_EQ(Text(CalculatedCell::GetFunctionString(Node::FunctionHLOOKUP)), u"HLOOKUP");
     EXPECT_THROW(CalculatedCell::GetFunctionString(123456), Exception);
-    for (int32_t kind : {0, 1, 6, 13, 15, 19, 20, 22, -1}) {
+    for (int32_t kind : {0, 1, 6, 13, 15, 19, 20, 23, -1}) {
         EXPECT_THROW(CalculatedCell::GetOperatorString(kind), Exception) << kind;
     }
-    for (int32_t kind : {6, 13, 22, -3}) {
+    for (int32_t kind : {6, 13, 23, -3}) {
         Ref<CalculatedCell> node = CalculatedCell::calculatedCell(sheet.get());
         node->SetEquationValue(Num(1), kind, Num(2));
         EXPECT_THROW(node->GetEditString(true), Exception) << kind;

@@ -75,9 +75,9 @@ TEST(FunctionRegistry, EveryWorkingEntryHasItsFamilysHandler) {
         ASSERT_NE(handler, nullptr);
         if (handler->GetFunctionGroup() != FunctionHandler::GroupUnimplemented) ++working;
     }
-    // 319 working handlers and 20 names that are only known.
-    EXPECT_EQ(working, 319u);
-    EXPECT_EQ(functions->count() - working, 20u);
+    // 327 working handlers and 12 names that are only known.
+    EXPECT_EQ(working, 327u);
+    EXPECT_EQ(functions->count() - working, 12u);
     for (int32_t id : {42, 81, 424}) EXPECT_NE(FunctionHandler::FindFunctionHandler(id)->GetFunctionGroup(), 9) << id;
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(42)->GetFunctionGroup(), FunctionHandler::GroupString);
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(81)->GetFunctionGroup(), FunctionHandler::GroupGeneral);
@@ -119,7 +119,7 @@ TEST(FunctionRegistry, UnknownIdsAndNamesAndTheBuiltInsHaveNoHandler) {
 }
 
 TEST(FunctionRegistry, UnimplementedNamesAreKnownButShowNameError) {
-    for (const char16_t* name : {u"ERROR", u"GETPIVOTDATA", u"CUBEVALUE", u"CUBESET", u"MMULT"}) {
+    for (const char16_t* name : {u"ERROR", u"GETPIVOTDATA", u"CUBEVALUE", u"CUBESET", u"CUBEMEMBER"}) {
         FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(String::literal(name).get());
         ASSERT_NE(handler, nullptr) << String::literal(name)->toUTF8();
         EXPECT_EQ(handler->GetFunctionGroup(), FunctionHandler::GroupUnimplemented);
@@ -340,7 +340,7 @@ TEST(FunctionCatalogue, BuiltInFunctionsJoinTheirGroupsSortedByName) {
     Ref<MutableArray> unimplemented = MutableArray::create();
     Workbook::GetGroupFunctions(9, unimplemented.get());
     names = Names(unimplemented.get());
-    EXPECT_GE(names.size(), 20u);
+    EXPECT_GE(names.size(), 12u);
     EXPECT_EQ(std::count(names.begin(), names.end(), u"GETPIVOTDATA"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), u"FIXED"), 1);
 

@@ -1,10 +1,12 @@
 // INDIRECT and OFFSET typed into a sheet: the references they make, as the value of the cell and as
-// the range another function reads, and their answers after the cells they reach change.
+// the range another function reads (any function that takes one), and their answers after the
+// cells they reach change.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
@@ -91,6 +93,51 @@ TEST_F(ReferenceFunctionsTest, ReferencesAsValuesAndAsRanges) {
     for (const Case& c : cases) EXPECT_EQ(Typed(c.formula), c.shown) << String::literal(c.formula)->toUTF8();
 }
 
+// The range operator takes a reference a function makes on either side: the area the two span,
+// read as a written range is (its cell in the formula's row where one value is wanted), kept as
+// typed in the formula's text.
+TEST_F(ReferenceFunctionsTest, TheRangeOperatorSpansReferencesFunctionsMake) {
+    struct Case {
+        const char16_t* formula;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"=SUM(A1:OFFSET(A1,2,0))", "60"},
+        {u"=SUM(OFFSET(A1,1,0):A4)", "90"},
+        {u"=SUM(INDIRECT(\"A1\"):INDIRECT(\"A3\"))", "60"},
+        {u"=SUM(A3:OFFSET(A1,0,0))", "60"},
+        {u"=COUNT(OFFSET(A1,0,0,2):A4)", "4"},
+        {u"=SUM(OFFSET(A1,0,0):OFFSET(A1,3,1))", "102"},
+        {u"=ROWS(A1:OFFSET(A1,B2,0))", "3"},
+        {u"=SUM(A1:INDIRECT(\"A\"&B2))", "30"},
+        {u"=MATCH(30,A1:OFFSET(A1,3,0),0)", "3"},
+        {u"=SUM(A1:OFFSET(A1,1,0))*2", "60"},
+        {u"=SUMPRODUCT(A1:OFFSET(A1,1,0),A3:OFFSET(A3,1,0))", "1100"},
+        // INDEX of a range makes a reference too: a side of ":", or a column of the range.
+        {u"=SUM(A1:INDEX(A1:A4,3))", "60"},
+        {u"=SUM(A1:INDEX(A1:A4,B2))", "30"},
+        {u"=SUM(INDEX(A1:B4,0,1))", "100"},
+        {u"=ROWS(INDEX(A1:B4,0,2))", "4"},
+        {u"=SUM(A1:INDEX(A1:A4,9))", "#REF!"},
+        {u"=SUM(A1:INDEX({1,2},1))", "#VALUE!"},
+        // Where one value is wanted, the cell of the formula's row (E2: A2).
+        {u"=A1:OFFSET(A1,3,0)", "20"},
+        {u"=A1:OFFSET(A1,3,0)+1", "21"},
+        // A side that names no place or is no reference, and a span across sheets.
+        {u"=SUM(A1:INDIRECT(\"nonsense\"))", "#REF!"},
+        {u"=SUM(A1:OFFSET(A1,-1,0))", "#REF!"},
+        {u"=SUM(A1:ABS(3))", "#VALUE!"},
+        {u"=SUM(A1:INDIRECT(\"'Other sheet'!C3\"))", "#REF!"},
+        {u"=SUM('Other sheet'!A1:INDIRECT(\"'Other sheet'!C3\"))", "7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Typed(c.formula, 4, 1), c.shown) << String::literal(c.formula)->toUTF8();
+        Ref<Cell> cell = sheet->GetCell(4, 1);
+        ASSERT_TRUE(cell && cell->GetCellType() == CellBase::CellTypeFormula) << String::literal(c.formula)->toUTF8();
+        EXPECT_EQ(cell->GetEditString(true)->toUTF8(), String::literal(c.formula)->toUTF8());
+    }
+}
+
 // A reference made from text or an offset follows the cells it reaches: their changes, and a change
 // of the text or offset itself, show in the formula's answer and in the formulas over it.
 TEST_F(ReferenceFunctionsTest, AnswersFollowTheCellsReached) {
@@ -106,8 +153,55 @@ TEST_F(ReferenceFunctionsTest, AnswersFollowTheCellsReached) {
     TypeIntoCell(sheet, 1, 1, u"4");
     EXPECT_EQ(Shown(4, 1), "105");
     EXPECT_EQ(Shown(4, 2), "145");
+    // A lookup over a range an offset makes follows the cells of that range.
+    EXPECT_EQ(Typed(u"=VLOOKUP(40,OFFSET(A1,0,0,B2),1,FALSE)", 4, 4), "40");
+    TypeIntoCell(sheet, 0, 3, u"45");
+    EXPECT_EQ(Shown(4, 4), "#N/A");
+    TypeIntoCell(sheet, 0, 2, u"40");
+    EXPECT_EQ(Shown(4, 4), "40");
     // A reference onto the formula's own cell is a circle, not a loop.
     EXPECT_NE(Typed(u"=INDIRECT(\"E4\")+1", 4, 3), "1");
+}
+
+
+// Every function that takes a range takes the one such a call makes, as if it were written there:
+// the node's own VLOOKUP, HLOOKUP, SUMPRODUCT, T and SEARCH, the handlers' type requests (INDEX in
+// arithmetic) and the criteria functions; and INDIRECT reads a defined name. D holds a workbook
+// name "Sales" for A1:A3.
+TEST_F(ReferenceFunctionsTest, FunctionsTakingRangesTakeTheRangeMade) {
+    book->AddNamedValue(u"Sales"_s.get(),
+                        WorkbookHelper::CreateCellRangeAt(sheet, nullptr, true, 0, true, 0, true, 0, true, 2).get());
+    book->AddNamedValue(u"Corner"_s.get(),
+                        WorkbookHelper::CreateCellReferenceAt(other, u"Other sheet"_s.get(), true, 2, true, 2).get());
+    struct Case {
+        const char16_t* formula;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u"=VLOOKUP(30,INDIRECT(\"A1:B4\"),1,FALSE)", "30"},
+        {u"=VLOOKUP(20,OFFSET(A1,0,0,4,2),2,FALSE)", "2"},
+        {u"=HLOOKUP(10,OFFSET(A1,0,0,2,2),2,FALSE)", "20"},
+        {u"=MATCH(30,OFFSET(A1,0,0,4),0)", "3"},
+        {u"=INDEX(INDIRECT(\"A1:A4\"),3)+1", "31"},
+        {u"=SUMPRODUCT(OFFSET(A1,0,0,2),OFFSET(A1,2,0,2))", "1100"},
+        {u"=SUMPRODUCT(INDIRECT(\"A1:A4\")*2)", "200"},
+        {u"=SUMPRODUCT((OFFSET(A1,0,0,4)>15)*1)", "3"},
+        {u"=SUMIF(A1:A4,\">15\",OFFSET(A1,0,1,4))", "2"},
+        {u"=AVERAGEIF(OFFSET(A1,0,0,4),\">15\")", "30"},
+        {u"=T(INDIRECT(\"B1\"))", "A2"},
+        {u"=SEARCH(\"2\",INDIRECT(\"B1\"))", "2"},
+        {u"=INDIRECT(\"Data!A2\")", "20"},
+        // Defined names, alone and as ranges, in any letter case.
+        {u"=SUM(INDIRECT(\"Sales\"))", "60"},
+        {u"=MATCH(20,INDIRECT(\"sales\"),0)", "2"},
+        {u"=INDIRECT(\"Corner\")", "7"},
+        {u"=ROWS(INDIRECT(\"Sales\"))", "3"},
+        {u"=INDIRECT(\"NoSuchName\")", "#REF!"},
+        // A call that makes no reference is its error to the function that wanted a range.
+        {u"=VLOOKUP(1,INDIRECT(\"nonsense\"),1,FALSE)", "#REF!"},
+        {u"=IFERROR(SUMPRODUCT(OFFSET(A1,-1,0,2)),\"none\")", "none"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Typed(c.formula), c.shown) << String::literal(c.formula)->toUTF8();
 }
 
 }  // namespace

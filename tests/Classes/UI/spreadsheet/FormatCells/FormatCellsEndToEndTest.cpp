@@ -218,10 +218,11 @@ TEST(FormatCellsSession, ScriptedChangesReadBackByOpenpyxlAndLibreOffice) {
 
     // LibreOffice's text of each formatted cell, as shown, against the grid's.
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    const ToolRun csv = RunShell(
-        "cd '" + on.folder.native("") + "' && soffice -env:UserInstallation=file://" + on.folder.native("profile") +
-        " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' "
-        "session.xlsx >/dev/null 2>&1");
+    const ToolRun csv =
+        RunShell("cd '" + on.folder.native("") + "' && timeout -k 10 600 soffice -env:UserInstallation=file://" +
+                 on.folder.native("profile") +
+                 " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' "
+                 "session.xlsx >/dev/null 2>&1");
     ASSERT_EQ(csv.status, 0) << csv.output;
     const CSVTable rows = ParseCSVTable(on.folder.read("session.csv"));
     for (const auto& [name, text] : ours) {

@@ -1,0 +1,99 @@
+#include "app/wordprocessor/layout/ListLabels.h"
+
+#include <cmath>
+
+#include "Classes/UI/foundation/FontManager.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/ListInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/CTLine.h"
+
+namespace tsr {
+
+namespace {
+
+// The stops a tab goes to where the paragraph sets none.
+constexpr double kDefaultTabInterval = 36.0;
+
+}  // namespace
+
+ListLabelLook ListLabelLookOfParagraph(Paragraph1* paragraph) {
+    ListLabelLook look;
+    const uint32_t count = paragraph->GetObjectCount();
+    BaseChildObject1* lastChild = count ? paragraph->GetObject(count - 1) : nullptr;
+    if (CharacterStyle* last = lastChild ? lastChild->GetCharacterStyle() : nullptr) {
+        last->GetFontName(&look.fontName);
+        last->GetFontSize(&look.size);
+        last->GetBold(&look.bold);
+        last->GetItalic(&look.italic);
+        last->GetTextColor(&look.colour);
+    }
+    return look;
+}
+
+Ref<text::TextFont> ListLabelFont(const ListLabelLook& look) {
+    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
+    return text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
+}
+
+Ref<String> FileListLabelOfParagraph(Paragraph1* paragraph) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    bool list = false;
+    if (!style || !style->GetList(&list) || !list || style->GetBulletedList()) return nullptr;
+    Ref<String> text;
+    if (!style->GetListInfo()->GetNumberText(&text) || !text) return nullptr;
+    uint32_t level = 0, number = 0;
+    style->GetIndentLevel(&level);
+    paragraph->GetParagraphNumber(&number);
+    std::u16string label = ListInfo::FillNumberText(text->view(), level, [&](uint32_t shown) {
+        uint32_t count = 1;
+        if (shown == level) count = number;
+        else paragraph->GetNumberOfEnclosingLevel(shown, &count);
+        return count;
+    });
+    if (label.empty()) return nullptr;
+    return String::create(label);
+}
+
+Ref<String> FileListBulletOfParagraph(Paragraph1* paragraph, Ref<text::TextFont>* font) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    bool list = false;
+    if (!style || !style->GetList(&list) || !list || !style->GetBulletedList()) return nullptr;
+    Ref<String> text;
+    if (!style->GetListInfo()->GetBulletText(&text) || !text || text->empty()) return nullptr;
+    const ListLabelLook look = ListLabelLookOfParagraph(paragraph);
+    Ref<String> fontName;
+    style->GetListInfo()->GetBulletFontName(&fontName);
+    *font = fontName && !fontName->empty() ? text::TextFont::fontWithName(fontName->u16(), float(look.size))
+                                           : ListLabelFont(look);
+    return text;
+}
+
+std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
+                                        const std::vector<CTTextTab>& tabs) {
+    Ref<text::TextFont> font;
+    Ref<String> label = FileListLabelOfParagraph(paragraph);
+    if (label) font = ListLabelFont(ListLabelLookOfParagraph(paragraph));
+    else label = FileListBulletOfParagraph(paragraph, &font);
+    if (!label) return std::nullopt;
+    const auto widthOf = [&](const String* text) {
+        Ref<MutableAttributedString> string = make<MutableAttributedString>(text);
+        if (font) string->addAttribute(kCTFontAttributeName(), Ref<Object>(font), NSMakeRange(0, string->length()));
+        double ascent = 0, descent = 0, leading = 0;
+        return CTLineGetTypographicBounds(CTLineCreateWithAttributedString(string.get()).get(), &ascent, &descent,
+                                          &leading);
+    };
+    const double end = labelStart + widthOf(label.get());
+    uint32_t follow = ListInfo::kFollowTab;
+    paragraph->GetParagraphStyle()->GetListInfo()->GetLabelFollow(&follow);
+    if (follow == ListInfo::kFollowNothing) return float(end);
+    if (follow == ListInfo::kFollowSpace) return float(end + widthOf(String::literal(u" ").get()));
+    if (indent > end) return indent;
+    for (const CTTextTab& tab : tabs)
+        if (tab.location > end) return float(tab.location);
+    return float((std::floor(end / kDefaultTabInterval) + 1) * kDefaultTabInterval);
+}
+
+}  // namespace tsr
