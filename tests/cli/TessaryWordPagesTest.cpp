@@ -1026,52 +1026,6 @@ TEST(TessaryWordPages, AParagraphOfHiddenTextTakesNoLine) {
     }
 }
 
-// Shown text in a paragraph whose mark alone is hidden (tests/fixtures/wordpages/NOTE,
-// hidden_mark) stays: the hidden mark joins its paragraph to the next, the body's last to the one
-// before. `cat`, the page and both saves, read back by lxml (the .doc through LibreOffice's .docx
-// of it), hold all four sentences in order; the reader gave such a paragraph's runs no paragraph,
-// so their text was not shown and a save wrote the file without it.
-TEST(TessaryWordPages, ShownTextBeforeAHiddenMarkIsKept) {
-    const auto squeezed = [](const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-        return out;
-    };
-    const std::string all = squeezed(
-        "Before the hidden mark. Shown text whose mark alone is hidden. The paragraph it joins. Last words, "
-        "their mark hidden.");
-    const std::string fixture = FixturePath("wordpages/hidden_mark.docx");
-    const TessaryRun cat = RunTessary({"cat", fixture});
-    ASSERT_EQ(cat.status, 0) << cat.err;
-    EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out),
-              (std::vector<std::string>{"Before the hidden mark.",
-                                        "Shown text whose mark alone is hidden.The paragraph it joins.Last words, "
-                                        "their mark hidden."}));
-    tsr::testing::TemporaryFolder folder;
-    if (tsr::testing::HaveCommand("pdftotext")) {
-        const std::string pdf = folder.native("hidden_mark.pdf");
-        const TessaryRun run = RunTessary({"convert", fixture, pdf});
-        ASSERT_EQ(run.status, 0) << run.err;
-        std::string words;
-        for (const tsr::testing::PDFWordBox& word : wordsInPlaceOf(pdf)) words += word.text;
-        EXPECT_EQ(words, all);
-    }
-    std::string saves;
-    for (const char* to : {"docx", "doc"}) {
-        const std::string out = folder.native(std::string("hidden_mark.") + to);
-        const TessaryRun run = RunTessary({"convert", fixture, out});
-        ASSERT_EQ(run.status, 0) << run.err;
-        saves += " '" + out + "'";
-    }
-    const tsr::testing::ToolRun read =
-        tsr::testing::RunPythonChecker("'" + FixturePath("wordpages/hidden_runs.py") + "'" + saves);
-    if (read.status == tsr::testing::kToolMissing)
-        GTEST_SKIP() << "reading the saves needs python3 with lxml and LibreOffice";
-    ASSERT_EQ(read.status, 0) << read.output;
-    EXPECT_EQ(squeezed(read.output), all + all);
-}
-
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the

@@ -198,25 +198,6 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
                                                                     DocFromDOCXHelper* context, bool inTable) {
     if (!container) return;
     const uint32_t count = container->GetDocumentObjectCount();
-    // A hidden mark joins its paragraph to the next, which takes its runs first; with no paragraph
-    // after it here (a table, a section's end, the container's end) they join the one before, or
-    // one of their own: never dropped, or a save would write the file without them.
-    std::vector<DOCXParagraph*> joined;
-    Paragraph1* previous = nullptr;
-    const auto keepJoined = [&](DocumentObjectContainer1* current) {
-        if (joined.empty()) return;
-        if (previous) {
-            for (DOCXParagraph* before : joined) AppendDOCXParagraphObjects(previous, before, context);
-            previous->DoClearCache();
-        } else if (current) {
-            previous = current->NewParagraph(0xFFFFFFFFu);
-            DOCXParagraph* last = joined.back();
-            previous->SetDOCXDocumentObject(last);
-            SetupParagraph1FromDOCXParagraph(previous, last, context, inTable,
-                                             std::span<DOCXParagraph* const>(joined.data(), joined.size() - 1));
-        }
-        joined.clear();
-    };
     for (uint32_t i = 0; i < count; ++i) {
         DOCXDocumentObject* object = container->GetDocumentObject(i);
         auto* current = cast<DocumentObjectContainer1>(holder->Object());
@@ -235,18 +216,13 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
                     result->NewParagraphEx(0, false);
                 paragraph = into->NewParagraph(0xFFFFFFFFu);
                 paragraph->SetDOCXDocumentObject(docxParagraph);
-                SetupParagraph1FromDOCXParagraph(paragraph, docxParagraph, context, inTable, joined);
-                joined.clear();
-                previous = paragraph;
-            } else {
-                joined.push_back(docxParagraph);
+                SetupParagraph1FromDOCXParagraph(paragraph, docxParagraph, context, inTable);
             }
             DOCXSectionProperties* section = properties ? properties->FindSectionProperties() : nullptr;
             // Only a paragraph of the body ends a section: elsewhere (a cell, a header, a note)
             // the current container is no section and the properties stay in the file.
             auto* currentSection = cast<Section1>(current);
             if (section && section->HasProperties() && currentSection) {
-                keepJoined(current);
                 if (paragraph) docxSectionEndParagraph(paragraph, currentSection, context)->SetHasEndMarker(false);
                 currentSection->SetDOCXParagraph(docxParagraph);
                 SetupSection1FromDOCXSectionProperties(currentSection, section, context);
@@ -257,13 +233,10 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
             DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(holder, control->m_pSDTContent.get(),
                                                                            context, inTable);
         } else if (auto* docxTable = cast<DOCXTable>(object)) {
-            keepJoined(current);
-            previous = nullptr;
             Table1* table = current->NewTable(0xFFFFFFFFu);
             SetupTable1FromDOCXTable(table, docxTable, context);
         }
     }
-    keepJoined(cast<DocumentObjectContainer1>(holder->Object()));
 }
 
 void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableCell* docxCell,

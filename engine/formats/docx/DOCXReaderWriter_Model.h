@@ -11,7 +11,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <span>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -221,12 +220,8 @@ void SetupHeaderFooter1FromDOCXHeaderFooter(HeaderFooter1* headerFooter, DOCXHea
                                             DocFromDOCXHelper* context);
 
 // --- paragraphs ------------------------------------------------------------------------------
-// `joined`: paragraphs whose hidden marks join them to this one (the file's paragraphs that get no
-// model paragraph); their runs come first, in order, under this paragraph's own formatting.
 void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
-                                      bool inTable, std::span<DOCXParagraph* const> joined = {});
-// A package paragraph's runs, fields and revisions added at the end of a model paragraph.
-void AppendDOCXParagraphObjects(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context);
+                                      bool inTable);
 // 1 "center", 2 "right", 3 "both"; anything else (and none) 0. Letter case counts.
 int32_t GetTextAlignmentFromString(const String* text);
 Ref<String> GetHyperLinkURL(DOCXHyperlink* hyperlink, DocFromDOCXHelper* context);

@@ -359,7 +359,7 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
 }  // namespace
 
 void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
-                                      bool inTable, std::span<DOCXParagraph* const> joined) {
+                                      bool inTable) {
     setupParagraphFormatting(paragraph, docxParagraph, context, inTable);
     if (NamedStyle* named = NamedStyleOfDOCXParagraph(docxParagraph, context)) {
         ParagraphStyle1* own = paragraph->GetOrCreateParagraphStyle();
@@ -371,11 +371,6 @@ void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docx
             styledBreak)
             own->SetPageBreakBefore_(false);
     }
-    for (DOCXParagraph* before : joined) AppendDOCXParagraphObjects(paragraph, before, context);
-    AppendDOCXParagraphObjects(paragraph, docxParagraph, context);
-}
-
-void AppendDOCXParagraphObjects(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context) {
     uint32_t bits = 0;
     DOCXStyle* style = docxParagraph->GetStyle(&bits);
     const uint32_t count = docxParagraph->GetObjectCount();
