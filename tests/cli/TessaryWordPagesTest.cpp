@@ -1013,6 +1013,19 @@ TEST(TessaryWordPages, AParagraphStylesHiddenTextStaysHidden) {
     expectLibreOfficesWordsInPlace("wordpages/style_hidden_text.docx", 15);
 }
 
+// A paragraph whose text is all hidden takes no line, whether its mark is hidden by the mark's
+// own properties, by its paragraph style or not at all (tests/fixtures/wordpages/NOTE,
+// hidden_paragraphs): in both formats LibreOffice's 6 words where it sets them, "After them." right
+// below the first line. The style's and the shown mark's paragraphs each left an empty line in the
+// .docx, all three in LibreOffice's .doc, so "After" stood 48 and 73 points too low.
+TEST(TessaryWordPages, AParagraphOfHiddenTextTakesNoLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/hidden_paragraphs.docx", "wordpages/hidden_paragraphs.doc"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 6);
+    }
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the

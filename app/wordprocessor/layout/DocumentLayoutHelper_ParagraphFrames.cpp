@@ -11,6 +11,7 @@
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
@@ -23,6 +24,7 @@
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Number.h"
 
 namespace tsr {
@@ -56,6 +58,25 @@ float paragraphBottomMarginPoints(Paragraph1* paragraph) {
     ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
     return margins ? float(margins->GetBottomMargin() * 72) : 0.0f;
+}
+
+// Whether every character of the paragraph is hidden (and it holds nothing else): such a
+// paragraph takes no line, its mark and spacing included, as LibreOffice lays these files out
+// whether or not its mark is hidden too. Its word joiners stay in the laid-out text, so the
+// caret still has its offsets.
+bool paragraphIsWhollyHidden(Paragraph1* paragraph) {
+    const uint32_t count = paragraph ? paragraph->GetObjectCount() : 0;
+    bool hiddenText = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* run = cast<TextRun>(paragraph->GetObjectEx(i));
+        if (!run) return false;
+        if (!run->GetText() || run->GetText()->length() == 0) continue;
+        bool hidden = false;
+        CharacterStyle* style = run->GetCharacterStyle();
+        if (!style || !style->GetHidden(&hidden) || !hidden) return false;
+        hiddenText = true;
+    }
+    return hiddenText;
 }
 
 // Whether the paragraph is the first of a table's cell or stands right after a table.
@@ -185,6 +206,10 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
     // A cell's last paragraph ends where the cell does, at no paragraph's start: its space after
     // stays inside the cell all the same, as LibreOffice lays these files out.
     if (!end->IsAtStartOfParagraph() && end->GetGlyphOffset() < paragraph->GetGlyphAfterOffset()) return;
+    if (frame->startPosition()->IsAtStartOfParagraph() && paragraphIsWhollyHidden(paragraph)) {
+        if (height) *height = 0;
+        return;
+    }
     const float after = paragraphBottomMarginPoints(paragraph);
     if (height) *height += after;
     // One paragraph's space after and the next one's space before overlap: the larger of the two
