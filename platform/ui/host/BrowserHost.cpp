@@ -226,7 +226,7 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
     // new tab of the person's browser: web and mail addresses only, so that no address the
     // application was handed can run script in the tab or reach its files.
     UIApplication::sharedApplication()->setURLHandler([this](const String* url, bool open) {
-        if (!url || !IsBrowserOpenableURL(url->toUTF8())) return false;
+        if (!url || !IsWebOrMailAddress(url->toUTF8())) return false;
         if (open && m_openedURLs.size() < kMostPendingDownloads) m_openedURLs.push_back(url->toUTF8());
         return true;
     });
@@ -312,7 +312,6 @@ std::string BrowserHost::cursorAt(Point point) const {
     return "default";
 }
 
-bool IsBrowserOpenableURL(std::string_view url) { return IsWebOrMailAddress(url); }
 
 BrowserHost::~BrowserHost() {
     RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);

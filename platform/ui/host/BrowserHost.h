@@ -33,10 +33,6 @@ namespace tsr {
 // the platform needs no compressor of its own.
 using BrowserDeflate = std::function<bool(const uint8_t* bytes, size_t length, std::vector<uint8_t>& out)>;
 
-// An address the tab may open in a new tab: http, https or mailto, no spaces or control
-// characters, at most 8 KB.
-bool IsBrowserOpenableURL(std::string_view url);
-
 // A rectangle of a picture in whole pixels.
 struct BrowserPixelBox {
     uint32_t x = 0, y = 0, width = 0, height = 0;
