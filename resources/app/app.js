@@ -37,6 +37,11 @@
   // that drew none ({texts: [{text, x, y, w, h}], pictureless: [{label, x, y, w, h}]}), and the
   // pictures the application asked for and found nowhere (missing: [name]).
   window.tessaryDrawn = () => ask({ what: "drawn" }, { texts: [], pictureless: [], missing: [] });
+  // Resolves once the host has handled everything sent before it and the tiles it sent back
+  // meanwhile are on the canvas: the host answers a find only after the turn that handled the
+  // earlier input has sent its tiles, and tiles are drawn in the order they came. A loaded
+  // machine can take longer over one turn than any fixed pause a test would wait for frames.
+  window.tessaryIdle = () => ask({ label: "\u2063" }, []).then(() => drawing);
 
   function send(message) {
     if (socket && socket.readyState === WebSocket.OPEN) {

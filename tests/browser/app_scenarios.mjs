@@ -92,6 +92,10 @@ function snapshot(dir, width, height, extra = []) {
 // An editor's blinking caret draws on and on: its callers bound the wait more tightly.
 async function settled(page, ms = kWait) {
   await until(() => page.evaluate(() => window.tessaryFramesDrawn > 0));
+  // What was sent is handled and drawn first; then no frame for a while (a timer's or an
+  // animation's frames still to come).
+  // Bounded: a socket that closes meanwhile leaves the question unanswered.
+  await page.evaluate((wait) => Promise.race([window.tessaryIdle(), new Promise((r) => setTimeout(r, wait))]), ms);
   let last = -1;
   await until(async () => {
     const now = await page.evaluate(() => window.tessaryFramesDrawn);
