@@ -1004,6 +1004,42 @@ TEST(TessaryWordPages, ADocTableStandsAtItsRowsFirstBoundary) {
     }
 }
 
+// A .doc made from a .docx keeps where its tables stand (tests/fixtures/wordpages/NOTE,
+// table_indent.docx and table_indent_15.docx, both layout modes): LibreOffice reads our .doc back
+// and prints every word within 1.5 points across and 2 up or down of its PDF of the .docx. The
+// writer put every row's edge a margin left of the margin, in equal cells of 8522 twips, so each
+// table's text stood at the margin, 36, 72 and 18 points off, and the second cells 3 points.
+TEST(TessaryWordPages, ADocMadeFromADocxKeepsItsTablesIndent) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::vector<std::string> names = {"table_indent", "table_indent_15"};
+    std::string docs;
+    for (const std::string& name : names) {
+        const TessaryRun run =
+            RunTessary({"convert", FixturePath("wordpages/" + name + ".docx"), folder.native(name + ".doc")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        docs += " '" + folder.native(name + ".doc") + "'";
+    }
+    const tsr::testing::ToolRun soffice =
+        tsr::testing::RunShell("timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+                               " --headless --convert-to pdf --outdir '" + folder.native("lo") + "'" + docs);
+    ASSERT_EQ(soffice.status, 0) << soffice.output;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<tsr::testing::PDFWordBox> ours = wordsInPlaceOf(folder.native("lo/" + name + ".pdf")),
+                                                    theirs = wordsInPlaceOf(
+                                                        FixturePath("wordpages/" + name + ".docx.lo.pdf"));
+        ASSERT_EQ(theirs.size(), 46u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+            EXPECT_NEAR(ours[i].yMin, theirs[i].yMin, 2) << "word " << i << " " << theirs[i].text;
+        }
+    }
+}
+
 // A paragraph style that hides its text hides every run that does not show itself again
 // (tests/fixtures/wordpages/NOTE, style_hidden_text): LibreOffice's 15 words where it sets them.
 // Only the run's own and its character style's w:vanish were read, so the run hidden by Normal
