@@ -956,6 +956,16 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
 }
 
+// A .docx list item whose paragraph names no style is in the default paragraph style
+// (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
+// Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table
+// style, which names neither, so its text fell to the document's default Calibri (drawn in
+// Carlito) and its number to the default face, as in stress003.docx of the peer folder.
+TEST(TessaryWordPages, AListItemWithoutAStyleIsInTheDefaultParagraphStyle) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/unstyled_list_item.docx", 36);
+}
+
 // A nested table's cell of three paragraphs (tests/fixtures/wordpages/NOTE, nested_cell) is one
 // cell, its words where LibreOffice sets them. Each paragraph's mark read as the cell's end, so the
 // three stood side by side in cells a third as wide, as the peer folder's Bug51890.doc printed.
