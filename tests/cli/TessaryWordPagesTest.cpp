@@ -966,6 +966,15 @@ TEST(TessaryWordPages, AListItemWithoutAStyleIsInTheDefaultParagraphStyle) {
     expectLibreOfficesWordsInPlace("wordpages/unstyled_list_item.docx", 36);
 }
 
+// A hyperlink's text is set in its runs' face and size (tests/fixtures/wordpages/NOTE,
+// hyperlink_face: one link in Normal's Times New Roman 12, one 14-point bold): every word where
+// LibreOffice sets it. The link's result was a run of its text alone, drawn in the default face at
+// the default size, so the words after each link stood off by its width (19 of 30 words off).
+TEST(TessaryWordPages, AHyperlinksTextKeepsItsRunsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/hyperlink_face.docx", 30);
+}
+
 // A nested table's cell of three paragraphs (tests/fixtures/wordpages/NOTE, nested_cell) is one
 // cell, its words where LibreOffice sets them. Each paragraph's mark read as the cell's end, so the
 // three stood side by side in cells a third as wide, as the peer folder's Bug51890.doc printed.
