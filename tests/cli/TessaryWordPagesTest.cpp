@@ -956,6 +956,25 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
 }
 
+// A .docx list item whose paragraph names no style is in the default paragraph style
+// (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
+// Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table
+// style, which names neither, so its text fell to the document's default Calibri (drawn in
+// Carlito) and its number to the default face, as in stress003.docx of the peer folder.
+TEST(TessaryWordPages, AListItemWithoutAStyleIsInTheDefaultParagraphStyle) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/unstyled_list_item.docx", 36);
+}
+
+// A hyperlink's text is set in its runs' face and size (tests/fixtures/wordpages/NOTE,
+// hyperlink_face: one link in Normal's Times New Roman 12, one 14-point bold): every word where
+// LibreOffice sets it. The link's result was a run of its text alone, drawn in the default face at
+// the default size, so the words after each link stood off by its width (19 of 30 words off).
+TEST(TessaryWordPages, AHyperlinksTextKeepsItsRunsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/hyperlink_face.docx", 30);
+}
+
 // A nested table's cell of three paragraphs (tests/fixtures/wordpages/NOTE, nested_cell) is one
 // cell, its words where LibreOffice sets them. Each paragraph's mark read as the cell's end, so the
 // three stood side by side in cells a third as wide, as the peer folder's Bug51890.doc printed.
@@ -1001,6 +1020,42 @@ TEST(TessaryWordPages, ADocTableStandsAtItsRowsFirstBoundary) {
     for (size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
         EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// A .doc made from a .docx keeps where its tables stand (tests/fixtures/wordpages/NOTE,
+// table_indent.docx and table_indent_15.docx, both layout modes): LibreOffice reads our .doc back
+// and prints every word within 1.5 points across and 2 up or down of its PDF of the .docx. The
+// writer put every row's edge a margin left of the margin, in equal cells of 8522 twips, so each
+// table's text stood at the margin, 36, 72 and 18 points off, and the second cells 3 points.
+TEST(TessaryWordPages, ADocMadeFromADocxKeepsItsTablesIndent) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::vector<std::string> names = {"table_indent", "table_indent_15"};
+    std::string docs;
+    for (const std::string& name : names) {
+        const TessaryRun run =
+            RunTessary({"convert", FixturePath("wordpages/" + name + ".docx"), folder.native(name + ".doc")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        docs += " '" + folder.native(name + ".doc") + "'";
+    }
+    const tsr::testing::ToolRun soffice =
+        tsr::testing::RunShell("timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+                               " --headless --convert-to pdf --outdir '" + folder.native("lo") + "'" + docs);
+    ASSERT_EQ(soffice.status, 0) << soffice.output;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<tsr::testing::PDFWordBox> ours = wordsInPlaceOf(folder.native("lo/" + name + ".pdf")),
+                                                    theirs = wordsInPlaceOf(
+                                                        FixturePath("wordpages/" + name + ".docx.lo.pdf"));
+        ASSERT_EQ(theirs.size(), 46u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+            EXPECT_NEAR(ours[i].yMin, theirs[i].yMin, 2) << "word " << i << " " << theirs[i].text;
+        }
     }
 }
 

@@ -740,9 +740,49 @@ void SetupFieldInfo(DOCDocument* document, Document1* model) {
     plex->m_uiElements = uint32_t(entries.size());
 }
 
+namespace {
+
+// Where the row's table stands, as the .doc reader places it: the first boundary is the table's
+// edge, and its first cell's text starts the row's default left margin after it. The table's
+// indent places that text, or in newer .docx layouts the outer side of the edge's border line,
+// which is drawn centred on the edge.
+DocHelper::RowEdgeTwips writerRowEdge(TableRow1* row) {
+    DocHelper::RowEdgeTwips edge;
+    auto* first = row->GetObjectCount() > 0 ? dynamic_cast<TableCell1*>(row->GetObject(0)) : nullptr;
+    if (const MarginInfo* margins = first ? first->GetMarginInfo() : nullptr) {
+        const uint16_t given = margins->GetMask_();
+        if (given & MarginInfo::kLeftMarginBit) edge.leftPadding = twipsFromInches16(margins->GetLeftMargin_());
+        if (given & MarginInfo::kRightMarginBit) edge.rightPadding = twipsFromInches16(margins->GetRightMargin_());
+        edge.leftPadding = std::max<int16_t>(0, edge.leftPadding);
+        edge.rightPadding = std::max<int16_t>(0, edge.rightPadding);
+    }
+    const Table1* table = row->GetTable();
+    const int32_t indent = table ? table->m_iIndentTwips : 0;
+    const int32_t boundary = table && table->m_bIndentPlacesEdge
+                                 ? indent + (first ? int32_t(std::lround(first->GetLeftBorderWidth() * 10.0f)) : 0)
+                                 : indent - edge.leftPadding;
+    edge.firstBoundary = saturatingTwips16(boundary);
+    // Cells as wide as the pages show them, while the boundaries stay in the format's range.
+    int32_t right = edge.firstBoundary;
+    for (uint32_t i = 0; i < row->GetObjectCount(); ++i) {
+        auto* cell = dynamic_cast<TableCell1*>(row->GetObject(i));
+        const int16_t width = cell ? cell->CalculateWidthTWIPSEx(true) : 0;
+        right += width;
+        if (width <= 0 || right > INT16_MAX) {
+            edge.widths.clear();
+            break;
+        }
+        edge.widths.push_back(width);
+    }
+    return edge;
+}
+
+}  // namespace
+
 void SetupRowEndParagraphProperties(PAPX* run, TableRow1* row) {
     const uint32_t cells = row->GetObjectCount();
-    if (cells > 0) DocHelper::SetupRowEndParagraphProperties1(run, int32_t(row->GetTableLevel()), cells);
+    if (cells > 0)
+        DocHelper::SetupRowEndParagraphProperties1(run, int32_t(row->GetTableLevel()), cells, writerRowEdge(row));
     SetupTableShadingProperties(run, row);
 }
 

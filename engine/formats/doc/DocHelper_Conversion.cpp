@@ -156,10 +156,9 @@ bool GetSpecialCharacterPictureInfo(const CHPX* run, uint32_t* pictureLocation, 
     return special;
 }
 
-void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount) {
+void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount, const RowEdgeTwips& edge) {
     if (!run) return;
     constexpr int16_t kRowWidth = 8522;
-    constexpr int16_t kGapHalf = 108;
     // The format's rows hold at most 63 cells; a row has at least one.
     constexpr uint32_t kMostCells = 63;
     const uint32_t n = cellCount == 0 ? 1 : (cellCount > kMostCells ? kMostCells : cellCount);
@@ -172,22 +171,24 @@ void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount)
         SetPropertyByte(run, 0x244B, 1);
         SetPropertyByte(run, 0x244C, 1);
     }
-    SetPropertyWORD(run, 0x9602, uint16_t(kGapHalf));
+    // Readers that take no default padding space the text half the gap from the boundaries.
+    SetPropertyWORD(run, sprmTDxaGapHalf, uint16_t(std::max<int16_t>(0, edge.leftPadding)));
 
     // clang-format off
     const uint8_t borders80[24] = {4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 0};
     const uint8_t borders[48] = {
         0, 0, 0, 0xFF, 4, 1, 0, 0,  0, 0, 0, 0xFF, 4, 1, 0, 0,  0, 0, 0, 0xFF, 4, 1, 0, 0,
         0, 0, 0, 0xFF, 4, 1, 0, 0,  0, 0, 0, 0xFF, 4, 1, 0, 0,  0, 0, 0, 0xFF, 4, 1, 0, 0};
-    const uint8_t padding[6] = {0x00, 0x01, 0x0A, 0x03, 0x6C, 0x00};
     // clang-format on
     SetPropertyData(run, 0xD605, borders80, sizeof borders80);
 
     TDefTableOperand table;
     const int16_t width = int16_t(uint32_t(kRowWidth) / n);
-    int16_t left = -kGapHalf;
+    int16_t left = edge.firstBoundary;
     for (uint32_t i = 0; i < n; ++i) {
-        const int16_t columnWidth = i + 1 == n ? int16_t(kRowWidth - int16_t(n - 1) * width) : width;
+        const int16_t columnWidth = edge.widths.size() == n ? edge.widths[i]
+                                    : i + 1 == n            ? int16_t(kRowWidth - int16_t(n - 1) * width)
+                                                            : width;
         const int16_t right = int16_t(left + columnWidth);
         Ref<TC80> cell = make<TC80>();
         cell->pTcgrf->ftsWidth = 1;
@@ -210,7 +211,28 @@ void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount)
     colors.Write(colorBytes.data());
     for (uint16_t opCode : {uint16_t(0xD61A), uint16_t(0xD61B), uint16_t(0xD61C), uint16_t(0xD61D)})
         SetPropertyData(run, opCode, colorBytes.data(), uint16_t(colorBytes.size()));
-    SetPropertyData(run, 0xD634, padding, sizeof padding);
+    // The row's default cell margins (cells 0 to 1, the sides, twips, the width): one modifier for
+    // both sides where they are equal, one for each where not, where the first one stood.
+    uint32_t paddingAt = run->m_pSPRMs->count();
+    while (SPRM* old = run->FindSPRM(sprmTCellPaddingDefault)) {
+        const auto index = uint32_t(run->m_pSPRMs->indexOfObjectIdenticalTo(old));
+        paddingAt = std::min(paddingAt, index);
+        run->m_pSPRMs->removeObjectAtIndex(index);
+    }
+    const auto addPadding = [run, &paddingAt](uint8_t sides, int16_t twips) {
+        const uint16_t width = uint16_t(std::max<int16_t>(0, twips));
+        const uint8_t padding[6] = {0x00, 0x01, sides, 0x03, uint8_t(width & 0xFF), uint8_t(width >> 8)};
+        Ref<SPRM> added = make<SPRM>();
+        added->m_usOpCode = sprmTCellPaddingDefault;
+        added->SetData(padding, sizeof padding);
+        run->m_pSPRMs->insertObject(std::move(added), paddingAt++);
+    };
+    if (edge.leftPadding == edge.rightPadding) {
+        addPadding(0x0A, edge.leftPadding);
+    } else {
+        addPadding(0x02, edge.leftPadding);
+        addPadding(0x08, edge.rightPadding);
+    }
     SetPropertyBytes(run, 0xF661, 3, 0, 0);
 }
 

@@ -4,6 +4,7 @@
 // conversion and the kept file's edits share: row-end properties of a new table row, text
 // statistics, the child anchor of a shape inside a group, and new identifiers.
 #include <cstdint>
+#include <vector>
 
 namespace tsr {
 
@@ -37,9 +38,19 @@ bool GetSpecialCharacterPictureInfo(const CHPX* run, uint32_t* pictureLocation, 
 // stream; the symbol's code and face are sprmCSymbol's), or 0 where the run names none.
 uint16_t SymbolCharacterOfRun(const CHPX* run);
 
-// The modifiers that make a paragraph mark the end of a table row of cellCount equal cells
+// Where a row stands: its first cell boundary from the margin, its cells' left and right text
+// margins and, where known, each cell's width, in twips (the usual form: the edge one margin left
+// of the margin, the text at it, equal cells).
+struct RowEdgeTwips {
+    int16_t firstBoundary = -108;
+    int16_t leftPadding = 108;
+    int16_t rightPadding = 108;
+    std::vector<int16_t> widths;
+};
+// The modifiers that make a paragraph mark the end of a table row of cellCount cells from the
+// edge's first boundary, of the edge's widths where it gives one for each cell, else equal cells
 // spanning 8522 twips, at the depth (1 in body text). Set again, each modifier is replaced.
-void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount);
+void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount, const RowEdgeTwips& edge = {});
 // Words, non-space characters, spaces (a CR LF pair once) and paragraphs holding a non-space
 // character; lines is always 0. 16-bit text is little-endian. Any output may be null.
 bool GetTextStats(const uint8_t* text, uint32_t count, bool unicode, uint32_t* words, uint32_t* characters,

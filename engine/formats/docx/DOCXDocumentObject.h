@@ -385,8 +385,8 @@ public:
     // The own style id, none without one.
     String* GetStyle();
     // The style resolved once per object: the one the id names; without an id the default
-    // paragraph style, or the default table style for a list item. In a cell without a style of
-    // its own, the table's. The bits of the paragraph's, cell's and row's "cnfStyle" are ORed in.
+    // paragraph style, a list item's too. In a cell without a style of its own, the table's. The bits of the
+    // paragraph's, cell's and row's "cnfStyle" are ORed in.
     DOCXStyle* GetStyle(uint32_t* conditionalBits) override;
 
     // --- list membership -----------------------------------------------------------------------

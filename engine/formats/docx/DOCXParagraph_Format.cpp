@@ -64,8 +64,10 @@ DOCXStyle* DOCXParagraph::GetStyle(uint32_t* conditionalBits) {
         DOCXDocument* document = packageDocument();
         if (DOCXStyles* styles = document ? document->GetStyles() : nullptr) {
             const String* styleId = properties->GetStyle();
+            // A list item naming no style is in the default paragraph style as any other
+            // paragraph: the default table style's faces and spacing are a table's, and set its
+            // text apart from the paragraphs around it where LibreOffice sets it alike.
             if (styleId && styleId->length() > 0) m_pStyle = cast<DOCXStyle>(styles->FindStyle(styleId));
-            else if (IsInList(properties->FindNumberProperties(), nullptr)) m_pStyle = styles->m_pDefaultTableStyle;
             else m_pStyle = styles->m_pDefaultParagraphStyle;
         }
     }

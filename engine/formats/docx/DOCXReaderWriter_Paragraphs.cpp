@@ -334,18 +334,33 @@ void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagr
 void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph* docxParagraph, DOCXStyle* style,
                       uint32_t bits, DocFromDOCXHelper* context) {
     field->SetText(docxField->GetText().get());
-    FieldContent* result = docxField->HoldsRevision() ? field->GetFieldContent() : nullptr;
+    FieldContent* result = field->GetFieldContent();
     auto* paragraph = result ? cast<Paragraph1>(result->BaseChildObject1::GetObject(0)) : nullptr;
     if (!paragraph) return;
+    // The result's text is set as the file's runs of it are (a hyperlink's face, size and
+    // colour): a run of the text alone is drawn in the default face.
+    if (!docxField->HoldsRevision()) {
+        DOCXRun* first = nullptr;
+        for (const Ref<Object>& object : *docxField->GetRuns())
+            if ((first = cast<DOCXRun>(object.get()))) break;
+        auto* textRun = paragraph->GetObjectCount() > 0 ? cast<TextRun>(paragraph->GetObjectEx(0)) : nullptr;
+        if (first && textRun) SetupTextRunStyleFromDOCXRun(textRun, first, style, bits, context);
+        return;
+    }
     while (paragraph->GetObjectCount() != 0) paragraph->DeleteObject(0);
     Ref<MutableString> shown = MutableString::create();
+    DOCXRun* shownFrom = nullptr;
     auto addShown = [&] {
         if (shown->empty()) return;
-        paragraph->NewTextRun(kDOCXModelAppend)->SetText(shown.get());
+        TextRun* textRun = paragraph->NewTextRun(kDOCXModelAppend);
+        textRun->SetText(shown.get());
+        if (shownFrom) SetupTextRunStyleFromDOCXRun(textRun, shownFrom, style, bits, context);
         shown = MutableString::create();
+        shownFrom = nullptr;
     };
     for (const Ref<Object>& object : *docxField->GetRuns()) {
         if (auto* run = cast<DOCXRun>(object.get())) {
+            if (!shownFrom) shownFrom = run;
             run->appendGlyphText(shown.get());
         } else if (auto* deletion = cast<DOCXRevision>(object.get())) {
             addShown();

@@ -2,6 +2,7 @@
 // the routines beside it: row-end properties, text statistics, group-child anchors, identifiers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -264,6 +265,34 @@ TEST(DocRowEndTest, ThreeCellsAtDepthOneAndTwo) {
     EXPECT_TRUE(nested->FindSPRM(0x244C));
     EXPECT_EQ(nested->FindSPRM(0x6649)->m_dwParam, 2u);
     EXPECT_EQ(rowEndOpCodes(nested.get()).size(), depthOne.size() + 1);
+
+    // A row that stands where its table does: its cells from the first boundary, their widths,
+    // and margins of two widths as two padding modifiers in the one's place; set again with equal
+    // margins, one modifier there again.
+    tsr::DocHelper::RowEdgeTwips edge;
+    edge.firstBoundary = -1008;
+    edge.leftPadding = 288;
+    edge.rightPadding = 144;
+    edge.widths = {4320, 1000, 2000};
+    Ref<tsr::PAPX> placed = make<tsr::PAPX>(0u, 2u);
+    tsr::DocHelper::SetupRowEndParagraphProperties1(placed.get(), 1, 3, edge);
+    std::vector<uint16_t> twoPaddings = depthOne;
+    twoPaddings.insert(std::find(twoPaddings.begin(), twoPaddings.end(), 0xD634), 0xD634);
+    EXPECT_EQ(rowEndOpCodes(placed.get()), twoPaddings);
+    const tsr::SPRM* placedDefinition = placed->FindSPRM(tsr::sprmTDefTable);
+    ASSERT_TRUE(placedDefinition);
+    tsr::TDefTableOperand placedTable;
+    ASSERT_TRUE(placedTable.Read(placedDefinition->m_baParam, placedDefinition->m_usParamSize));
+    EXPECT_EQ(placedTable.m_pXASs, (std::vector<int16_t>{-1008, 3312, 4312, 6312}));
+    std::vector<std::vector<uint8_t>> paddings;
+    for (const Ref<tsr::Object>& entry : placed->m_pSPRMs->objects())
+        if (const auto* sprm = static_cast<tsr::SPRM*>(entry.get()); sprm->m_usOpCode == 0xD634)
+            paddings.emplace_back(sprm->m_baParam, sprm->m_baParam + sprm->m_usParamSize);
+    EXPECT_EQ(paddings, (std::vector<std::vector<uint8_t>>{{0x00, 0x01, 0x02, 0x03, 0x20, 0x01},
+                                                           {0x00, 0x01, 0x08, 0x03, 0x90, 0x00}}));
+    EXPECT_EQ(placed->FindSPRM(0x9602)->m_wParam, 288);
+    tsr::DocHelper::SetupRowEndParagraphProperties1(placed.get(), 1, 3);
+    EXPECT_EQ(rowEndOpCodes(placed.get()), depthOne);
 }
 
 TEST(DocTextStatsTest, WordsCharactersSpacesParagraphs) {

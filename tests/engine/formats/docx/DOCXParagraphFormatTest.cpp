@@ -157,10 +157,11 @@ TEST(DOCXParagraphFormat, GettersFallBackOnTheStyleAndItsBasedOnChain) {
     EXPECT_EQ(f.paragraph(1)->GetFirstLeftMargin(), 5);
     EXPECT_EQ(f.paragraph(2)->GetSpacingLineRule(), 3);
     EXPECT_EQ(f.paragraph(2)->GetFirstLeftMargin(), -360);
-    // Without an id: the default paragraph style, or the default table style for a list item.
+    // Without an id: the default paragraph style, a list item's too (it took the default table
+    // style's spacing and faces, where LibreOffice sets it as the paragraphs around it).
     EXPECT_EQ(f.paragraph(2)->GetBottomMargin(1), 160);
-    EXPECT_EQ(f.paragraph(3)->GetBottomMargin(1), 7);
-    EXPECT_EQ(Utf8Of(f.paragraph(3)->GetStyle(nullptr)->m_psStyleId.get()), "TableNormal");
+    EXPECT_EQ(f.paragraph(3)->GetBottomMargin(1), 160);
+    EXPECT_EQ(Utf8Of(f.paragraph(3)->GetStyle(nullptr)->m_psStyleId.get()), "Normal");
 
     // Without any style the defaults given stand.
     ListPackage bare("<w:p/>", "");
