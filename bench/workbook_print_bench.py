@@ -3,11 +3,20 @@
 (`soffice --convert-to pdf`), each under an address-space cap and a time limit: processor time
 (user + system) and peak resident memory of each, and the workbooks where ours compares worst.
 
-Usage: bench/workbook_print_bench.py [--all] [--peer DIR] [--cap-mb N] [--timeout S] [BOOK ...]
-  BOOK ...   the workbooks (default: the four the printing work was measured on, found in the
-             peer folder: testFileToSliceValueOnly, issue_174, 57893-many-merges, bug62181)
-  --all      every .xlsx of the peer folder's files/xlsx
-  --peer     the folder of other programs' files (default: ../shared/peer beside the repository)
+Usage: bench/workbook_print_bench.py [--all] [--peer DIR] [--cap-mb N] [--timeout S]
+                                     [--tessary PROGRAM] [--keep-text DIR] [--lo-text DIR] [BOOK ...]
+  BOOK ...     the workbooks (default: the four the printing work was measured on, found in the
+               peer folder: testFileToSliceValueOnly, issue_174, 57893-many-merges, bug62181)
+  --all        every .xlsx of the peer folder's files/xlsx
+  --peer       the folder of other programs' files (default: ../shared/peer beside the repository)
+  --cap-mb     the address-space cap of our run (LibreOffice's is twice it); 0: none, for a
+               sanitizer build, whose shadow memory no cap leaves room for
+  --tessary    the program to run (default: the Release tree's, built if need be); a Debug
+               program's words are the same, its time and peak are not ours to compare
+  --keep-text  write each side's text to DIR (BOOK.lo.txt, BOOK.ours.txt), to sort the missed
+               words into causes afterwards (bench/workbook_print_words.py)
+  --lo-text    take LibreOffice's text from DIR (as --keep-text wrote it) instead of running it
+               again: words only, its time and peak show as 0
 Goals: peak ≤ 2 × LibreOffice's, processor time ≤ LibreOffice's, for every workbook.
 Also printed: the words of LibreOffice's pages (pdftotext) that our PDF holds too, counted as
 multisets and pooled over the workbooks, over LibreOffice's (goal 0.98), with the workbooks that
@@ -41,7 +50,8 @@ def run_capped(command, cap_bytes, timeout):
     office as a child, which a kill of the launcher alone left holding the profile, so that every
     later run failed."""
     def limit():
-        resource.setrlimit(resource.RLIMIT_AS, (cap_bytes, cap_bytes))
+        if cap_bytes:
+            resource.setrlimit(resource.RLIMIT_AS, (cap_bytes, cap_bytes))
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=limit,
                                start_new_session=True)
     deadline = time.monotonic() + timeout
@@ -113,11 +123,16 @@ def page_size(pdf, page):
     return (int(float(found.group(1))) + 1, int(float(found.group(2))) + 1) if found else (612, 792)
 
 
-def pdf_words(pdf):
-    """The words pdftotext reads in a PDF, lower-cased, as a multiset; none for no PDF. A page
-    of more words than pdftotext reads at once is read in bands."""
+def words_of(text):
+    """The words of a text, lower-cased, as a multiset."""
+    return collections.Counter(w.lower() for w in WORD.findall(text))
+
+
+def pdf_text(pdf):
+    """The text pdftotext reads in a PDF, pages parted by form feeds; none for no PDF. A page of
+    more words than pdftotext reads at once is read in bands."""
     if not os.path.exists(pdf):
-        return collections.Counter()
+        return ''
     try:
         done = subprocess.run(['pdftotext', '-q', pdf, '-'], capture_output=True, timeout=PDFTOTEXT_TIMEOUT)
         text = done.stdout.decode('utf-8', 'replace') if done.returncode == 0 else ''
@@ -126,10 +141,9 @@ def pdf_words(pdf):
             if len(page.split()) >= PDFTOTEXT_PAGE_WORDS:
                 width, height = page_size(pdf, number)
                 pages[number - 1] = page_read_in_bands(pdf, number, width, height)
-        text = '\f'.join(pages)
+        return '\f'.join(pages)
     except subprocess.TimeoutExpired:
-        return collections.Counter()
-    return collections.Counter(w.lower() for w in WORD.findall(text))
+        return ''
 
 
 def main():
@@ -139,6 +153,9 @@ def main():
     parser.add_argument('--peer', default=os.path.join(ROOT, '..', 'shared', 'peer'))
     parser.add_argument('--cap-mb', type=int, default=4000)
     parser.add_argument('--timeout', type=float, default=120)
+    parser.add_argument('--tessary')
+    parser.add_argument('--keep-text')
+    parser.add_argument('--lo-text')
     args = parser.parse_args()
     files = os.path.join(args.peer, 'files', 'xlsx')
     found = {}
@@ -149,25 +166,41 @@ def main():
     books = args.books or (sorted(found.values()) if args.all else [found[n] for n in NAMED if n in found])
     if not books:
         sys.exit('no workbooks: give them, or --peer the folder that holds files/xlsx')
-    tessary = benchtools.build_release_tessary(ROOT)
-    cap = args.cap_mb * 1000 * 1000
+    tessary = args.tessary or benchtools.build_release_tessary(ROOT)
+    cap = args.cap_mb * 1000 * 1000 if args.cap_mb > 0 else None
+    if args.keep_text:
+        os.makedirs(args.keep_text, exist_ok=True)
     rows = []
     words = []
     with tempfile.TemporaryDirectory() as work:
         for number, book in enumerate(books):
             out = os.path.join(work, 'ours.pdf')
             ours = run_capped([tessary, 'convert', book, out], cap, args.timeout)
-            local = os.path.join(work, os.path.basename(book))
-            shutil.copyfile(book, local)
-            # A profile of its own per run: one a killed office left half written cannot fail the
-            # next workbook.
-            profile = 'profile-%d' % number
-            theirs = run_capped(benchtools.headless_soffice(work, profile) +
-                                ['--convert-to', 'pdf', '--outdir', work, local], 2 * cap, args.timeout)
-            shutil.rmtree(os.path.join(work, profile), ignore_errors=True)
-            mine = pdf_words(out) if ours[2] == 'ok' else collections.Counter()
+            name = os.path.basename(book)
+            local = os.path.join(work, name)
             lo_pdf = os.path.splitext(local)[0] + '.pdf'
-            lo = pdf_words(lo_pdf) if theirs[2] == 'ok' else collections.Counter()
+            mine_text = pdf_text(out) if ours[2] == 'ok' else ''
+            if args.lo_text:
+                kept = os.path.join(args.lo_text, name + '.lo.txt')
+                theirs = (0.0, 0, 'ok' if os.path.exists(kept) else 'failed')
+                lo_text = open(kept, encoding='utf-8').read() if os.path.exists(kept) else ''
+            else:
+                shutil.copyfile(book, local)
+                # A profile of its own per run: one a killed office left half written cannot fail
+                # the next workbook.
+                profile = 'profile-%d' % number
+                theirs = run_capped(benchtools.headless_soffice(work, profile) +
+                                    ['--convert-to', 'pdf', '--outdir', work, local], cap and 2 * cap, args.timeout)
+                shutil.rmtree(os.path.join(work, profile), ignore_errors=True)
+                lo_text = pdf_text(lo_pdf) if theirs[2] == 'ok' else ''
+            if args.keep_text:
+                with open(os.path.join(args.keep_text, name + '.ours.txt'), 'w', encoding='utf-8') as f:
+                    f.write(mine_text)
+                if not args.lo_text and theirs[2] == 'ok':
+                    with open(os.path.join(args.keep_text, name + '.lo.txt'), 'w', encoding='utf-8') as f:
+                        f.write(lo_text)
+            mine = words_of(mine_text)
+            lo = words_of(lo_text)
             shared_words = sum(min(count, mine[word]) for word, count in lo.items())
             words.append((sum(lo.values()) - shared_words, sum(lo.values()), os.path.basename(book)))
             for path in (out, lo_pdf, local):

@@ -55,6 +55,14 @@ bool statusBarIsLandscape() {
     return window && UIInterfaceOrientationIsLandscape(window->interfaceOrientation());
 }
 
+// Pages that could not hold what they should show were neither printed nor exported: the person
+// is told why, as a print the policy forbids is.
+void alertPrintFailure(const std::string& why) {
+    Ref<UIAlertView> alert = ext::UIAlertView::alertWithTitle<UIAlertView>(
+        outputText(u"PRINT_FAILED").get(), String::createFromUTF8(why).get(), nullptr, outputText(u"OK").get(), {});
+    alert->show();
+}
+
 }  // namespace
 
 // --- PDF export ----------------------------------------------------------------------------------
@@ -104,10 +112,15 @@ bool AbstractOfficeDocumentViewController::saveInPDFFormat(const String* path) {
         printable->drawPageIntoRect(page, drawRect);
         if (!printable->newPageBeginsScrolledToTop()) offset = int64_t(std::trunc(double(offset) + pageHeight));
         context->restoreGState();
-        ok = context->endPage();
+        ok = context->endPage() && printable->printFailure().empty();
     }
+    const std::string failure = prepared ? printable->printFailure() : std::string();
     if (prepared) printable->finishPrintRendering();
     graphics::PopContext();
+    if (!failure.empty()) {
+        alertPrintFailure(failure);
+        return false;
+    }
     ok = context->finish() && ok;
     context = nullptr;
     if (!ok || pdf.empty() || pdf.size() > UINT32_MAX) return false;
@@ -171,11 +184,15 @@ void AbstractOfficeDocumentViewController::presentPrintController(UIPrintInterac
 }
 
 void AbstractOfficeDocumentViewController::printInteractionControllerDidFinishJob(UIPrintInteractionController* panel) {
-    if (auto* renderer = cast<OfficeDocumentPrintPageRenderer>(panel->printPageRenderer.get()))
+    std::string failure;
+    if (auto* renderer = cast<OfficeDocumentPrintPageRenderer>(panel->printPageRenderer.get())) {
+        failure = renderer->printFailure();
         renderer->finishedPrinting();
+    }
     if (panel->printPageRenderer == m_printRenderer) panel->printPageRenderer = nullptr;
     if (panel->delegate == this) panel->delegate = nullptr;
     m_printRenderer = nullptr;
+    if (!failure.empty()) alertPrintFailure(failure);
 }
 
 void AbstractOfficeDocumentViewController::documentInteractionControllerDidEndSendingToApplication(Object*,

@@ -43,6 +43,10 @@ void OfficeDocumentPrintPageRenderer::drawContentForPageAtIndex(int64_t pageInde
     m_printing->drawPageIntoRect(int32_t(pageIndex), contentRect);
 }
 
+std::string OfficeDocumentPrintPageRenderer::printFailure() const {
+    return m_printing && m_prepared ? m_printing->printFailure() : std::string();
+}
+
 void OfficeDocumentPrintPageRenderer::finishedPrinting() {
     if (m_printing && m_prepared) m_printing->finishPrintRendering();
     m_prepared = false;

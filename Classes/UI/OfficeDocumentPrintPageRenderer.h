@@ -21,6 +21,8 @@ public:
     // already did (a view counts its pages only once it knows the printable area).
     void prepareForDrawingPages(int64_t location, int64_t length) override;
     void drawContentForPageAtIndex(int64_t pageIndex, Rect contentRect) override;
+    // The view's own reason, while the job it prepared lasts.
+    std::string printFailure() const override;
     void finishedPrinting();
 
 private:

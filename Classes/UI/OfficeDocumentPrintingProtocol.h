@@ -6,6 +6,7 @@
 // the last page.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/graphics/Geometry.h"
 
@@ -28,6 +29,10 @@ public:
         (void)page;
         return std::nullopt;
     }
+    // Optional: why the pages drawn since prepareForPrintRendering leave out what they should
+    // show, in words for the person printing (until the next preparation); empty while they are
+    // whole. Pages that are not whole are not printed or exported as if they were.
+    virtual std::string printFailure() { return {}; }
 };
 
 }  // namespace tsr

@@ -140,7 +140,11 @@ void UIPrintInteractionController::runJob(uint64_t job) {
         pdf.insert(pdf.end(), bytes, bytes + length);
         return true;
     });
-    if (!completed) {
+    if (std::string why = renderer->printFailure(); !why.empty()) {
+        // Pages that leave out what they should show do not reach a printer as if they were whole.
+        completed = false;
+        error = std::move(why);
+    } else if (!completed) {
         error = "the job has no pages, or its PDF could not be made";
     } else if (const UIPrintHost host = currentPrintHost()) {
         completed = host(pdf, *info, &error);

@@ -52,7 +52,8 @@ public:
     using Completion =
         std::function<void(UIPrintInteractionController* controller, bool completed, const std::string& error)>;
     // Presents the panel; the job runs on a later turn and the completion (which may be none) is
-    // told whether the host took it. False, and no completion, when printing is not available,
+    // told whether the host took it, and why not (the renderer's printFailure first: such a job
+    // reaches no host). False, and no completion, when printing is not available,
     // there is neither a renderer nor a formatter, or the panel is already presented.
     bool presentAnimated(bool animated, Completion completion);
     // Takes the panel away before its job has run: the completion is told the job did not

@@ -94,7 +94,7 @@ bool PrintRendererToPDF(UIPrintPageRenderer& renderer, const UIPrintInfo& info, 
     for (int64_t page = 0; page < pages && ok; ++page) {
         ok = context->beginPage({{0, 0}, paper});
         if (ok) renderer.drawPageAtIndex(page, renderer.printableRect());
-        ok = ok && context->endPage();
+        ok = ok && context->endPage() && renderer.printFailure().empty();
     }
     graphics::PopContext();
     return context->finish() && ok;

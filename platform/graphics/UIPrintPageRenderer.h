@@ -81,6 +81,10 @@ public:
     virtual void drawContentForPageAtIndex(int64_t pageIndex, Rect contentRect) { (void)pageIndex, (void)contentRect; }
     virtual void drawFooterForPageAtIndex(int64_t pageIndex, Rect footerRect) { (void)pageIndex, (void)footerRect; }
     virtual void drawPrintFormatterForPageAtIndex(UIPrintFormatter* formatter, int64_t pageIndex);
+    // Why the pages drawn so far cannot make the job (content they could not hold), in words for
+    // the person printing; empty while they can. PrintRendererToPDF draws no page after one that
+    // fails, and the print panel hands such a job to no host but tells its completion the reason.
+    virtual std::string printFailure() const { return {}; }
 
     void addPrintFormatterStartingAtPageAtIndex(Ref<UIPrintFormatter> formatter, int64_t pageIndex);
     const std::vector<Ref<UIPrintFormatter>>& printFormatters() const { return m_formatters; }

@@ -253,6 +253,8 @@ public:
     void setPrintPageTextMost(uint64_t most) { m_printPageTextMost = most; }
     // Whether the page drawn last left text out for that (until the next page is prepared).
     bool printPageTextLeftOut() const { return m_printPageTextLeftOut; }
+    // A page of the print left text out for that (until the next print is prepared).
+    std::string printFailure() override;
 
     // --- state ----------------------------------------------------------------------------------
     // Unscaled header sizes: 20 and 30 points at zoom 1.
@@ -504,6 +506,7 @@ private:
     uint64_t m_printPageTextMost = kPrintPageTextMost;
     uint64_t m_printPageTextUnits = 0;
     bool m_printPageTextLeftOut = false;
+    bool m_printJobTextLeftOut = false;
     // What a printed page of a whole sheet covers and where its merges lie, made once a page
     // (prepareForPrintPageIntoRect): the page fits the cells that hold values and the merged
     // blocks, not the formatted tail a sheet may carry to its last row, and a cell's merge is

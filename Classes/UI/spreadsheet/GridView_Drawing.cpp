@@ -1259,6 +1259,7 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
     if (m_renderingForPrint && m_printPageTextCounted) {
         if (m_printPageTextLeftOut || m_printPageTextUnits + value->length() > m_printPageTextMost) {
             m_printPageTextLeftOut = true;
+            m_printJobTextLeftOut = true;
             return false;
         }
         m_printPageTextUnits += value->length();

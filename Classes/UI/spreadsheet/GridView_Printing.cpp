@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/Worksheet_StoredCells.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr {
@@ -96,7 +97,14 @@ void GridView::prepareForPrintRendering(const Rect&) {
     m_previousContentOffset = GetContentOffset();
     m_previousWorksheetIndex = m_gridController ? int32_t(m_gridController->currentWorksheetIndex()) : 0;
     m_previousScaleFactor = getScaleFactor();
+    m_printJobTextLeftOut = false;
     SetContentOffset({0, 0});
+}
+
+std::string GridView::printFailure() {
+    static_assert(kPrintPageTextMost == 16'000'000, "the text names the limit");
+    if (!m_printJobTextLeftOut) return {};
+    return String::create(stringtable::Lookup(u"PRINT_PAGE_TEXT_TOO_LARGE").value_or(u""))->toUTF8();
 }
 
 void GridView::prepareForPrintPageIntoRect(int32_t page, const Rect& rect) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -12,6 +14,7 @@
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/functions/LookupFunctions.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
@@ -80,6 +83,30 @@ bool IsArrayFunction(const Node* node) {
     }
 }
 
+// Functions of one value in every argument. Read element by element, a range or an array in an
+// argument's place gives the call once for each element: {=SUM(LEN(A1:A3))} adds three lengths,
+// {=SUM(IF(A1:A9>0,A1:A9))} the positive cells. A function that takes several values in one
+// argument (SUM, INDEX, MATCH, COUNTIF) reads the range itself and is not among them.
+bool IsFunctionOfOneValue(const Node* node) {
+    if (node->GetType() != Node::NodeFunction) return false;
+    static const std::unordered_set<int32_t> functions = [] {
+        static constexpr std::u16string_view kNames[] = {
+            u"ABS",     u"INT",        u"ROUND",    u"ROUNDUP", u"ROUNDDOWN", u"SIGN",    u"SQRT",      u"EXP",
+            u"LN",      u"LOG10",      u"MOD",      u"POWER",   u"LEN",       u"VALUE",   u"TIMEVALUE", u"DATEVALUE",
+            u"UPPER",   u"LOWER",      u"PROPER",   u"TRIM",    u"LEFT",      u"RIGHT",   u"MID",       u"FIND",
+            u"SEARCH",  u"SUBSTITUTE", u"REPT",     u"EXACT",   u"TEXT",      u"CODE",    u"CHAR",      u"IF",
+            u"IFERROR", u"NOT",        u"ISNUMBER", u"ISTEXT",  u"ISNONTEXT", u"ISBLANK", u"ISERROR",   u"ISERR",
+            u"ISNA",    u"ISLOGICAL",  u"YEAR",     u"MONTH",   u"DAY",       u"HOUR",    u"MINUTE",    u"SECOND",
+            u"WEEKDAY", u"DATE",       u"TIME"};
+        std::unordered_set<int32_t> ids;
+        for (const FunctionRegistration& registration : FunctionCatalogue::All())
+            for (const std::u16string_view name : kNames)
+                if (registration.name && name == registration.name) ids.insert(registration.function);
+        return ids;
+    }();
+    return functions.count(node->GetFunction()) > 0;
+}
+
 // The range an operand names, written bare or as a range formula; null for anything else.
 CellRange* RangeOfOperand(CellBase* value) {
     if (!value) return nullptr;
@@ -114,6 +141,11 @@ bool Spreads(CellBase* value, uint32_t depth = 0) {
             // The reference INDIRECT or OFFSET makes is known only once the call is evaluated: it
             // may be a range of several cells.
             if (LookupFunctions::MakesReference(node->GetFunction())) return true;
+            if (IsFunctionOfOneValue(node.get())) {
+                for (uint32_t i = 0; i < node->GetArgumentCount(); ++i)
+                    if (Spreads(node->GetArgument(i), depth + 1)) return true;
+                return false;
+            }
             if (!IsArrayFunction(node.get())) return false;
             if (node->GetFunction() == kArrayFunctionRow || node->GetFunction() == kArrayFunctionColumn) {
                 CellRange* range = RangeOfOperand(node->GetArgument(0));
@@ -634,6 +666,45 @@ bool ArrayFunction(Node* node, MutableArray* stack, uint32_t row, uint32_t colum
     }
 }
 
+// A function of one value called once for each element of its arguments, combined as an
+// operator combines its operands: a single value serves every element, and an element that only
+// some arguments have is #N/A.
+bool CallForEachElement(Node* node, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                        WorksheetError* error, uint32_t depth) {
+    const uint32_t count = node->GetArgumentCount();
+    std::vector<Value> arguments(count);
+    uint32_t rows = 1, columns = 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!EvaluateInto(node->GetArgument(i), stack, row, column, &arguments[i], error, depth + 1)) return false;
+        rows = std::max(rows, arguments[i].rows);
+        columns = std::max(columns, arguments[i].columns);
+    }
+    if (TooLarge(rows, columns, error)) return false;
+    out->rows = rows;
+    out->columns = columns;
+    out->elements.reserve(size_t{rows} * columns);
+    for (uint32_t r = 0; r < rows; ++r) {
+        for (uint32_t c = 0; c < columns; ++c) {
+            std::vector<Ref<Object>> cells;
+            cells.reserve(count);
+            bool shaped = true;
+            for (const Value& argument : arguments) {
+                const Element* element = ElementAt(argument, r, c);
+                shaped = shaped && element;
+                if (element) cells.push_back(Ref<Object>(ConstantCell(*element)));
+            }
+            if (!shaped) {
+                out->elements.push_back(ErrorElement(ErrorNA));
+                continue;
+            }
+            Ref<Cell> call = Cell::cell(node->GetParentWorksheet());
+            call->SetFunctionValue(node->GetFunction(), std::move(cells));
+            out->elements.push_back(ElementOf(call.get(), stack, row, column));
+        }
+    }
+    return true;
+}
+
 bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
                   WorksheetError* error, uint32_t depth) {
     *out = Value{};
@@ -673,6 +744,8 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
             out->elements.push_back(ElementOf(reference.get(), stack, row, column));
             return true;
         }
+        if (IsFunctionOfOneValue(node.get()) && Spreads(value, depth))
+            return CallForEachElement(node.get(), stack, row, column, out, error, depth);
         if (IsElementOperator(kind) && Spreads(value, depth)) {
             if (kind == Node::NodeNegate || kind == Node::NodeUnaryPlus || kind == Node::NodePercent) {
                 if (!EvaluateInto(node->GetRHS(), stack, row, column, out, error, depth + 1)) return false;
@@ -694,7 +767,9 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
 
 bool IsArrayExpression(CellBase* value) {
     Ref<CalculatedCell> node = NodeOfOperand(value);
-    return node && (IsElementOperator(node->GetType()) || IsArrayFunction(node.get())) && Spreads(value);
+    return node &&
+           (IsElementOperator(node->GetType()) || IsArrayFunction(node.get()) || IsFunctionOfOneValue(node.get())) &&
+           Spreads(value);
 }
 
 bool IsSpreading(CellBase* value) { return Spreads(value); }

@@ -1,7 +1,8 @@
 // The print panel: unavailable without a host; presented, it draws the job on a later turn of the
 // main run loop at the paper chosen for the orientation and hands the PDF to the host (read back
-// by poppler's pdfinfo), then tells the completion and the delegate; dismissed first, it hands
-// over nothing. The folder host names files after the job, safely, and never replaces one.
+// by poppler's pdfinfo), then tells the completion and the delegate; dismissed first, or with a
+// page that could not hold its content, it hands over nothing. The folder host names files after the job, safely, and
+// never replaces one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +24,12 @@ public:
     explicit CountingPages(int64_t pages) : m_pages(pages) {}
     int64_t numberOfPages() const override { return m_pages; }
     void drawContentForPageAtIndex(int64_t, Rect contentRect) override { drawn.push_back(contentRect); }
+    // A page from this one on cannot hold its content: the reason once it has been drawn.
+    std::string printFailure() const override {
+        return failingPage >= 0 && int64_t(drawn.size()) > failingPage ? "page 2 holds too much" : std::string();
+    }
     std::vector<Rect> drawn;
+    int64_t failingPage = -1;
 
 private:
     int64_t m_pages;
@@ -175,6 +181,22 @@ TEST_F(PrintInteraction, ADismissedPanelHandsNothingOverAndAFailedHostIsReported
     EXPECT_EQ(handed, 1);
     EXPECT_FALSE(empty.completed);
     EXPECT_FALSE(empty.error.empty());
+
+    // A page that could not hold its content ends the drawing there, and the job reaches no host:
+    // the completion is told the renderer's reason and the delegate hears that the job ended.
+    hostAnswer.clear();
+    Ref<CountingPages> failing = make<CountingPages>(4);
+    failing->failingPage = 1;
+    panel->printPageRenderer = failing;
+    PrintOutcome tooMuch;
+    ASSERT_TRUE(panel->presentAnimated(true, recordPrint(tooMuch)));
+    RunLoop::mainRunLoop().runUntilIdle();
+    EXPECT_EQ(failing->drawn.size(), 2u);
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(tooMuch.calls, 1);
+    EXPECT_FALSE(tooMuch.completed);
+    EXPECT_EQ(tooMuch.error, "page 2 holds too much");
+    EXPECT_EQ(finish.finished, 3);
 }
 
 TEST_F(PrintInteraction, TheFolderHostNamesFilesAfterTheJobAndNeverReplacesOne) {

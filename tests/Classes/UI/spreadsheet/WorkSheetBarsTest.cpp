@@ -544,6 +544,54 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     EXPECT_EQ(RunShell("pdftotext -layout '" + converted + "' -").output, text);
 }
 
+// A page that cannot hold its cells' text is neither printed nor exported in part: the print
+// control's job reaches no host, the PDF export writes nothing, and each says why in an alert.
+// The grid's limit is lowered to a few characters so that the fixture's cells pass it.
+TEST_F(WorkSheetBars, APageOverItsTextLimitIsNotPrintedAndSaysWhy) {
+    TemporaryFolder out;
+    UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out.path().string()));
+    const auto pdfsIn = [](const TemporaryFolder& folder) {
+        size_t found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found += entry.path().extension() == ".pdf";
+        return found;
+    };
+    const auto expectRefusal = [](const char* what) {
+        const std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+        ASSERT_EQ(alerts.size(), 1u) << what;
+        EXPECT_EQ(alerts[0]->title()->toUTF8(), "Cannot print") << what;
+        EXPECT_EQ(alerts[0]->message()->toUTF8(),
+                  "A page of this sheet would hold more than 16,000,000 characters of cell text, more than a page "
+                  "can print.")
+            << what;
+    };
+    {
+        BarsEditor on(HeadlessHost::kTabletSize);
+        on.select(0, 0, 1, 1);
+        UIAlertView::takeShownAlerts();
+        on.grid()->setPrintPageTextMost(3);
+        on.segment(WorkSheetViewController::kPrintBarItem, 0);
+        on.host.advance(1);
+        EXPECT_EQ(pdfsIn(out), 0u) << "no part of the sheet reaches the host";
+        expectRefusal("print");
+        while (UIAlertView* alert = UIAlertView::currentAlert()) alert->dismissWithClickedButtonIndex(0);
+
+        const std::string exported = out.native("exported.pdf");
+        EXPECT_FALSE(on.editor->saveInPDFFormat(String::fromUTF8(exported).get()));
+        EXPECT_FALSE(std::filesystem::exists(exported));
+        expectRefusal("export");
+        while (UIAlertView* alert = UIAlertView::currentAlert()) alert->dismissWithClickedButtonIndex(0);
+
+        // Within the limit the next print is whole again, and nothing is said.
+        on.grid()->setPrintPageTextMost(GridView::kPrintPageTextMost);
+        on.segment(WorkSheetViewController::kPrintBarItem, 0);
+        on.host.advance(1);
+        EXPECT_EQ(pdfsIn(out), 1u);
+        EXPECT_TRUE(UIAlertView::takeShownAlerts().empty());
+    }
+    UIPrintInteractionController::setPrintHost(nullptr);
+}
+
 // By touch on the phone: the formatting button opens its sub-menu above the strip, and a tap on
 // "Bold" there makes the selection bold about a quarter of a second later, not at once.
 TEST_F(WorkSheetBars, SubMenuByTouch) {

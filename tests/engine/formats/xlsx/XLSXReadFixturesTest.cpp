@@ -59,6 +59,8 @@ const XLSXFixtureSheet kXLSXFixtureSheets[] = {
     // Formulas whose results are dates, times and day counts, some under a stored number format:
     // the stored format wins (0.00 over DATE()+TIME() shows 43861.44, not a time).
     {"result-formats.xlsx", "result-formats-Results.csv", 0},
+    // Array formulas that call functions of one value over ranges: each element computed.
+    {"array-one-value.xlsx", "array-one-value-Arrays.csv", 0},
 };
 // clang-format on
 

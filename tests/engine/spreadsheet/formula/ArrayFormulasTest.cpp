@@ -110,6 +110,47 @@ TEST_F(ArrayFormulasTest, FunctionsWhoseValueIsAnArrayGiveEachCellItsElement) {
     EXPECT_EQ(Shown(column, row), u"2");
 }
 
+// A function of one value in an array formula is called once for each element of a range or
+// array in its arguments, alone or as another function's argument, as LibreOffice computes it
+// (the values its Calc shows for the same formulas); A1:A3 holds 1 2 3, B1:B2 the texts "12:00"
+// and "6:00", C1:C2 "abc" and "de". (A plain formula of the same kind is in the package fixture
+// array-one-value.xlsx, against LibreOffice's text.)
+TEST_F(ArrayFormulasTest, AFunctionOfOneValueIsCalledForEachElement) {
+    WorksheetError error;
+    Put(1, 0, Str(u"12:00"));
+    Put(1, 1, Str(u"6:00"));
+    Put(2, 0, Str(u"abc"));
+    Put(2, 1, Str(u"de"));
+    struct Case {
+        const char16_t* formula;
+        uint32_t rows;
+        std::vector<std::u16string> shown;
+    };
+    const Case cases[] = {
+        {u"=SUM(LEN(C1:C2))", 1, {u"5"}},
+        {u"=AVERAGE(TIMEVALUE(B1:B2))", 1, {u"0.375"}},
+        {u"=SUM(IF(A1:A3>1,A1:A3,0))", 1, {u"5"}},
+        {u"=SUM(IF(A1:A3>1,A1:A3))", 1, {u"5"}},
+        {u"=SUM(ABS(A1:A3-2))", 1, {u"2"}},
+        {u"=MAX(LEN(C1:C2))", 1, {u"3"}},
+        {u"=SUM(IFERROR(1/(A1:A3-2),0))", 1, {u"0"}},
+        // Spread over cells, each shows its element; past the range's end #N/A.
+        {u"=ABS(A1:A3-2)", 4, {u"1", u"0", u"1", u"#N/A"}},
+        {u"=LEFT(C1:C2,1)", 2, {u"a", u"d"}},
+        {u"=ROUND(A1:A3/3,2)", 3, {u"0.33", u"0.67", u"1"}},
+    };
+    const uint32_t column = 10;
+    uint32_t row = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.formula));
+        sheet->SetCellValue(column, row, String::create(std::u16string(c.formula)).get(), &error);
+        ASSERT_EQ(sheet->GetCell(column, row)->GetCellType(), CellBase::CellTypeFormula);
+        ASSERT_TRUE(ArrayFormulas::Spread(sheet.get(), row, column, c.rows, 1));
+        for (uint32_t r = 0; r < c.rows; ++r) EXPECT_EQ(Shown(column, row + r), c.shown[r]) << r;
+        row += 5;
+    }
+}
+
 // The regression and frequency functions, of one x, give each cell what LibreOffice shows in it
 // (the values tests/fixtures/formulas/array_expected.py printed, there over A:C, here over F:H):
 // F1:F6 the y's 3, 5, 4, 8, 9, 12, G1:G6 the x's 1 to 6, H1:H2 new x's 7, 8, H3:H4 the bins 4, 8 and
