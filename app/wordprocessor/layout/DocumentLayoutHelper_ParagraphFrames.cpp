@@ -65,18 +65,8 @@ float paragraphBottomMarginPoints(Paragraph1* paragraph) {
 // whether or not its mark is hidden too. Its word joiners stay in the laid-out text, so the
 // caret still has its offsets.
 bool paragraphIsWhollyHidden(Paragraph1* paragraph) {
-    const uint32_t count = paragraph ? paragraph->GetObjectCount() : 0;
-    bool hiddenText = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* run = cast<TextRun>(paragraph->GetObjectEx(i));
-        if (!run) return false;
-        if (!run->GetText() || run->GetText()->length() == 0) continue;
-        bool hidden = false;
-        CharacterStyle* style = run->GetCharacterStyle();
-        if (!style || !style->GetHidden(&hidden) || !hidden) return false;
-        hiddenText = true;
-    }
-    return hiddenText;
+    uint32_t hidden = 0;
+    return paragraph && paragraph->HoldsOnlyHiddenText(&hidden) && hidden > 0;
 }
 
 // Whether the paragraph is the first of a table's cell or stands right after a table.

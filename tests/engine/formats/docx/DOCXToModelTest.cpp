@@ -636,8 +636,10 @@ TEST(DOCXToModelSections, SectionEndsPageSetupAndInheritedHeaders) {
         "<w:sdt><w:sdtContent>" + paragraphXML("", runXML("two")) +
         paragraphXML("<w:sectPr><w:type w:val=\"oddPage\"/><w:bidi/></w:sectPr>", runXML("two end")) +
         "</w:sdtContent></w:sdt>" + paragraphXML("<w:sectPr><w:bidi/></w:sectPr>", runXML("three")) +
-        paragraphXML("<w:rPr><w:vanish/></w:rPr><w:sectPr><w:type w:val=\"evenPage\"/></w:sectPr>", runXML("hidden")) +
-        paragraphXML("", runXML("four")) + "<w:sectPr><w:type w:val=\"nonsense\"/><w:cols w:num=\"2\"/></w:sectPr>";
+        paragraphXML("<w:rPr><w:vanish/></w:rPr><w:sectPr><w:type w:val=\"evenPage\"/></w:sectPr>", runXML("shown")) +
+        paragraphXML("<w:rPr><w:vanish/></w:rPr>", runXML("gone", "<w:vanish/>")) +
+        paragraphXML("<w:rPr><w:vanish/></w:rPr>", "") + paragraphXML("", runXML("four")) +
+        "<w:sectPr><w:type w:val=\"nonsense\"/><w:cols w:num=\"2\"/></w:sectPr>";
     source.part("rIdH", "header", "header1.xml", header);
     Ref<Document1> model = source.read();
     ASSERT_TRUE(model);
@@ -656,10 +658,14 @@ TEST(DOCXToModelSections, SectionEndsPageSetupAndInheritedHeaders) {
     EXPECT_EQ(textOf(second), "two\ntwo end");
     EXPECT_EQ(second->GetBreakType(), 4);
     EXPECT_EQ(second->m_b3RTL, 1);
-    // "bidi" alone ends no section; the hidden paragraph ends one without a model paragraph.
+    // "bidi" alone ends no section. A paragraph whose mark alone is hidden ends one with its shown
+    // text, as LibreOffice prints it, its mark the section's; the hidden-text and empty ones with
+    // hidden marks after it show nothing and make no model paragraph.
     Section1* third = sectionAt(model.get(), 2);
-    ASSERT_EQ(third->BaseChildObject1::GetObjectCount(), 1u);
-    EXPECT_EQ(textOf(third), "three\n");
+    ASSERT_EQ(third->BaseChildObject1::GetObjectCount(), 2u);
+    EXPECT_EQ(textOf(third), "three\nshown");
+    EXPECT_FALSE(paragraphAt(third, 1)->GetHasEndMarker());
+    EXPECT_EQ(third->GetDOCXParagraph(), paragraphAt(third, 1)->GetDOCXDocumentObject());
     EXPECT_EQ(third->GetBreakType(), 3);
     Section1* last = sectionAt(model.get(), 3);
     EXPECT_EQ(textOf(last), "four\n");
