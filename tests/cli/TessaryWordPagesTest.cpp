@@ -1017,12 +1017,18 @@ TEST(TessaryWordPages, AParagraphStylesHiddenTextStaysHidden) {
 // own properties, by its paragraph style or not at all (tests/fixtures/wordpages/NOTE,
 // hidden_paragraphs): in both formats LibreOffice's 6 words where it sets them, "After them." right
 // below the first line. The style's and the shown mark's paragraphs each left an empty line in the
-// .docx, all three in LibreOffice's .doc, so "After" stood 48 and 73 points too low.
+// .docx, all three in LibreOffice's .doc, so "After" stood 48 and 73 points too low. Nor does an
+// empty paragraph whose style hides its mark, nor a hidden paragraph's own space before
+// (styled_hidden_marks: 12 words); the empty paragraph left a line (22 points) and the space
+// before stood (26 points more).
 TEST(TessaryWordPages, AParagraphOfHiddenTextTakesNoLine) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    for (const char* fixture : {"wordpages/hidden_paragraphs.docx", "wordpages/hidden_paragraphs.doc"}) {
+    const std::pair<const char*, size_t> fixtures[] = {{"wordpages/hidden_paragraphs.docx", 6},
+                                                       {"wordpages/hidden_paragraphs.doc", 6},
+                                                       {"wordpages/styled_hidden_marks.docx", 12}};
+    for (const auto& [fixture, words] : fixtures) {
         SCOPED_TRACE(fixture);
-        expectLibreOfficesWordsInPlace(fixture, 6);
+        expectLibreOfficesWordsInPlace(fixture, words);
     }
 }
 

@@ -205,8 +205,13 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
     // One paragraph's space after and the next one's space before overlap: the larger of the two
     // stands between them, as LibreOffice lays these files out, unless the document adds them.
     // Across a table's edge both spaces stand: the one after the table's paragraph before it or in
-    // its last cell, and the next one's before, which its own frame adds.
-    if (Paragraph1* next = end->GetParagraph(); next && gap && next->GetParent() == paragraph->GetParent()) {
+    // its last cell, and the next one's before, which its own frame adds. A wholly hidden paragraph
+    // between them takes no space at all, before or after, as LibreOffice lays these files out:
+    // the next shown paragraph's space before is the one that counts.
+    Paragraph1* next = end->GetParagraph();
+    while (next && next->GetParent() == paragraph->GetParent() && paragraphIsWhollyHidden(next))
+        next = cast<Paragraph1>(next->GetNextPeerObject());
+    if (next && gap && next->GetParent() == paragraph->GetParent()) {
         Document1* document = next->GetDocument();
         DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
         const float before = paragraphTopMarginPoints(next);

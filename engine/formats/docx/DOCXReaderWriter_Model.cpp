@@ -204,11 +204,12 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
         if (!current) return;
         if (auto* docxParagraph = cast<DOCXParagraph>(object)) {
             DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
-            // A hidden mark makes no paragraph of its own where nothing of its paragraph shows.
-            // Where some of it shows, it is a paragraph with its text, as LibreOffice prints it
-            // (it does not join it to the next), linked to its own package paragraph so that
-            // saves write that text back there; its mark stays hidden in the package.
-            const bool hiddenMark = properties && properties->GetVanish();
+            // A hidden mark (its own or its style's) makes no paragraph of its own where nothing
+            // of its paragraph shows, as LibreOffice gives such a paragraph no line. Where some of
+            // it shows, it is a paragraph with its text, as LibreOffice prints it (it does not
+            // join it to the next), linked to its own package paragraph so that saves write that
+            // text back there; its mark stays hidden in the package.
+            const bool hiddenMark = DOCXParagraphMarkIsHidden(docxParagraph);
             Tsr_Field* field = context->GetOpenField();
             DocumentObjectContainer1* into = field && field->GetFieldContent() ? field->GetFieldContent() : current;
             // A result that runs on from a paragraph where nothing followed the separator

@@ -194,6 +194,42 @@ TEST(DOCXToModelParagraphs, PageBreakBeforeFromTheParagraphElseItsStyle) {
     }
 }
 
+// A paragraph whose mark is hidden, by the mark's own w:vanish or by its style's chain, makes no
+// model paragraph where nothing of it shows, as LibreOffice gives it no line; with shown text, or
+// its mark shown again by its own w:vanish w:val="0", it is a paragraph between the two around it.
+TEST(DOCXToModelParagraphs, HiddenMarksMakeNoParagraphWhereNothingShows) {
+    const std::string styles =
+        DOCXPartXML("styles",
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:rPr><w:vanish/></w:rPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Hiding\"><w:basedOn w:val=\"Base\"/></w:style>");
+    const std::string hiding = "<w:pStyle w:val=\"Hiding\"/>";
+    const struct {
+        const char* name;
+        std::string paragraph;
+        const char* text;  // the model's text, none where the paragraph makes none
+    } cases[] = {
+        {"its own hidden mark, empty", paragraphXML("<w:rPr><w:vanish/></w:rPr>", ""), nullptr},
+        {"its own hidden mark, hidden text", paragraphXML("<w:rPr><w:vanish/></w:rPr>", runXML("x", "<w:vanish/>")),
+         nullptr},
+        {"its own hidden mark, shown text", paragraphXML("<w:rPr><w:vanish/></w:rPr>", runXML("shown")), "shown"},
+        {"its style's hidden mark, empty", paragraphXML(hiding, ""), nullptr},
+        {"its style's hidden mark, the text shown again",
+         paragraphXML(hiding, runXML("shown", "<w:vanish w:val=\"0\"/>")), "shown"},
+        {"its style's hidden mark shown again, empty",
+         paragraphXML(hiding + "<w:rPr><w:vanish w:val=\"0\"/></w:rPr>", ""), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("before")) + c.paragraph + paragraphXML("", runXML("after"));
+        source.part("rIdS", "styles", "styles.xml", styles);
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        EXPECT_EQ(textOf(sectionAt(model.get(), 0)),
+                  c.text ? "before\n" + std::string(c.text) + "\nafter\n" : std::string("before\nafter\n"));
+    }
+}
+
 TEST(DOCXToModelParagraphs, TabStopsAndIndents) {
     ModelPackage source;
     source.body = paragraphXML(
