@@ -1072,12 +1072,18 @@ TEST(TessaryWordPages, AParagraphStylesHiddenTextStaysHidden) {
 // own properties, by its paragraph style or not at all (tests/fixtures/wordpages/NOTE,
 // hidden_paragraphs): in both formats LibreOffice's 6 words where it sets them, "After them." right
 // below the first line. The style's and the shown mark's paragraphs each left an empty line in the
-// .docx, all three in LibreOffice's .doc, so "After" stood 48 and 73 points too low.
+// .docx, all three in LibreOffice's .doc, so "After" stood 48 and 73 points too low. Nor does an
+// empty paragraph whose style hides its mark, nor a hidden paragraph's own space before
+// (styled_hidden_marks: 12 words); the empty paragraph left a line (22 points) and the space
+// before stood (26 points more).
 TEST(TessaryWordPages, AParagraphOfHiddenTextTakesNoLine) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    for (const char* fixture : {"wordpages/hidden_paragraphs.docx", "wordpages/hidden_paragraphs.doc"}) {
+    const std::pair<const char*, size_t> fixtures[] = {{"wordpages/hidden_paragraphs.docx", 6},
+                                                       {"wordpages/hidden_paragraphs.doc", 6},
+                                                       {"wordpages/styled_hidden_marks.docx", 12}};
+    for (const auto& [fixture, words] : fixtures) {
         SCOPED_TRACE(fixture);
-        expectLibreOfficesWordsInPlace(fixture, 6);
+        expectLibreOfficesWordsInPlace(fixture, words);
     }
 }
 
@@ -1243,6 +1249,57 @@ TEST(TessaryWordPages, HiddenTextIsLeftOffThePage) {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(tsr::testing::NormalisedTextLines(tsr::testing::ReadFileText(text)), shown);
     }
+}
+
+// Shown text in a paragraph whose mark alone is hidden stays a paragraph of its own, as LibreOffice
+// prints it, also where that paragraph ends a section or the body (tests/fixtures/wordpages/NOTE,
+// hidden_mark, and hidden_mark_sprm, a .doc whose mark sprmCFVanish hides): `cat`, the .txt output
+// and the pages hold LibreOffice's lines, the pages' words where LibreOffice sets them, and both
+// saves of the .docx, read back by lxml (the .doc through LibreOffice's .docx of it), hold each
+// line once. The .docx reader read such a paragraph as none, its text on no page and in neither
+// save (`cat` printed two of the five lines); the .doc's plain text left the hidden mark out with
+// the hidden text, joining its paragraph to the next.
+TEST(TessaryWordPages, ShownTextBeforeAHiddenMarkIsKept) {
+    struct Form {
+        const char* fixture;
+        std::vector<std::string> lines;
+        size_t words;
+    };
+    const std::vector<std::string> docx = {"Before the hidden mark.", "Shown text whose mark alone is hidden.",
+                                           "The paragraph after it.", "A section ends here, its mark hidden.",
+                                           "Last words, their mark hidden."};
+    const std::vector<Form> forms = {
+        {"wordpages/hidden_mark.docx", docx, 27},
+        {"wordpages/hidden_mark_sprm.doc", {docx[0], docx[1], docx[2]}, 15},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.fixture);
+        const std::string fixture = FixturePath(form.fixture);
+        const TessaryRun cat = RunTessary({"cat", fixture});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(tsr::testing::NormalisedTextLines(cat.out), form.lines);
+        const std::string text = folder.native("hidden_mark.txt");
+        const TessaryRun toText = RunTessary({"convert", fixture, text});
+        ASSERT_EQ(toText.status, 0) << toText.err;
+        EXPECT_EQ(tsr::testing::NormalisedTextLines(tsr::testing::ReadFileText(text)), form.lines);
+        if (tsr::testing::HaveCommand("pdftotext")) expectLibreOfficesWordsInPlace(form.fixture, form.words);
+    }
+    std::string saves;
+    for (const char* to : {"docx", "doc"}) {
+        const std::string out = folder.native(std::string("hidden_mark.") + to);
+        const TessaryRun run = RunTessary({"convert", FixturePath("wordpages/hidden_mark.docx"), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        saves += " '" + out + "'";
+    }
+    const tsr::testing::ToolRun read =
+        tsr::testing::RunPythonChecker("'" + FixturePath("wordpages/hidden_runs.py") + "'" + saves);
+    if (read.status == tsr::testing::kToolMissing)
+        GTEST_SKIP() << "reading the saves needs python3 with lxml and LibreOffice";
+    ASSERT_EQ(read.status, 0) << read.output;
+    std::vector<std::string> twice = docx;
+    twice.insert(twice.end(), docx.begin(), docx.end());
+    EXPECT_EQ(tsr::testing::NormalisedTextLines(read.output), twice);
 }
 
 // A .doc written again as .docx goes through the writer of new packages: a struck, double-struck,

@@ -65,18 +65,8 @@ float paragraphBottomMarginPoints(Paragraph1* paragraph) {
 // whether or not its mark is hidden too. Its word joiners stay in the laid-out text, so the
 // caret still has its offsets.
 bool paragraphIsWhollyHidden(Paragraph1* paragraph) {
-    const uint32_t count = paragraph ? paragraph->GetObjectCount() : 0;
-    bool hiddenText = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* run = cast<TextRun>(paragraph->GetObjectEx(i));
-        if (!run) return false;
-        if (!run->GetText() || run->GetText()->length() == 0) continue;
-        bool hidden = false;
-        CharacterStyle* style = run->GetCharacterStyle();
-        if (!style || !style->GetHidden(&hidden) || !hidden) return false;
-        hiddenText = true;
-    }
-    return hiddenText;
+    uint32_t hidden = 0;
+    return paragraph && paragraph->HoldsOnlyHiddenText(&hidden) && hidden > 0;
 }
 
 // Whether the paragraph is the first of a table's cell or stands right after a table.
@@ -215,8 +205,13 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
     // One paragraph's space after and the next one's space before overlap: the larger of the two
     // stands between them, as LibreOffice lays these files out, unless the document adds them.
     // Across a table's edge both spaces stand: the one after the table's paragraph before it or in
-    // its last cell, and the next one's before, which its own frame adds.
-    if (Paragraph1* next = end->GetParagraph(); next && gap && next->GetParent() == paragraph->GetParent()) {
+    // its last cell, and the next one's before, which its own frame adds. A wholly hidden paragraph
+    // between them takes no space at all, before or after, as LibreOffice lays these files out:
+    // the next shown paragraph's space before is the one that counts.
+    Paragraph1* next = end->GetParagraph();
+    while (next && next->GetParent() == paragraph->GetParent() && paragraphIsWhollyHidden(next))
+        next = cast<Paragraph1>(next->GetNextPeerObject());
+    if (next && gap && next->GetParent() == paragraph->GetParent()) {
         Document1* document = next->GetDocument();
         DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
         const float before = paragraphTopMarginPoints(next);

@@ -350,9 +350,44 @@ std::vector<std::pair<uint32_t, uint32_t>> GetHiddenText(DOCDocument* document) 
     return docMergedRanges(std::move(cps));
 }
 
+namespace {
+
+// The hidden ranges less the paragraph, cell and row marks in them: a hidden mark keeps its
+// paragraph apart from the next, as the pages (and LibreOffice's) keep it, so the plain text keeps
+// the break. The text is read where the print path leaves it, in the file's pieces, or else from
+// the text buffer; the ranges are sorted, so both are read forwards once.
+std::vector<std::pair<uint32_t, uint32_t>> docHiddenTextLessMarks(
+    const DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& hidden) {
+    const std::vector<DOCDocument::DocTextInFilePiece>& pieces = document->m_TextInFile_;
+    const size_t width = document->m_bUnicodeText ? 2 : 1;
+    size_t piece = 0;
+    uint32_t pieceStart = 0;
+    const auto characterAt = [&](uint32_t cp) -> uint16_t {
+        if (pieces.empty()) return document->GetTextChar(cp);
+        while (piece < pieces.size() && cp >= pieceStart + pieces[piece].cpCount) pieceStart += pieces[piece++].cpCount;
+        if (piece == pieces.size()) return 0;
+        const uint8_t* at = pieces[piece].bytes + size_t(cp - pieceStart) * width;
+        return width == 2 ? LittleEndian::LoadWord(at) : at[0];
+    };
+    std::vector<std::pair<uint32_t, uint32_t>> kept;
+    for (const auto& [from, to] : hidden) {
+        uint32_t start = from;
+        for (uint32_t cp = from; cp < to; ++cp) {
+            const uint16_t ch = characterAt(cp);
+            if (ch != 0x0D && ch != 0x07) continue;
+            if (cp > start) kept.emplace_back(start, cp);
+            start = cp + 1;
+        }
+        if (to > start) kept.emplace_back(start, to);
+    }
+    return kept;
+}
+
+}  // namespace
+
 std::vector<std::pair<uint32_t, uint32_t>> GetTextLeftOutOfPlainText(DOCDocument* document) {
     std::vector<std::pair<uint32_t, uint32_t>> ranges = GetDeletedText(document);
-    const std::vector<std::pair<uint32_t, uint32_t>> hidden = GetHiddenText(document);
+    const std::vector<std::pair<uint32_t, uint32_t>> hidden = docHiddenTextLessMarks(document, GetHiddenText(document));
     ranges.insert(ranges.end(), hidden.begin(), hidden.end());
     return docMergedRanges(std::move(ranges));
 }

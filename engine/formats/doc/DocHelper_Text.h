@@ -54,7 +54,8 @@ void SetHiddenTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_
 // The hidden text as CP ranges, sorted and apart: from the character runs, or, for a document
 // read without them, as noted at reading (m_HiddenText_).
 std::vector<std::pair<uint32_t, uint32_t>> GetHiddenText(DOCDocument* document);
-// What the plain text leaves out, as the pages do: the deleted and the hidden text, merged.
+// What the plain text leaves out, as the pages do: the deleted and the hidden text, merged; a
+// hidden paragraph, cell or row mark stays in, as the pages keep their paragraphs apart.
 std::vector<std::pair<uint32_t, uint32_t>> GetTextLeftOutOfPlainText(DOCDocument* document);
 // The ranges above through the pieces as read (before ReadText re-points them) into the
 // document's m_DeletedText_: CP ranges, sorted, merged.

@@ -204,19 +204,28 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
         if (!current) return;
         if (auto* docxParagraph = cast<DOCXParagraph>(object)) {
             DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
-            Paragraph1* paragraph = nullptr;
-            if (!properties || !properties->GetVanish()) {
-                Tsr_Field* field = context->GetOpenField();
-                DocumentObjectContainer1* into = field && field->GetFieldContent() ? field->GetFieldContent() : current;
-                // A result that runs on from a paragraph where nothing followed the separator
-                // gets that paragraph's empty part first (without a mark, as such a first part
-                // has), or the paragraph break between the two would be lost.
-                if (FieldContent* result = field ? field->GetFieldContent() : nullptr;
-                    result && result->BaseChildObject1::GetObjectCount() == 0)
-                    result->NewParagraphEx(0, false);
-                paragraph = into->NewParagraph(0xFFFFFFFFu);
-                paragraph->SetDOCXDocumentObject(docxParagraph);
-                SetupParagraph1FromDOCXParagraph(paragraph, docxParagraph, context, inTable);
+            // A hidden mark (its own or its style's) makes no paragraph of its own where nothing
+            // of its paragraph shows, as LibreOffice gives such a paragraph no line. Where some of
+            // it shows, it is a paragraph with its text, as LibreOffice prints it (it does not
+            // join it to the next), linked to its own package paragraph so that saves write that
+            // text back there; its mark stays hidden in the package.
+            const bool hiddenMark = DOCXParagraphMarkIsHidden(docxParagraph);
+            Tsr_Field* field = context->GetOpenField();
+            DocumentObjectContainer1* into = field && field->GetFieldContent() ? field->GetFieldContent() : current;
+            // A result that runs on from a paragraph where nothing followed the separator
+            // gets that paragraph's empty part first (without a mark, as such a first part
+            // has), or the paragraph break between the two would be lost.
+            if (FieldContent* result = field ? field->GetFieldContent() : nullptr;
+                result && result->BaseChildObject1::GetObjectCount() == 0)
+                result->NewParagraphEx(0, false);
+            Paragraph1* paragraph = into->NewParagraph(0xFFFFFFFFu);
+            paragraph->SetDOCXDocumentObject(docxParagraph);
+            SetupParagraph1FromDOCXParagraph(paragraph, docxParagraph, context, inTable);
+            // Kept where a field is open on either side: its runs went into a field's
+            // result or changed the fields open, which a paragraph taken away would lose.
+            if (hiddenMark && !field && !context->GetOpenField() && paragraph->HoldsOnlyHiddenText()) {
+                into->DeleteObject(uint32_t(paragraph->GetIndexInParent()));
+                paragraph = nullptr;
             }
             DOCXSectionProperties* section = properties ? properties->FindSectionProperties() : nullptr;
             // Only a paragraph of the body ends a section: elsewhere (a cell, a header, a note)

@@ -222,6 +222,9 @@ void SetupHeaderFooter1FromDOCXHeaderFooter(HeaderFooter1* headerFooter, DOCXHea
 // --- paragraphs ------------------------------------------------------------------------------
 void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
                                       bool inTable);
+// Whether the paragraph's mark is hidden: by the mark's own "w:vanish" (whose "w:val" may show it
+// again), else by the paragraph style's chain.
+bool DOCXParagraphMarkIsHidden(DOCXParagraph* docxParagraph);
 // 1 "center", 2 "right", 3 "both"; anything else (and none) 0. Letter case counts.
 int32_t GetTextAlignmentFromString(const String* text);
 Ref<String> GetHyperLinkURL(DOCXHyperlink* hyperlink, DocFromDOCXHelper* context);

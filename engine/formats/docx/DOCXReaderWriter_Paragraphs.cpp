@@ -632,6 +632,23 @@ int32_t docxRunVanish(const XMLTag* properties) {
     return 0;
 }
 
+}  // namespace
+
+bool DOCXParagraphMarkIsHidden(DOCXParagraph* docxParagraph) {
+    DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+    if (properties && properties->m_pXMLVanishTag) return properties->GetVanish();
+    uint32_t bits = 0;
+    int32_t vanish = 0;
+    StyleChainWalk walk;
+    for (DOCXStyle* chained = docxParagraph->GetStyle(&bits); vanish == 0 && walk.Enter(chained);
+         chained = chained->basedOnStyle())
+        if (DOCXRunProperties* styled = chained->GetRunProperties())
+            vanish = docxRunVanish(styled->m_pXMLPropertiesTag);
+    return vanish == 1;
+}
+
+namespace {
+
 // The run's own "w:vertAlign": 1 raised ("superscript"), 2 lowered ("subscript"), as a .doc's
 // sprmCIss stores them; stated off for "baseline" or a value of no meaning; 0 for none.
 int32_t docxRunVerticalAlign(const XMLTag* properties) {

@@ -442,6 +442,22 @@ double Paragraph1::GetLargestFontSize() {
     return largest;
 }
 
+bool Paragraph1::HoldsOnlyHiddenText(uint32_t* hidden) {
+    uint32_t characters = 0;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* run = cast<TextRun>(GetObjectEx(i));
+        if (!run) return false;
+        if (!run->GetText() || run->GetText()->length() == 0) continue;
+        bool hiddenRun = false;
+        CharacterStyle* style = run->GetCharacterStyle();
+        if (!style || !style->GetHidden(&hiddenRun) || !hiddenRun) return false;
+        characters += uint32_t(run->GetText()->length());
+    }
+    if (hidden) *hidden = characters;
+    return true;
+}
+
 // --- copies and undo snapshots
 
 void Paragraph1::Copy_(BaseChildObject1* target, const CopyParams* params) {

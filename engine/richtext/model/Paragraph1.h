@@ -125,6 +125,9 @@ public:
     bool GetNumberOfEnclosingLevel(uint32_t level, uint32_t* number);
     // The largest font size of the paragraph's runs, 0 when none reports one.
     double GetLargestFontSize();
+    // Whether the paragraph holds text runs alone and none of their characters shows (their
+    // character style hides them); hidden, when given, counts the hidden characters.
+    bool HoldsOnlyHiddenText(uint32_t* hidden = nullptr);
 
     Ref<BaseChildObject1> copyObject() override { return make<Paragraph1>(m_bHasEndMarker); }
     // The base copy, then a copy of the own style owned by the target, and the mark flag.

@@ -292,6 +292,69 @@ TEST(DOCXEditsEndToEnd, ReturnInACellAndAtASectionsEnd) {
     EXPECT_EQ(shownCharacters(again.get()), edited);
 }
 
+// Paragraphs whose mark alone is hidden, their text shown (tests/fixtures/wordpages/NOTE,
+// hidden_mark), are model paragraphs of their own: a save with no edit, typing in another
+// paragraph and typing in one of them each write every line back once, in its own package
+// paragraph, whose mark stays hidden, as python-docx and our part objects read the save. The
+// reader gave them no model paragraph, so their text was neither shown nor edited.
+TEST(DOCXEditsEndToEnd, TextBeforeAHiddenMarkIsWrittenBackOnce) {
+    struct Case {
+        const char* name;
+        const char16_t* at;  // where to type, none for a plain save
+        const char16_t* typed;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> unedited = {"Before the hidden mark.", "Shown text whose mark alone is hidden.",
+                                               "The paragraph after it.", "A section ends here, its mark hidden.",
+                                               "Last words, their mark hidden."};
+    const std::vector<Case> cases = {
+        {"a plain save", nullptr, nullptr, unedited},
+        {"typing in another paragraph",
+         u"the hidden mark.",
+         u"all ",
+         {"Before all the hidden mark.", unedited[1], unedited[2], unedited[3], unedited[4]}},
+        {"typing in a paragraph with a hidden mark",
+         u"alone",
+         u"all ",
+         {unedited[0], "Shown text whose mark all alone is hidden.", unedited[2], unedited[3], unedited[4]}},
+        {"typing at a hidden mark ending a section",
+         u"here, its",
+         u"right ",
+         {unedited[0], unedited[1], unedited[2], "A section ends right here, its mark hidden.", unedited[4]}},
+    };
+    testing::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedPackage e("wordpages/hidden_mark.docx");
+        ASSERT_TRUE(e.document);
+        e.check("reading");
+        if (c.at) {
+            e.type(e.where(c.at), c.typed);
+            e.check(c.name);
+        }
+        const std::string saved = folder.native("hidden_mark.docx");
+        const std::string ours = e.saveAndDump(saved);
+        std::string expected;
+        for (const std::string& line : c.lines) expected += "P\t" + line + "\t\t\t\n";
+        EXPECT_EQ(ours, expected);
+        Ref<DOCXDocument> package = make<DOCXDocument>();
+        ASSERT_TRUE(package->DoReadFromFile(String::fromUTF8(saved).get()));
+        std::string hidden;
+        for (uint32_t i = 0; i < package->m_pDOCXMainDocument->GetDocumentObjectCount(); ++i) {
+            auto* paragraph = cast<DOCXParagraph>(package->m_pDOCXMainDocument->GetDocumentObject(i));
+            DOCXParagraphProperties* properties = paragraph ? paragraph->GetParagraphProperties() : nullptr;
+            hidden += properties && properties->GetVanish() ? "h" : "-";
+        }
+        EXPECT_EQ(hidden, "-h-hh") << "the marks hidden in the save";
+        const testing::ToolRun run =
+            testing::RunPythonChecker("'" + testing::FixturePath("docx/edited_dump.py") + "' '" + saved + "'");
+        if (run.status == testing::kToolMissing || !testing::HavePythonModule("docx")) continue;
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, expected);
+    }
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing: the saves were not read by it";
+}
+
 // A format over the whole main text of a body whose last table is followed only by an empty
 // paragraph, as LibreOffice writes it: the format reaches every run.
 TEST(DOCXEditsEndToEnd, BoldOverATextEndingWithATableReachesEveryRun) {

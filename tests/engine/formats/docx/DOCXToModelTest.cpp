@@ -194,6 +194,42 @@ TEST(DOCXToModelParagraphs, PageBreakBeforeFromTheParagraphElseItsStyle) {
     }
 }
 
+// A paragraph whose mark is hidden, by the mark's own w:vanish or by its style's chain, makes no
+// model paragraph where nothing of it shows, as LibreOffice gives it no line; with shown text, or
+// its mark shown again by its own w:vanish w:val="0", it is a paragraph between the two around it.
+TEST(DOCXToModelParagraphs, HiddenMarksMakeNoParagraphWhereNothingShows) {
+    const std::string styles =
+        DOCXPartXML("styles",
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:rPr><w:vanish/></w:rPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Hiding\"><w:basedOn w:val=\"Base\"/></w:style>");
+    const std::string hiding = "<w:pStyle w:val=\"Hiding\"/>";
+    const struct {
+        const char* name;
+        std::string paragraph;
+        const char* text;  // the model's text, none where the paragraph makes none
+    } cases[] = {
+        {"its own hidden mark, empty", paragraphXML("<w:rPr><w:vanish/></w:rPr>", ""), nullptr},
+        {"its own hidden mark, hidden text", paragraphXML("<w:rPr><w:vanish/></w:rPr>", runXML("x", "<w:vanish/>")),
+         nullptr},
+        {"its own hidden mark, shown text", paragraphXML("<w:rPr><w:vanish/></w:rPr>", runXML("shown")), "shown"},
+        {"its style's hidden mark, empty", paragraphXML(hiding, ""), nullptr},
+        {"its style's hidden mark, the text shown again",
+         paragraphXML(hiding, runXML("shown", "<w:vanish w:val=\"0\"/>")), "shown"},
+        {"its style's hidden mark shown again, empty",
+         paragraphXML(hiding + "<w:rPr><w:vanish w:val=\"0\"/></w:rPr>", ""), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("before")) + c.paragraph + paragraphXML("", runXML("after"));
+        source.part("rIdS", "styles", "styles.xml", styles);
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        EXPECT_EQ(textOf(sectionAt(model.get(), 0)),
+                  c.text ? "before\n" + std::string(c.text) + "\nafter\n" : std::string("before\nafter\n"));
+    }
+}
+
 TEST(DOCXToModelParagraphs, TabStopsAndIndents) {
     ModelPackage source;
     source.body = paragraphXML(
@@ -636,8 +672,10 @@ TEST(DOCXToModelSections, SectionEndsPageSetupAndInheritedHeaders) {
         "<w:sdt><w:sdtContent>" + paragraphXML("", runXML("two")) +
         paragraphXML("<w:sectPr><w:type w:val=\"oddPage\"/><w:bidi/></w:sectPr>", runXML("two end")) +
         "</w:sdtContent></w:sdt>" + paragraphXML("<w:sectPr><w:bidi/></w:sectPr>", runXML("three")) +
-        paragraphXML("<w:rPr><w:vanish/></w:rPr><w:sectPr><w:type w:val=\"evenPage\"/></w:sectPr>", runXML("hidden")) +
-        paragraphXML("", runXML("four")) + "<w:sectPr><w:type w:val=\"nonsense\"/><w:cols w:num=\"2\"/></w:sectPr>";
+        paragraphXML("<w:rPr><w:vanish/></w:rPr><w:sectPr><w:type w:val=\"evenPage\"/></w:sectPr>", runXML("shown")) +
+        paragraphXML("<w:rPr><w:vanish/></w:rPr>", runXML("gone", "<w:vanish/>")) +
+        paragraphXML("<w:rPr><w:vanish/></w:rPr>", "") + paragraphXML("", runXML("four")) +
+        "<w:sectPr><w:type w:val=\"nonsense\"/><w:cols w:num=\"2\"/></w:sectPr>";
     source.part("rIdH", "header", "header1.xml", header);
     Ref<Document1> model = source.read();
     ASSERT_TRUE(model);
@@ -656,10 +694,14 @@ TEST(DOCXToModelSections, SectionEndsPageSetupAndInheritedHeaders) {
     EXPECT_EQ(textOf(second), "two\ntwo end");
     EXPECT_EQ(second->GetBreakType(), 4);
     EXPECT_EQ(second->m_b3RTL, 1);
-    // "bidi" alone ends no section; the hidden paragraph ends one without a model paragraph.
+    // "bidi" alone ends no section. A paragraph whose mark alone is hidden ends one with its shown
+    // text, as LibreOffice prints it, its mark the section's; the hidden-text and empty ones with
+    // hidden marks after it show nothing and make no model paragraph.
     Section1* third = sectionAt(model.get(), 2);
-    ASSERT_EQ(third->BaseChildObject1::GetObjectCount(), 1u);
-    EXPECT_EQ(textOf(third), "three\n");
+    ASSERT_EQ(third->BaseChildObject1::GetObjectCount(), 2u);
+    EXPECT_EQ(textOf(third), "three\nshown");
+    EXPECT_FALSE(paragraphAt(third, 1)->GetHasEndMarker());
+    EXPECT_EQ(third->GetDOCXParagraph(), paragraphAt(third, 1)->GetDOCXDocumentObject());
     EXPECT_EQ(third->GetBreakType(), 3);
     Section1* last = sectionAt(model.get(), 3);
     EXPECT_EQ(textOf(last), "four\n");
