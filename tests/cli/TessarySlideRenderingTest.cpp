@@ -225,6 +225,13 @@ std::vector<LaidOutWord> laidOutWordsOfPDF(const std::string& pdf) {
     return words;
 }
 
+// The first word of the page with that text; none when the page has none.
+const LaidOutWord* wordOnPage(const std::vector<LaidOutWord>& words, int page, const std::string& text) {
+    auto found = std::find_if(words.begin(), words.end(),
+                              [&](const LaidOutWord& w) { return w.page == page && w.text == text; });
+    return found == words.end() ? nullptr : &*found;
+}
+
 // The words of a page's line, "w1 w2 …".
 std::string pdfLineWordsText(const std::vector<LaidOutWord>& words, int page, int line) {
     std::string s;
@@ -462,10 +469,34 @@ TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
     const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.word);
-        auto found = std::find_if(words.begin(), words.end(),
-                                  [&](const LaidOutWord& w) { return w.page == row.page && w.text == row.word; });
-        ASSERT_NE(found, words.end());
+        const LaidOutWord* found = wordOnPage(words, row.page, row.word);
+        ASSERT_NE(found, nullptr);
         EXPECT_NEAR(found->x, row.x, 3);
+    }
+}
+
+// A slide's title placeholder that its layout does not hold (a title put on a blank layout, idx
+// 4294967295, no frame of its own: orphan_title.pptx, tests/fixtures/slides/NOTE) stands where the
+// master's title does, in the master's title style: LibreOffice's PDF puts each word at the left
+// edges below, their tops at 35.2 points. Before, the look-up stopped at the layout: the title had
+// no frame and was left off the page, though cat printed it.
+TEST(TessarySlideRendering, ATitleItsLayoutLacksTakesTheMastersPlace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* word;
+        double x;  // LibreOffice's left edge
+    } rows[] = {{"Orphan", 162.7}, {"title", 292.7}, {"blank", 438.5}, {"layout", 534.6}};
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("orphan.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/orphan_title.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.word);
+        const LaidOutWord* found = wordOnPage(words, 1, row.word);
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(found->x, row.x, 3);
+        EXPECT_NEAR(found->top, 35.2, 3);
     }
 }
 

@@ -64,8 +64,16 @@ bool PlaceholdersMatch(const XMLTag* candidate, const XMLTag* wanted, bool paren
 
 XMLTag* FindParentPlaceholderShape(PPTXSlideBase* slide, const XMLTag* placeholderTag, Ref<PPTXSlideBase>* parent) {
     if (!slide || !placeholderTag) return nullptr;
+    // A slide's placeholder that its layout does not hold (a title added on a blank layout, which
+    // its writer numbers 4294967295) takes the master's of its kind, as its paragraphs already
+    // take the master's styles: stopping at the layout left its own text off the page. A part's
+    // chain is a slide, its layout and their master, so two climbs reach the top.
     *parent = slide->GetPPTXSlideParent();
-    return *parent ? (*parent)->FindPlaceholderShapeXMLTag(placeholderTag) : nullptr;
+    for (int climbs = 0; *parent && climbs < 2; ++climbs) {
+        if (XMLTag* shape = (*parent)->FindPlaceholderShapeXMLTag(placeholderTag)) return shape;
+        *parent = (*parent)->GetPPTXSlideParent();
+    }
+    return nullptr;
 }
 
 namespace {

@@ -146,8 +146,12 @@ TEST(PPTXInheritedTextTest, BodyValuesComeFromTheFirstLevelThatStatesThem) {
          InheritShape(" type=\"title\"", "<a:bodyPr><a:normAutofit lnSpcReduction=\"20000\"/></a:bodyPr>"),
          masterTitle,
          {2, 0.2, 0.1, 0.0, 0.05, true, 0.625, 0.0}},
-        {"no matching layout placeholder: defaults, master unread", " type=\"title\"", "<a:bodyPr/>",
-         InheritShape(" type=\"body\" idx=\"1\""), masterTitle, defaults},
+        {"no matching layout placeholder: the master's",
+         " type=\"title\"",
+         "<a:bodyPr/>",
+         InheritShape(" type=\"body\" idx=\"1\""),
+         masterTitle,
+         {2, 0.2, 0.1, 0.0, 0.05, true, 0.5, 0.0}},
         {"a layout placeholder without a text body ends the chain", " type=\"title\"", "<a:bodyPr/>",
          InheritShape(" type=\"title\"", "", "", "", "", false), masterTitle, defaults},
         {"no placeholder reads only the shape", nullptr, "<a:bodyPr/>", InheritShape(nullptr, "<a:bodyPr lIns=\"0\"/>"),
@@ -195,24 +199,29 @@ TEST(PPTXInheritedTextTest, GeometryClimbsToTheFirstPlaceholderWithAPreset) {
     EXPECT_FALSE(PPTXHelper::GetShapeType(ShapeOf(slide, 1)));
 }
 
-TEST(PPTXInheritedTextTest, PositionComesFromTheLayoutThenTheMasterButNotPastAMissingLayoutPlaceholder) {
+// A slide's placeholder its layout lacks takes the master's place, as LibreOffice and the decks'
+// writers put it: stopping at the layout left it without a frame and off the page.
+TEST(PPTXInheritedTextTest, PositionComesFromTheLayoutThenTheMasterEvenPastAMissingLayoutPlaceholder) {
     const std::string xfrm = "<a:xfrm><a:off x=\"914400\" y=\"457200\"/><a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm>";
     const std::string otherXfrm = "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>";
+    const std::string masterTitle = InheritShape(" type=\"title\"", "<a:bodyPr/>", "", "<a:p/>", xfrm);
     struct Case {
         const char* name;
-        std::string layoutShape;
+        std::string layoutShape, masterShape;
         bool placed;
         double left, top, right, bottom;
     };
     const Case cases[] = {
-        {"layout", InheritShape(" type=\"title\"", "<a:bodyPr/>", "", "<a:p/>", otherXfrm), true, 0, 0, 1, 1},
-        {"master through the layout", InheritShape(" type=\"title\""), true, 1, 0.5, 3, 1.5},
-        {"no layout placeholder", InheritShape(" type=\"body\" idx=\"1\""), false, 0, 0, 0, 0},
+        {"layout", InheritShape(" type=\"title\"", "<a:bodyPr/>", "", "<a:p/>", otherXfrm), masterTitle, true, 0, 0, 1,
+         1},
+        {"master through the layout", InheritShape(" type=\"title\""), masterTitle, true, 1, 0.5, 3, 1.5},
+        {"no layout placeholder", InheritShape(" type=\"body\" idx=\"1\""), masterTitle, true, 1, 0.5, 3, 1.5},
+        {"no placeholder anywhere", InheritShape(" type=\"body\" idx=\"1\""), InheritShape(" type=\"body\""), false, 0,
+         0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<PPTXDocument> package = DeckWith(InheritShape(" type=\"title\""), c.layoutShape,
-                                             InheritShape(" type=\"title\"", "<a:bodyPr/>", "", "<a:p/>", xfrm));
+        Ref<PPTXDocument> package = DeckWith(InheritShape(" type=\"title\""), c.layoutShape, c.masterShape);
         PPTXSlide* slide = FirstSlide(package.get());
         auto helper = make<PPTXSetupShapeHelper>(slide);
         auto nvSpPr = make<OpenXMLNvSpPr>(ShapeOf(slide));
