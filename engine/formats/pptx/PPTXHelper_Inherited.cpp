@@ -64,16 +64,18 @@ bool PlaceholdersMatch(const XMLTag* candidate, const XMLTag* wanted, bool paren
 
 XMLTag* FindParentPlaceholderShape(PPTXSlideBase* slide, const XMLTag* placeholderTag, Ref<PPTXSlideBase>* parent) {
     if (!slide || !placeholderTag) return nullptr;
-    // A slide's placeholder that its layout does not hold (a title added on a blank layout, which
-    // its writer numbers 4294967295) takes the master's of its kind, as its paragraphs already
-    // take the master's styles: stopping at the layout left its own text off the page. A part's
-    // chain is a slide, its layout and their master, so two climbs reach the top.
     *parent = slide->GetPPTXSlideParent();
-    for (int climbs = 0; *parent && climbs < 2; ++climbs) {
-        if (XMLTag* shape = (*parent)->FindPlaceholderShapeXMLTag(placeholderTag)) return shape;
-        *parent = (*parent)->GetPPTXSlideParent();
-    }
-    return nullptr;
+    if (!*parent) return nullptr;
+    if (XMLTag* shape = (*parent)->FindPlaceholderShapeXMLTag(placeholderTag)) return shape;
+    // A placeholder its writer numbers 4294967295 belongs to no placeholder of its layout (a
+    // title put on a blank layout): it takes the master's of its kind, as its paragraphs already
+    // take the master's styles. Stopping at the layout left it without a frame, its text off the
+    // page. Any other placeholder the layout lacks keeps to what it states itself.
+    static const Ref<String> indexName = String::literal(u"idx");
+    const Ref<String> index = placeholderTag->GetUnquotedAttributeValue(indexName.get());
+    if (!index || index->view() != u"4294967295" || !cast<PPTXSlideLayout>(parent->get())) return nullptr;
+    *parent = (*parent)->GetPPTXSlideParent();
+    return *parent ? (*parent)->FindPlaceholderShapeXMLTag(placeholderTag) : nullptr;
 }
 
 namespace {

@@ -76,9 +76,9 @@ XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvS
 // The "type" of the shape's "p:nvSpPr"/"p:nvPr"/"p:ph".
 Ref<String> GetShapeType(const XMLTag* shapeTag);
 
-// The matching placeholder shape ("p:sp") on the part's parent, else on the parent's parent (a
-// slide's placeholder its layout lacks: the master's), with the part that holds it, which keeps
-// the shape's tree while the caller keeps it; null shape when no part above holds one.
+// The matching placeholder shape ("p:sp") on the part's parent, with the part that holds it,
+// which keeps the shape's tree while the caller keeps it; for a slide's placeholder numbered
+// 4294967295 that its layout lacks, the master's; null shape when there is none.
 XMLTag* FindParentPlaceholderShape(PPTXSlideBase* slide, const XMLTag* placeholderTag, Ref<PPTXSlideBase>* parent);
 
 }  // namespace PPTXHelper
