@@ -137,6 +137,48 @@ void ShapeTextView::RewrapPlacedDocument(int32_t width) {
     m_caretPlacedFor.reset();
 }
 
+namespace {
+
+// The lines of the text's paragraphs as last laid out.
+uint32_t shapeTextLineCount(Document* text) {
+    uint32_t lines = 0;
+    for (uint32_t i = 0; text->objects() && i < text->objects()->count(); ++i)
+        if (auto* paragraph = dynamic_cast<Paragraph*>(text->objects()->objectAtIndex(i)))
+            lines += paragraph->lines() ? paragraph->lines()->count() : 0;
+    return lines;
+}
+
+// Wider than any slide's text (points at the largest zoom): a width no line breaks at.
+constexpr int32_t kShapeTextUnbrokenWidth = 1 << 20;
+
+}  // namespace
+
+int32_t ShapeTextView::WidenPlacedDocumentUntilUnbroken(int32_t width) {
+    Document* text = document();
+    if (!text || width <= 0 || width >= kShapeTextUnbrokenWidth) return width;
+    RewrapPlacedDocument(kShapeTextUnbrokenWidth);
+    const uint32_t own = shapeTextLineCount(text);
+    RewrapPlacedDocument(width);
+    if (shapeTextLineCount(text) <= own) return width;
+    // The count of lines only falls as the width grows: halved until the two widths meet.
+    int32_t broken = width, whole = kShapeTextUnbrokenWidth;
+    while (whole - broken > 1) {
+        const int32_t middle = broken + (whole - broken) / 2;
+        RewrapPlacedDocument(middle);
+        (shapeTextLineCount(text) <= own ? whole : broken) = middle;
+    }
+    RewrapPlacedDocument(whole);
+    return whole;
+}
+
+int32_t ShapeTextView::PlacedDocumentAlignment() const {
+    Document* text = document();
+    auto* first = text && text->objects() && text->objects()->count()
+                      ? dynamic_cast<Paragraph*>(text->objects()->objectAtIndex(0))
+                      : nullptr;
+    return first ? first->alignment() : 0;
+}
+
 void ShapeTextView::RescalePlacedText(double fromScale, double toScale, double fromReduction, double toReduction) {
     rescaleText(fromScale, toScale, fromReduction, toReduction);
     if (Document* text = document()) RewrapPlacedDocument(text->width());

@@ -500,6 +500,50 @@ TEST(TessarySlideRendering, ATitleItsLayoutLacksTakesTheMastersPlace) {
     }
 }
 
+// Text whose file says it does not wrap (a:bodyPr wrap="none"; the .ppt's WrapText property 2)
+// keeps each line whole, running out of its 4 cm box on the side its alignment leaves open:
+// unwrapped_text.pptx and .ppt (byte edits of LibreOffice's, tests/fixtures/slides/NOTE), whose
+// left, centred and right lines LibreOffice's PDFs set on one line each at the left edges below;
+// the box that wraps still breaks its words (LibreOffice's "inside" on a fourth line at 63.8).
+// Before, every line broke at its box: "unbroken" and "line" a line each below the first word.
+TEST(TessarySlideRendering, TextThatDoesNotWrapKeepsItsLinesWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* first;
+        double top;
+        const char* words[3];
+        double x[3];  // LibreOffice's left edges
+    } lines[] = {
+        {"Leftward", 33.1, {"Leftward", "unbroken", "line"}, {63.8, 162.4, 269.1}},
+        {"Centred", 118.1, {"Centred", "unbroken", "line"}, {222.2, 314.2, 420.8}},
+        {"Rightward", 203.1, {"Rightward", "unbroken", "line"}, {358.0, 472.5, 579.1}},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"pptx", "ppt"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = folder.native(std::string("unwrapped_") + kind + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/unwrapped_text.") + kind), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.first);
+            for (size_t i = 0; i < 3; ++i) {
+                // The first such word not taken yet: "unbroken" and "line" stand on every line.
+                const LaidOutWord* found = wordOnPage(words, 1, line.words[i]);
+                ASSERT_NE(found, nullptr) << line.words[i];
+                EXPECT_NEAR(found->x, line.x[i], 3) << line.words[i];
+                EXPECT_NEAR(found->top, line.top, 3) << line.words[i];
+                words.erase(words.begin() + (found - words.data()));
+            }
+        }
+        const LaidOutWord* wrapped = wordOnPage(words, 1, "words");
+        const LaidOutWord* inside = wordOnPage(words, 1, "inside");
+        ASSERT_TRUE(wrapped && inside);
+        EXPECT_NEAR(inside->x, 63.8, 3);
+        EXPECT_GT(inside->top, wrapped->top + 20) << "the wrapping box breaks its words";
+    }
+}
+
 // Text in a face the machine lacks is drawn in its stand-in of the same widths, as the document
 // pages draw it: stand_in_faces.fodp's Calibri and Cambria lines (LibreOffice's .pptx and .ppt of
 // it, tests/fixtures/slides/NOTE) in Carlito and Caladea, each word where LibreOffice's PDF made on

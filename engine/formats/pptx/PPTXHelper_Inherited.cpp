@@ -172,7 +172,8 @@ bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag,
 }
 
 bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
-    return getBodyValue<bool, OpenXMLHelper::GetWrapText>(slide, txBodyTag, placeholderTag, false);
+    // What nothing states is the format's "square": the slide's text wraps at its frame.
+    return getBodyValue<bool, OpenXMLHelper::GetWrapText>(slide, txBodyTag, placeholderTag, true);
 }
 
 bool DoGetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, bool* wrap) {

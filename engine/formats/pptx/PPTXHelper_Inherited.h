@@ -49,7 +49,7 @@ double GetBottomInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placehold
 bool DoGetBottomInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, double* inches);
 bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* inches);
 
-// True unless the deciding "wrap" is "none"; false where nothing states one.
+// True unless the deciding "wrap" is "none"; true where nothing states one (the format's "square").
 bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag);
 bool DoGetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, bool* wrap);
 bool GetWrapTextFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, bool* wrap);

@@ -109,7 +109,8 @@ TEST(PPTXInheritedTextTest, BodyValuesComeFromTheFirstLevelThatStatesThem) {
         std::string slideBody, layoutShape, masterShape;
         BodyValues expected;
     };
-    const BodyValues defaults = {0, 0.1, 0.1, 0.05, 0.05, false, 1.0, 0.0};
+    // Nothing stated wraps: the format's "square".
+    const BodyValues defaults = {0, 0.1, 0.1, 0.05, 0.05, true, 1.0, 0.0};
     const std::string masterTitle = InheritShape(" type=\"title\"",
                                                  "<a:bodyPr lIns=\"182880\" tIns=\"0\" anchor=\"b\" "
                                                  "wrap=\"square\"><a:normAutofit fontScale=\"50%\"/></a:bodyPr>");
@@ -121,7 +122,7 @@ TEST(PPTXInheritedTextTest, BodyValuesComeFromTheFirstLevelThatStatesThem) {
          "<a:bodyPr/>",
          InheritShape(" type=\"ctrTitle\""),
          InheritShape(" type=\"title\""),
-         {1, 0.1, 0.1, 0.05, 0.05, false, 1.0, 0.0}},
+         {1, 0.1, 0.1, 0.05, 0.05, true, 1.0, 0.0}},
         {"the master through a layout that says nothing",
          " type=\"title\"",
          "<a:bodyPr/>",
@@ -178,7 +179,7 @@ TEST(PPTXInheritedTextTest, NotesPlaceholdersInheritFromTheNotesMaster) {
     Ref<PPTXNotesSlide> notes = FirstSlide(package.get())->GetPPTXNotesSlide();
     ASSERT_TRUE(notes);
     BodyValues got = BodyValuesThroughHelper(notes.get(), ShapeOf(notes.get()));
-    ExpectBodyValues({2, 0.0, 0.1, 0.05, 0.05, false, 1.0, 0.0}, got);
+    ExpectBodyValues({2, 0.0, 0.1, 0.05, 0.05, true, 1.0, 0.0}, got);
 }
 
 TEST(PPTXInheritedTextTest, GeometryClimbsToTheFirstPlaceholderWithAPreset) {
