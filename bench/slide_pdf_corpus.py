@@ -10,7 +10,8 @@ LibreOffice's PDF beside it (PEER/libreoffice/KIND/SOURCE/NAME.lo.pdf) is conver
 text (NAME.lo.txt) is read with `tessary cat`. Printed per kind, and per file with --files:
 - pages equal: our PDF has as many pages as LibreOffice's (goal 100 per cent);
 - words: pooled over the kind, the words of LibreOffice's pages (pdftotext) that ours hold too,
-  counted as multisets, over LibreOffice's (goal 0.99);
+  counted as multisets, over LibreOffice's (goal 0.99); --files adds per deck the words of ours
+  that LibreOffice's do not hold ("extra");
 - ink: each page pair rasterised by pdftoppm at 50 dpi in grey, the dark pixels (below 128) of
   each matched within 1.5 mm (3 pixels) of the other's, F1 of the two shares; the median over the
   kind's pages (goal 0.95);
@@ -157,10 +158,10 @@ def main():
                     page_inks.append(ink_match(a, b))
                 inks += page_inks
             if args.files:
-                print("%-5s %-70s pages %3d/%3d words %5d/%5d ink %s bytes %.2f" % (
+                print("%-5s %-70s pages %3d/%3d words %5d/%5d extra %5d ink %s bytes %.2f" % (
                     kind, source + "/" + name, n_ours, n_theirs, shared(their_words, our_words),
-                    sum(their_words.values()), "%.3f" % statistics.median(page_inks) if page_inks else "  -  ",
-                    ratio))
+                    sum(their_words.values()), sum(our_words.values()) - shared(our_words, their_words),
+                    "%.3f" % statistics.median(page_inks) if page_inks else "  -  ", ratio))
         if not decks:
             continue
         print("%s: %d decks with LibreOffice's PDF; pages equal %d (%.1f%%); words %.4f; ink median %s; "

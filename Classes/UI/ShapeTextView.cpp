@@ -137,6 +137,59 @@ void ShapeTextView::RewrapPlacedDocument(int32_t width) {
     m_caretPlacedFor.reset();
 }
 
+namespace {
+
+// The lines of the text's paragraphs as last laid out, and whether any paragraph has more than one.
+uint32_t shapeTextLineCount(Document* text, bool* multiLine = nullptr) {
+    uint32_t lines = 0;
+    for (uint32_t i = 0; text->objects() && i < text->objects()->count(); ++i)
+        if (auto* paragraph = dynamic_cast<Paragraph*>(text->objects()->objectAtIndex(i))) {
+            const uint32_t own = paragraph->lines() ? paragraph->lines()->count() : 0;
+            if (multiLine && own > 1) *multiLine = true;
+            lines += own;
+        }
+    return lines;
+}
+
+// Wider than any slide's text (points at the largest zoom): a width no line breaks at.
+constexpr int32_t kShapeTextUnbrokenWidth = 1 << 20;
+
+}  // namespace
+
+int32_t ShapeTextView::WidenPlacedDocumentUntilUnbroken(int32_t width) {
+    Document* text = document();
+    if (!text || width <= 0 || width >= kShapeTextUnbrokenWidth) return width;
+    // Laid out anew at the width: a layout left at a wider one would keep its lines.
+    RewrapPlacedDocument(width);
+    // Paragraphs of one line each break nowhere: the usual text, laid out once.
+    bool multiLine = false;
+    const uint32_t atWidth = shapeTextLineCount(text, &multiLine);
+    if (!multiLine) return width;
+    RewrapPlacedDocument(kShapeTextUnbrokenWidth);
+    const uint32_t own = shapeTextLineCount(text);
+    if (atWidth <= own) {
+        RewrapPlacedDocument(width);
+        return width;
+    }
+    // The count of lines only falls as the width grows: halved until the two widths meet.
+    int32_t broken = width, whole = kShapeTextUnbrokenWidth;
+    while (whole - broken > 1) {
+        const int32_t middle = broken + (whole - broken) / 2;
+        RewrapPlacedDocument(middle);
+        (shapeTextLineCount(text) <= own ? whole : broken) = middle;
+    }
+    RewrapPlacedDocument(whole);
+    return whole;
+}
+
+int32_t ShapeTextView::PlacedDocumentAlignment() const {
+    Document* text = document();
+    auto* first = text && text->objects() && text->objects()->count()
+                      ? dynamic_cast<Paragraph*>(text->objects()->objectAtIndex(0))
+                      : nullptr;
+    return first ? first->alignment() : 0;
+}
+
 void ShapeTextView::RescalePlacedText(double fromScale, double toScale, double fromReduction, double toReduction) {
     rescaleText(fromScale, toScale, fromReduction, toReduction);
     if (Document* text = document()) RewrapPlacedDocument(text->width());

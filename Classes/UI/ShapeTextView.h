@@ -81,6 +81,8 @@ public:
     void PlacedViewMoved() override;
     void SetPlacedScaleFactor(float scale) override;
     void RewrapPlacedDocument(int32_t width) override;
+    int32_t WidenPlacedDocumentUntilUnbroken(int32_t width) override;
+    int32_t PlacedDocumentAlignment() const override;
     void RescalePlacedText(double fromScale, double toScale, double fromReduction, double toReduction) override;
     void PlacedOwnerGone() override;
     void PlaceCaretAtPoint(Point point) override;

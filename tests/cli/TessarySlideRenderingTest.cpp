@@ -225,6 +225,13 @@ std::vector<LaidOutWord> laidOutWordsOfPDF(const std::string& pdf) {
     return words;
 }
 
+// The first word of the page with that text; none when the page has none.
+const LaidOutWord* wordOnPage(const std::vector<LaidOutWord>& words, int page, const std::string& text) {
+    auto found = std::find_if(words.begin(), words.end(),
+                              [&](const LaidOutWord& w) { return w.page == page && w.text == text; });
+    return found == words.end() ? nullptr : &*found;
+}
+
 // The words of a page's line, "w1 w2 …".
 std::string pdfLineWordsText(const std::vector<LaidOutWord>& words, int page, int line) {
     std::string s;
@@ -462,10 +469,78 @@ TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
     const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.word);
-        auto found = std::find_if(words.begin(), words.end(),
-                                  [&](const LaidOutWord& w) { return w.page == row.page && w.text == row.word; });
-        ASSERT_NE(found, words.end());
+        const LaidOutWord* found = wordOnPage(words, row.page, row.word);
+        ASSERT_NE(found, nullptr);
         EXPECT_NEAR(found->x, row.x, 3);
+    }
+}
+
+// A slide's title placeholder that its layout does not hold (a title put on a blank layout, idx
+// 4294967295, no frame of its own: orphan_title.pptx, tests/fixtures/slides/NOTE) stands where the
+// master's title does, in the master's title style: LibreOffice's PDF puts each word at the left
+// edges below, their tops at 35.2 points. Before, the look-up stopped at the layout: the title had
+// no frame and was left off the page, though cat printed it.
+TEST(TessarySlideRendering, ATitleItsLayoutLacksTakesTheMastersPlace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* word;
+        double x;  // LibreOffice's left edge
+    } rows[] = {{"Orphan", 162.7}, {"title", 292.7}, {"blank", 438.5}, {"layout", 534.6}};
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("orphan.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/orphan_title.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.word);
+        const LaidOutWord* found = wordOnPage(words, 1, row.word);
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(found->x, row.x, 3);
+        EXPECT_NEAR(found->top, 35.2, 3);
+    }
+}
+
+// Text whose file says it does not wrap (a:bodyPr wrap="none"; the .ppt's WrapText property 2)
+// keeps each line whole, running out of its 4 cm box on the side its alignment leaves open:
+// unwrapped_text.pptx and .ppt (byte edits of LibreOffice's, tests/fixtures/slides/NOTE), whose
+// left, centred and right lines LibreOffice's PDFs set on one line each at the left edges below;
+// the box that wraps still breaks its words (LibreOffice's "inside" on a fourth line at 63.8).
+// Before, every line broke at its box: "unbroken" and "line" a line each below the first word.
+TEST(TessarySlideRendering, TextThatDoesNotWrapKeepsItsLinesWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* first;
+        double top;
+        const char* words[3];
+        double x[3];  // LibreOffice's left edges
+    } lines[] = {
+        {"Leftward", 33.1, {"Leftward", "unbroken", "line"}, {63.8, 162.4, 269.1}},
+        {"Centred", 118.1, {"Centred", "unbroken", "line"}, {222.2, 314.2, 420.8}},
+        {"Rightward", 203.1, {"Rightward", "unbroken", "line"}, {358.0, 472.5, 579.1}},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"pptx", "ppt"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = folder.native(std::string("unwrapped_") + kind + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/unwrapped_text.") + kind), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.first);
+            for (size_t i = 0; i < 3; ++i) {
+                // The first such word not taken yet: "unbroken" and "line" stand on every line.
+                const LaidOutWord* found = wordOnPage(words, 1, line.words[i]);
+                ASSERT_NE(found, nullptr) << line.words[i];
+                EXPECT_NEAR(found->x, line.x[i], 3) << line.words[i];
+                EXPECT_NEAR(found->top, line.top, 3) << line.words[i];
+                words.erase(words.begin() + (found - words.data()));
+            }
+        }
+        const LaidOutWord* wrapped = wordOnPage(words, 1, "words");
+        const LaidOutWord* inside = wordOnPage(words, 1, "inside");
+        ASSERT_TRUE(wrapped && inside);
+        EXPECT_NEAR(inside->x, 63.8, 3);
+        EXPECT_GT(inside->top, wrapped->top + 20) << "the wrapping box breaks its words";
     }
 }
 

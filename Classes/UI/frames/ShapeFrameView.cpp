@@ -225,13 +225,35 @@ void ShapeFrameView::FitShapeTextToFrame() {
     text->SetTextFit_(scale, reduction);
 }
 
+bool ShapeFrameView::ShapeTextWraps() const {
+    // A slide's shape text wraps at its frame unless its file says it does not; text on other
+    // pages always does.
+    TessaryObjectBase* object = GetQuilletObjectBase();
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+    if (!shape || !cast<SlideBase>(object->GetRootParent())) return true;
+    Ref<TessaryDocumentObject> text = shape->embeddedText(false);
+    return !text || text->GetWrapText();
+}
+
 void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
     if (!m_pShapeTextView) return;
     const Transform kept = transform();
     setTransform(Transform());
-    const Rect r = InsetTextFrame(GetTextFrame());
-    m_pShapeTextView->setFrame(r);
+    Rect r = InsetTextFrame(GetTextFrame());
     auto* placement = dynamic_cast<ShapeTextPlacement*>(m_pShapeTextView.get());
+    // Text that does not wrap keeps each line whole, running out of its frame on the side its
+    // alignment leaves open, as the slide show draws it.
+    if (placement && r.size.width >= 1 && !ShapeTextWraps()) {
+        const int32_t width = int32_t(r.size.width);
+        const float extra = float(placement->WidenPlacedDocumentUntilUnbroken(width) - width);
+        if (extra > 0) {
+            const int32_t alignment = placement->PlacedDocumentAlignment();
+            if (alignment == 1) r.origin.x -= extra / 2;
+            else if (alignment == 2) r.origin.x -= extra;
+            r.size.width += extra;
+        }
+    }
+    m_pShapeTextView->setFrame(r);
     if (placement) {
         if (r.size.width > 0) placement->SetPlacedDocumentWidth(int32_t(r.size.width));
         const double T = placement->PlacedDocumentTopMargin();

@@ -30,6 +30,11 @@ public:
     virtual void SetPlacedScaleFactor(float scale) { (void)scale; }
     // The lines wrapped again to a new width and resized.
     virtual void RewrapPlacedDocument(int32_t width) { (void)width; }
+    // For text that does not wrap: the least width, from the one given up, at which no paragraph
+    // breaks a line it does not break itself, the text laid out at it; the alignment (0 left, 1
+    // centred, 2 right) of its first paragraph, which says which way the wider text grows.
+    virtual int32_t WidenPlacedDocumentUntilUnbroken(int32_t width) { return width; }
+    virtual int32_t PlacedDocumentAlignment() const { return 0; }
     // The text drawn at another autofit: its sizes from one font scale to the other, its multiple
     // line spacings from one reduction to the other, and its lines laid out again.
     virtual void RescalePlacedText(double fromScale, double toScale, double fromReduction, double toReduction) {
@@ -83,6 +88,9 @@ public:
     // The text view in the text rectangle, its height that of its text, placed at the top, the
     // middle or the bottom by the vertical alignment (the arithmetic unrotated).
     virtual void DoPositionShapeTextView(bool adjustHeight);
+    // Whether the text breaks its lines at the frame's width: always but for a slide's shape
+    // whose text object says it does not wrap.
+    bool ShapeTextWraps() const;
     // Text whose file shrinks it on overflow is drawn at the largest of the autofit steps at which
     // it fits its inset frame (the smallest when none does), as its text object then records.
     void FitShapeTextToFrame();

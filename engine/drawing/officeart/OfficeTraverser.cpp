@@ -175,6 +175,11 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
                     else text->SetBottomInset_(inches);
                 }
                 break;
+            case 0x085:
+                // WrapText: 2 (none) keeps each line whole; the others wrap at the shape.
+                if (auto* graphic = cast<TessaryGraphicObjectBase>(target))
+                    graphic->GetEmbeddedText(true)->SetWrapText_(value != 2);
+                break;
             case 0x087:
                 if (auto* graphic = cast<TessaryGraphicObjectBase>(target))
                     graphic->GetEmbeddedText(true)->SetTextAlignment_(textAlignmentFromAnchorText(value));

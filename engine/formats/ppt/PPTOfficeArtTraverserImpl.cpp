@@ -175,8 +175,8 @@ TessaryGraphicObjectBase* pptFindPlaceholder(TessaryObjectGroup* group, int32_t 
     return nullptr;
 }
 
-// A slide's placeholder whose own properties leave out its text's anchoring or margins takes
-// them from the master's placeholder of its kind, as the slide show draws it: a title the master
+// A slide's placeholder whose own properties leave out its text's anchoring, margins or wrapping
+// takes them from the master's placeholder of its kind, as the slide show draws it: a title the master
 // anchors in the middle otherwise stood at the top of its box.
 void pptInheritMasterTextPlacement(TessaryGraphicObjectBase* shape, SlideBase* slide) {
     auto* atom = cast<PlaceholderAtom>(shape->m_pCookie);
@@ -198,6 +198,7 @@ void pptInheritMasterTextPlacement(TessaryGraphicObjectBase* shape, SlideBase* s
     if (!ownHas(0x082)) text->SetTopInset_(from->GetTopInset());
     if (!ownHas(0x083)) text->SetRightInset_(from->GetRightInset());
     if (!ownHas(0x084)) text->SetBottomInset_(from->GetBottomInset());
+    if (!ownHas(0x085)) text->SetWrapText_(from->GetWrapText());
 }
 
 // The text atoms of a text box: the last of each kind, or the slide list's where the box refers

@@ -65,6 +65,16 @@ bool PlaceholdersMatch(const XMLTag* candidate, const XMLTag* wanted, bool paren
 XMLTag* FindParentPlaceholderShape(PPTXSlideBase* slide, const XMLTag* placeholderTag, Ref<PPTXSlideBase>* parent) {
     if (!slide || !placeholderTag) return nullptr;
     *parent = slide->GetPPTXSlideParent();
+    if (!*parent) return nullptr;
+    if (XMLTag* shape = (*parent)->FindPlaceholderShapeXMLTag(placeholderTag)) return shape;
+    // A placeholder its writer numbers 4294967295 belongs to no placeholder of its layout (a
+    // title put on a blank layout): it takes the master's of its kind, as its paragraphs already
+    // take the master's styles. Stopping at the layout left it without a frame, its text off the
+    // page. Any other placeholder the layout lacks keeps to what it states itself.
+    static const Ref<String> indexName = String::literal(u"idx");
+    const Ref<String> index = placeholderTag->GetUnquotedAttributeValue(indexName.get());
+    if (!index || index->view() != u"4294967295" || !cast<PPTXSlideLayout>(parent->get())) return nullptr;
+    *parent = (*parent)->GetPPTXSlideParent();
     return *parent ? (*parent)->FindPlaceholderShapeXMLTag(placeholderTag) : nullptr;
 }
 
@@ -162,7 +172,8 @@ bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag,
 }
 
 bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
-    return getBodyValue<bool, OpenXMLHelper::GetWrapText>(slide, txBodyTag, placeholderTag, false);
+    // What nothing states is the format's "square": the slide's text wraps at its frame.
+    return getBodyValue<bool, OpenXMLHelper::GetWrapText>(slide, txBodyTag, placeholderTag, true);
 }
 
 bool DoGetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, bool* wrap) {

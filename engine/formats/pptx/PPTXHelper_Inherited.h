@@ -49,7 +49,7 @@ double GetBottomInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placehold
 bool DoGetBottomInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, double* inches);
 bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* inches);
 
-// True unless the deciding "wrap" is "none"; false where nothing states one.
+// True unless the deciding "wrap" is "none"; true where nothing states one (the format's "square").
 bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag);
 bool DoGetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, bool* wrap);
 bool GetWrapTextFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, bool* wrap);
@@ -76,9 +76,9 @@ XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvS
 // The "type" of the shape's "p:nvSpPr"/"p:nvPr"/"p:ph".
 Ref<String> GetShapeType(const XMLTag* shapeTag);
 
-// The matching placeholder shape ("p:sp") on the part's parent, with the parent, which holds the
-// shape's tree while the caller keeps it; null shape when the part has no parent or the parent no
-// such shape.
+// The matching placeholder shape ("p:sp") on the part's parent, with the part that holds it,
+// which keeps the shape's tree while the caller keeps it; for a slide's placeholder numbered
+// 4294967295 that its layout lacks, the master's; null shape when there is none.
 XMLTag* FindParentPlaceholderShape(PPTXSlideBase* slide, const XMLTag* placeholderTag, Ref<PPTXSlideBase>* parent);
 
 }  // namespace PPTXHelper

@@ -188,11 +188,6 @@ TEST(PPTXInheritedTextEndToEnd, ShapesReadAsLibreOfficeResolvesThemSaveWhereTheR
         const char* reader;
     };
     const Difference differences[] = {
-        {"a body that states no \"wrap\" anywhere does not wrap", "shape Title 1 anchor=b wrap=1 ",
-         "shape Title 1 anchor=b wrap=0 "},
-        {"no \"wrap\"", "shape Body 2 anchor=t wrap=1 ", "shape Body 2 anchor=t wrap=0 "},
-        {"no \"wrap\"", "shape Title 1 anchor=t wrap=1 ", "shape Title 1 anchor=t wrap=0 "},
-        {"no \"wrap\"", "shape Body 2 anchor=t wrap=1 ", "shape Body 2 anchor=t wrap=0 "},
         // LibreOffice keeps the sizes and shrinks the text box as a whole.
         {"the autofit font scale (62.5%) multiplies every run's size", "'No bullet' b=1 i=1 u=0 size=32 ",
          "'No bullet' b=1 i=1 u=0 size=20 "},

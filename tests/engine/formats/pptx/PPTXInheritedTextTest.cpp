@@ -109,7 +109,8 @@ TEST(PPTXInheritedTextTest, BodyValuesComeFromTheFirstLevelThatStatesThem) {
         std::string slideBody, layoutShape, masterShape;
         BodyValues expected;
     };
-    const BodyValues defaults = {0, 0.1, 0.1, 0.05, 0.05, false, 1.0, 0.0};
+    // Nothing stated wraps: the format's "square".
+    const BodyValues defaults = {0, 0.1, 0.1, 0.05, 0.05, true, 1.0, 0.0};
     const std::string masterTitle = InheritShape(" type=\"title\"",
                                                  "<a:bodyPr lIns=\"182880\" tIns=\"0\" anchor=\"b\" "
                                                  "wrap=\"square\"><a:normAutofit fontScale=\"50%\"/></a:bodyPr>");
@@ -121,7 +122,7 @@ TEST(PPTXInheritedTextTest, BodyValuesComeFromTheFirstLevelThatStatesThem) {
          "<a:bodyPr/>",
          InheritShape(" type=\"ctrTitle\""),
          InheritShape(" type=\"title\""),
-         {1, 0.1, 0.1, 0.05, 0.05, false, 1.0, 0.0}},
+         {1, 0.1, 0.1, 0.05, 0.05, true, 1.0, 0.0}},
         {"the master through a layout that says nothing",
          " type=\"title\"",
          "<a:bodyPr/>",
@@ -148,6 +149,12 @@ TEST(PPTXInheritedTextTest, BodyValuesComeFromTheFirstLevelThatStatesThem) {
          {2, 0.2, 0.1, 0.0, 0.05, true, 0.625, 0.0}},
         {"no matching layout placeholder: defaults, master unread", " type=\"title\"", "<a:bodyPr/>",
          InheritShape(" type=\"body\" idx=\"1\""), masterTitle, defaults},
+        {"numbered for no layout placeholder: the master's",
+         " type=\"title\" idx=\"4294967295\"",
+         "<a:bodyPr/>",
+         InheritShape(" type=\"body\" idx=\"1\""),
+         masterTitle,
+         {2, 0.2, 0.1, 0.0, 0.05, true, 0.5, 0.0}},
         {"a layout placeholder without a text body ends the chain", " type=\"title\"", "<a:bodyPr/>",
          InheritShape(" type=\"title\"", "", "", "", "", false), masterTitle, defaults},
         {"no placeholder reads only the shape", nullptr, "<a:bodyPr/>", InheritShape(nullptr, "<a:bodyPr lIns=\"0\"/>"),
@@ -172,7 +179,7 @@ TEST(PPTXInheritedTextTest, NotesPlaceholdersInheritFromTheNotesMaster) {
     Ref<PPTXNotesSlide> notes = FirstSlide(package.get())->GetPPTXNotesSlide();
     ASSERT_TRUE(notes);
     BodyValues got = BodyValuesThroughHelper(notes.get(), ShapeOf(notes.get()));
-    ExpectBodyValues({2, 0.0, 0.1, 0.05, 0.05, false, 1.0, 0.0}, got);
+    ExpectBodyValues({2, 0.0, 0.1, 0.05, 0.05, true, 1.0, 0.0}, got);
 }
 
 TEST(PPTXInheritedTextTest, GeometryClimbsToTheFirstPlaceholderWithAPreset) {
@@ -195,24 +202,33 @@ TEST(PPTXInheritedTextTest, GeometryClimbsToTheFirstPlaceholderWithAPreset) {
     EXPECT_FALSE(PPTXHelper::GetShapeType(ShapeOf(slide, 1)));
 }
 
+// A slide's placeholder numbered for no layout placeholder (4294967295) takes the master's place,
+// as LibreOffice and the decks' writers put it: stopping at the layout left it without a frame.
 TEST(PPTXInheritedTextTest, PositionComesFromTheLayoutThenTheMasterButNotPastAMissingLayoutPlaceholder) {
     const std::string xfrm = "<a:xfrm><a:off x=\"914400\" y=\"457200\"/><a:ext cx=\"1828800\" cy=\"914400\"/></a:xfrm>";
     const std::string otherXfrm = "<a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>";
+    const std::string masterTitle = InheritShape(" type=\"title\"", "<a:bodyPr/>", "", "<a:p/>", xfrm);
+    const char* const title = " type=\"title\"";
+    const char* const orphan = " type=\"title\" idx=\"4294967295\"";
     struct Case {
         const char* name;
-        std::string layoutShape;
+        const char* slidePh;
+        std::string layoutShape, masterShape;
         bool placed;
         double left, top, right, bottom;
     };
     const Case cases[] = {
-        {"layout", InheritShape(" type=\"title\"", "<a:bodyPr/>", "", "<a:p/>", otherXfrm), true, 0, 0, 1, 1},
-        {"master through the layout", InheritShape(" type=\"title\""), true, 1, 0.5, 3, 1.5},
-        {"no layout placeholder", InheritShape(" type=\"body\" idx=\"1\""), false, 0, 0, 0, 0},
+        {"layout", title, InheritShape(title, "<a:bodyPr/>", "", "<a:p/>", otherXfrm), masterTitle, true, 0, 0, 1, 1},
+        {"master through the layout", title, InheritShape(title), masterTitle, true, 1, 0.5, 3, 1.5},
+        {"no layout placeholder", title, InheritShape(" type=\"body\" idx=\"1\""), masterTitle, false, 0, 0, 0, 0},
+        {"numbered for no layout placeholder", orphan, InheritShape(" type=\"body\" idx=\"1\""), masterTitle, true, 1,
+         0.5, 3, 1.5},
+        {"so numbered, the master lacking it too", orphan, InheritShape(" type=\"body\" idx=\"1\""),
+         InheritShape(" type=\"body\""), false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<PPTXDocument> package = DeckWith(InheritShape(" type=\"title\""), c.layoutShape,
-                                             InheritShape(" type=\"title\"", "<a:bodyPr/>", "", "<a:p/>", xfrm));
+        Ref<PPTXDocument> package = DeckWith(InheritShape(c.slidePh), c.layoutShape, c.masterShape);
         PPTXSlide* slide = FirstSlide(package.get());
         auto helper = make<PPTXSetupShapeHelper>(slide);
         auto nvSpPr = make<OpenXMLNvSpPr>(ShapeOf(slide));
