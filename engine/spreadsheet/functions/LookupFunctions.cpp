@@ -389,7 +389,11 @@ Ref<CellBase> ChooseTarget(const FunctionCall& call, bool* found) {
         return nullptr;
     }
     *found = true;
-    return Ref<CellBase>(call.At(static_cast<size_t>(index)));
+    if (CellBase* chosen = call.At(static_cast<size_t>(index))) return Ref<CellBase>(chosen);
+    // A value written empty, CHOOSE(2,1,,3), is the number 0.
+    Ref<Cell> zero = Cell::cell(nullptr);
+    zero->SetNumericValue(0.0, CellBase::CellTypeNumber, 0);
+    return zero;
 }
 
 Ref<CellBase> LookupTarget(const FunctionCall& call, bool* found) {
