@@ -73,6 +73,7 @@ const ForeignPackage kForeignPackages[] = {
     {"text-details", 3, 1, "12/30/99 00:00"},
     {"whole-grid-dimension"},
     {"defined-names"},
+    {"sheet-names"},
     {"zip64-local-headers"},
     {"default-password"},
 };
