@@ -456,6 +456,22 @@ Ref<CellArray> arrayOfElements(const ArrayExpression::Value& value, Worksheet* s
     return CellArray::cellArray(sheet, std::move(rows));
 }
 
+// Functions of several arguments each of which is one value: a range among them is intersected as
+// for a function of one argument (ROUND(A1:A9,0) in row 3 rounds A3).
+bool takesOneValuePerArgument(int32_t function) {
+    static const std::vector<int32_t> functions = [] {
+        std::vector<int32_t> ids;
+        for (const char16_t* name : {u"ROUND", u"ROUNDUP",  u"ROUNDDOWN", u"TRUNC", u"MOD",   u"POWER",  u"LOG",
+                                     u"ATAN2", u"QUOTIENT", u"MROUND",    u"TEXT",  u"LEFT",  u"RIGHT",  u"MID",
+                                     u"REPT",  u"FIXED",    u"DATE",      u"TIME",  u"EDATE", u"EOMONTH"}) {
+            int32_t id = -1;
+            if (WorkbookHelper::IsFunctionName(String::literal(name).get(), &id)) ids.push_back(id);
+        }
+        return ids;
+    }();
+    return std::find(functions.begin(), functions.end(), function) != functions.end();
+}
+
 // Where one value is wanted, a range stands for its cell in the formula's own row (a column) or
 // column (a row), as every spreadsheet reads =ABS(A1:A9) outside an array formula; a formula
 // outside the range gets #VALUE! as that value, which ISNUMBER, ISERROR and the like then judge.
@@ -479,11 +495,11 @@ Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, u
     // stands for it where one value is wanted.
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     const bool takesArrays = !handler || handler->GetMaxArgs() > 1;
-    // A function of one value (ISNUMBER, ABS, LEN) takes a range as its cell in the formula's row
-    // or column; one that reads its range as such (ROWS, AREAS, TRANSPOSE) and array formulas
-    // take the range whole.
-    const bool intersects =
-        handler && handler->GetMaxArgs() == 1 && !handler->GetPassRangesAsIs() && !EvaluatesArrayFormula();
+    // A function of one value (ISNUMBER, ABS, LEN, and ROUND or TEXT in each argument) takes a
+    // range as its cell in the formula's row or column; one that reads its range as such (ROWS,
+    // AREAS, TRANSPOSE) and array formulas take the range whole.
+    const bool intersects = handler && !handler->GetPassRangesAsIs() && !EvaluatesArrayFormula() &&
+                            (handler->GetMaxArgs() == 1 || takesOneValuePerArgument(GetFunction()));
     for (uint32_t i = 0; i < args->count(); ++i) {
         Object* entry = args->objectAtIndex(i);
         if (intersects && cast<CellRange>(FunctionHandler::Argument(entry))) {

@@ -90,6 +90,8 @@ TEST_F(WholeColumnReferencesTest, TheCountFollowsTheRowsStored) {
     EXPECT_EQ(Shown("=SUM(A:A)", &thousand), "500500");
     EXPECT_GE(thousand, 1000u);
     EXPECT_GT(thousand, 50 * ten);
+    RecordProperty("positions_ten_rows", std::to_string(ten));
+    RecordProperty("positions_thousand_rows", std::to_string(thousand));
 }
 
 }  // namespace
