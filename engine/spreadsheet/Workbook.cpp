@@ -7,8 +7,8 @@
 
 namespace tsr {
 
-NamedValue::NamedValue(const String* name, CellBase* value)
-    : m_psName(name ? String::create(name->view()) : nullptr), m_pCellBase(value) {}
+NamedValue::NamedValue(const String* name, CellBase* value, Worksheet* scope)
+    : m_psName(name ? String::create(name->view()) : nullptr), m_pCellBase(value), m_pScope(scope) {}
 
 NamedValue::~NamedValue() = default;
 
@@ -120,6 +120,11 @@ void Workbook::HighLevelDeleteWorksheet(uint32_t index) {
     InvalidateReferenceToWorksheet(index);
     Ref<Worksheet> sheet(FindWorksheetByIndex(index));
     m_pWorksheets_->removeObjectAtIndex(index);
+    // The sheet's own names go with it.
+    for (uint32_t i = m_pNamedValues->count(); i-- > 0;) {
+        if (static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(i))->GetScope() == sheet.get())
+            m_pNamedValues->removeObjectAtIndex(i);
+    }
     // A sheet still held elsewhere no longer belongs to this workbook.
     sheet->SetWorkbook_(nullptr);
     ClampSelection();
@@ -195,27 +200,29 @@ void Workbook::HighLevelSelectWorksheet(uint32_t index) { m_uiSelectedWorksheet 
 
 // --- named values --------------------------------------------------------------------------------
 
-void Workbook::AddNamedValue(const String* name, CellBase* value) {
-    DeleteNamedValue(name);
-    m_pNamedValues->addObject(make<NamedValue>(name, value));
+void Workbook::AddNamedValue(const String* name, CellBase* value, Worksheet* scope) {
+    DeleteNamedValue(name, scope);
+    m_pNamedValues->addObject(make<NamedValue>(name, value, scope));
 }
 
-int32_t Workbook::FindNamedValueIndex(const String* name) const {
+int32_t Workbook::FindNamedValueIndex(const String* name, Worksheet* scope) const {
     const uint32_t count = m_pNamedValues->count();
     for (uint32_t i = 0; i < count; ++i) {
         auto* entry = static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(i));
-        if (RirizoReruzu::MatchStringNoCase(entry->GetName(), name)) return static_cast<int32_t>(i);
+        if (entry->GetScope() == scope && RirizoReruzu::MatchStringNoCase(entry->GetName(), name))
+            return static_cast<int32_t>(i);
     }
     return -1;
 }
 
-NamedValue* Workbook::FindNamedValue(const String* name) const {
-    const int32_t index = FindNamedValueIndex(name);
+NamedValue* Workbook::FindNamedValue(const String* name, Worksheet* sheet) const {
+    int32_t index = sheet ? FindNamedValueIndex(name, sheet) : -1;
+    if (index < 0) index = FindNamedValueIndex(name, nullptr);
     return index < 0 ? nullptr : static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(uint32_t(index)));
 }
 
-void Workbook::DeleteNamedValue(const String* name) {
-    const int32_t index = FindNamedValueIndex(name);
+void Workbook::DeleteNamedValue(const String* name, Worksheet* scope) {
+    const int32_t index = FindNamedValueIndex(name, scope);
     if (index >= 0) m_pNamedValues->removeObjectAtIndex(uint32_t(index));
 }
 

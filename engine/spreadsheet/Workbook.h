@@ -24,16 +24,21 @@ class ShiftReferencesContext;
 class UnitTestHelper;
 
 // One named value of a workbook: a name and a cell value (a cell, reference, range or array).
+// A defined name: the workbook's, or one sheet's own (its scope), which formulas of that sheet
+// find before a workbook name of the same spelling.
 class NamedValue : public Object {
 public:
-    NamedValue(const String* name, CellBase* value);
+    NamedValue(const String* name, CellBase* value, Worksheet* scope = nullptr);
     ~NamedValue() override;
     String* GetName() const { return m_psName.get(); }
     CellBase* GetValue() const { return m_pCellBase.get(); }
+    // The sheet the name belongs to; null for a name of the whole workbook.
+    Worksheet* GetScope() const { return m_pScope.get(); }
 
 private:
     Ref<String> m_psName;
     Ref<CellBase> m_pCellBase;
+    Ref<Worksheet> m_pScope;
 };
 
 class Workbook : public OfficeDocument {
@@ -85,11 +90,15 @@ public:
     void AddWorksheet_(Worksheet* worksheet);
 
     // --- named values ------------------------------------------------------------------------------
-    // Replaces any entry of that name (in any letter case); the new entry goes last.
-    void AddNamedValue(const String* name, CellBase* value);
-    NamedValue* FindNamedValue(const String* name) const;
-    int32_t FindNamedValueIndex(const String* name) const;
-    void DeleteNamedValue(const String* name);
+    // Replaces any entry of that name (in any letter case) and scope; the new entry goes last. A
+    // scope is a sheet of this workbook whose own name it is; null, the workbook's.
+    void AddNamedValue(const String* name, CellBase* value, Worksheet* scope = nullptr);
+    // The name as a formula of the sheet reads it: the sheet's own, else the workbook's. Without a
+    // sheet, the workbook's only.
+    NamedValue* FindNamedValue(const String* name, Worksheet* sheet = nullptr) const;
+    // The entry of exactly that scope, or -1.
+    int32_t FindNamedValueIndex(const String* name, Worksheet* scope = nullptr) const;
+    void DeleteNamedValue(const String* name, Worksheet* scope = nullptr);
     uint32_t GetNamedValueCount() const { return m_pNamedValues->count(); }
     // Null past the end; entries in the order they were added.
     NamedValue* GetNamedValue(uint32_t index) const {

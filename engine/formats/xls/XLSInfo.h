@@ -124,6 +124,10 @@ struct XLSInfoNames {
     // The token arrays of the NAME records, one per entry of m_pNames (empty when a name has none):
     // a defined name that is a plain reference or range decodes to it.
     std::vector<std::vector<uint8_t>> m_pNameFormulas;
+    // Each NAME record's sheet (its itab: 0 for the workbook's, else the sheet's position plus 1)
+    // and whether it is a built-in or a function's name, which the workbook's names leave out.
+    std::vector<uint16_t> m_nameSheets;
+    std::vector<bool> m_nameIsSpecial;
     std::vector<Ref<String>> m_pExternalNames;
     bool m_bAnyNameFunctions = true;
     bool m_bAnyExternalNameFunctions = true;

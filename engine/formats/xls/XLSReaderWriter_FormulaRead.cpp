@@ -668,8 +668,21 @@ private:
     void PushReference(Worksheet* sheet, const Corner& c) {
         Push(CellReference::cellReference(m_worksheet, sheet, c.column, c.row, c.columnFixed, c.rowFixed));
     }
-    void PushRange(Worksheet* sheet, const Corner& a, const Corner& b) {
-        Push(CellRange::cellRange(m_worksheet, sheet, a.column, a.row, b.column, b.row, a.columnFixed, a.rowFixed,
+    // The format's whole column is every one of its rows, its whole row every one of its columns:
+    // such an area becomes the model's whole columns or rows, which reach past the format's grid.
+    void PushRange(Worksheet* sheet, Corner a, Corner b) {
+        int32_t lastRow = b.row;
+        int32_t lastColumn = b.column;
+        const uint16_t fileLastRow = IsBiff5() ? 0x3FFF : 0xFFFF;
+        if (a.row == 0 && b.row == fileLastRow) {
+            lastRow = CellRefBase::kMaxRows - 1;
+            a.rowFixed = b.rowFixed = true;
+        }
+        if (a.column == 0 && b.column == 0xFF) {
+            lastColumn = CellRefBase::kMaxColumns - 1;
+            a.columnFixed = b.columnFixed = true;
+        }
+        Push(CellRange::cellRange(m_worksheet, sheet, a.column, a.row, lastColumn, lastRow, a.columnFixed, a.rowFixed,
                                   b.columnFixed, b.rowFixed));
     }
 

@@ -10,6 +10,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "platform/foundation/Null.h"
 
@@ -168,6 +169,63 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     out.AppendByte(0x1C);  // the formula: the error constant "#NAME?"
     out.AppendByte(0x1D);
     return WriteRecordBody(stream, kXLSRecordName, body);
+}
+
+bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook) {
+    if (!workbook) return true;
+    // The format's grid: a range is cut at its edge, so whole columns and rows stay whole.
+    constexpr uint32_t kLastRow = 0xFFFF, kLastColumn = 0xFF;
+    const auto columnField = [](uint32_t column, bool columnFixed, bool rowFixed) {
+        return static_cast<uint16_t>((column & 0xFF) | (columnFixed ? 0 : 0x4000) | (rowFixed ? 0 : 0x8000));
+    };
+    for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
+        NamedValue* named = workbook->GetNamedValue(i);
+        auto* reference = named ? cast<CellRefBase>(named->GetValue()) : nullptr;
+        const uint32_t length = named && named->GetName() ? named->GetName()->length() : 0;
+        if (!reference || !reference->GetValid() || length == 0 || length > 0xFF) continue;
+        const int32_t sheet = workbook->FindWorksheetIndex(reference->GetRefWorksheet());
+        const int32_t scope = named->GetScope() ? workbook->FindWorksheetIndex(named->GetScope()) : -1;
+        if (sheet < 0 || sheet > 0xFFFE || (named->GetScope() && (scope < 0 || scope > 0xFFFE))) continue;
+        std::vector<uint8_t> tokens;
+        LittleEndianAppender formula(tokens);
+        if (auto* range = cast<CellRange>(reference)) {
+            if (range->GetTopRow() > kLastRow || range->GetLeftCol() > kLastColumn) continue;
+            const bool rowsSwapped = range->GetRow() > range->GetRow2();
+            const bool colsSwapped = range->GetCol() > range->GetCol2();
+            formula.AppendByte(0x3B);  // an area on a sheet
+            formula.AppendWord(static_cast<uint16_t>(sheet));
+            formula.AppendWord(static_cast<uint16_t>(range->GetTopRow()));
+            formula.AppendWord(static_cast<uint16_t>(std::min(range->GetBottomRow(), kLastRow)));
+            formula.AppendWord(columnField(range->GetLeftCol(),
+                                           colsSwapped ? range->GetColFixed2() : range->GetColFixed(),
+                                           rowsSwapped ? range->GetRowFixed2() : range->GetRowFixed()));
+            formula.AppendWord(columnField(std::min(range->GetRightCol(), kLastColumn),
+                                           colsSwapped ? range->GetColFixed() : range->GetColFixed2(),
+                                           rowsSwapped ? range->GetRowFixed() : range->GetRowFixed2()));
+        } else {
+            if (reference->GetRow() < 0 || uint32_t(reference->GetRow()) > kLastRow || reference->GetCol() < 0 ||
+                uint32_t(reference->GetCol()) > kLastColumn)
+                continue;
+            formula.AppendByte(0x3A);  // a cell on a sheet
+            formula.AppendWord(static_cast<uint16_t>(sheet));
+            formula.AppendWord(static_cast<uint16_t>(reference->GetRow()));
+            formula.AppendWord(
+                columnField(uint32_t(reference->GetCol()), reference->GetColFixed(), reference->GetRowFixed()));
+        }
+        std::vector<uint8_t> body;
+        LittleEndianAppender out(body);
+        out.AppendWord(0);  // a visible name of a value
+        out.AppendByte(0);  // keyboard shortcut
+        out.AppendByte(static_cast<uint8_t>(length));
+        out.AppendWord(static_cast<uint16_t>(tokens.size()));
+        out.AppendWord(0);  // reserved
+        out.AppendWord(static_cast<uint16_t>(scope + 1));  // 0: the workbook's
+        out.AppendZeros(4);  // menu, description, help and status-bar texts: none
+        if (!AppendUnicodeString(body, named->GetName())) return false;
+        body.insert(body.end(), tokens.begin(), tokens.end());
+        if (!WriteRecordBody(stream, kXLSRecordName, body)) return false;
+    }
+    return true;
 }
 
 std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {

@@ -6,6 +6,7 @@
 
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSReaderWriter_FormulaRead.h"
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSSpreadsheetModifier.h"
@@ -18,6 +19,7 @@
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr::XLSReaderWriter {
@@ -77,6 +79,32 @@ WorkbookPartCounts countXLSPartsNotHeld(const uint8_t* bytes, uint32_t length) {
     return counts;
 }
 
+// The defined names that stand for one fixed cell or range become the workbook's names, a
+// sheet's own (its itab) with that sheet as its scope; formulas have had them replaced already.
+void SetupWorkbookNamesFromXLSNames(XLSInfo* info, Workbook* workbook) {
+    const XLSInfoNames& names = info->m_names;
+    for (size_t i = 0; i < names.m_pNames.size() && i < names.m_pNameFormulas.size(); ++i) {
+        const std::vector<uint8_t>& tokens = names.m_pNameFormulas[i];
+        if (!names.m_pNames[i] || names.m_pNames[i]->empty() || tokens.empty() || tokens.size() > 0xFFFF) continue;
+        if (i < names.m_nameIsSpecial.size() && names.m_nameIsSpecial[i]) continue;
+        const uint16_t itab = i < names.m_nameSheets.size() ? names.m_nameSheets[i] : 0;
+        Worksheet* scope = itab > 0 ? workbook->FindWorksheetByIndex(itab - 1u) : nullptr;
+        if (itab > 0 && !scope) continue;
+        Worksheet* home = scope ? scope : workbook->FindWorksheetByIndex(0);
+        if (!home) return;
+        uint32_t position = 0;
+        Ref<MutableArray> stack = ParseExpression(info, home, tokens.data(), uint32_t(tokens.size()), position,
+                                                  uint16_t(tokens.size()), 0, 0, nullptr);
+        auto* reference = stack && stack->count() == 1 ? cast<CellRefBase>(stack->firstObject()) : nullptr;
+        if (!reference || !reference->GetValid() || !reference->GetRowFixed() || !reference->GetColFixed()) continue;
+        if (auto* range = cast<CellRange>(reference); range && (!range->GetRowFixed2() || !range->GetColFixed2()))
+            continue;
+        // The first of a spelling in each scope counts, as formulas read them.
+        if (workbook->FindNamedValueIndex(names.m_pNames[i].get(), scope) >= 0) continue;
+        workbook->AddNamedValue(names.m_pNames[i].get(), reference, scope);
+    }
+}
+
 // Steps 3 to 8 of a read, shared by the file, data and stream entry points. The bytes are
 // decrypted in place when the workbook is protected, so they must be the caller's own copy.
 Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, WorkbookUIInfo* uiInfo, bool fromFile) {
@@ -95,6 +123,7 @@ Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, Workbook
 
     if (!ReadHeader(stream.get(), info.get(), workbook.get(), error)) return nullptr;
     if (fromFile) SetWorkbookDefaultFont(workbook.get(), info.get());
+    SetupWorkbookNamesFromXLSNames(info.get(), workbook.get());
 
     // A cell's cached result clears every sheet's caches; while the sheets are read that is done
     // once, after the last sheet, not once per cell.

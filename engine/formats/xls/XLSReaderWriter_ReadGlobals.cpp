@@ -47,6 +47,9 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 info->m_names.m_bHasExternSheet = true;
                 break;
             case kXLSRecordName:  // the length byte at 3, the token length at 4, the string at 14
+                // grbit: 0x0002 a function's name, 0x0020 a built-in one; itab at 8.
+                info->m_names.m_nameSheets.push_back(record.HasAt(8, 2) ? record.WordAt(8) : 0);
+                info->m_names.m_nameIsSpecial.push_back(!record.HasAt(0, 2) || (record.WordAt(0) & 0x0022) != 0);
                 if (!record.HasAt(14, 0)) {
                     // Formulas refer to names by position: a broken one still takes its place.
                     info->m_names.m_pNames.push_back(String::create(std::u16string()));

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -1214,25 +1215,21 @@ void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWo
     if (!workbook || workbook->GetWorksheetCount() == 0) return;
     Worksheet* first = workbook->FindWorksheetByIndex(0);
     XLSXFileSyntaxScope fileSyntax;
-    std::unordered_map<std::u16string, bool> added;
-    auto addName = [&](std::u16string_view name, std::u16string_view text) {
-        const std::u16string key = lowerXLSXName(name);
+    // The first of a spelling in each scope counts: the workbook's, or one sheet's own.
+    std::set<std::pair<int32_t, std::u16string>> added;
+    visitXLSXDefinedNames(xlsxWorkbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
+        Worksheet* scope = sheet >= 0 ? workbook->FindWorksheetByIndex(uint32_t(sheet)) : nullptr;
+        if (sheet >= 0 && !scope) return;
+        const std::pair<int32_t, std::u16string> key(sheet, lowerXLSXName(name));
         if (added.count(key) || !isAbsoluteXLSXReference(text)) return;
         Ref<String> formula = String::create(u"=" + std::u16string(text));
-        Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(first, formula.get(), nullptr));
+        Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(scope ? scope : first, formula.get(), nullptr));
         CalculatedCell* node = cell ? cell->GetCalculatedCell() : nullptr;
         CellRefBase* reference = node && !node->GetRHS() ? cast<CellRefBase>(node->GetLHS()) : nullptr;
         if (!reference || !reference->GetValid()) return;
-        added.emplace(key, true);
+        added.insert(key);
         Ref<String> nameText = String::create(name);
-        workbook->AddNamedValue(nameText.get(), reference);
-    };
-    // The workbook's names first, so a sheet's name of the same spelling never replaces one.
-    visitXLSXDefinedNames(xlsxWorkbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
-        if (sheet < 0) addName(name, text);
-    });
-    visitXLSXDefinedNames(xlsxWorkbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
-        if (sheet >= 0) addName(name, text);
+        workbook->AddNamedValue(nameText.get(), reference, scope);
     });
 }
 

@@ -669,7 +669,7 @@ Ref<String> xlsxDefinedNameText(CellBase* value) {
     return String::create(std::move(full));
 }
 
-// Defined names go between sheets and calcPr; names of the model are workbook-wide.
+// Defined names go between sheets and calcPr; a sheet's own name carries its sheet's index.
 void writeXLSXDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     XMLTag* root = xlsxWorkbook->m_pWorkbookXML_ ? xlsxWorkbook->m_pWorkbookXML_->GetRootTag() : nullptr;
     if (!root || workbook->GetNamedValueCount() == 0) return;
@@ -679,12 +679,15 @@ void writeXLSXDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
         NamedValue* named = workbook->GetNamedValue(i);
         if (!named || !named->GetName() || !named->GetValue()) continue;
+        const int32_t scope = named->GetScope() ? workbook->FindWorksheetIndex(named->GetScope()) : -1;
+        if (named->GetScope() && scope < 0) continue;
         Ref<String> text = xlsxDefinedNameText(named->GetValue());
         if (!text) continue;
         if (!names) names = root->CreateSubTagEx(xlsxWriteLiteral(u"definedNames").get(), false, uint32_t(at));
         XMLTag* name = appendWriteTag(names, u"definedName", xlsxStringText(text->view()));
         Ref<MutableString> encoded = RirizoReruzu::XMLEncode(named->GetName(), true);
         setWriteAttribute(name, u"name", encoded);
+        if (scope >= 0) setWriteAttribute(name, u"localSheetId", String::fromUTF8(std::to_string(scope)));
     }
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
+thread_local uint64_t t_positionsLookedAt = 0;
+
 
 }  // namespace
 
@@ -56,7 +58,18 @@ bool CellRange::IsCellInRange(uint32_t column, uint32_t row) const {
     return m_Valid && column >= GetLeftCol() && column <= GetRightCol() && row >= GetTopRow() && row <= GetBottomRow();
 }
 
+bool CellRange::IsWholeColumns() const {
+    return m_Valid && m_bRowFixed && m_bRowFixed2 && GetTopRow() == 0 && GetBottomRow() == kMaxRows - 1;
+}
+
+bool CellRange::IsWholeRows() const {
+    return m_Valid && m_bColFixed && m_bColFixed2 && GetLeftCol() == 0 && GetRightCol() == kMaxColumns - 1;
+}
+
+uint64_t CellRange::PositionsLookedAt() { return t_positionsLookedAt; }
+
 Ref<Cell> CellRange::GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, WorksheetError* error) const {
+    ++t_positionsLookedAt;
     if (!m_Valid) {
         if (error) error->SetInvalidReference();
         return nullptr;
@@ -137,11 +150,13 @@ uint64_t CellRange::ForEachStoredCell(const std::function<bool(uint32_t, uint32_
     const uint32_t left = GetLeftCol();
     uint64_t visited = 0;
     for (uint64_t row = GetTopRow(); row < rowEnd; ++row) {
+        ++t_positionsLookedAt;
         Ref<MutableArray> list = sheet->GetRow(static_cast<uint32_t>(row));
         if (!list) continue;
         const uint64_t columnEnd = std::min<uint64_t>(uint64_t{GetRightCol()} + 1, list->count());
         for (uint64_t column = left; column < columnEnd; ++column) {
             Object* slot = list->objectAtIndex(static_cast<uint32_t>(column));
+            ++t_positionsLookedAt;
             if (!slot || slot == Null::null()) continue;
             ++visited;
             if (!visit(static_cast<uint32_t>(row), static_cast<uint32_t>(column), static_cast<Cell*>(slot))) {
@@ -243,7 +258,7 @@ void CellRange::ShiftReferences(ShiftReferencesContext* shift) {
             const int64_t last = top - dy - 1;
             // Only a range within the block's columns follows its cells; a band across the sheet
             // is the block of every column.
-            if (!columnsInSource) break;
+            if (!columnsInSource || IsWholeColumns()) break;
             if (T >= top && B <= last) m_Valid = false;
             else if (T >= top && T <= last) SetBounds(top, L, B + dy, R);
             else if (B >= top && B <= last) SetBounds(T, L, top - 1, R);
@@ -254,7 +269,7 @@ void CellRange::ShiftReferences(ShiftReferencesContext* shift) {
         case ShiftReferencesContext::ShiftDeleteLeft: {
             const int64_t left = shift->GetLeftCol();
             const int64_t last = left - dx - 1;
-            if (!rowsInSource) break;
+            if (!rowsInSource || IsWholeRows()) break;
             if (L >= left && R <= last) m_Valid = false;
             else if (L >= left && L <= last) SetBounds(T, left, B, R + dx);
             else if (R >= left && R <= last) SetBounds(T, L, B, left - 1);
@@ -270,6 +285,19 @@ void CellRange::ShiftReferences(ShiftReferencesContext* shift) {
 Ref<String> CellRange::GetEditString(bool /*topLevel*/) {
     if (!m_Valid) return DecorateEditString(WorksheetError::GetInvalidReferenceString().get());
     std::u16string text;
+    // Whole columns and rows are written as typed; the whole sheet as its rows.
+    if (IsWholeRows()) {
+        SpreadsheetBaseHelper::AppendRowString(text, static_cast<uint32_t>(m_iRow), m_bRowFixed);
+        text += u':';
+        SpreadsheetBaseHelper::AppendRowString(text, static_cast<uint32_t>(m_iRow2), m_bRowFixed2);
+        return DecorateEditString(std::move(text));
+    }
+    if (IsWholeColumns()) {
+        SpreadsheetBaseHelper::AppendColumnString(text, static_cast<uint32_t>(m_iCol), m_bColFixed);
+        text += u':';
+        SpreadsheetBaseHelper::AppendColumnString(text, static_cast<uint32_t>(m_iCol2), m_bColFixed2);
+        return DecorateEditString(std::move(text));
+    }
     SpreadsheetBaseHelper::AppendReferenceString(text, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol),
                                                  m_bRowFixed, m_bColFixed);
     text += u':';

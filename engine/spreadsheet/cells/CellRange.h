@@ -44,6 +44,11 @@ public:
     // Saturates at the largest 32-bit count.
     int32_t GetValueCount() override;
     bool IsCellInRange(uint32_t column, uint32_t row) const;
+    // Whole columns (A:A, $B:$C) are kept as every row of the columns, the rows fixed so that no
+    // copy or insertion moves them; whole rows (3:3) likewise as every column of the rows. Walks
+    // over them cost the cells the sheet stores, not the positions.
+    bool IsWholeColumns() const;
+    bool IsWholeRows() const;
 
     // The referred sheet's cell at the offsets from the top-left corner (not checked against the
     // range); null for no cell, no sheet or a position off the sheet. An invalid range sets #REF!.
@@ -54,6 +59,10 @@ public:
     // range (never null): the cost is the stored rows the range spans and their cells, however
     // large the range. Answers how many cells were visited.
     uint64_t ForEachStoredCell(const std::function<bool(uint32_t row, uint32_t column, Cell* cell)>& visit) const;
+    // How many rows and positions the range walks of this thread have looked at so far (the stored
+    // rows ForEachStoredCell steps through and the cells it visits, and each position read one by
+    // one): what a whole column costs, in the count that grows with it.
+    static uint64_t PositionsLookedAt();
 
     // Shifts one coordinate pair unless fixed; a moving first coordinate that passes a fixed second
     // one swaps the pair, so the fixed coordinate stays first.

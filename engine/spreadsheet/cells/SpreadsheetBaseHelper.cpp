@@ -83,6 +83,16 @@ void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, b
     appendRowDigits(out, row);
 }
 
+void AppendColumnString(std::u16string& out, uint32_t column, bool absolute) {
+    if (absolute) out += u'$';
+    appendColumnLetters(out, column);
+}
+
+void AppendRowString(std::u16string& out, uint32_t row, bool absolute) {
+    if (absolute) out += u'$';
+    appendRowDigits(out, row);
+}
+
 Ref<String> GetReferenceString(uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn) {
     std::u16string text;
     AppendReferenceString(text, row, column, absoluteRow, absoluteColumn);

@@ -19,6 +19,9 @@ Ref<String> GetRowString(uint32_t row);
 Ref<String> GetReferenceString(uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn);
 // GetReferenceString's text appended to out, for a caller building a longer text.
 void AppendReferenceString(std::u16string& out, uint32_t row, uint32_t column, bool absoluteRow, bool absoluteColumn);
+// One side of a whole-column (B:C) or whole-row (3:5) range.
+void AppendColumnString(std::u16string& out, uint32_t column, bool absolute);
+void AppendRowString(std::u16string& out, uint32_t row, bool absolute);
 Ref<String> GetRangeString(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
 int32_t GetColIndex(const String* letters);
 int32_t GetRowIndex(const String* digits);

@@ -276,9 +276,8 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
             const uint32_t count = GetArgumentCount();
             for (uint32_t i = 0; i < count; ++i) {
                 if (i > 0) text.push_back(separator);
-                CellBase* argument = GetArgument(i);
-                if (argument) AppendEditString(text, argument);
-                else text.append(WorksheetError::GetInvalidArgsString()->view());
+                // A missing argument is written as typed: empty between its separators.
+                if (CellBase* argument = GetArgument(i)) AppendEditString(text, argument);
             }
             text.push_back(u')');
             break;

@@ -21,8 +21,10 @@
 #include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/ArrayExpression.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/FamilyFunctionHandler.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/functions/LookupFunctions.h"
@@ -454,6 +456,36 @@ Ref<CellArray> arrayOfElements(const ArrayExpression::Value& value, Worksheet* s
     return CellArray::cellArray(sheet, std::move(rows));
 }
 
+// Functions of several arguments each of which is one value: a range among them is intersected as
+// for a function of one argument (ROUND(A1:A9,0) in row 3 rounds A3).
+bool takesOneValuePerArgument(int32_t function) {
+    static const std::vector<int32_t> functions = [] {
+        std::vector<int32_t> ids;
+        for (const char16_t* name : {u"ROUND", u"ROUNDUP",  u"ROUNDDOWN", u"TRUNC", u"MOD",   u"POWER",  u"LOG",
+                                     u"ATAN2", u"QUOTIENT", u"MROUND",    u"TEXT",  u"LEFT",  u"RIGHT",  u"MID",
+                                     u"REPT",  u"FIXED",    u"DATE",      u"TIME",  u"EDATE", u"EOMONTH"}) {
+            int32_t id = -1;
+            if (WorkbookHelper::IsFunctionName(String::literal(name).get(), &id)) ids.push_back(id);
+        }
+        return ids;
+    }();
+    return std::find(functions.begin(), functions.end(), function) != functions.end();
+}
+
+// Where one value is wanted, a range stands for its cell in the formula's own row (a column) or
+// column (a row), as every spreadsheet reads =ABS(A1:A9) outside an array formula; a formula
+// outside the range gets #VALUE! as that value, which ISNUMBER, ISERROR and the like then judge.
+Ref<Object> IntersectedArgument(const Ref<Object>& entry, uint32_t row, uint32_t column) {
+    auto* range = cast<CellRange>(FunctionHandler::Argument(entry.get()));
+    if (!range || range->GetPositionCount() == 1) return entry;
+    WorksheetError own;
+    if (Ref<CellReference> cell = range->IntersectionAt(row, column, &own)) return Ref<Object>(std::move(cell));
+    ArrayExpression::Element failed;
+    failed.type = CellBase::CellTypeError;
+    failed.number = own.GetErrorType();
+    return Ref<Object>(ArrayExpression::ConstantCell(failed));
+}
+
 }  // namespace
 
 Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, uint32_t column) {
@@ -463,8 +495,23 @@ Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, u
     // stands for it where one value is wanted.
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     const bool takesArrays = !handler || handler->GetMaxArgs() > 1;
+    // A function of one value (ISNUMBER, ABS, LEN, and ROUND or TEXT in each argument) takes a
+    // range as its cell in the formula's row or column; one that reads its range as such (ROWS,
+    // AREAS, TRANSPOSE) and array formulas take the range whole.
+    const bool intersects = handler && !handler->GetPassRangesAsIs() && !EvaluatesArrayFormula() &&
+                            (handler->GetMaxArgs() == 1 || takesOneValuePerArgument(GetFunction()));
     for (uint32_t i = 0; i < args->count(); ++i) {
         Object* entry = args->objectAtIndex(i);
+        if (intersects && cast<CellRange>(FunctionHandler::Argument(entry))) {
+            Ref<Object> cell = IntersectedArgument(Ref<Object>(entry), row, column);
+            if (cell.get() == entry) continue;
+            if (!resolved) {
+                resolved = MutableArray::create();
+                for (const Ref<Object>& kept : args->objects()) resolved->addObject(kept);
+            }
+            resolved->replaceObjectAtIndex(i, std::move(cell));
+            continue;
+        }
         const bool reference = isReferenceCall(entry);
         const Ref<CalculatedCell> arrayCall = reference || !takesArrays ? nullptr : arrayOnlyCallOf(entry);
         if (!reference && !arrayCall) continue;
@@ -491,17 +538,36 @@ Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, u
 
 namespace {
 
+// How a handler reads what is written in its arguments' places.
+struct CallValueRules {
+    // A function of a list of numbers (SUM, MAX, COUNT, AVERAGE) takes an empty argument, SUM(1,,2),
+    // as the number 0, as the spreadsheets do.
+    bool missingIsZero = false;
+};
+
+CallValueRules CallValueRulesOf(FunctionHandler* handler, bool numeric) {
+    CallValueRules rules;
+    const bool collects = cast<FamilyFunctionHandler>(handler) != nullptr;
+    rules.missingIsZero = numeric && !collects && handler->GetMaxArgs() == FunctionHandler::UnlimitedArgs;
+    return rules;
+}
+
 // The values a handler's callbacks see, and how many: the written arguments as they are, or
 // flattened. Null when flattening failed (the holder says why).
 Ref<Array> CallValues(Array* written, FunctionHandler* handler, MutableArray* stack, uint32_t row, uint32_t column,
-                      WorksheetError* error) {
+                      WorksheetError* error, CallValueRules rules = {}) {
     if (handler->GetPassRangesAsIs()) return Ref<Array>(written);
     Ref<MutableArray> values = MutableArray::create();
     // One value per written argument unless a range or array spreads: room for those at once.
     values->mutableObjects().reserve(written->count());
     if (!CalculatedCell::EvaluatesArrayFormula()) {
-        for (const Ref<Object>& entry : written->objects())
+        for (const Ref<Object>& entry : written->objects()) {
+            if (rules.missingIsZero && !FunctionHandler::Argument(entry.get())) {
+                values->addObject(Ref<Object>(ArrayExpression::ConstantCell({CellBase::CellTypeNumber, 0.0, {}})));
+                continue;
+            }
             if (!appendCallArgumentCells(values.get(), entry, error)) return nullptr;
+        }
         return values;
     }
     // In an array formula an argument that is an operator over ranges is read element by element,
@@ -547,7 +613,7 @@ double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t r
         return 0.0;
     }
     Ref<Array> written = GetCallArguments(stack, row, column);
-    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error, CallValueRulesOf(handler, true));
     if (!values) return 0.0;
     double result = 0.0;
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));
@@ -568,7 +634,7 @@ Ref<String> CalculatedCell::IterateStringFunctionArgs(CellFormat* format, Mutabl
         return nullptr;
     }
     Ref<Array> written = GetCallArguments(stack, row, column);
-    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error, CallValueRulesOf(handler, false));
     if (!values) return error->GetErrorValue();
     Ref<MutableString> result = MutableString::create();
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));
@@ -588,7 +654,7 @@ Ref<Date> CalculatedCell::IterateDateFunctionArgs(MutableArray* stack, uint32_t 
         return nullptr;
     }
     Ref<Array> written = GetCallArguments(stack, row, column);
-    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error, CallValueRulesOf(handler, false));
     if (!values) return nullptr;
     Ref<ObjectRef> holder = make<ObjectRef>();
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));
@@ -608,7 +674,7 @@ bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t ro
         return false;
     }
     Ref<Array> written = GetCallArguments(stack, row, column);
-    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error);
+    Ref<Array> values = CallValues(written.get(), handler, stack, row, column, error, CallValueRulesOf(handler, false));
     if (!values) return false;
     bool result = false;
     Ref<ArgumentIterator> iterator = handler->newArgumentIterator(written.get(), static_cast<int32_t>(values->count()));

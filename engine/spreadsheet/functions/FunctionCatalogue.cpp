@@ -439,7 +439,7 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(128, 1),
      .description = u"The ISNUMBER() function returns TRUE if the argument is a number and FALSE otherwise."},
     {.function = 607, .name = u"ISREF", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
-     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(105, 1),
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(105, 1),
      .description = u"The ISREF() function returns TRUE if the argument is a reference and FALSE otherwise."},
     {.function = 608, .name = u"ISTEXT", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
      .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(127, 1),

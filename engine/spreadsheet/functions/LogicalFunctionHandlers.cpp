@@ -236,12 +236,18 @@ int32_t IfFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext
     CellBase* chosen = GetResultArgument(args, stack, context, keep, holder);
     if (holder->HasError()) return CellBase::BaseTypeUnset;
     if (!chosen) {
-        // No argument to answer with: IF(FALSE, 1) is the logical FALSE. A one-cell range over a
-        // cell that does not exist is an empty value.
+        // No argument to answer with: IF(FALSE, 1) is the logical FALSE, while an argument written
+        // empty, IF(FALSE, 1, ), is the number 0. A one-cell range over a cell that does not exist
+        // is an empty value.
         bool condition = false;
         ReadCondition(WrittenArgument(args, 0), stack, context ? context->m_uiRow : 0, context ? context->m_uiCol : 0,
                       holder, &condition);
-        if (!WrittenArgument(args, condition ? 1 : 2)) return CellTypeLogical;
+        const uint32_t chosenIndex = condition ? 1 : 2;
+        if (!WrittenArgument(args, chosenIndex)) {
+            if (!args || chosenIndex >= args->count()) return CellTypeLogical;
+            if (displayType) *displayType = m_eDisplayType;
+            return CellTypeNumber;
+        }
         if (displayType) *displayType = m_eDisplayType;
         return CellBase::CellTypeEmpty;
     }

@@ -389,7 +389,11 @@ Ref<CellBase> ChooseTarget(const FunctionCall& call, bool* found) {
         return nullptr;
     }
     *found = true;
-    return Ref<CellBase>(call.At(static_cast<size_t>(index)));
+    if (CellBase* chosen = call.At(static_cast<size_t>(index))) return Ref<CellBase>(chosen);
+    // A value written empty, CHOOSE(2,1,,3), is the number 0.
+    Ref<Cell> zero = Cell::cell(nullptr);
+    zero->SetNumericValue(0.0, CellBase::CellTypeNumber, 0);
+    return zero;
 }
 
 Ref<CellBase> LookupTarget(const FunctionCall& call, bool* found) {
@@ -555,12 +559,27 @@ bool takeSheetName(std::u16string_view* text, std::u16string* sheet) {
     return !sheet->empty();
 }
 
-// The cell or range a defined name of the sheet's workbook stands for, or null.
-Ref<CellBase> namedReference(const std::u16string& text, Worksheet* sheet) {
+// The cell or range a defined name stands for, or null: the formula's sheet's own name before the
+// workbook's, or with a sheet before it ("Sheet2!Rate") that sheet's own name only.
+Ref<CellBase> namedReference(const std::u16string& written, Worksheet* sheet) {
     Workbook* book = sheet ? sheet->GetWorkbook() : nullptr;
-    if (!book || text.empty()) return nullptr;
-    const Ref<String> name = String::create(text);
-    NamedValue* named = book->FindNamedValue(name.get());
+    if (!book || written.empty()) return nullptr;
+    std::u16string_view text = written;
+    std::u16string sheetName;
+    if (!takeSheetName(&text, &sheetName) || text.empty()) return nullptr;
+    Worksheet* scope = sheet;
+    if (!sheetName.empty()) {
+        const Ref<String> named = String::create(sheetName);
+        scope = book->FindWorksheetByName(named.get());
+        if (!scope) return nullptr;
+    }
+    const Ref<String> name = String::create(std::u16string(text));
+    NamedValue* named = nullptr;
+    if (sheetName.empty()) {
+        named = book->FindNamedValue(name.get(), scope);
+    } else if (const int32_t index = book->FindNamedValueIndex(name.get(), scope); index >= 0) {
+        named = book->GetNamedValue(uint32_t(index));
+    }
     CellBase* value = named ? named->GetValue() : nullptr;
     const int32_t kind = KindOf(value);
     if (kind != CellBase::ValueKindReference && kind != CellBase::ValueKindRange) return nullptr;

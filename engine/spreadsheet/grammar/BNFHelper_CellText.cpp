@@ -117,7 +117,10 @@ BNFNode* SetupBNF() {
     Ref<BNFNode> RANGE_EQUATION = Rule(u"RANGE_EQUATION", Sequence, CP);
     Ref<BNFNode> RANGE_OPERAND = Rule(u"RANGE_OPERAND", OneOf);
     Ref<BNFNode> EXTERNAL_AREA = Rule(u"EXTERNAL_AREA", Sequence);
-    Ref<BNFNode> LOCAL_AREA = Rule(u"LOCAL_AREA", Sequence);
+    Ref<BNFNode> LOCAL_AREA = Rule(u"LOCAL_AREA", OneOf);
+    Ref<BNFNode> CELL_AREA = Rule(u"CELL_AREA", Sequence);
+    Ref<BNFNode> COLUMN_AREA = Rule(u"COLUMN_AREA", Sequence);
+    Ref<BNFNode> ROW_AREA = Rule(u"ROW_AREA", Sequence);
     Ref<BNFNode> WORKSHEET_NAME = Rule(u"WORKSHEET_NAME", OneOf, CP);
     Ref<BNFNode> UNQUOTED_WORKSHEET_NAME = Rule(u"UNQUOTED_WORKSHEET_NAME", Sequence);
     Ref<BNFNode> WORKSHEET_NAME_0 = Rule(u"WORKSHEET_NAME_0", OneOf);
@@ -228,11 +231,12 @@ BNFNode* SetupBNF() {
     FUNCTION_NAME_X->AddCharSubNode(u'.', false);
 
     // Arguments, array rows and array values repeat rather than recurse, so long lists cost no
-    // nesting.
-    Add(ARGUMENT_LIST, ARGUMENT);
+    // nesting. Any argument may be left empty (IF(A1,,2), ROUND(A1,)): the function takes it as
+    // missing.
+    Add(ARGUMENT_LIST, ARGUMENT, Holder::RepeatOptional);
     Add(ARGUMENT_LIST, ARGUMENT_LIST_X, Holder::RepeatZeroOrMore);
     ARGUMENT_LIST_X->AddCharSubNode(list, true);
-    Add(ARGUMENT_LIST_X, ARGUMENT);
+    Add(ARGUMENT_LIST_X, ARGUMENT, Holder::RepeatOptional);
     Add(ARGUMENT, UNBRACKETED_ARGUMENT);
     Add(ARGUMENT, BRACKETED_ARGUMENT);
     BRACKETED_ARGUMENT->AddCharSubNode(u'(', true);
@@ -291,10 +295,20 @@ BNFNode* SetupBNF() {
     EXTERNAL_AREA->AddCharSubNode(u'!', true);
     Add(EXTERNAL_AREA, LOCAL_AREA);
     EXTERNAL_AREA->SetObjectCreator(make<ExternalAreaCellCreator>());
-    Add(LOCAL_AREA, LOCAL_REF);
-    LOCAL_AREA->AddCharSubNode(u':', true);
-    Add(LOCAL_AREA, LOCAL_REF);
+    // Two cells, two columns (A:A, $B:$C) or two rows (3:3).
+    Add(LOCAL_AREA, CELL_AREA);
+    Add(LOCAL_AREA, COLUMN_AREA);
+    Add(LOCAL_AREA, ROW_AREA);
     LOCAL_AREA->SetObjectCreator(make<AreaCellCreator>());
+    Add(CELL_AREA, LOCAL_REF);
+    CELL_AREA->AddCharSubNode(u':', true);
+    Add(CELL_AREA, LOCAL_REF);
+    Add(COLUMN_AREA, COL);
+    COLUMN_AREA->AddCharSubNode(u':', true);
+    Add(COLUMN_AREA, COL);
+    Add(ROW_AREA, ROW);
+    ROW_AREA->AddCharSubNode(u':', true);
+    Add(ROW_AREA, ROW);
 
     // The area between two references where one side is made by a function (A1:OFFSET(A1,2,0),
     // INDIRECT("A1"):B5); two written cells are an area above. A side is a cell as written, which

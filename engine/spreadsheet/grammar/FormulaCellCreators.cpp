@@ -131,19 +131,23 @@ Ref<Object> FunctionCellCreator::CreateObject_(const String* text, BNFResult* re
 void FunctionCellCreator::AddArgumentListArgument(const String* text, BNFResult* argumentList, MutableArray* arguments,
                                                   BNFCreateObjectCookie* cookie) {
     if (!argumentList || !arguments) return;
-    // ARGUMENT_LIST is an argument followed by any number of (separator, argument) pairs.
+    // ARGUMENT_LIST is an argument followed by any number of (separator, argument) pairs, where
+    // any argument may be empty. An empty one is kept as missing (null), so that F(,1) has two
+    // arguments and F() none.
     auto add = [&](BNFResult* argument) {
-        Ref<CellBase> value = ValueOf(argument, text, cookie);
+        Ref<CellBase> value = argument ? ValueOf(argument, text, cookie) : nullptr;
         if (value && value->GetType() == CellBase::ValueKindCell) WorkbookHelper::SetupCellOperatorPrecedences(value);
         arguments->addObject(EntryOf(std::move(value)));
     };
-    for (size_t i = 0; i < argumentList->GetSubResultCount(); ++i) {
+    const size_t count = argumentList->GetSubResultCount();
+    for (size_t i = 0; i < count; ++i) {
         BNFResult* part = argumentList->GetSubResult(i);
-        if (part->GetNodeName() == u"ARGUMENT_LIST_X") {
-            add(part->GetLastSubResult());
-        } else {
+        if (part->GetNodeName() != u"ARGUMENT_LIST_X") {
             add(part);
+            continue;
         }
+        if (i == 0) add(nullptr);
+        add(part->GetSubResultCount() > 1 ? part->GetLastSubResult() : nullptr);
     }
 }
 

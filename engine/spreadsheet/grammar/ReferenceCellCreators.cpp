@@ -34,10 +34,33 @@ Ref<Object> MakeReference(const String* text, BNFResult* localRef, Worksheet* wo
     return WorkbookHelper::CreateCellReferenceAt(worksheet, sheetName, c.columnFixed, c.column, c.rowFixed, c.row);
 }
 
+// A LOCAL_AREA match: two cells, two columns or two rows. Whole columns take every row and whole
+// rows every column, fixed, so that nothing moves them off the sheet's edges.
 Ref<Object> MakeRange(const String* text, BNFResult* localArea, Worksheet* worksheet, const String* sheetName) {
-    if (!localArea) return nullptr;
-    const Corner a = ReadCorner(localArea->GetSubResult(0), text);
-    const Corner b = ReadCorner(localArea->GetLastSubResult(), text);
+    BNFResult* area = localArea ? localArea->GetSubResult(0) : nullptr;
+    if (!area) return nullptr;
+    const std::u16string_view kind = area->GetNodeName();
+    Corner a, b;
+    if (kind == u"COLUMN_AREA") {
+        a.column = WorkbookHelper::ColumnIndexOfLetters(
+            BNFHelper::GetRefRowOrColText(area->GetSubResult(0), text, &a.columnFixed));
+        b.column = WorkbookHelper::ColumnIndexOfLetters(
+            BNFHelper::GetRefRowOrColText(area->GetLastSubResult(), text, &b.columnFixed));
+        a.row = 0;
+        b.row = CellRefBase::kMaxRows - 1;
+        a.rowFixed = b.rowFixed = true;
+    } else if (kind == u"ROW_AREA") {
+        a.row =
+            WorkbookHelper::RowIndexOfDigits(BNFHelper::GetRefRowOrColText(area->GetSubResult(0), text, &a.rowFixed));
+        b.row = WorkbookHelper::RowIndexOfDigits(
+            BNFHelper::GetRefRowOrColText(area->GetLastSubResult(), text, &b.rowFixed));
+        a.column = 0;
+        b.column = CellRefBase::kMaxColumns - 1;
+        a.columnFixed = b.columnFixed = true;
+    } else {
+        a = ReadCorner(area->GetSubResult(0), text);
+        b = ReadCorner(area->GetLastSubResult(), text);
+    }
     return WorkbookHelper::CreateCellRangeAt(worksheet, sheetName, a.columnFixed, a.column, a.rowFixed, a.row,
                                              b.columnFixed, b.column, b.rowFixed, b.row);
 }

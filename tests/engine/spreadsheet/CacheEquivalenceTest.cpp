@@ -34,6 +34,14 @@ protected:
     bool structuralEdits = true;
 
     uint32_t Pick(uint32_t count) { return std::uniform_int_distribution<uint32_t>(0, count - 1)(random); }
+    // A whole column or row other than the one of the cell being set (column, row). A formula that
+    // counts its own column is a cycle, which COUNT passes over; what such a count gives depends on
+    // which cell asks first, not on the caches this test compares.
+    std::pair<uint32_t, uint32_t> target{0, 0};
+    uint32_t PickOtherThan(uint32_t count, uint32_t own) {
+        const uint32_t picked = Pick(count - 1);
+        return picked >= own ? picked + 1 : picked;
+    }
 
     std::string Address(uint32_t column, uint32_t row) {
         return std::string(1, char('A' + column)) + std::to_string(row + 1);
@@ -68,8 +76,8 @@ protected:
     // whole column and a whole row, big ranges, exact and sorted lookups down and across, a
     // condition, and text joined to a number.
     std::string AnyFormula() {
-        const std::string column(1, char('A' + Pick(kEquivColumns)));
-        const std::string row = std::to_string(1 + Pick(kEquivRows));
+        const std::string column(1, char('A' + PickOtherThan(kEquivColumns, target.first)));
+        const std::string row = std::to_string(1 + PickOtherThan(kEquivRows, target.second));
         switch (Pick(16)) {
             case 0: return "=" + AnyAddress() + "+" + AnyAddress();
             case 1: return "=" + OtherSheetPrefix() + AnyAddress() + "*2";
@@ -108,6 +116,7 @@ protected:
         if (!structuralEdits && what >= 30 && what <= 34) what = 0;
         if (what < 30) {
             const uint32_t column = Pick(kEquivColumns), row = Pick(kEquivRows);
+            target = {column, row};
             const std::string text = AnyValue();
             WorksheetError error;
             sheet->SetCellValue(column, row, String::fromUTF8(text).get(), &error);

@@ -104,6 +104,10 @@ TEST_F(ValueStreamTest, FormulaTreesRoundTrip) {
         Call(Node::FunctionPI, {}),
         Call(Node::FunctionVLOOKUP, {At(0, 0), Area(1, 0, 2, 8), Num(2), nullptr}),
         RefFormula(At(3, 3, second.get())),
+        // Whole columns and an argument left empty in the middle, as typed.
+        Call(Node::FunctionVLOOKUP,
+             {Num(1), CellRange::cellRange(first.get(), first.get(), 0, 0, 1, 1048575, false, true, true, true),
+              nullptr, Bool(false)}),
     };
     for (int32_t kind : {Node::NodeEqual, Node::NodeNotEqual, Node::NodeLess, Node::NodeGreater, Node::NodeGreaterEqual,
                          Node::NodeLessEqual})
@@ -134,6 +138,7 @@ TEST_F(ValueStreamTest, FormulaTreesRoundTrip) {
     auto lookup = cast<Cell>(RoundTrip(formulas[5]));
     EXPECT_EQ(lookup->GetCalculatedCell()->GetArgumentCount(), 4u);
     EXPECT_EQ(lookup->GetCalculatedCell()->GetArgument(3), nullptr);
+    EXPECT_EQ(Edit(RoundTrip(formulas[7])), u"=VLOOKUP(1,A:$B,,FALSE)");
 }
 
 TEST_F(ValueStreamTest, ReferencesResolveSheetsByNameInTheWorkbookReadInto) {

@@ -193,6 +193,34 @@ TEST_F(WorkbookTest, NamedValuesReplaceIgnoringCase) {
     EXPECT_EQ(book->GetNamedValueCount(), 1u);
 }
 
+// A sheet's own name is found by that sheet's formulas before the workbook's of the same spelling,
+// by no other sheet, is replaced only by a name of its own scope, and goes with its sheet.
+TEST_F(WorkbookTest, SheetNamesComeBeforeTheWorkbooksOnTheirOwnSheet) {
+    AddSheets({u"One", u"Two", u"Three"});
+    Worksheet* one = book->FindWorksheetByIndex(0);
+    Worksheet* two = book->FindWorksheetByIndex(1);
+    Ref<Cell> global = Cell::cell(nullptr), local = Cell::cell(nullptr), again = Cell::cell(nullptr);
+    book->AddNamedValue(u"Rate"_s, global);
+    book->AddNamedValue(u"RATE"_s, local, two);
+    EXPECT_EQ(book->GetNamedValueCount(), 2u);
+    EXPECT_EQ(book->FindNamedValue(u"rate"_s, two)->GetValue(), local.get());
+    EXPECT_EQ(book->FindNamedValue(u"rate"_s, two)->GetScope(), two);
+    EXPECT_EQ(book->FindNamedValue(u"rate"_s, one)->GetValue(), global.get());
+    EXPECT_EQ(book->FindNamedValue(u"rate"_s)->GetValue(), global.get());
+    book->AddNamedValue(u"Only"_s, again, two);
+    EXPECT_EQ(book->FindNamedValue(u"Only"_s, one), nullptr);
+    EXPECT_EQ(book->FindNamedValueIndex(u"only"_s, two), 2);
+    book->AddNamedValue(u"rate"_s, again, two);  // replaces the sheet's own only
+    EXPECT_EQ(book->FindNamedValue(u"Rate"_s, two)->GetValue(), again.get());
+    EXPECT_EQ(book->FindNamedValue(u"Rate"_s)->GetValue(), global.get());
+    book->DeleteNamedValue(u"Rate"_s, two);
+    EXPECT_EQ(book->FindNamedValue(u"Rate"_s, two)->GetValue(), global.get());
+    book->AddNamedValue(u"Rate"_s, local, two);
+    book->DeleteWorksheet(1);
+    EXPECT_EQ(book->GetNamedValueCount(), 1u);
+    EXPECT_EQ(book->FindNamedValue(u"Rate"_s)->GetValue(), global.get());
+}
+
 TEST_F(WorkbookTest, AddWorksheetTakesTheSheetOver) {
     Ref<Worksheet> loose = Worksheet::worksheetWithName(nullptr, u"Imported"_s, 0, 0);
     book->AddWorksheet_(loose);

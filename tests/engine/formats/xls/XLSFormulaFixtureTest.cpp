@@ -202,8 +202,8 @@ TEST(XLSFormulaFixture, WrittenByXlwt) {
 TEST(XLSFormulaFixture, WrittenByLibreOffice) {
     CheckFixture("formulas.lo", {
                                     // The other reader shows an omitted argument as 0 and the #N/A
-                                    // constant as a call.
-                                    {"=IF(D1>1,0,2)", "=IF(D1>1,#ARG!,2)"},
+                                    // constant as a call; ours shows it empty, as typed.
+                                    {"=IF(D1>1,0,2)", "=IF(D1>1,,2)"},
                                     {"=NA()", "=#N/A"},
                                     // A percent of a reference follows it, read as written.
                                     {"=D1%", "=D1%"},

@@ -170,9 +170,14 @@ TEST_F(XLSFormulaRead, OperatorsConstantsAndReferences) {
         {"error 0 is null", Bytes{0x1C, 0x00}, {}, u"=#NULL!"},
         {"area", Area(0, 3, Col(0), Col(2)), {}, u"=A1:C4"},
         {"absolute area", Area(0, 3, Col(0, false, false), Col(2, false, false)), {}, u"=$A$1:$C$4"},
+        // The format's every row and every column are the model's whole columns and rows.
+        {"whole column", Area(0, 0xFFFF, Col(0), Col(0)), {}, u"=A:A"},
+        {"whole columns, fixed", Area(0, 0xFFFF, Col(1, false, false), Col(2, false, true)), {}, u"=$B:C"},
+        {"whole row", Area(2, 2, Col(0, true, false), Col(0xFF, true, false)), {}, u"=3:3"},
+        {"not quite whole", Area(1, 0xFFFF, Col(0), Col(0)), {}, u"=A2:A65536"},
         {"range operator", PRef(0, Col(0)) + PRef(2, Col(2)) + Op(0x11), {}, u"=A1:C3"},
         {"ref error", Bytes{0x2A, 0, 0, 0, 0}, {}, u"=#REF!"},
-        {"missing argument", PRef(0, Col(0)) + Op(0x16) + Int(2) + FuncVar(3, 1), {}, u"=IF(A1,#ARG!,2)"},
+        {"missing argument", PRef(0, Col(0)) + Op(0x16) + Int(2) + FuncVar(3, 1), {}, u"=IF(A1,,2)"},
     };
     RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
 }

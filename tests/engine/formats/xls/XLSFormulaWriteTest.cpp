@@ -79,6 +79,11 @@ TEST_F(XLSFormulaWriteTest, FormulasEncodeToTheirTokens) {
         {u"=SUM($A$1:B2)", "25 00 00 01 00 00 00 01 C0  22 01 04 00", ""},
         // A whole column of the model is cut at the format's last row.
         {u"=SUM(A1:A1048576)", "25 00 00 FF FF 00 C0 00 C0  22 01 04 00", ""},
+        // Whole columns and rows are the format's: every row (fixed) or every column (fixed).
+        {u"=SUM(A:A)", "25 00 00 FF FF 00 40 00 40  22 01 04 00", ""},
+        {u"=SUM($B:$C)", "25 00 00 FF FF 01 00 02 00  22 01 04 00", ""},
+        {u"=SUM(3:$4)", "25 02 00 03 00 00 80 FF 00  22 01 04 00", ""},
+        {u"=IF(A1,,ROUND(2,))", "44 00 00 00 C0  16  1F" + kTwo + "16  22 02 1B 00  22 03 01 00", ""},
         // Constants.
         {u"=50%", "1F" + kFifty + "14", ""},
         {u"=\"abc\"", "17 03 01 61 00 62 00 63 00", ""},

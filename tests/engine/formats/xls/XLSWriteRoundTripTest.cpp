@@ -13,6 +13,8 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
 #include "tests/support/Files.h"
 
 namespace tsr {
@@ -82,6 +84,57 @@ TEST(XLSWriteRoundTrip, BuiltWorkbookReadsBackWithItsValuesAndLayout) {
     Ref<Workbook> back = ReadBack(book.get(), nullptr, nullptr);
     ASSERT_NE(back, nullptr);
     ExpectSameWorkbook(book.get(), back.get());
+}
+
+// Defined names travel as NAME records: the workbook's and each sheet's own (its itab), a cell or
+// a range of any sheet, and INDIRECT finds the sheet's own before the workbook's after the read.
+TEST(XLSWriteRoundTrip, DefinedNamesKeepTheirSheets) {
+    Ref<Workbook> book = make<Workbook>();
+    Worksheet* data = book->CreateWorksheet(u"Data"_s.get(), 4, 4).get();
+    Worksheet* other = book->CreateWorksheet(u"Other"_s.get(), 4, 4).get();
+    const char16_t* cells[][2] = {{u"10", u"100"}, {u"20", u"200"}};
+    for (uint32_t row = 0; row < 2; ++row) {
+        WorksheetError error;
+        data->SetCellValue(0, row, String::literal(cells[row][0]).get(), &error);
+        other->SetCellValue(0, row, String::literal(cells[row][1]).get(), &error);
+    }
+    book->AddNamedValue(u"Rate"_s, CellReference::cellReference(data, other, 0, 0, true, true));
+    book->AddNamedValue(u"Rate"_s, CellReference::cellReference(data, data, 0, 1, true, true), data);
+    book->AddNamedValue(u"Pair"_s, CellRange::cellRange(data, other, 0, 0, 0, 1, true, true, true, true), other);
+    book->AddNamedValue(u"Column"_s, CellRange::cellRange(data, data, 0, 0, 0, 1048575, true, true, true, true));
+    const char16_t* formulas[] = {u"=INDIRECT(\"Rate\")", u"=INDIRECT(\"Other!Rate\")",
+                                  u"=SUM(INDIRECT(\"Other!Pair\"))", u"=SUM(INDIRECT(\"Pair\"))",
+                                  u"=SUM(INDIRECT(\"Column\"))"};
+    for (uint32_t row = 0; row < 5; ++row) {
+        WorksheetError error;
+        data->SetCellValue(1, row, String::literal(formulas[row]).get(), &error);
+    }
+    Ref<Workbook> back = ReadBack(book.get(), nullptr, nullptr);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetNamedValueCount(), 4u);
+    Worksheet* backData = back->FindWorksheetByIndex(0);
+    Worksheet* backOther = back->FindWorksheetByIndex(1);
+    // The cells each stands for, on the sheet it refers to (named when the name is read from
+    // another: the workbook's names are read on the first sheet, a sheet's own on its sheet).
+    struct Expected {
+        const char16_t* name;
+        Worksheet* scope;
+        Worksheet* referred;
+        const char* cells;
+    } expected[] = {{u"Rate", nullptr, backOther, "Other!$A$1"},
+                    {u"Rate", backData, backData, "$A$2"},
+                    {u"Pair", backOther, backOther, "$A$1:$A$2"},
+                    {u"Column", nullptr, backData, "$A:$A"}};
+    for (const Expected& e : expected) {
+        const int32_t index = back->FindNamedValueIndex(String::literal(e.name).get(), e.scope);
+        ASSERT_GE(index, 0) << String::literal(e.name)->toUTF8();
+        auto* reference = cast<CellRefBase>(back->GetNamedValue(uint32_t(index))->GetValue());
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->GetRefWorksheet(), e.referred) << e.cells;
+        EXPECT_EQ(reference->GetEditString(false)->toUTF8(), e.cells);
+    }
+    const char* shown[] = {"20", "#REF!", "300", "#REF!", "30"};
+    for (uint32_t row = 0; row < 5; ++row) EXPECT_EQ(DisplayTextAt(backData, 1, row), shown[row]) << row;
 }
 
 TEST(XLSWriteRoundTrip, LibreOfficeFileOpenedEditedAndSavedReadsBack) {

@@ -73,6 +73,7 @@ const ForeignPackage kForeignPackages[] = {
     {"text-details", 3, 1, "12/30/99 00:00"},
     {"whole-grid-dimension"},
     {"defined-names"},
+    {"sheet-names"},
     {"zip64-local-headers"},
     {"default-password"},
 };
@@ -149,7 +150,9 @@ TEST(XLSXForeignPackages, FormulasKeptAsTheirText) {
     Worksheet* sheet = workbook->FindWorksheetByIndex(0);
     EXPECT_EQ(keptFormula(sheet, 2, 1), "Table1[[#This Row],[Amount]]*2");
     EXPECT_EQ(keptFormula(sheet, 2, 3), "Table1[[#This Row],[Amount]]*2");
-    EXPECT_EQ(keptFormula(sheet, 1, 7), "SUM(C:C)");
+    // A whole column parses: the cell holds the formula, no kept text.
+    EXPECT_EQ(keptFormula(sheet, 1, 7), "<none>");
+    EXPECT_EQ(sheet->GetCell(1, 7)->GetCellType(), CellBase::CellTypeFormula);
     EXPECT_EQ(keptFormula(sheet, 1, 9), "SUM(Mid:Other!A1)");
     EXPECT_EQ(keptFormula(sheet, 1, 10), "[1]Prices!B2");
     EXPECT_EQ(sheet->GetCell(1, 11)->GetCellType(), CellBase::CellTypeFormula);  // B2+B3 parses

@@ -273,6 +273,15 @@ TEST_F(XLSXWriteWorkbookTest, ValuesOfEachCellType) {
          "<c r=\"C1\" t=\"e\"><f>A1</f><v>#N/A</v></c>"},
         {"number constant formula", [this] { Type(2, 0, u"=0.25"); }, "<c r=\"C1\"><f>0.25</f><v>0.25</v></c>"},
         {"exact result", [this] { Type(2, 0, u"=1/3"); }, "<c r=\"C1\"><f>1/3</f><v>0.3333333333333333</v></c>"},
+        // An empty argument is written empty, whole columns and rows as typed.
+        {"empty argument", [this] { Type(2, 0, u"=IF(0,1,)"); }, "<c r=\"C1\"><f>IF(0,1,)</f><v>0</v></c>"},
+        {"whole column and row",
+         [this] {
+             PutNumber(0, 1, 2);
+             PutNumber(1, 2, 3);
+             Type(2, 0, u"=SUM(A:A,$3:3)");
+         },
+         "<c r=\"C1\"><f>SUM(A:A,$3:3)</f><v>5</v></c>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,8 +111,9 @@ TEST_F(CalculatedCellTest, FunctionEditStrings) {
     // The list separator is the locale's.
     RirizoReruzu::SetLocaleSettings(u'/', u'-', u',', u'.', u';');
     EXPECT_EQ(Edit(Call(Node::FunctionVLOOKUP, {At(0, 0), Area(1, 0, 2, 8), Num(2)})), u"=VLOOKUP(A1;B1:C9;2)");
-    // An omitted argument shows as #ARG!.
-    EXPECT_EQ(Edit(Call(Node::FunctionFIND, {Str(u"a"), nullptr})), u"=FIND(\"a\";#ARG!)");
+    // An omitted argument shows as typed: nothing between its separators.
+    EXPECT_EQ(Edit(Call(Node::FunctionFIND, {Str(u"a"), nullptr})), u"=FIND(\"a\";)");
+    EXPECT_EQ(Edit(Call(Node::FunctionFIND, {nullptr, Str(u"a"), nullptr})), u"=FIND(;\"a\";)");
     // A nested call keeps its own brackets.
     EXPECT_EQ(Edit(Op(Call(Node::FunctionT, {Str(u"x")}), Node::NodeConcatenate, Call(Node::FunctionSEARCH, {}))),
               u"=T(\"x\")&SEARCH()");
@@ -150,15 +151,15 @@ TEST_F(CalculatedCellTest, CopiesAreIndependentDeepCopies) {
     EXPECT_EQ(copy->GetCalculatedCell()->GetParentWorksheet(), target.get());
     EXPECT_EQ(copy->GetCalculatedCell()->GetRefWorksheet_(), target.get());
     // The reference still reads the source's sheet, which is now another sheet to the formula.
-    EXPECT_EQ(Edit(copy), u"=(Sheet1!A1*2)+FIND(\"a\",#ARG!)");
+    EXPECT_EQ(Edit(copy), u"=(Sheet1!A1*2)+FIND(\"a\",)");
     EXPECT_NE(copy->GetCalculatedCell()->GetLHS(), inner.get());
 
     // Changing the copy's operand leaves the source alone.
     auto* copiedInner = dynamic_cast<Cell*>(copy->GetCalculatedCell()->GetLHS());
     ASSERT_NE(copiedInner, nullptr);
     copiedInner->SetEquationValue(Num(7), Node::NodeDivide, Num(8));
-    EXPECT_EQ(Edit(source), u"=(A1*2)+FIND(\"a\",#ARG!)");
-    EXPECT_EQ(Edit(copy), u"=(7/8)+FIND(\"a\",#ARG!)");
+    EXPECT_EQ(Edit(source), u"=(A1*2)+FIND(\"a\",)");
+    EXPECT_EQ(Edit(copy), u"=(7/8)+FIND(\"a\",)");
     // The omitted argument stays omitted in the copy.
     CalculatedCell* call = dynamic_cast<Cell*>(copy->GetCalculatedCell()->GetRHS())->GetCalculatedCell();
     EXPECT_EQ(call->GetArgumentCount(), 2u);

@@ -407,7 +407,8 @@ TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
         {u"ISNUMBER", 606, 0, CellTypeLogical, 1, 1, false},
         {u"ISTEXT", 608, 0, CellTypeLogical, 1, 1, false},
         {u"ISNONTEXT", 605, 0, CellTypeLogical, 1, 1, false},
-        {u"ISREF", 607, 0, CellTypeLogical, 1, 1, false},
+        // ISREF reads its range as written: a range of any size is one reference, not its cell.
+        {u"ISREF", 607, 0, CellTypeLogical, 1, 1, true},
         {u"ISEVEN", 609, 0, CellTypeLogical, 1, 1, false},
         {u"ISODD", 610, 0, CellTypeLogical, 1, 1, false},
         {u"ERROR.TYPE", 59, 0, CellTypeNumber, 1, 1, false},

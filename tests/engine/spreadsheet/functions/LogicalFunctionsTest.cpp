@@ -312,7 +312,9 @@ TEST_F(LogicalFunctionsTest, IsFunctions) {
              return Call(ISBLANK, {gone});
          },
          u"FALSE", ErrorNone},
-        {"ISBLANK(A1:C1)", [&] { return Call(ISBLANK, {Area(0, 0, 2, 0)}); }, u"#ARG!", ErrorArg},
+        // A range where one value is wanted is its cell in the formula's column (A1's here).
+        {"ISBLANK(A1:C1)", [&] { return Call(ISBLANK, {Area(0, 0, 2, 0)}); }, u"FALSE", ErrorNone},
+        {"ISBLANK(A2:A3)", [&] { return Call(ISBLANK, {Area(0, 1, 0, 2)}); }, u"FALSE", ErrorNone},
         {"ISNUMBER(A1)", [&] { return Call(ISNUMBER, {At(0, 0)}); }, u"TRUE", ErrorNone},
         {"ISNUMBER(date)", [&] { return Call(ISNUMBER, {At(0, 2)}); }, u"TRUE", ErrorNone},
         {"ISNUMBER(\"1\")", [&] { return Call(ISNUMBER, {Str(u"1")}); }, u"FALSE", ErrorNone},

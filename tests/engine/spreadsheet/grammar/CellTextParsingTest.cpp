@@ -82,9 +82,8 @@ TEST_F(CellTextTest, EmptyWhitespaceAndPlainTexts) {
     EXPECT_EQ(blanks->GetCellType(), CellBase::CellTypeText);
     EXPECT_EQ(tsr::testing::Text(blanks->GetTextValue()), u"   ");
     // Texts that fit no rule keep exactly what was typed, untrimmed.
-    for (const char16_t* text :
-         {u"abc", u" hello world ", u"=", u"=1+", u"+A1", u"12 345", u"1 2", u"1E", u"={1,2}", u"=SUM(1,,2)", u"=A0",
-          u"=A01", u"'quoted'", u"\"quoted\"", u"1,2", u"5%%", u"$", u"1.2.3", u"- 5"}) {
+    for (const char16_t* text : {u"abc", u" hello world ", u"=", u"=1+", u"+A1", u"12 345", u"1 2", u"1E", u"={1,2}",
+                                 u"=A0", u"=A01", u"'quoted'", u"\"quoted\"", u"1,2", u"5%%", u"$", u"1.2.3", u"- 5"}) {
         Ref<Cell> cell = ParseCell(text);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeText) << tsr::testing::U8(text);
@@ -413,8 +412,78 @@ TEST_F(CellTextTest, FormulasPrintBackAsTyped) {
         {u"=PI()", u"=PI()"},
         {u"=(A1)", u"=(A1)"},
         {u"=FOO(1,(2))", u"=FOO(1,(2))"},
+        // Empty arguments stay empty; whole columns and rows stay as typed.
+        {u"=IF(A1,,2)", u"=IF(A1,,2)"},
+        {u"=ROUND(A1, )", u"=ROUND(A1,)"},
+        {u"=FOO(,1,)", u"=FOO(,1,)"},
+        {u"=SUM(a:a)", u"=SUM(A:A)"},
+        {u"=SUM($B:$C,3:3)", u"=SUM($B:$C,3:3)"},
+        {u"=Data!$2:4", u"=Data!$2:4"},
+        {u"=SUM('My Sheet'!XFD:A)", u"=SUM('My Sheet'!XFD:A)"},
+        // The whole sheet is its rows; a range of every row written as cells is whole columns.
+        {u"=ROWS(1:1048576)", u"=ROWS(1:1048576)"},
+        {u"=SUM(A$1:A$1048576)", u"=SUM(A:A)"},
+        {u"=SUM(A1:A1048576)", u"=SUM(A1:A1048576)"},
     };
     for (const Case& c : cases) EXPECT_EQ(EditString(c.typed), c.printed) << tsr::testing::U8(c.typed);
+}
+
+// An empty argument is kept in its place as a missing one (null), wherever it stands; a call with
+// nothing between its brackets has no arguments.
+TEST_F(CellTextTest, EmptyArgumentsAreMissingInTheirPlaces) {
+    struct Case {
+        const char16_t* text;
+        const char* present;  // one letter per argument: x written, - empty
+    } cases[] = {
+        {u"=IF(A1,,2)", "x-x"},  {u"=ROUND(A1,)", "x-"}, {u"=SUM(,1)", "-x"},          {u"=SUM(,)", "--"},
+        {u"=SUM( , ,3)", "--x"}, {u"=PI()", ""},         {u"=SUM((1),,A1:B2)", "x-x"},
+    };
+    for (const Case& c : cases) {
+        Node* call = Formula(c.text);
+        ASSERT_TRUE(call) << tsr::testing::U8(c.text);
+        std::string present;
+        for (uint32_t i = 0; i < call->GetArgumentCount(); ++i) present += call->GetArgument(i) ? 'x' : '-';
+        EXPECT_EQ(present, c.present) << tsr::testing::U8(c.text);
+    }
+}
+
+// Whole columns take every row of the sheet and whole rows every column, the sheet's own part
+// fixed so that no copy moves it; an unknown sheet or a column past the sheet is invalid.
+TEST_F(CellTextTest, WholeColumnsAndRows) {
+    struct Case {
+        const char16_t* text;
+        int32_t column1, row1, column2, row2;
+        bool columnFixed1, rowFixed1, columnFixed2, rowFixed2;
+        Worksheet* target;
+        bool valid;
+    } cases[] = {
+        {u"=SUM(A:A)", 0, 0, 0, 1048575, false, true, false, true, sheet, true},
+        {u"=SUM($B:C)", 1, 0, 2, 1048575, true, true, false, true, sheet, true},
+        {u"=SUM(3:3)", 0, 2, 16383, 2, true, false, true, false, sheet, true},
+        {u"=SUM($3:10)", 0, 2, 16383, 9, true, true, true, false, sheet, true},
+        {u"=SUM(Data!A:B)", 0, 0, 1, 1048575, false, true, false, true, data, true},
+        {u"=SUM('It''s here'!7:7)", 0, 6, 16383, 6, true, false, true, false, quoted, true},
+        {u"=SUM(A:XFE)", 0, 0, 16384, 1048575, false, true, false, true, sheet, false},
+        {u"=SUM(1:1048577)", 0, 0, 16383, 1048576, true, false, true, false, sheet, false},
+        {u"=SUM(Nowhere!A:A)", 0, 0, 0, 1048575, false, true, false, true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Node* call = Formula(c.text);
+        ASSERT_TRUE(call && call->GetArgumentCount() == 1) << tsr::testing::U8(c.text);
+        auto* range = cast<CellRange>(call->GetArgument(0));
+        ASSERT_TRUE(range) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetValid(), c.valid) << tsr::testing::U8(c.text);
+        if (!c.valid) continue;
+        EXPECT_EQ(range->GetCol(), c.column1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRow(), c.row1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetCol2(), c.column2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRow2(), c.row2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetColFixed(), c.columnFixed1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRowFixed(), c.rowFixed1) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetColFixed2(), c.columnFixed2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRowFixed2(), c.rowFixed2) << tsr::testing::U8(c.text);
+        EXPECT_EQ(range->GetRefWorksheet(), c.target) << tsr::testing::U8(c.text);
+    }
 }
 
 TEST_F(CellTextTest, HostileTextsStayBounded) {
