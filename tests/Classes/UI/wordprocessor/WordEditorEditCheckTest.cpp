@@ -1091,11 +1091,12 @@ TEST(WordEditorEditCheck, HiddenTextStaysHiddenThroughUndoAndPaste) {
 // the following page laid it out from past its own text, the layout came to hold pages beyond the
 // document's end, a caret put in the first table scrolled to one of them, and the table then put in
 // at the caret went nowhere (the check's seed 101 on the tablet, cut down to these steps). The
-// .doc fixture's first page did not end inside the table at any place tried, so the tablet's .docx
-// alone reaches the fault.
+// check's own .doc is one page, so the .doc form opens LibreOffice's .doc of the .docx, which lays
+// out on two pages as the .docx does.
 TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt) {
     const WordEditCase forms[] = {
         {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo-from-python-docx.doc", HeadlessHost::kTabletSize},
     };
     for (const WordEditCase& form : forms) {
         SCOPED_TRACE(form.name);
