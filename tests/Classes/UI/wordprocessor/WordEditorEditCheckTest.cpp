@@ -1152,7 +1152,7 @@ TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt
 TEST(WordEditorEditCheck, PagesADeletionDropsLeaveNoViewBehind) {
     const WordEditCase forms[] = {
         {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
-        {".doc", "wpeditor/lo.doc", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
     };
     for (const WordEditCase& form : forms) {
         SCOPED_TRACE(form.name);
