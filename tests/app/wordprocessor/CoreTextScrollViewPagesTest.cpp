@@ -29,6 +29,14 @@ struct PagedDocument {
         view->setPixelsPerLogicalUnit(100);
         view->reset();
     }
+    // The second page's break and the third page's text go: the text now ends on the second page.
+    void dropTheThirdPage() {
+        Document1* document = d.document.get();
+        const uint32_t second = uint32_t(std::u16string_view(u"A page of its own.").size()) + 2;
+        Ref<DocumentRange> gone = document->newRange(second + 18, document->GetGlyphLength() - 1);
+        document->DeleteContent(gone.get());
+        info->invalidateLayoutFrom(info->GetPageInfo(1, false));
+    }
 };
 
 TEST(CoreTextScrollViewPages, PagesStackWithTheirGaps) {
@@ -115,12 +123,7 @@ TEST(CoreTextScrollViewPages, APageDroppedWhileShownStaysReadableAndIsReplaced) 
     view->setPage(1);
     ASSERT_TRUE(view->pageViewInSlot(2) && view->pageViewInSlot(2)->pageInfo());
     ASSERT_EQ(view->pageViewInSlot(2)->pageInfo()->pageNumber(), 2);
-    // The second page's break and the third page's text go: the text now ends on the second page.
-    Document1* document = paged.d.document.get();
-    const uint32_t second = uint32_t(std::u16string_view(u"A page of its own.").size()) + 2;
-    Ref<DocumentRange> gone = document->newRange(second + 18, document->GetGlyphLength() - 1);
-    document->DeleteContent(gone.get());
-    paged.info->invalidateLayoutFrom(paged.info->GetPageInfo(1, false));
+    paged.dropTheThirdPage();
     paged.info->GetPageInfo(1, true);
     EXPECT_EQ(paged.info->GetPageCount(), 2);
     CoreTextPageInfo* dropped = view->pageViewInSlot(2)->pageInfo();
@@ -141,11 +144,7 @@ TEST(CoreTextScrollViewPages, CountingFewerPagesLeavesNoViewOfADroppedOne) {
     ASSERT_EQ(view->CalculatePageCount(), 3u);
     view->setPage(1);
     ASSERT_TRUE(view->pageViewInSlot(2) && view->pageViewInSlot(2)->pageInfo());
-    Document1* document = paged.d.document.get();
-    const uint32_t second = uint32_t(std::u16string_view(u"A page of its own.").size()) + 2;
-    Ref<DocumentRange> gone = document->newRange(second + 18, document->GetGlyphLength() - 1);
-    document->DeleteContent(gone.get());
-    paged.info->invalidateLayoutFrom(paged.info->GetPageInfo(1, false));
+    paged.dropTheThirdPage();
     EXPECT_EQ(view->CalculatePageCount(), 2u);
     view->updateVisiblePages();
     EXPECT_EQ(view->pageCount(), 2);
