@@ -202,6 +202,15 @@ void UIMenuController::build() {
     } else {
         left = std::clamp(RectGetMidX(anchor) - width / 2, 4.0, std::max(4.0, area.size.width - width - 4));
         top = direction == Direction::Down ? RectGetMinY(anchor) - height : RectGetMaxY(anchor);
+        // A target taller than the window (a long selection scrolled through) leaves no room on
+        // either side: the menu stands over the target's part on screen instead of off the window,
+        // where no touch could reach it.
+        if (top < 0 || top + height > area.size.height) {
+            const double from = std::max(double(RectGetMinY(anchor)), 0.0);
+            const double to = std::min(double(RectGetMaxY(anchor)), double(area.size.height));
+            const double middle = from < to ? (from + to) / 2 : area.size.height / 2;
+            top = std::clamp(middle - height / 2, 4.0, std::max(4.0, area.size.height - height - 4));
+        }
         strip->arrowAt =
             std::clamp(RectGetMidX(anchor) - left, kMenuArrow + 6, std::max(kMenuArrow + 6, width - kMenuArrow - 6));
     }

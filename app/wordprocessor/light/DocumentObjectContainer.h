@@ -165,7 +165,9 @@ public:
     // paragraph is not a child.
     Ref<Paragraph> splitParagraph(Paragraph* paragraph, InsertionPoint* insertionPoint);
     // Deletes the range, across paragraphs and tables, and collapses it onto its start. With
-    // keepTables off, a table holding both ends, or the start, goes as a whole.
+    // keepTables off, a table holding both ends, or the start, goes as a whole. A range from a
+    // paragraph's start into a later paragraph takes the first one whole, its mark with it: the
+    // paragraph left keeps the last one's attributes.
     bool deleteCharactersInRange(SelectionRange* range, bool keepTables);
     // Backspace, joining a paragraph to the one before it at its start.
     bool deleteCharacterBeforeInsertionPoint(InsertionPoint* insertionPoint);
@@ -229,8 +231,15 @@ public:
     // and nothing inserted, without a readable item.
     Ref<MutableArray> pasteAtInsertionPoint(InsertionPoint* insertionPoint);
     // The first paragraph joins the caret's text, the last takes the text after the caret; a
-    // first object that is a table goes in front of the caret's paragraph.
+    // first object that is a table goes in front of the caret's paragraph. At a paragraph's start
+    // the first of several pasted paragraphs comes with its mark and stands whole, in its own
+    // attributes (the mirror of a deletion from a paragraph's start).
     void pasteArray(Array* objects, InsertionPoint* insertionPoint);
+    // Objects read from the pasteboard, before they go in at the caret's paragraph: a copy that
+    // ended at a paragraph's start, having taken the mark before it, ends with an empty paragraph
+    // that holds nothing of the one it was cut from, so the text after the caret keeps its own
+    // attributes rather than that paragraph's.
+    static void takeCopiedMarkAt(Array* objects, const DocumentObject* caretParagraph);
     // Over several objects, each paragraph's part and each whole object in between ends with a
     // line feed; a selection between two paragraphs of one table gives the selected paragraphs'
     // text the same way.

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "platform/foundation/TextServices.h"
 #include "platform/foundation/Utf.h"
 #include "platform/services/Pasteboard.h"
@@ -105,8 +105,15 @@ Ref<MutableArray> DocumentObjectContainer::pasteAtInsertionPoint(InsertionPoint*
     Ref<MutableArray> objects = documentObjectsFromData(data.get());
     if (!objects) return nullptr;
     PrepareLightObjectsForPaste(objects.get());
+    takeCopiedMarkAt(objects.get(), insertionPoint->paragraph());
     pasteArray(objects.get(), insertionPoint);
     return objects;
+}
+
+void DocumentObjectContainer::takeCopiedMarkAt(Array* objects, const DocumentObject* caretParagraph) {
+    if (!objects || !caretParagraph || objects->count() < 2) return;
+    auto* last = cast<Paragraph>(objects->objectAtIndex(objects->count() - 1));
+    if (last && last->getCharacterCount() == 0) caretParagraph->copyAttributes(last);
 }
 
 void DocumentObjectContainer::pasteArray(Array* objects, InsertionPoint* insertionPoint) {
@@ -125,10 +132,14 @@ void DocumentObjectContainer::pasteArray(Array* objects, InsertionPoint* inserti
         if (!o) continue;
         auto* paragraph = cast<Paragraph>(o);
         if (i == 0 && paragraph) {
+            const bool whole = n != 1 && caretParagraph->charIndexOfInsertionPoint(insertionPoint) == 0;
             cont->insertParagraphBlocks(paragraph, insertionPoint);
             if (n != 1) {
                 tail = cont->splitParagraph(caretParagraph.get(), insertionPoint);
                 if (tail) at = cont->indexOfObject(tail.get());
+                // The caret's paragraph held nothing before the paste: it is now the pasted one,
+                // and the text after the caret has gone on with its attributes.
+                if (whole && tail) paragraph->copyAttributes(caretParagraph.get());
             }
         } else if (i == n - 1 && paragraph) {
             if (tail) tail->moveInsertionPointToStart(insertionPoint);

@@ -5,10 +5,10 @@
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 
 namespace tsr {
 
@@ -147,6 +147,11 @@ bool DocumentObjectContainer::deleteCharactersInRange(SelectionRange* range, boo
         return true;
     }
     int32_t r = i1 + 1;
+    // From a paragraph's start the range takes it whole with its mark, and what is left is the
+    // rest of the last paragraph, in its own attributes (as the paste that undoes it brings the
+    // first one back in its own).
+    const bool wholeFirst = cast<Paragraph>(first.get()) && first.get() == startParagraph.get() &&
+                            startParagraph->charIndexOfInsertionPoint(a) == 0;
     if (auto* firstParagraph = cast<Paragraph>(first.get())) firstParagraph->deleteCharactersToEndFromInsertionPoint(a);
     else if (cast<Table>(first.get()) && !keepTables) r = i1;
     list->invalidateLayoutFrom(uint32_t(r));
@@ -157,7 +162,10 @@ bool DocumentObjectContainer::deleteCharactersInRange(SelectionRange* range, boo
     const int32_t ci = startParagraph->charIndexOfInsertionPoint(a);
     if (auto* lastParagraph = cast<Paragraph>(last.get())) {
         lastParagraph->deleteCharactersFromStartToInsertionPoint(b);
-        if (auto* firstParagraph = cast<Paragraph>(first.get())) list->mergeParagraph(lastParagraph, firstParagraph);
+        if (auto* firstParagraph = cast<Paragraph>(first.get())) {
+            if (wholeFirst && lastParagraph == endParagraph.get()) lastParagraph->copyAttributes(firstParagraph);
+            list->mergeParagraph(lastParagraph, firstParagraph);
+        }
     } else if (last.get() == first.get() && cast<Table>(last.get()) && !keepTables) {
         if (DocumentObject* previous = list->previousDocumentObject(last.get())) {
             previous->moveInsertionPointToEnd(a);

@@ -248,6 +248,9 @@ void CoreTextScrollView::loadAllPages() {
     if (!info) return;
     int laid = 0;
     while (laid < DocumentLayoutHelper::kMostPages && info->GetPageInfo(laid)) ++laid;
+    // A count fallen below the view's own takes the views of the pages the layout dropped with it:
+    // set alone, it would leave later updates no fall to see, and those views on screen.
+    if (m_iPageCount > info->GetPageCount()) removeOrphanedPages();
     m_iPageCount = info->GetPageCount();
     recalculateContentSize();
     if (m_bIsPrinting) return;

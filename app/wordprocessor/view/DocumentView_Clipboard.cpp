@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/LightByteFormat.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
 #include "platform/services/Pasteboard.h"
@@ -114,6 +114,7 @@ void DocumentView::performPaste() {
         setUndoBoundary();
     }
     setUndoBoundary();
+    DocumentObjectContainer::takeCopiedMarkAt(objects.get(), m_pInsertionPoint->paragraph());
     pasteObjects(objects.get(), true);
     setUndoBoundary();
     auto* container = m_pInsertionPoint->paragraph()

@@ -29,6 +29,14 @@ struct PagedDocument {
         view->setPixelsPerLogicalUnit(100);
         view->reset();
     }
+    // The second page's break and the third page's text go: the text now ends on the second page.
+    void dropTheThirdPage() {
+        Document1* document = d.document.get();
+        const uint32_t second = uint32_t(std::u16string_view(u"A page of its own.").size()) + 2;
+        Ref<DocumentRange> gone = document->newRange(second + 18, document->GetGlyphLength() - 1);
+        document->DeleteContent(gone.get());
+        info->invalidateLayoutFrom(info->GetPageInfo(1, false));
+    }
 };
 
 TEST(CoreTextScrollViewPages, PagesStackWithTheirGaps) {
@@ -115,12 +123,7 @@ TEST(CoreTextScrollViewPages, APageDroppedWhileShownStaysReadableAndIsReplaced) 
     view->setPage(1);
     ASSERT_TRUE(view->pageViewInSlot(2) && view->pageViewInSlot(2)->pageInfo());
     ASSERT_EQ(view->pageViewInSlot(2)->pageInfo()->pageNumber(), 2);
-    // The second page's break and the third page's text go: the text now ends on the second page.
-    Document1* document = paged.d.document.get();
-    const uint32_t second = uint32_t(std::u16string_view(u"A page of its own.").size()) + 2;
-    Ref<DocumentRange> gone = document->newRange(second + 18, document->GetGlyphLength() - 1);
-    document->DeleteContent(gone.get());
-    paged.info->invalidateLayoutFrom(paged.info->GetPageInfo(1, false));
+    paged.dropTheThirdPage();
     paged.info->GetPageInfo(1, true);
     EXPECT_EQ(paged.info->GetPageCount(), 2);
     CoreTextPageInfo* dropped = view->pageViewInSlot(2)->pageInfo();
@@ -129,6 +132,29 @@ TEST(CoreTextScrollViewPages, APageDroppedWhileShownStaysReadableAndIsReplaced) 
     view->ReLayOututVisiblePages();
     CoreTextPageView* now = view->pageViewInSlot(2);
     EXPECT_TRUE(!now || !now->pageInfo() || now->pageInfo()->pageNumber() < 2);
+}
+
+// Counting the pages after an edit that dropped some (as a table row's deletion does before it
+// updates the visible pages): the count falls to the layout's and no slot keeps a view of a page the
+// layout dropped. The count used to be set alone, so the later update saw no fall and the dropped
+// page's view stayed on screen past the document's end.
+TEST(CoreTextScrollViewPages, CountingFewerPagesLeavesNoViewOfADroppedOne) {
+    PagedDocument paged(3);
+    CoreTextScrollView* view = paged.view.get();
+    ASSERT_EQ(view->CalculatePageCount(), 3u);
+    view->setPage(1);
+    ASSERT_TRUE(view->pageViewInSlot(2) && view->pageViewInSlot(2)->pageInfo());
+    paged.dropTheThirdPage();
+    EXPECT_EQ(view->CalculatePageCount(), 2u);
+    view->updateVisiblePages();
+    EXPECT_EQ(view->pageCount(), 2);
+    for (uint32_t slot = 0; slot < 3; ++slot) {
+        CoreTextPageView* shown = view->pageViewInSlot(slot);
+        const CoreTextPageInfo* page = shown ? shown->pageInfo() : nullptr;
+        EXPECT_TRUE(!page || (!page->markedForDeletion() && page->pageNumber() < 2)) << "slot " << slot;
+        EXPECT_TRUE(page || !shown || !shown->superview()) << "slot " << slot;
+    }
+    EXPECT_FLOAT_EQ(view->contentSize().height, view->YFromPage(2));
 }
 
 }  // namespace

@@ -345,5 +345,35 @@ TEST(UIScreensEndToEnd, TheEditMenuPointsItsArrowAsAsked) {
     }
 }
 
+// A target with no room on the side the menu takes in the window (a selection longer than the
+// screen, or a menu asked to stand below a line at the window's foot): the menu stands over the
+// target's part on screen, where its items are tapped, not off the window.
+TEST(UIScreensEndToEnd, TheEditMenuOfATargetWithNoRoomBesideItStaysOnScreen) {
+    using Direction = UIMenuController::ArrowDirection;
+    const std::pair<Direction, Rect> cases[] = {{Direction::Default, RectMake(20, -400, 280, 1400)},
+                                                {Direction::Up, RectMake(20, 540, 280, 20)}};
+    for (const auto& [direction, target] : cases) {
+        SCOPED_TRACE(target.origin.y);
+        HeadlessHost host(HeadlessHost::kPhoneSize);
+        Ref<HighlightingView> view = make<HighlightingView>();
+        view->setFrame(host.window()->bounds());
+        host.window()->addSubview(view);
+        ASSERT_TRUE(view->becomeFirstResponder());
+        UIMenuController* menu = UIMenuController::sharedMenuController();
+        menu->setArrowDirection(direction);
+        menu->setTargetRect(target, view.get());
+        menu->setMenuVisible(true, false);
+        host.runUntilIdle();
+        const Rect f = menu->menuFrame();
+        const Rect window = host.window()->bounds();
+        EXPECT_GE(RectGetMinY(f), 0);
+        EXPECT_LE(RectGetMaxY(f), RectGetMaxY(window));
+        host.tap(screenCentreOf(menu->itemViews()[0]));
+        EXPECT_EQ(view->performed, (std::vector<std::string>{"copy:"}));
+        menu->setArrowDirection(Direction::Default);
+        view->resignFirstResponder();
+    }
+}
+
 }  // namespace
 }  // namespace tsr

@@ -38,7 +38,9 @@
 #include "Classes/UI/MenuToolbar.h"
 #include "Classes/UI/SaveAs/SaveAsViewController.h"
 #include "Classes/UI/foundation/FontPicker.h"
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextPosition.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -306,8 +308,10 @@ struct WordCheckEditor : CommandsEditorOnHost {
     void key(const char* name) { EXPECT_TRUE(host.key(name)) << name; }
     // The caret put where a touch puts it: through the text input's selection, which closes the
     // step to undo that typing keeps open.
-    void caretAt(size_t at) {
-        Ref<DocumentRange> range = document()->newRange(uint32_t(at), uint32_t(at));
+    void caretAt(size_t at) { select(at, at); }
+    // A stretch selected the same way, as the handles leave it.
+    void select(size_t from, size_t to) {
+        Ref<DocumentRange> range = document()->newRange(uint32_t(from), uint32_t(to));
         page()->setSelectedTextRange(CoreTextRange::initWithDocumentRange(range.get()).get());
         editor->selectionChanged();
         host.runUntilIdle();
@@ -1087,11 +1091,12 @@ TEST(WordEditorEditCheck, HiddenTextStaysHiddenThroughUndoAndPaste) {
 // the following page laid it out from past its own text, the layout came to hold pages beyond the
 // document's end, a caret put in the first table scrolled to one of them, and the table then put in
 // at the caret went nowhere (the check's seed 101 on the tablet, cut down to these steps). The
-// .doc fixture's first page did not end inside the table at any place tried, so the tablet's .docx
-// alone reaches the fault.
+// check's own .doc is one page, so the .doc form opens LibreOffice's .doc of the .docx, which lays
+// out on two pages as the .docx does.
 TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt) {
     const WordEditCase forms[] = {
         {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo-from-python-docx.doc", HeadlessHost::kTabletSize},
     };
     for (const WordEditCase& form : forms) {
         SCOPED_TRACE(form.name);
@@ -1135,5 +1140,72 @@ TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt
         on.insertTable(2, 2);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_GT(wordRecordOf(on.document()).text.size(), before.size()) << "the table went in";
+    }
+}
+
+// A deletion that drops pages, its undo and the deletion again: the view holds no view of a page
+// the layout dropped, shows none, is not scrolled to one, and its content is as high as the
+// layout's pages (a view that kept a dropped page showed it past the document's end and lost the
+// next command at the caret, as seed 101's stop did). The document is made three pages or more by
+// pasting it at its end, and the second half then selected and deleted by Backspace, the view
+// scrolled to the last page first.
+TEST(WordEditorEditCheck, PagesADeletionDropsLeaveNoViewBehind) {
+    const WordEditCase forms[] = {
+        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
+    };
+    for (const WordEditCase& form : forms) {
+        SCOPED_TRACE(form.name);
+        WordCheckEditor on(form);
+        ASSERT_NE(on.document(), nullptr);
+        DocumentInfo* info = on.page()->documentInfo();
+        auto length = [&] { return wordRecordOf(on.document()).text.size(); };
+        auto expectPagesHeld = [&](const char* step) {
+            SCOPED_TRACE(step);
+            CoreTextScrollView* view = on.page();
+            const int32_t pages = info->GetPageCount();
+            EXPECT_EQ(view->pageCount(), pages);
+            EXPECT_LT(int32_t(view->displayedPage()), pages);
+            for (uint32_t slot = 0; slot < 3; ++slot) {
+                CoreTextPageView* shown = view->pageViewInSlot(slot);
+                const CoreTextPageInfo* page = shown ? shown->pageInfo() : nullptr;
+                if (!page) {
+                    EXPECT_TRUE(!shown || !shown->superview()) << "slot " << slot << " shows nothing on screen";
+                    continue;
+                }
+                const auto& listed = info->pageInfos();
+                EXPECT_NE(std::find_if(listed.begin(), listed.end(), [&](const auto& p) { return p.get() == page; }),
+                          listed.end())
+                    << "slot " << slot << " holds a page the layout dropped";
+                EXPECT_LT(page->pageNumber(), pages) << "slot " << slot;
+            }
+            EXPECT_EQ(int(view->contentSize().height), int(view->YFromPage(pages)));
+            EXPECT_LE(view->contentOffset().y + view->frame().size.height / 2, view->contentSize().height);
+        };
+        while (info->GetPageCount() < 3) {
+            const size_t before = length();
+            on.select(0, before - 1);
+            on.menuAction("copy:");
+            on.caretAt(before - 1);
+            on.menuAction("paste:");
+            ASSERT_GT(length(), before) << "the paste went in";
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        on.caretAt(length() - 1);
+        expectPagesHeld("at the end");
+        const int32_t pagesBefore = info->GetPageCount();
+        const size_t half = length() / 2;
+        on.select(half, length() - 1);
+        on.key("Backspace");
+        EXPECT_EQ(length(), half + 1);
+        EXPECT_LT(info->GetPageCount(), pagesBefore) << "the deletion dropped pages";
+        expectPagesHeld("deleted");
+        on.undo(false);
+        EXPECT_GT(length(), half + 1);
+        expectPagesHeld("undone");
+        on.select(half, length() - 1);
+        on.key("Backspace");
+        EXPECT_EQ(length(), half + 1);
+        expectPagesHeld("deleted again");
     }
 }

@@ -1446,3 +1446,108 @@ TEST(PlainTextEditor, RightToLeftLinesStandAtTheRightMargin) {
     ASSERT_TRUE(h.editor->save());
     EXPECT_EQ(ReadFileText(h.path), text);
 }
+
+namespace {
+
+// Each paragraph's text and alignment, "text|alignment", in order.
+std::vector<std::string> alignedParagraphs(const TextEditorOnHost& h) {
+    std::vector<std::string> out;
+    for (uint32_t k = 0; k < h.document()->objects()->count(); ++k)
+        if (auto* p = cast<Paragraph>(h.document()->GetObjectAtIndex(int32_t(k))))
+            out.push_back(utf::encodeUTF8(p->textFromDocumentObject()->view()) + "|" + std::to_string(p->alignment()));
+    return out;
+}
+
+// python-docx's texts and alignments of a saved package, "text|name" a paragraph; empty when
+// python-docx is missing.
+std::vector<std::string> savedAlignedParagraphs(TextEditorOnHost& h, const std::string& name) {
+    const std::string docx = (h.folder.path() / name).string();
+    h.item->setFilename(String::fromUTF8(docx));
+    EXPECT_TRUE(h.editor->save());
+    const std::string checker = "'" + FixturePath("light/check_light_docx.py") + "' ";
+    const ToolRun texts = RunPythonChecker(checker + "texts '" + docx + "'");
+    const ToolRun aligns = RunPythonChecker(checker + "aligns '" + docx + "'");
+    if (texts.status == kToolMissing || aligns.status == kToolMissing) return {};
+    EXPECT_EQ(texts.status, 0) << texts.output;
+    EXPECT_EQ(aligns.status, 0) << aligns.output;
+    auto lines = [](const std::string& output) {
+        std::vector<std::string> out;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("== ", 0) != 0) out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> t = lines(texts.output), a = lines(aligns.output);
+    EXPECT_EQ(t.size(), a.size()) << texts.output << aligns.output;
+    std::vector<std::string> out;
+    for (size_t k = 0; k < t.size() && k < a.size(); ++k) out.push_back(t[k] + "|" + a[k]);
+    return out;
+}
+
+}  // namespace
+
+// A paragraph selected from its start through its mark (the selection the handles leave at the
+// next paragraph's start) goes as a whole: copied through the edit menu and pasted at another
+// paragraph's start it is a paragraph of its own in its own alignment, and the one pasted into
+// keeps its own, not the alignment of the paragraph after the copied one; deleted, the paragraph
+// after it keeps its own. In the editor, in python-docx's reading of the save, and through undo
+// and redo. The paragraphs are aligned through the tablet's format bar; a left-aligned paragraph is
+// saved with no alignment of its own, which python-docx reads as none.
+TEST(PlainTextEditor, AParagraphWithItsMarkIsCopiedAndDeletedWhole) {
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deleted" : "pasted");
+        Pasteboard::setGeneralPasteboard(nullptr);
+        TextEditorOnHost h(nullptr, HeadlessHost::kTabletSize, true, "letter.docx");
+        h.item->setWorkbook(CreateDocumentFromString(String::literal(u"first para\nsecond para\nthird para").get()));
+        h.load();
+        ASSERT_NE(h.document(), nullptr);
+        ASSERT_EQ(h.document()->objects()->count(), 3u);
+        DocumentView* view = h.view();
+        auto paragraph = [&](int32_t k) { return cast<Paragraph>(h.document()->GetObjectAtIndex(k)); };
+        auto align = [&](int32_t k, int32_t segment) {
+            e2eTaps(h.host, e2eWindowPointOf(view, paragraph(k), 3), 1);
+            auto* control = dynamic_cast<UISegmentedControl*>(h.editor->formatBarView()->items()[6]->customView());
+            ASSERT_NE(control, nullptr);
+            control->setSelectedSegmentIndex(segment);
+            control->sendActionsForControlEvents(UIControlEventValueChanged);
+            h.host.advance(1.0);
+        };
+        align(0, 1);
+        align(2, 2);
+        const std::vector<std::string> before = {"first para|1", "second para|0", "third para|2"};
+        ASSERT_EQ(alignedParagraphs(h), before);
+        SelectionRange* range = view->selectedRange();
+        range->ipstart()->setParagraph(paragraph(0));
+        range->ipend()->setParagraph(paragraph(1));
+        paragraph(0)->updateInsertionPointFromCharIndex(range->ipstart(), 0);
+        paragraph(1)->updateInsertionPointFromCharIndex(range->ipend(), 0);
+        h.document()->updateInsertionPointPosition(range->ipstart());
+        h.document()->updateInsertionPointPosition(range->ipend());
+        range->setSelected(true);
+        std::vector<std::string> edited, read;
+        if (deleting) {
+            view->deleteBackward();
+            edited = {"second para|0", "third para|2"};
+            read = {"second para|none", "third para|right"};
+        } else {
+            ASSERT_TRUE(view->performAction("copy:", nullptr));
+            e2eTaps(h.host, e2eWindowPointOf(view, paragraph(2), 0), 1);
+            ASSERT_EQ(view->insertionPoint()->paragraph(), paragraph(2));
+            ASSERT_EQ(paragraph(2)->charIndexOfInsertionPoint(view->insertionPoint()), 0);
+            ASSERT_TRUE(view->performAction("paste:", nullptr));
+            edited = {"first para|1", "second para|0", "first para|1", "third para|2"};
+            read = {"first para|center", "second para|none", "first para|center", "third para|right"};
+        }
+        EXPECT_EQ(alignedParagraphs(h), edited);
+        const std::vector<std::string> saved = savedAlignedParagraphs(h, "edited.docx");
+        if (!saved.empty()) EXPECT_EQ(saved, read);
+        h.editor->performUndo();
+        EXPECT_EQ(alignedParagraphs(h), before) << "undone";
+        const std::vector<std::string> undone = savedAlignedParagraphs(h, "undone.docx");
+        if (!undone.empty())
+            EXPECT_EQ(undone, (std::vector<std::string>{"first para|center", "second para|none", "third para|right"}));
+        h.editor->performRedo();
+        EXPECT_EQ(alignedParagraphs(h), edited) << "redone";
+        if (saved.empty()) GTEST_SKIP() << "python-docx is not installed";
+    }
+}
