@@ -10,6 +10,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
+#include "engine/spreadsheet/formula/FormulaEvaluation.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -79,7 +80,9 @@ Ref<Cell> CellRange::GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, W
     const uint64_t row = uint64_t{GetTopRow()} + rowOffset;
     if (!sheet || !IsColumnOnSheet(static_cast<int64_t>(column)) || !IsRowOnSheet(static_cast<int64_t>(row)))
         return nullptr;
-    return sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+    Ref<Cell> cell = sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+    if (cell) FormulaEvaluation::NoteCellPlace(cell.get(), static_cast<uint32_t>(row), static_cast<uint32_t>(column));
+    return cell;
 }
 
 Ref<CellReference> CellRange::IntersectionAt(uint32_t row, uint32_t column, WorksheetError* error) const {
@@ -159,6 +162,8 @@ uint64_t CellRange::ForEachStoredCell(const std::function<bool(uint32_t, uint32_
             ++t_positionsLookedAt;
             if (!slot || slot == Null::null()) continue;
             ++visited;
+            FormulaEvaluation::NoteCellPlace(static_cast<Cell*>(slot), static_cast<uint32_t>(row),
+                                             static_cast<uint32_t>(column));
             if (!visit(static_cast<uint32_t>(row), static_cast<uint32_t>(column), static_cast<Cell*>(slot))) {
                 return visited;
             }

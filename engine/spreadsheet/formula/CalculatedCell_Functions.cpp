@@ -24,6 +24,7 @@
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/ArrayExpression.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/formula/FormulaEvaluation.h"
 #include "engine/spreadsheet/functions/FamilyFunctionHandler.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
@@ -933,8 +934,11 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
     Worksheet* sheet = table->GetRefWorksheet() ? table->GetRefWorksheet() : node->GetParentWorksheet();
     if (!sheet) return nullptr;
     const uint32_t offset = static_cast<uint32_t>(k - 1);
-    if (vertical) return sheet->GetCell(table->GetLeftCol() + offset, match);
-    return sheet->GetCell(match, table->GetTopRow() + offset);
+    const uint32_t resultRow = vertical ? match : table->GetTopRow() + offset;
+    const uint32_t resultColumn = vertical ? table->GetLeftCol() + offset : match;
+    Ref<Cell> cell = sheet->GetCell(resultColumn, resultRow);
+    if (cell) FormulaEvaluation::NoteCellPlace(cell.get(), resultRow, resultColumn);
+    return cell;
 }
 
 // A key cell as the exact lookup index holds it: read by the walk's own rules, and only when it is

@@ -69,6 +69,9 @@ struct Session {
     std::map<Key, Answer> answers;  // answers of parked requests
     // How often each cell waits in a parked request's way down: such a cell met again is a cycle.
     std::unordered_map<const Cell*, uint32_t> waiting;
+    // Where the formula cells handed out by position (a range walk) stand: such a cell is
+    // evaluated there, not where the formula that walks the range stands.
+    std::unordered_map<const Cell*, std::pair<uint32_t, uint32_t>> places;
 };
 
 thread_local Session t_session;
@@ -267,7 +270,14 @@ Answer RunSessionRounds(Cell* cell, const Query& query, MutableArray* stack, Wor
     return answer;
 }
 
-Answer Evaluate(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error) {
+Answer Evaluate(Cell* cell, const Query& asked, MutableArray* stack, WorksheetError* error) {
+    // A cell reached through a range gives the value it shows, whichever formula asks: =ABS(A1:A9)
+    // in B3 is ABS(A3) to a SUM(B1:B9) anywhere, and ROW() there is 3.
+    Query query = asked;
+    if (!t_session.places.empty()) {
+        auto place = t_session.places.find(cell);
+        if (place != t_session.places.end()) std::tie(query.row, query.column) = place->second;
+    }
     Ref<MutableArray> ownStack;
     if (!stack) {
         ownStack = MutableArray::create();
@@ -332,6 +342,11 @@ bool Logical(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, Wor
 
 int32_t BaseType(Cell* cell, MutableArray* stack, WorksheetError* error) {
     return Evaluate(cell, MakeQuery(Kind::BaseType, 0, 0), stack, error).type;
+}
+
+void NoteCellPlace(const Cell* cell, uint32_t row, uint32_t column) {
+    if (t_session.active && cell->GetCellType() == CellBase::CellTypeFormula)
+        t_session.places.insert_or_assign(cell, std::make_pair(row, column));
 }
 
 void KeepRenderedNumber(const CalculatedCell* node, double number) {

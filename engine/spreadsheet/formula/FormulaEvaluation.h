@@ -37,6 +37,12 @@ Ref<Date> DateValue(Cell* cell, MutableArray* stack, uint32_t row, uint32_t colu
 bool Logical(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 int32_t BaseType(Cell* cell, MutableArray* stack, WorksheetError* error);
 
+// A formula cell a range hands out stands at row and column of its sheet: while the outermost
+// request runs, the cell is evaluated there whatever position its asker passes, so a cell whose
+// value depends on its place (a range it intersects, ROW()) gives the value it shows. Nothing
+// outside an evaluation or for a cell that holds no formula.
+void NoteCellPlace(const Cell* cell, uint32_t row, uint32_t column);
+
 // Most formula cells' text is their number rendered. The node that renders it hands the number
 // here; when that node is the top of the cell whose text is being made, the cell keeps the number,
 // so the later formulas that refer to the cell do not evaluate it again.

@@ -10,6 +10,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/formula/FormulaEvaluation.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/StatisticalKernels.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
@@ -171,14 +172,18 @@ double SumIf(const FunctionCall& call, CellCriteria* criteria) {
         const Ref<Cell> cell = sheet->GetCell(column, row);
         if (!criteria->Match(cell, call.stack)) return true;
         Ref<Cell> summed = cell;
+        uint32_t summedRow = row, summedColumn = column;
         if (hasSumRange) {
             const uint64_t r = static_cast<uint64_t>(sumRow) + (row - top);
             const uint64_t c = static_cast<uint64_t>(sumColumn) + (column - left);
+            summedRow = static_cast<uint32_t>(r);
+            summedColumn = static_cast<uint32_t>(c);
             summed = (sumSheet && r < Worksheet::kMaxRows && c < Worksheet::kMaxCols)
-                         ? sumSheet->GetCell(static_cast<uint32_t>(c), static_cast<uint32_t>(r))
+                         ? sumSheet->GetCell(summedColumn, summedRow)
                          : nullptr;
         }
         if (!summed) return true;
+        FormulaEvaluation::NoteCellPlace(summed.get(), summedRow, summedColumn);
         WorksheetError error;
         const int32_t type = summed->GetBaseType(call.stack, &error);
         if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return true;
@@ -242,7 +247,9 @@ bool blockOf(CellBase* value, CriteriaBlock* block) {
 Ref<Cell> cellOfBlock(const CriteriaBlock& block, uint32_t rowOffset, uint32_t columnOffset) {
     const uint64_t row = uint64_t{block.top} + rowOffset, column = uint64_t{block.left} + columnOffset;
     if (!block.sheet || row >= Worksheet::kMaxRows || column >= Worksheet::kMaxCols) return nullptr;
-    return block.sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+    Ref<Cell> cell = block.sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+    if (cell) FormulaEvaluation::NoteCellPlace(cell.get(), static_cast<uint32_t>(row), static_cast<uint32_t>(column));
+    return cell;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/formula/FormulaEvaluation.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/LookupOperations.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
@@ -465,7 +466,9 @@ Ref<CellBase> LookupTarget(const FunctionCall& call, bool* found) {
         return nullptr;
     }
     *found = true;
-    return Ref<CellBase>(sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row)).get());
+    Ref<Cell> cell = sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+    if (cell) FormulaEvaluation::NoteCellPlace(cell.get(), static_cast<uint32_t>(row), static_cast<uint32_t>(column));
+    return Ref<CellBase>(cell.get());
 }
 
 namespace {
