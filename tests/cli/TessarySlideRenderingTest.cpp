@@ -937,6 +937,28 @@ TEST(TessarySlideRendering, DecksDrawAsLibreOfficeDrawsThem) {
     }
 }
 
+// A slide show's freeform line (tests/fixtures/slides/NOTE: six points, blue, no fill) against
+// LibreOffice's PDF of it, rasterised at 96 dpi in grey after a 1.5-pixel blur: SSIM at least 0.97
+// and a mean grey difference of at most 5 of 255 (measured 0.9999 and 0.01). Before, the slide
+// show's tables were visited by a traverser of their own whose complex data no table open in the
+// reader matched, so the vertices were never read and the shape drew its bounding rectangle
+// (0.912 and 8.7).
+TEST(TessarySlideRendering, ASlideShowsFreeformDrawsItsVertices) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/freeform_line.ppt"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture a = greyOfPDFPage(ours, 1, folder, "ours"),
+                      b = greyOfPDFPage(FixturePath("slides/freeform_line_lo.ppt.pdf"), 1, folder, "lo");
+    ASSERT_FALSE(a.grey.empty());
+    ASSERT_FALSE(b.grey.empty());
+    const Likeness l = likenessOf(a, b);
+    std::printf("freeform_line.ppt: SSIM %.4f, mean grey difference %.2f\n", l.similarity, l.difference);
+    EXPECT_GE(l.similarity, 0.97);
+    EXPECT_LE(l.difference, 5);
+}
+
 // Each slide's picture by number (`convert deck slide.png --slide N`, 96 dpi, hidden slides
 // counted) against LibreOffice's picture of the same slide at 96 dpi
 // (tests/fixtures/presentation/render/NOTE) and against poppler's raster of our own PDF page of

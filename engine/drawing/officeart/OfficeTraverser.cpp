@@ -121,8 +121,11 @@ Ref<TessaryGraphicObjectBase> OfficeTraverser::TakeCurrentShape() {
     return shape;
 }
 
-uint32_t OfficeTraverser::complexAreaLength(const uint8_t* complexData) const {
+uint32_t OfficeTraverser::complexAreaLength(const OfficeArtFOPTE* entry, const uint8_t* complexData) const {
     if (!complexData) return 0;
+    // A table visited by a child traverser that hands its entries up is open in that child only,
+    // so no table found here would hold it; the entry knows the buffer it was read into.
+    if (entry->m_pData_ && entry->m_pData_->bytes() == complexData) return uint32_t(entry->m_pData_->length());
     if (m_pOpenTable && m_pOpenTable->GetComplexData() == complexData) return m_pOpenTable->GetComplexDataLength();
     for (const OfficeBinaryTraverserBase* level = this; level; level = level->m_pParentTraverser)
         for (auto it = level->m_pStack.rbegin(); it != level->m_pStack.rend(); ++it)
@@ -140,7 +143,7 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
     const bool complex = entry->opid.fComplex;
     const uint32_t value = entry->op;
     // Only complex entries read the area.
-    const uint32_t areaLength = complex ? complexAreaLength(complexData) : 0;
+    const uint32_t areaLength = complex ? complexAreaLength(entry, complexData) : 0;
     const uint32_t at = *offset;
     // The complex data of this entry, when all of its op bytes lie inside the area.
     const uint8_t* data = complex && complexData && officeArtFits(at, value, areaLength) ? complexData + at : nullptr;

@@ -83,9 +83,10 @@ public:
     const TessaryGraphicObjectBase* m_pLineStylesShape = nullptr;  // whose dashing and cap those are; not held
 
 private:
-    // The length of the area complexData starts: the open property table's, else that of a table
-    // open in this traverser or an ancestor; 0 when none is found, so nothing is read.
-    uint32_t complexAreaLength(const uint8_t* complexData) const;
+    // The length of the area complexData starts: that of the buffer the entry was read into, else
+    // the open property table's, else that of a table open in this traverser or an ancestor; 0
+    // when none is found, so nothing is read.
+    uint32_t complexAreaLength(const OfficeArtFOPTE* entry, const uint8_t* complexData) const;
     bool applyGeometryProperty(TessaryObjectBase* target, const OfficeArtFOPTE* entry, const uint8_t* complexData,
                                uint32_t areaLength, uint32_t offset);
 
