@@ -956,6 +956,16 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
 }
 
+// A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
+// fixed width (tests/fixtures/wordpages/NOTE, wide_row: 8,522 twips in a column of 8,306), keeps
+// that width as LibreOffice does: every word of LibreOffice's page is on ours, each within 1.5
+// points across and 2 points up or down. Shrunk to the column, the cell's first line lost its
+// last word ("for") to the second.
+TEST(TessaryWordPages, ADocRowWiderThanItsColumnKeepsItsWidth) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/wide_row.doc", 25);
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table
