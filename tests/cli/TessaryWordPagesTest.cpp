@@ -966,6 +966,19 @@ TEST(TessaryWordPages, ADocRowWiderThanItsColumnKeepsItsWidth) {
     expectLibreOfficesWordsInPlace("wordpages/wide_row.doc", 25);
 }
 
+// Tabs to default stops that run past the right margin (tests/fixtures/wordpages/NOTE,
+// tab_overflow: thirty underlined tabs after a few words, then sixteen between two) wrap on to
+// the next line as LibreOffice sets them: every word of its page is on ours, each within 1.5
+// points across and 2 points up or down, from the .doc and the .docx. The tabs ran off the page,
+// each paragraph a line, the text after them with them.
+TEST(TessaryWordPages, TabsPastTheMarginWrapOnToTheNextLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/tab_overflow.doc", "wordpages/tab_overflow.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 14);
+    }
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table
