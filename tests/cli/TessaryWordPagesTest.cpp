@@ -979,6 +979,18 @@ TEST(TessaryWordPages, TabsPastTheMarginWrapOnToTheNextLine) {
     }
 }
 
+// A tab in a hanging first line goes to the indent of the lines after it, before the paragraph's
+// own stop further on (tests/fixtures/wordpages/NOTE, hanging_tab): every word of LibreOffice's
+// page is on ours, each within 1.5 points across and 2 points up or down, from the .doc and the
+// .docx. The tab went to the right-aligned stop at 15 cm, pushing the line's words right of it.
+TEST(TessaryWordPages, AHangingLinesTabGoesToTheIndent) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/hanging_tab.doc", "wordpages/hanging_tab.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 33);
+    }
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table
