@@ -491,7 +491,8 @@ public:
 
     // The tab at index i, its pen at x from the leading edge: up to the next stop after it, less
     // what lines up there for right, centred and decimal stops.
-    double tabAdvance(uint32_t i, double x, double room);
+    // *defaultStop: whether the tab goes to a default stop, there being no stop of the style's past x.
+    double tabAdvance(uint32_t i, double x, double room, bool* defaultStop);
 
     // The line of [start, end) (end may run over the paragraph's separator), spaces widened by
     // extraPerSpace.

@@ -173,9 +173,23 @@ uint32_t CTLineBuilder::fillWhileInkFits(uint32_t start, double width, double le
         }
         double advance = advances[k];
         if (c == u'\t') {
-            advance = tabAdvance(i, leadingEdge + x, room - x);
-            m_paragraph.tabAdvance[i - base] = advance;
+            bool defaultStop = false;
+            advance = tabAdvance(i, leadingEdge + x, room - x, &defaultStop);
             m_filledTab = true;
+            // A tab to a default stop past the line's end starts the next line, as LibreOffice
+            // lays out other programs' documents: a row of underlined tabs wraps on, where it ran
+            // off the page. Starting a line, it reaches only to the end of it. A stop of the
+            // paragraph's own past the end is kept.
+            if (defaultStop && x + advance > width) {
+                m_filledTo = i;
+                if (k != 0) return i;
+                advance = std::max(room - x, 0.0);
+                m_paragraph.tabAdvance[i - base] = advance;
+                penAfter[k] = x + advance;
+                m_filledTo = i + 1;
+                return i + 1;
+            }
+            m_paragraph.tabAdvance[i - base] = advance;
         }
         x += advance;
         penAfter[k] = x;
@@ -190,7 +204,7 @@ uint32_t CTLineBuilder::fillWhileInkFits(uint32_t start, double width, double le
     return end;
 }
 
-double CTLineBuilder::tabAdvance(uint32_t i, double x, double room) {
+double CTLineBuilder::tabAdvance(uint32_t i, double x, double room, bool* defaultStop) {
     const CTParagraphStyle* style = m_paragraph.style;
     const CTTextTab* stop = nullptr;
     for (const CTTextTab& tab : style->tabStops)
@@ -198,6 +212,10 @@ double CTLineBuilder::tabAdvance(uint32_t i, double x, double room) {
             stop = &tab;
             break;
         }
+    // A hanging first line's tab goes to the indent of the lines after it where no stop of the
+    // paragraph's comes first, as LibreOffice sets other programs' documents: a dash and a tab
+    // start the text at the indent, not at a leader's stop at the line's end.
+    if (style->headIndent > x + 1e-6 && (!stop || stop->location > style->headIndent)) return style->headIndent - x;
     double location = 0;
     CTTextAlignment alignment = kCTTextAlignmentLeft;
     if (stop) {
@@ -205,6 +223,7 @@ double CTLineBuilder::tabAdvance(uint32_t i, double x, double room) {
         alignment = stop->alignment;
     } else if (style->defaultTabInterval > 0) {
         location = (std::floor((x + 1e-6) / style->defaultTabInterval) + 1) * style->defaultTabInterval;
+        *defaultStop = true;
     } else {
         return m_paragraph.advance[i - m_paragraph.start];
     }

@@ -956,6 +956,41 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
 }
 
+// A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
+// fixed width (tests/fixtures/wordpages/NOTE, wide_row: 8,522 twips in a column of 8,306), keeps
+// that width as LibreOffice does: every word of LibreOffice's page is on ours, each within 1.5
+// points across and 2 points up or down. Shrunk to the column, the cell's first line lost its
+// last word ("for") to the second.
+TEST(TessaryWordPages, ADocRowWiderThanItsColumnKeepsItsWidth) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/wide_row.doc", 25);
+}
+
+// Tabs to default stops that run past the right margin (tests/fixtures/wordpages/NOTE,
+// tab_overflow: thirty underlined tabs after a few words, then sixteen between two) wrap on to
+// the next line as LibreOffice sets them: every word of its page is on ours, each within 1.5
+// points across and 2 points up or down, from the .doc and the .docx. The tabs ran off the page,
+// each paragraph a line, the text after them with them.
+TEST(TessaryWordPages, TabsPastTheMarginWrapOnToTheNextLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/tab_overflow.doc", "wordpages/tab_overflow.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 14);
+    }
+}
+
+// A tab in a hanging first line goes to the indent of the lines after it, before the paragraph's
+// own stop further on (tests/fixtures/wordpages/NOTE, hanging_tab): every word of LibreOffice's
+// page is on ours, each within 1.5 points across and 2 points up or down, from the .doc and the
+// .docx. The tab went to the right-aligned stop at 15 cm, pushing the line's words right of it.
+TEST(TessaryWordPages, AHangingLinesTabGoesToTheIndent) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/hanging_tab.doc", "wordpages/hanging_tab.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 33);
+    }
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table

@@ -84,6 +84,11 @@ void SetupTable(Table1* table, double tableWidth) {
     Document1* model = table ? table->GetDocument() : nullptr;
     DOCDocument* document = model ? model->m_pDOCDocument.get() : nullptr;
     if (!document) return;
+    // A row's cells stand where the file's program laid them out, and LibreOffice keeps fixed
+    // widths where they reach past the margins (an edge a margin left of the text and a width of
+    // the column and both margins, as the usual row has): shrunk to the column, the cells' lines
+    // would break sooner than theirs.
+    table->m_bFixedLayout = true;
     const uint32_t tableCp = table->GetDOCOffset();
     const uint32_t level = table->GetTableLevel();
     const uint32_t rows = table->GetRowCount();

@@ -591,6 +591,47 @@ TEST(CTLine, TabStopsPlaceTheTextAfterThem) {
     EXPECT_EQ(glyphAt(tabbed.get(), 1), glyphAt(spaced.get(), 1));
 }
 
+// A tab to a default stop past the line's end starts the next line, there going to the first
+// stop; one that starts a line reaches to its end, so the text always moves on. A stop of the
+// paragraph's own past the end keeps its tab on the line.
+TEST(CTFramesetter, ATabPastTheLinesEndStartsTheNextLine) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    const double interval = 40;
+    Ref<CTParagraphStyle> plain =
+        styleWith({{kCTParagraphStyleSpecifierDefaultTabInterval, sizeof interval, &interval}});
+    struct Row {
+        std::u16string text;
+        double width;
+        std::vector<std::u16string> lines;
+    };
+    const Row rows[] = {
+        {u"ab\t\t\tcd", 100, {u"ab\t\t", u"\tcd"}},  // stops at 40 and 80, the third at 120 wraps
+        {u"\tx", 30, {u"\t", u"x"}},  // the first stop is past a narrow line's end
+        {u"ab\tcd", 100, {u"ab\tcd"}},
+    };
+    for (const Row& row : rows) {
+        Ref<MutableAttributedString> string = styled(row.text, 12, plain);
+        Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, row.width, 400));
+        std::vector<std::u16string> lines;
+        for (const Ref<CTLine>& line : frame->lines()) lines.push_back(lineText(string.get(), line.get()));
+        EXPECT_EQ(lines, row.lines) << row.width;
+    }
+    Ref<MutableAttributedString> wrapped = styled(u"ab\t\t\tcd", 12, plain);
+    Ref<CTFrame> frame = frameOf(wrapped.get(), rectPath(0, 0, 100, 400));
+    ASSERT_EQ(frame->lines().size(), 2u);
+    EXPECT_NEAR(frame->lines()[1]->offsetForStringIndex(5, nullptr), 40, 1e-3);  // "cd" at the first stop
+
+    const std::vector<CTTextTab> own = {{kCTTextAlignmentLeft, 150}};
+    Ref<MutableAttributedString> kept =
+        styled(u"ab\tcd", 12,
+               styleWith({{kCTParagraphStyleSpecifierTabStops, sizeof own, &own},
+                          {kCTParagraphStyleSpecifierDefaultTabInterval, sizeof interval, &interval}}));
+    Ref<CTFrame> keptFrame = frameOf(kept.get(), rectPath(0, 0, 100, 400));
+    ASSERT_GE(keptFrame->lines().size(), 1u);
+    EXPECT_EQ(lineText(kept.get(), keptFrame->lines()[0].get()).substr(0, 3), u"ab\t");
+    EXPECT_NEAR(keptFrame->lines()[0]->offsetForStringIndex(3, nullptr), 150, 1e-3);
+}
+
 // Alignment places each line within its width; justified lines but the last fill it.
 TEST(CTFramesetter, AlignmentsAndIndentsPlaceLines) {
     if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
