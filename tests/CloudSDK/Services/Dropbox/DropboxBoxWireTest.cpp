@@ -4,7 +4,8 @@
 // new version), a new file uploaded, renamed and deleted, a folder made and deleted, the tokens in
 // the key file and none in the settings file (read with plistlib), the accounts made through the
 // account form; for Box also a token run out and renewed, and a renewal refused that signs in again.
-// A Dropbox token the server stops accepting raises the authorisation alert.
+// A Dropbox token the server stops accepting raises the authorisation alert; a renewal that cannot
+// reach the server does not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -195,6 +196,18 @@ TEST(DropboxWire, AnAccountSignsInListsWorksOnItsFilesAndAlertsWhenItsTokenIsRef
     std::filesystem::remove(server.folder().native("revoked"));
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); }), "listed item /");
     EXPECT_EQ(authorisationAlerts(), 0);
+
+    // The server gone when the token is to be renewed: the renewal cannot reach it, which says
+    // nothing of the token. The listing fails saying the server could not be reached and no alert
+    // asks to try again (the renewal once failed as a refused token: the alert came beside the
+    // listing's own message, which blamed a sign-in).
+    const Ref<Date> soon = Date::withTimeIntervalSinceReferenceDate(Date::currentTimeIntervalSinceReferenceDate() + 30);
+    DropboxSession::sharedSession()->authorization()->setExpirationDate(soon.get());
+    server.stop();
+    const std::string unreachable = wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); });
+    EXPECT_NE(unreachable.find("could not be listed: the server could not be reached"), std::string::npos)
+        << unreachable;
+    EXPECT_EQ(authorisationAlerts(), 0) << unreachable;
 }
 
 TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsRefused) {
