@@ -46,6 +46,7 @@
 #include "tests/support/TestCertificates.h"
 #include "tests/webdav/WebDAVClientProbe.h"
 #include "tests/webdav/WebDAVTestServers.h"
+#include "webdav/WebDAVService.h"
 
 namespace tsr {
 namespace {
@@ -216,10 +217,16 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
     for (uint32_t i = 0; i < accounts->accountsCount(); ++i)
         if (accounts->accountAtIndex(int32_t(i)) == account.get()) index = int32_t(i);
     ASSERT_GE(index, 0) << "the form stored no account";
-    // The account goes with the kind, whether its steps end or not.
+    // The account goes with the kind, whether its steps end or not, and with it what it still has
+    // in flight: a WebDAV listing the stopped server failed could still be running on its thread,
+    // and its answer reached the main run loop in a later test.
     struct AccountGone {
         Ref<StorageService> account;
-        ~AccountGone() { CloudServiceAccountManager::sharedManager()->deleteAccount(account.get()); }
+        ~AccountGone() {
+            if (auto* webDAV = cast<WebDAVService>(account.get()))
+                EXPECT_TRUE(webDAV->waitForOperations(60)) << "a WebDAV operation still runs";
+            CloudServiceAccountManager::sharedManager()->deleteAccount(account.get());
+        }
     } accountGone{account};
 
     // Done.
