@@ -3,7 +3,8 @@
 // LibreOffice-made workbook downloaded and saved back (Dropbox with its parent revision, Box as a
 // new version), a new file uploaded, renamed and deleted, a folder made and deleted, the tokens in
 // the key file and none in the settings file (read with plistlib), the accounts made through the
-// account form; for Box also a token run out and renewed, and a renewal refused that signs in again.
+// account form; for Box also a token run out and renewed, a renewal refused that signs in again, and
+// a renewal that cannot reach the server, which does not.
 // A Dropbox token the server stops accepting raises the authorisation alert; a renewal that cannot
 // reach the server does not.
 #include <gtest/gtest.h>
@@ -281,6 +282,14 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     wireTokenRunsOut();
     ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
     EXPECT_EQ(wireStoredRecordProblems(scope, "Team Box", "BoxV2Service"), "");
+    // The server gone when the token is to be renewed: no sign-in (whose page could not load
+    // either), the listing says the server could not be reached. The renewal once failed as a
+    // refused one, and the account went to sign in again.
+    wireTokenRunsOut();
+    server.stop();
+    const std::string unreachable = wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); });
+    EXPECT_NE(unreachable.find("could not be listed: the server could not be reached"), std::string::npos)
+        << unreachable;
     StorageService::setAccountList(nullptr);
 }
 
