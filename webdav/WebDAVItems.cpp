@@ -83,7 +83,7 @@ bool WebDAVFolder::EnsureSubItemsAreLoaded(bool* loading) {
     if (m_pSubEntries) m_pSubEntries->removeAllObjects();
     if (Ref<WebDAVService> service = cast<WebDAVService>(this->service())) {
         Ref<WebDAVFolder> self(this);
-        StartWebDAVWork([service, self] { service->loadFolderFilesInThread(self); });
+        StartWebDAVWork([service, self] { service->loadFolderFilesInThread(self); }, service.get());
     }
     return true;
 }

@@ -107,8 +107,8 @@ void sortWebDAVEntriesUnlessOrdered(MutableArray* entries) {
 void onMainThread(std::function<void()> block) { RunLoop::mainRunLoop().performBlock(std::move(block)); }
 
 template <class Work>
-void startWebDAVThread(Work&& work) {
-    StartWebDAVWork(std::forward<Work>(work));
+void startWebDAVThread(const WebDAVService* owner, Work&& work) {
+    StartWebDAVWork(std::forward<Work>(work), owner);
 }
 
 }  // namespace
@@ -331,7 +331,7 @@ void WebDAVService::authenticateInBackground() {
     Ref<WebDAVService> self(this);
     const Ref<String> root = HRefFromUserName(username(), false);
     Connection to = connection(nullptr);
-    startWebDAVThread([self, root, to] {
+    startWebDAVThread(this, [self, root, to] {
         bool ok = false;
         if (to.server) {
             Ref<MutableArray> items;
@@ -358,7 +358,7 @@ bool WebDAVService::loadFilesInBackground(bool modal) {
     Ref<WebDAVService> self(this);
     const Ref<String> root = HRefFromUserName(username(), false);
     Connection to = connection(m_pRootFolder);
-    startWebDAVThread([self, root, to] {
+    startWebDAVThread(this, [self, root, to] {
         Ref<MutableArray> items;
         Ref<String> error;
         if (!to.server) error = CloudRirizoReruzu::LocalizeString(u"the account names no server"_s, nullptr);
@@ -394,6 +394,12 @@ void WebDAVService::loadFolderFilesInThread(WebDAVFolder* folder) {
     });
 }
 
+bool WebDAVService::waitForOperations(double seconds) {
+    const bool settled = WaitForWebDAVWork(this, seconds);
+    RunLoop::mainRunLoop().runUntilIdle();
+    return settled;
+}
+
 void WebDAVService::getFilesFinished(CloudBaseItem* folder) {
     if (WebDAVFolder* top = cast<WebDAVFolder>(folder)) m_pRootFolder = top;
     StorageService::getFilesFinished(folder);
@@ -408,7 +414,7 @@ bool WebDAVService::createFolder(const String* name, CloudBaseItem* parentFolder
         parent ? withTrailingSlash(parent->m_psHRef) : Ref<String>(HRefFromUserName(nullptr, false));
     const Ref<String> folderName = String::create(name ? name->view() : std::u16string_view());
     Connection to = connection(parent);
-    startWebDAVThread([self, parent, base, folderName, to] {
+    startWebDAVThread(this, [self, parent, base, folderName, to] {
         Ref<String> error;
         if (!WebDAVClientHelper::WebDAVMakeFolder(to.context, base, folderName, to.server, to.port, to.ssl, to.userName,
                                                   to.password, &error)) {
@@ -444,7 +450,7 @@ bool WebDAVService::deleteFolder(CloudBaseItem* folder) {
     Ref<WebDAVFolder> target(cast<WebDAVFolder>(folder));
     if (!target) return false;
     Connection to = connection(target);
-    startWebDAVThread([self, target, to] {
+    startWebDAVThread(this, [self, target, to] {
         Ref<String> error;
         if (!WebDAVClientHelper::WebDAVDeleteFolder(to.context, target->m_psHRef, true, to.server, to.port, to.ssl,
                                                     to.userName, to.password, &error)) {
@@ -474,7 +480,7 @@ bool WebDAVService::loadFile(CloudBaseItem* item, Ref<String>* filename) {
     Ref<WebDAVService> self(this);
     const Ref<String> href = document->m_psHRef;
     Connection to = connection(document);
-    startWebDAVThread([self, document, href, local, to] {
+    startWebDAVThread(this, [self, document, href, local, to] {
         Ref<String> error;
         if (!WebDAVClientHelper::WebDAVGetFile(to.context, href, local, to.server, to.port, to.ssl, to.userName,
                                                to.password, &error)) {
@@ -497,7 +503,7 @@ bool WebDAVService::saveFile(const String* path, const String* name, CloudBaseIt
         target ? withTrailingSlash(target->m_psHRef) : Ref<String>(HRefFromUserName(nullptr, false));
     const Ref<String> href = childDocumentHRef(std::u16string(folderHRef->view()), documentName, extension);
     Connection to = connection(target);
-    startWebDAVThread([self, existing, target, local, documentName, extension, href, to] {
+    startWebDAVThread(this, [self, existing, target, local, documentName, extension, href, to] {
         Ref<String> error;
         if (!WebDAVClientHelper::WebDAVPutFile(to.context, href, local, false, to.server, to.port, to.ssl, to.userName,
                                                to.password, &error)) {
@@ -531,7 +537,7 @@ bool WebDAVService::deleteFile(CloudBaseItem* item) {
     Ref<WebDAVDocument> document(cast<WebDAVDocument>(item));
     if (!document) return false;
     Connection to = connection(document);
-    startWebDAVThread([self, document, to] {
+    startWebDAVThread(this, [self, document, to] {
         Ref<String> error;
         if (!WebDAVClientHelper::WebDAVDeleteFile(to.context, document->m_psHRef, to.server, to.port, to.ssl,
                                                   to.userName, to.password, &error)) {
@@ -562,7 +568,7 @@ bool WebDAVService::renameFile(CloudBaseItem* item, const String* newName) {
     const Ref<String> name = String::create(newName ? newName->view() : std::u16string_view());
     const Ref<String> to_ = childDocumentHRef(folderPart, name, extensionOfPath(from));
     Connection to = connection(document);
-    startWebDAVThread([self, document, from, to_, name, to] {
+    startWebDAVThread(this, [self, document, from, to_, name, to] {
         Ref<String> error;
         if (!WebDAVClientHelper::WebDAVMoveFile(to.context, from, to_, false, to.server, to.port, to.ssl, to.userName,
                                                 to.password, &error)) {

@@ -71,6 +71,10 @@ public:
 
     // Runs on a thread of its own and lists the folder one level deep.
     virtual void loadFolderFilesInThread(WebDAVFolder* folder);
+    // Main thread: waits until none of the account's operations runs on its threads (at most the
+    // seconds given), then runs what they posted; true when none was left running. For whoever
+    // ends the account, so that no late answer of it reaches the screens shown after.
+    bool waitForOperations(double seconds);
 
     // --- the folder tree ---
     // The listed items as folder and document entries of the target, folders first, each group

@@ -25,6 +25,7 @@ bool CloudOAuthAuthorization::canAuthorize() {
 
 void CloudOAuthAuthorization::authorizeRequest(std::function<void(bool)> done) {
     if (!canAuthorize()) {
+        m_LastFailure = 401;
         done(false);
         return;
     }
@@ -60,6 +61,7 @@ void CloudOAuthAuthorization::authorizeRequest(std::function<void(bool)> done) {
             }
             Ref<CloudOAuthData> data = OAuthTokenKeychain::dataFromValues(values.get());
             if (!data) {
+                self->m_LastFailure = 401;
                 self->refreshFinished(false);
                 return;
             }
@@ -74,7 +76,13 @@ void CloudOAuthAuthorization::authorizeRequest(std::function<void(bool)> done) {
             }
             self->refreshFinished(true);
         },
-        [self](const HTTPError&) { self->refreshFinished(false); });
+        [self](const HTTPError& error) {
+            // A renewal the token address refused is a refused token; one that never got an
+            // answer, or got a failure of the server's own, says nothing of the token.
+            const int32_t code = CloudHTTPErrorCode(error);
+            self->m_LastFailure = code == 400 || code == 401 || code == 403 ? 401 : code;
+            self->refreshFinished(false);
+        });
 }
 
 void CloudOAuthAuthorization::refreshFinished(bool succeeded) {

@@ -33,10 +33,15 @@ public:
     // when there is none to be had. At once when no refresh is needed.
     void authorizeRequest(std::function<void(bool)> done);
     bool refreshing() const { return m_pRefreshClient != nullptr; }
+    // Why the last authorisation that failed did: 401 when there was no token or the token address
+    // refused the renewal, else how the renewal's request failed (a CloudHTTPErrorCode: the server
+    // could not be reached, or answered with a failure of its own), which is no refused token.
+    int32_t lastFailure() const { return m_LastFailure; }
 
 private:
     void refreshFinished(bool succeeded);
 
+    int32_t m_LastFailure = 401;
     Ref<HTTPClient> m_pRefreshClient;
     std::vector<std::function<void(bool)>> m_Waiters;
 };

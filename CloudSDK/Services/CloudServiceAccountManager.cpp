@@ -12,6 +12,7 @@
 #include "CloudSDK/Services/ServiceDefinitions.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace tsr {
 
@@ -20,6 +21,13 @@ namespace {
 const Ref<String>& cloudServicesKey() {
     static const Ref<String> key = String::fromUTF8("CloudServices");
     return key;
+}
+
+// What a deleted account asked the run loop to do later (leaving the level a failed listing
+// left, a second on) goes with it: the account's screens are gone or going, and the service may
+// live on a while in whatever still holds it, its wait with it.
+void forgetAccountsLaterWork(const StorageService* account) {
+    RunLoop::mainRunLoop().cancelPreviousPerformRequests(account);
 }
 
 }  // namespace
@@ -87,6 +95,7 @@ bool CloudServiceAccountManager::deleteAccount(StorageService* account) {
     if (!account || found == _accounts.end()) return false;
     const Ref<StorageService> held = *found;
     held->Logout();
+    forgetAccountsLaterWork(held.get());
     _accounts.erase(found);
     held->removeStoredSecrets();
     saveAccounts();
@@ -193,6 +202,7 @@ void CloudServiceAccountManager::removeAccountsWithServiceClass(const char* clas
         if (wanted != _accounts[i]->serviceClassName()) continue;
         const Ref<StorageService> held = _accounts[i];
         held->Logout();
+        forgetAccountsLaterWork(held.get());
         _accounts.erase(_accounts.begin() + static_cast<std::ptrdiff_t>(i));
         held->removeStoredSecrets();
     }

@@ -1,11 +1,35 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "platform/foundation/Date.h"
+#include "platform/foundation/RunLoopProbe.h"
 
 namespace tsr {
+
+namespace {
+
+std::atomic<RunLoopTimerObserver*> g_timerObserver{nullptr};
+
+void tellTimerMade(const RunLoop* loop, uint64_t timer) {
+    if (const RunLoopTimerObserver* observer = g_timerObserver.load(std::memory_order_acquire))
+        if (observer->made) observer->made(loop, timer);
+}
+
+void tellTimerGone(const RunLoop* loop, uint64_t timer) {
+    if (const RunLoopTimerObserver* observer = g_timerObserver.load(std::memory_order_acquire))
+        if (observer->gone) observer->gone(loop, timer);
+}
+
+}  // namespace
+
+void SetRunLoopTimerObserverForTesting(RunLoopTimerObserver observer) {
+    // Kept for the process's life: a thread may still be reading the one before.
+    g_timerObserver.store(observer.made || observer.gone ? new RunLoopTimerObserver(observer) : nullptr,
+                          std::memory_order_release);
+}
 
 RunLoop& RunLoop::mainRunLoop() {
     static RunLoop* const loop = new RunLoop();
@@ -33,12 +57,13 @@ uint64_t RunLoop::scheduleTimer(double interval, bool repeats, std::function<voi
     std::lock_guard<std::mutex> guard(m_lock);
     const uint64_t id = m_nextTimer++;
     m_timers.emplace(id, Timer{now + interval, interval, repeats, std::move(block)});
+    tellTimerMade(this, id);
     return id;
 }
 
 void RunLoop::invalidateTimer(uint64_t timer) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_timers.erase(timer);
+    if (m_timers.erase(timer)) tellTimerGone(this, timer);
 }
 
 uint64_t RunLoop::performBlockAfterDelay(double delay, std::function<void()> block, const void* target) {
@@ -48,13 +73,18 @@ uint64_t RunLoop::performBlockAfterDelay(double delay, std::function<void()> blo
     std::lock_guard<std::mutex> guard(m_lock);
     const uint64_t id = m_nextTimer++;
     m_timers.emplace(id, Timer{now + delay, delay, false, std::move(block), target});
+    tellTimerMade(this, id);
     return id;
 }
 
 void RunLoop::cancelPreviousPerformRequests(const void* target) {
     if (!target) return;
     std::lock_guard<std::mutex> guard(m_lock);
-    std::erase_if(m_timers, [target](const auto& entry) { return entry.second.target == target; });
+    std::erase_if(m_timers, [this, target](const auto& entry) {
+        if (entry.second.target != target) return false;
+        tellTimerGone(this, entry.first);
+        return true;
+    });
 }
 
 bool RunLoop::nextTimerDate(double& date) {
@@ -96,6 +126,7 @@ size_t RunLoop::runOnce() {
                 found->second.fireAt = now + found->second.interval;
             } else {
                 m_timers.erase(found);
+                tellTimerGone(this, id);
             }
         }
         block();

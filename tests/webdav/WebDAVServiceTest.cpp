@@ -1,6 +1,10 @@
 // The WebDAV account without a server: its settings, the folder tree built from listings, what the
 // file browser is shown of it, and the completions that keep it up to date.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -227,4 +231,34 @@ TEST(WebDAVService, ATopListingWithoutAHostEndsSayingWhy) {
     EXPECT_EQ(report->listingFailures,
               std::vector<std::string>{"The folder could not be listed: the account names no server."});
     EXPECT_EQ(service->rootFolder(), nullptr);
+}
+
+// Whoever ends an account can wait for what it has in flight: a listing still out on its thread
+// (here at a server that took the connection and says nothing) counts until it ends, and the wait
+// then delivers its answer, so that none reaches the screens shown after the account went (one
+// reached a later test's, once).
+TEST(WebDAVService, AnAccountWaitsForWhatItHasInFlightAndDeliversIt) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    Ref<WebDAVService> service = accountFor("127.0.0.1");
+    service->setPort(ntohs(address.sin_port));
+    service->setUseSSL(false);
+    Ref<ReportTarget> report = make<ReportTarget>();
+    report->attach(service);
+    ASSERT_TRUE(service->loadFilesInBackground(true));
+    EXPECT_FALSE(service->waitForOperations(0.5));
+    EXPECT_EQ(report->lists, 0);
+    // The server goes: the connection it never took is reset, and the listing fails.
+    ::close(listener);
+    EXPECT_TRUE(service->waitForOperations(60));
+    EXPECT_EQ(report->lists, 1);
+    EXPECT_EQ(report->listingFailures.size(), 1u);
+    EXPECT_TRUE(service->waitForOperations(0));
 }

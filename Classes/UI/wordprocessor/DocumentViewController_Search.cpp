@@ -543,12 +543,15 @@ void DocumentViewController::showQuickMessage(const String* text) {
     view()->addSubview(message);
     ZoomLabel* shown = message.get();
     UIView::animateWithDuration(0.2, [shown] { shown->setAlpha(1.0); });
-    Ref<DocumentViewController> keep(this);
+    // The removal keeps no hold on the screen: an editor that goes (its close, or its window's
+    // going) takes the removal with it rather than living on for it.
+    WeakRef<DocumentViewController> screen(this);
     WeakRef<ZoomLabel> weak(message.get());
     RunLoop::mainRunLoop().performBlockAfterDelay(
         kQuickMessageSeconds,
-        [keep, weak] {
-            if (ZoomLabel* still = weak.get(); still && still->superview()) keep->removeQuickMessage(still);
+        [screen, weak] {
+            DocumentViewController* editor = screen.get();
+            if (ZoomLabel* still = weak.get(); editor && still && still->superview()) editor->removeQuickMessage(still);
         },
         this);
 }

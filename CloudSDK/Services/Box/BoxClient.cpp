@@ -105,8 +105,10 @@ void BoxSession::authorize(std::function<void(bool)> done) {
     const bool renewing = m_pAuth->shouldRefreshAccessToken() || m_pAuth->refreshing();
     Ref<BoxSession> self(this);
     m_pAuth->authorizeRequest([self, renewing, done](bool ok) {
+        // Only a refused token needs a sign-in; a renewal that could not reach the server fails
+        // the request with its own cause.
         if (!ok) {
-            self->post(kBoxSignInNeededNotification);
+            if (self->m_pAuth->lastFailure() == 401) self->post(kBoxSignInNeededNotification);
         } else if (renewing) {
             self->post(kBoxTokensRefreshedNotification);
         }
@@ -158,7 +160,8 @@ void BoxClient::sendAuthorized(HTTPRequest request, std::function<void(const HTT
     Ref<BoxClient> self(this);
     m_pSession->authorize([self, request = std::move(request), done = std::move(done), failed](bool ok) mutable {
         if (!ok) {
-            Ref<BoxError> error = make<BoxError>(BoxError::kSignInNeededCode, nullptr);
+            const int32_t why = self->m_pSession->authorization()->lastFailure();
+            Ref<BoxError> error = make<BoxError>(why == 401 ? BoxError::kSignInNeededCode : why, nullptr);
             failed(error.get());
             return;
         }

@@ -126,8 +126,10 @@ void DropboxClient::sendAuthorized(HTTPRequest request, std::function<void(const
         return;
     }
     m_pAuth->authorizeRequest([self, request = std::move(request), done = std::move(done), fail](bool ok) mutable {
+        // A renewal that could not reach the server fails as the request would have, not as a
+        // refused token: the person is told the real cause, and not asked to sign in again.
         if (!ok) {
-            fail(401);
+            fail(self->m_pAuth->lastFailure());
             return;
         }
         const Ref<String> token = self->m_pAuth->accessToken();

@@ -35,6 +35,10 @@ struct ApplicationOverDocuments {
     ~ApplicationOverDocuments() {
         if (RozadeDirudAzaRazuzedi* current = RozadeDirudAzaRazuzedi::shared()) current->setFullScreenOnLoad(true);
         app.host.advance(1);
+        // The application goes with the test, and with it what its screens left waiting (an open
+        // document's auto-save timer), which otherwise fired in whichever later test next turned
+        // the main run loop on the real clock.
+        app.launchWithoutDelegate();
         platformstore::setDocumentsFolder(std::nullopt);
     }
     ApplicationOverDocuments(const ApplicationOverDocuments&) = delete;

@@ -3,9 +3,6 @@
 // buttons, and the "Browse Help" alert when the site cannot be reached.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <cstdio>
 #include <string>
 
 #include "Classes/BuildConfiguration.h"
@@ -14,6 +11,7 @@
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/LoopbackScriptServer.h"
 
 using namespace tsr;
 
@@ -21,25 +19,11 @@ namespace {
 
 class LoopbackHelpSite {
 public:
-    LoopbackHelpSite() {
-        const std::string command =
-            "python3 '" + std::string(TSR_FIXTURES_DIR) + "/app/viewers/help_server.py' --lifetime 60";
-        m_pipe = popen(command.c_str(), "r");
-        if (!m_pipe) return;
-        int port = 0, pid = 0;
-        if (std::fscanf(m_pipe, "%d %d", &port, &pid) == 2) m_port = port, m_pid = pid;
-    }
-    ~LoopbackHelpSite() {
-        if (m_pid > 0) ::kill(m_pid, SIGTERM);
-        if (m_pipe) pclose(m_pipe);
-    }
-    int port() const { return m_port; }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    int port() const { return m_process.port(); }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
 private:
-    FILE* m_pipe = nullptr;
-    int m_port = 0;
-    int m_pid = 0;
+    tsr::testing::LoopbackScriptServer m_process{"app/viewers/help_server.py", ""};
 };
 
 // Turns the run loop until the condition holds or ten seconds have passed.

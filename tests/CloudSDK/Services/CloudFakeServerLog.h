@@ -25,6 +25,7 @@
 #include "platform/net/JSONSerialization.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/LoopbackScriptServer.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tsr::testing {
@@ -133,42 +134,23 @@ inline std::string FakeServerItemId(const std::string& relative, const char* roo
 
 // A fake server of tests/fixtures/cloud (a Python script over HTTPS on loopback, with a test
 // certificate for the names given) in a temporary folder: "tree" the root it serves, "requests.log"
-// its log. It stops when this goes, or by itself once this process is gone (the script watches its
-// parent, which is this process: the shell execs it), or after its lifetime.
+// its log. It stops when this goes, or by itself once this process is gone, or after its lifetime
+// (LoopbackScriptServer).
 class LoopbackFakeServer {
 public:
-    // Long past any test that holds a server: only a test that hangs without ending meets it. A
-    // lifetime shorter than the test once ended a server while a browser test under load still
-    // signed in to it.
-    static constexpr int kLifetimeSeconds = 1800;
     // Empty when the server could start; else why the test cannot run.
     std::string startScript(const std::string& script, const std::string& names, const std::string& arguments) {
         const std::string why = MakeLoopbackCertificate(m_folder, names);
         if (!why.empty()) return why;
         std::filesystem::create_directories(root());
-        const std::string command = "exec " + PythonProgram() + " '" + std::string(TSR_FIXTURES_DIR) + "/cloud/" +
-                                    script + "' --lifetime " + std::to_string(kLifetimeSeconds) + " --parent " +
-                                    std::to_string(getpid()) + " --root '" + root() + "' --log '" +
-                                    m_folder.native("requests.log") + "' --cert '" + m_folder.native("cert.pem") +
-                                    "' --key '" + m_folder.native("key.pem") + "' " + arguments;
-        m_pipe = popen(command.c_str(), "r");
-        if (!m_pipe) return "the server could not be started";
-        int port = 0, pid = 0;
-        if (std::fscanf(m_pipe, "%d %d", &port, &pid) != 2) return "the server did not start";
-        m_port = port;
-        m_pid = pid;
-        return {};
+        return m_process.start("cloud/" + script, "--root '" + root() + "' --log '" + m_folder.native("requests.log") +
+                                                      "' --cert '" + m_folder.native("cert.pem") + "' --key '" +
+                                                      m_folder.native("key.pem") + "' " + arguments);
     }
-    ~LoopbackFakeServer() { stop(); }
     // Ends the server now (a test of what an unreachable server does).
-    void stop() {
-        if (m_pid > 0) ::kill(m_pid, SIGTERM);
-        if (m_pipe) pclose(m_pipe);
-        m_pid = 0;
-        m_pipe = nullptr;
-    }
-    int port() const { return m_port; }
-    int pid() const { return m_pid; }
+    void stop() { m_process.stop(); }
+    int port() const { return m_process.port(); }
+    int pid() const { return m_process.pid(); }
     std::string root() const { return m_folder.native("tree"); }
     std::string certificate() const { return m_folder.native("cert.pem"); }
     const TemporaryFolder& folder() const { return m_folder; }
@@ -193,9 +175,7 @@ public:
 
 private:
     TemporaryFolder m_folder;
-    FILE* m_pipe = nullptr;
-    int m_port = 0;
-    int m_pid = 0;
+    LoopbackScriptServer m_process;
 };
 
 // The browser the sign-in opens its authorisation page in. Following, it loads the page and its

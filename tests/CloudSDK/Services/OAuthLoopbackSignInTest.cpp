@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -14,7 +12,7 @@
 #include "platform/net/HTTPClient.h"
 #include "tests/CloudSDK/Services/CloudAccountFixtures.h"
 #include "tests/support/ExternalTools.h"
-#include "tests/webdav/WebDAVClientProbe.h"
+#include "tests/support/LoopbackScriptServer.h"
 
 using namespace tsr;
 using namespace tsr::testing;
@@ -22,14 +20,10 @@ using namespace tsr::testing;
 namespace {
 
 struct FakeAuthorizationServer {
-    std::unique_ptr<WebDAVTestProcess> process;
+    LoopbackScriptServer process;
     unsigned port = 0;
-    explicit FakeAuthorizationServer(const char* mode) {
-        process = std::make_unique<WebDAVTestProcess>(
-            std::vector<std::string>{PythonProgram(),
-                                     std::string(TSR_FIXTURES_DIR) + "/cloud/screens/fake_oauth_server.py", mode},
-            true);
-        std::sscanf(process->firstLine().c_str(), "PORT %u", &port);
+    explicit FakeAuthorizationServer(const char* mode) : process("cloud/screens/fake_oauth_server.py", mode) {
+        port = unsigned(process.port());
     }
     std::string at(const char* path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 };

@@ -10,6 +10,7 @@
 #include "CloudSDK/Services/CloudErrorOb.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/CloudSortHelper.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "platform/foundation/RunLoop.h"
@@ -389,4 +390,28 @@ TEST(StorageService, AFailedListingLeavesOnlyTheLevelOnTopWhenItCame) {
         EXPECT_EQ(navigation->viewControllers().size(), c.screensAfter);
         EXPECT_FALSE(RunLoop::mainRunLoop().hasPendingWork());
     }
+}
+
+// An account deleted while a failed listing's level waits to be left takes that wait with it:
+// the browser test deleted its accounts within the second and left the wait on the main run loop,
+// where a later test that starts from an empty loop found it.
+TEST(StorageService, ADeletedAccountLeavesNoLevelWaitingToBeLeft) {
+    tsr::testing::CloudServicesScope scope;
+    HeadlessClock clock;
+    RunLoop::mainRunLoop().runUntilIdle();
+    ASSERT_FALSE(RunLoop::mainRunLoop().hasPendingWork()) << "an earlier test left work on the main run loop";
+    CloudServiceAccountManager* accounts = CloudServiceAccountManager::sharedManager();
+    const Ref<StorageService> service = make<StorageService>();
+    accounts->addAccount(service.get());
+    const Ref<UINavigationController> navigation = make<UINavigationController>(make<UIViewController>());
+    navigation->pushViewControllerAnimated(make<UIViewController>(), false);
+    service->setNavigationController(navigation.get());
+    service->popFileListControllerWithDelay();
+    ASSERT_TRUE(RunLoop::mainRunLoop().hasPendingWork());
+    clock.advance(0.5);
+    navigation->popViewControllerAnimated(false);
+    EXPECT_TRUE(accounts->deleteAccount(service.get()));
+    EXPECT_FALSE(RunLoop::mainRunLoop().hasPendingWork());
+    clock.advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }

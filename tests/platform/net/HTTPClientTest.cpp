@@ -1,15 +1,13 @@
 // The HTTP client against a loopback server the test starts (tests/fixtures/net/http_server.py,
-// which stops by itself after two minutes): JSON both ways, a large download to a file with
+// which ends with its test): JSON both ways, a large download to a file with
 // progress, uploads, redirects, a refused sign-in, a time-out, requests side by side, cookies,
 // bounded headers, bodies over the memory cap, TLS refused for a self-signed server unless its
 // certificate is pinned, and a test's host map sending a named host to the loopback server with the
 // certificate still checked for that name.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,35 +25,21 @@
 #include "platform/net/HTTPClient.h"
 #include "platform/net/TestHostMap.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/LoopbackScriptServer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestCertificates.h"
 
 namespace tsr {
 namespace {
 
+// The HTTP client's test server, started with the arguments given (TLS or not).
 class LoopbackHTTPServer {
 public:
-    explicit LoopbackHTTPServer(const std::string& arguments = "") {
-        const std::string command =
-            "python3 '" + std::string(TSR_FIXTURES_DIR) + "/net/http_server.py' --lifetime 120 " + arguments;
-        m_pipe = popen(command.c_str(), "r");
-        if (!m_pipe) return;
-        int port = 0, pid = 0;
-        if (std::fscanf(m_pipe, "%d %d", &port, &pid) == 2) {
-            m_port = port;
-            m_pid = pid;
-        }
-    }
-    ~LoopbackHTTPServer() {
-        if (m_pid > 0) ::kill(m_pid, SIGTERM);
-        if (m_pipe) pclose(m_pipe);
-    }
-    int port() const { return m_port; }
+    explicit LoopbackHTTPServer(const std::string& arguments = "") : m_process("net/http_server.py", arguments) {}
+    int port() const { return m_process.port(); }
 
 private:
-    FILE* m_pipe = nullptr;
-    int m_port = 0;
-    int m_pid = 0;
+    testing::LoopbackScriptServer m_process;
 };
 
 // One request's outcome, the main run loop turned until it arrives (a minute at most).

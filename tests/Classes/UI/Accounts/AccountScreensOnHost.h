@@ -98,6 +98,8 @@ protected:
         app.host.runUntilIdle();
         UIAlertView::takeShownAlerts();
         scope.reset();
+        // The application goes with the test, and what its levels left waiting with it.
+        app.launchWithoutDelegate();
     }
 
     UINavigationController* stack() {

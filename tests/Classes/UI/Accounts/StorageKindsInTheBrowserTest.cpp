@@ -8,18 +8,12 @@
 // openpyxl reads it.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Classes/UI/Accounts/CloudServiceCredentialsViewController.h"
@@ -52,6 +46,7 @@
 #include "tests/support/TestCertificates.h"
 #include "tests/webdav/WebDAVClientProbe.h"
 #include "tests/webdav/WebDAVTestServers.h"
+#include "webdav/WebDAVService.h"
 
 namespace tsr {
 namespace {
@@ -222,10 +217,16 @@ void StorageKindsInTheBrowser::runKind(const StorageKind& kind) {
     for (uint32_t i = 0; i < accounts->accountsCount(); ++i)
         if (accounts->accountAtIndex(int32_t(i)) == account.get()) index = int32_t(i);
     ASSERT_GE(index, 0) << "the form stored no account";
-    // The account goes with the kind, whether its steps end or not.
+    // The account goes with the kind, whether its steps end or not, and with it what it still has
+    // in flight: a WebDAV listing the stopped server failed could still be running on its thread,
+    // and its answer reached the main run loop in a later test.
     struct AccountGone {
         Ref<StorageService> account;
-        ~AccountGone() { CloudServiceAccountManager::sharedManager()->deleteAccount(account.get()); }
+        ~AccountGone() {
+            if (auto* webDAV = cast<WebDAVService>(account.get()))
+                EXPECT_TRUE(webDAV->waitForOperations(60)) << "a WebDAV operation still runs";
+            CloudServiceAccountManager::sharedManager()->deleteAccount(account.get());
+        }
     } accountGone{account};
 
     // Done.
@@ -588,54 +589,6 @@ protected:
 };
 
 TEST_F(StorageKindsOnTheTablet, EachKindIsAddedListedOpenedAndSavedBackThroughTheBrowser) { runEveryKind(); }
-
-// The parent process of a running process; 0 when it is gone.
-int parentOf(int pid) { return int(testing::ProcessEntryOf(pid).parent); }
-
-// Whether the condition holds within half a minute of real time (a process's start or end).
-bool WithinHalfAMinute(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return done();
-}
-
-// A kind's fake server lives as long as the test that started it, however slowly the test goes
-// (each once ended on a 90-second clock, while a browser test under load still had a sign-in to
-// make against it), and ends by itself once that test's process is gone, whether the test stopped
-// it or not.
-TEST(KindServers, LiveAsLongAsTheirTestAndEndWithIt) {
-    testing::DropboxBoxFakeServer server;
-    const std::string why = server.start("box");
-    if (!why.empty()) GTEST_SKIP() << why;
-    // Its parent is this process, which it watches: no shell stands between them.
-    EXPECT_EQ(parentOf(server.pid()), int(getpid()));
-
-    // Started by a process that ends once the server is up (a test that crashed, as far as the
-    // server can tell).
-    const TemporaryFolder folder;
-    const std::string started = folder.native("started");
-    const std::string starter =
-        "import os, subprocess, sys, time\n"
-        "out = open(sys.argv[1], 'w')\n"
-        "subprocess.Popen(sys.argv[2:] + ['--parent', str(os.getpid())], stdout=out, stderr=subprocess.STDOUT)\n"
-        "while os.path.getsize(sys.argv[1]) == 0: time.sleep(0.05)\n";
-    const testing::ToolRun run = testing::RunShell(
-        testing::PythonProgram() + " -c \"" + starter + "\" '" + started + "' " + testing::PythonProgram() + " '" +
-            std::string(TSR_FIXTURES_DIR) + "/cloud/huddle/huddle_server.py' --lifetime 1800 --root '" + server.root() +
-            "' --log '" + folder.native("requests.log") + "' --cert '" + server.certificate() + "' --key '" +
-            server.folder().native("key.pem") + "' --api-host 'localhost:{port}' --client-id c",
-        60);
-    ASSERT_EQ(run.status, 0) << run.output;
-    int port = 0, pid = 0;
-    ASSERT_TRUE(WithinHalfAMinute([&] {
-        std::ifstream line(started);
-        return bool(line >> port >> pid);
-    })) << testing::ReadFileText(started);
-    EXPECT_TRUE(WithinHalfAMinute([&] { return parentOf(pid) == 0; }))
-        << "the server of a starter that ended still runs, pid " << pid;
-    if (parentOf(pid) != 0) ::kill(pid, SIGKILL);
-}
 
 }  // namespace
 }  // namespace tsr

@@ -165,6 +165,8 @@ protected:
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
             std::filesystem::remove_all(entry.path(), ignored);
+        // The application goes with the test, and what its open document left waiting with it.
+        browser.launchWithoutDelegate();
     }
     RootViewController* levelAtTop() {
         UINavigationController* stack = delegate->splitController()

@@ -89,6 +89,8 @@ protected:
         for (auto kind : {DetailViewController::EditorKind::Spreadsheet, DetailViewController::EditorKind::Presentation,
                           DetailViewController::EditorKind::Document})
             DetailViewController::setEditorMaker(kind, nullptr);
+        // The application goes with the test, and what its viewer left waiting with it.
+        app.launchWithoutDelegate();
         platformstore::setDocumentsFolder(std::nullopt);
     }
     RootViewController* topLevel() {

@@ -95,6 +95,8 @@ protected:
         for (auto kind : {DetailViewController::EditorKind::Spreadsheet, DetailViewController::EditorKind::Presentation,
                           DetailViewController::EditorKind::WordProcessor, DetailViewController::EditorKind::Document})
             DetailViewController::setEditorMaker(kind, nullptr);
+        // The application goes with the test, and what its open document left waiting with it.
+        app.launchWithoutDelegate();
     }
     Frames frames() const {
         return {shell->masterNavigationController()->view()->frame(), shell->detailViewController()->view()->frame()};

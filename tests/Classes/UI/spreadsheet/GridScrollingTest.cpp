@@ -96,6 +96,9 @@ TEST(GridScrolling, AutoScrollUpStopsAtTheTop) {
     EXPECT_EQ(h.grid->GetContentOffset().y, 0);
     EXPECT_EQ(h.selection().row, 0);
     h.host.touchUp(1, {200, 10});
+    // The lift shows the edit menu after a moment for the focus: let it, so that its wait is not
+    // left on the main run loop for the tests after.
+    h.host.advance(0.5);
 }
 
 TEST(GridScrolling, NoTickRunsOnAGridThatLeftItsWindow) {

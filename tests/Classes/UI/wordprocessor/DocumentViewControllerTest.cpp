@@ -702,6 +702,21 @@ TEST(WordEditor, ClosingTheEditorDropsAPendingFindAndTheQuickMessage) {
     EXPECT_EQ(begun, 0);
 }
 
+// An editor let go while its quick message shows (its window gone, not closed: what a test
+// leaves, or a relaunch) is freed, and the message's removal goes with it. The removal once held
+// the editor, and with it the document, until it fired, in whatever came next.
+TEST(WordEditor, AnEditorLetGoWithAQuickMessageShowingIsFreedAndLeavesNothingWaiting) {
+    WeakRef<DocumentViewController> editor;
+    {
+        WordEditorOnHost h("python-docx.docx");
+        h.open();
+        h.host.advance(5);
+        h.editor->showQuickMessage(u"Saved"_s.get());
+        editor = WeakRef<DocumentViewController>(h.editor.get());
+    }
+    EXPECT_EQ(editor.get(), nullptr) << "the quick message's removal kept the editor";
+}
+
 TEST(WordEditor, LabelsShowTruncatedZoomAndOneQuickMessageAtATime) {
     WordEditorOnHost h("python-docx.docx");
     h.open();

@@ -3,8 +3,10 @@
 // LibreOffice-made workbook downloaded and saved back (Dropbox with its parent revision, Box as a
 // new version), a new file uploaded, renamed and deleted, a folder made and deleted, the tokens in
 // the key file and none in the settings file (read with plistlib), the accounts made through the
-// account form; for Box also a token run out and renewed, and a renewal refused that signs in again.
-// A Dropbox token the server stops accepting raises the authorisation alert.
+// account form; for Box also a token run out and renewed, a renewal refused that signs in again, and
+// a renewal that cannot reach the server, which does not.
+// A Dropbox token the server stops accepting raises the authorisation alert; a renewal that cannot
+// reach the server does not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -195,6 +197,18 @@ TEST(DropboxWire, AnAccountSignsInListsWorksOnItsFilesAndAlertsWhenItsTokenIsRef
     std::filesystem::remove(server.folder().native("revoked"));
     EXPECT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); }), "listed item /");
     EXPECT_EQ(authorisationAlerts(), 0);
+
+    // The server gone when the token is to be renewed: the renewal cannot reach it, which says
+    // nothing of the token. The listing fails saying the server could not be reached and no alert
+    // asks to try again (the renewal once failed as a refused token: the alert came beside the
+    // listing's own message, which blamed a sign-in).
+    const Ref<Date> soon = Date::withTimeIntervalSinceReferenceDate(Date::currentTimeIntervalSinceReferenceDate() + 30);
+    DropboxSession::sharedSession()->authorization()->setExpirationDate(soon.get());
+    server.stop();
+    const std::string unreachable = wireStep(recorder.get(), [&] { return service->loadFilesInBackground(true); });
+    EXPECT_NE(unreachable.find("could not be listed: the server could not be reached"), std::string::npos)
+        << unreachable;
+    EXPECT_EQ(authorisationAlerts(), 0) << unreachable;
 }
 
 TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsRefused) {
@@ -268,6 +282,14 @@ TEST(BoxWire, AnAccountSignsInListsWorksOnItsFilesAndSignsInAgainWhenARenewalIsR
     wireTokenRunsOut();
     ASSERT_EQ(wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); }), "listed item Root");
     EXPECT_EQ(wireStoredRecordProblems(scope, "Team Box", "BoxV2Service"), "");
+    // The server gone when the token is to be renewed: no sign-in (whose page could not load
+    // either), the listing says the server could not be reached. The renewal once failed as a
+    // refused one, and the account went to sign in again.
+    wireTokenRunsOut();
+    server.stop();
+    const std::string unreachable = wireStep(recorder.get(), [&] { return service->loadFilesInBackground(false); });
+    EXPECT_NE(unreachable.find("could not be listed: the server could not be reached"), std::string::npos)
+        << unreachable;
     StorageService::setAccountList(nullptr);
 }
 
