@@ -51,15 +51,19 @@ TEST(TessaryNamedStyles, ASaveKeepsTheFilesNamedStylesAndFormats) {
 }
 
 // Each cell names its style after a save and a save of the save: a built-in style, one of the
-// file's own, Normal, and the file's own with the cell's italic on top of it.
+// file's own, Normal, and the file's own with the cell's italic on top of it; also where the file
+// gives each named style a revision id in a namespace of its own (which our part does not declare).
 TEST(TessaryNamedStyles, CellsKeepTheirNamedStyle) {
     if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is needed to read the cells' styles";
-    const ToolRun source = ReadCellStyles(StylesFixture("cell-styles.xlsx"));
-    ASSERT_EQ(source.status, 0) << source.output;
-    ASSERT_EQ(source.output,
-              "A1 Headline 1 True False\nA2 Good False False\nA3 Highlight True False\nA4 Normal False False\n"
-              "A5 Highlight True True\n");
-    ExpectSavesReadAsTheFixture("cell-styles.xlsx", ReadCellStyles, source.output);
+    for (const char* fixture : {"cell-styles.xlsx", "cell-styles-revision.xlsx"}) {
+        SCOPED_TRACE(fixture);
+        const ToolRun source = ReadCellStyles(StylesFixture(fixture));
+        ASSERT_EQ(source.status, 0) << source.output;
+        ASSERT_EQ(source.output,
+                  "A1 Headline 1 True False\nA2 Good False False\nA3 Highlight True False\nA4 Normal False False\n"
+                  "A5 Highlight True True\n");
+        ExpectSavesReadAsTheFixture(fixture, ReadCellStyles, source.output);
+    }
 }
 
 // LibreOffice puts each cell of our save under the named style it was in (its names for the

@@ -1,6 +1,7 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_Styles.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -301,6 +302,10 @@ int64_t stylesNumberAttribute(const XMLTag* tag, const char16_t* name, int64_t f
     return value;
 }
 
+// What a cellStyle says of its style beside its name and xf.
+constexpr std::initializer_list<const char16_t*> kStylesCellStyleAttributes = {u"builtinId", u"customBuiltin",
+                                                                               u"hidden", u"iLevel"};
+
 // The attributes of the list that the source has, set on the target.
 void copyStylesAttributes(XMLTag* target, const XMLTag* source, std::initializer_list<const char16_t*> attributes) {
     for (const char16_t* attribute : attributes)
@@ -413,16 +418,19 @@ void KeepFileStyles(const XMLTag* source, XMLTag* target) {
             }
             if (present != names.end()) {
                 replaceStyleXf(styleXfs->GetSubTag(uint32_t(presentXf)), xf.get());
-                copyStylesAttributes(present->second, style, {u"builtinId", u"customBuiltin", u"hidden", u"iLevel"});
+                copyStylesAttributes(present->second, style, kStylesCellStyleAttributes);
                 names.erase(present);
                 continue;
             }
             const uint32_t index = styleXfs->GetSubTagCount();
             styleXfs->AddTag(std::move(xf), true);
-            Ref<XMLTag> named = style->copy();
+            // Only the attributes the part's own namespace gives: another's prefix (a revision
+            // id) is declared on the file's root, not on the new part's.
+            XMLTag* named = appendStylesTag(cellStyles, u"cellStyle");
+            copyStylesAttributes(named, style, {u"name"});
             named->SetAttribute(stylesLiteral(u"xfId").get(), stylesDecimal(index).get());
-            names.emplace(std::u16string(name->view()), named.get());
-            cellStyles->AddTag(std::move(named), true);
+            copyStylesAttributes(named, style, kStylesCellStyleAttributes);
+            names.emplace(std::u16string(name->view()), named);
         }
     }
     for (XMLTag* group : {numFmts, fonts, fills, borders, styleXfs, cellStyles}) setStylesGroupCount(group);
