@@ -109,6 +109,8 @@ bool Worksheet::StyleMatchesFormat(WorkbookStyle* style, int32_t baseType, CellF
     CellFormat* g = style->m_pCellFormat.get();
     if (!g) return false;
     if (g == f) return true;
+    // A style record names one cell style.
+    if (!SameText(g->GetStyleName_(), f->GetStyleName_())) return false;
     // Formats that keep their file's number-format string are written with it, so only an equal
     // string lets two of them share a style.
     if (!SameText(g->GetFileXLSFormat_(), f->GetFileXLSFormat_())) return false;

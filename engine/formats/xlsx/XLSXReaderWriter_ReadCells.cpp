@@ -989,6 +989,10 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     }
     applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCell, column, row}, format);
     SetupCellNumberFormat(state.styles, state.sheet, row, column, styleIndex);
+    if (String* styleName = format->GetStyleName_()) {
+        if (const Ref<Cell> named = state.sheet->GetCell(column, row))
+            named->GetOrCreateFormat()->SetStyleName_(Ref<String>(styleName));
+    }
     if (!fresh || XLSXSharedStyleFormats::hasBorderSide(format) || shared.byStyle.count(styleIndex)) return;
     const Ref<Cell> cell = state.sheet->GetCell(column, row);
     CellFormat* made = cell ? cell->GetFormat() : nullptr;

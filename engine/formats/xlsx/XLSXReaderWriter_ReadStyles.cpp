@@ -66,6 +66,31 @@ Ref<String> xlsxDecodedAttribute(const XMLTag* tag, const Ref<String>& name) {
     return raw ? Ref<String>(XMLHelper::XMLDecode(raw.get())) : nullptr;
 }
 
+// The name of the cell style whose cellStyleXfs entry the xf's xfId names; null for none, and
+// for the Normal style, which every cell not in another is in.
+Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf) {
+    static const Ref<String> xfIdName = String::literal(u"xfId");
+    static const Ref<String> cellStylesName = String::literal(u"cellStyles");
+    static const Ref<String> cellStyleName = String::literal(u"cellStyle");
+    static const Ref<String> nameName = String::literal(u"name");
+    static const Ref<String> builtinIdName = String::literal(u"builtinId");
+    const Ref<String> xfId = xf->GetUnquotedAttributeValue(xfIdName.get());
+    const XMLTag* group = xfId ? xlsxStyleChild(root, cellStylesName) : nullptr;
+    if (!group) return nullptr;
+    const Ref<String> prefix = group->GetNamespace();
+    for (uint32_t i = 0; i < group->GetSubTagCount(); ++i) {
+        const XMLTag* style = group->GetSubTag(i);
+        if (!style->MatchFullName(prefix.get(), cellStyleName.get())) continue;
+        const Ref<String> id = style->GetUnquotedAttributeValue(xfIdName.get());
+        if (!id || id->view() != xfId->view()) continue;
+        const Ref<String> builtin = style->GetUnquotedAttributeValue(builtinIdName.get());
+        const Ref<String> name = xlsxDecodedAttribute(style, nameName);
+        if ((builtin && builtin->view() == u"0") || !name || name->empty() || name->view() == u"Normal") return nullptr;
+        return name;
+    }
+    return nullptr;
+}
+
 XLSXStyles* xlsxPackageStyles(XLSXDocument* document) {
     return document ? cast<XLSXStyles>(document->m_pStyles.get()) : nullptr;
 }
@@ -185,6 +210,8 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
                 format->SetWrap(OpenXMLHelper::GetAttributeBoolean(alignment, names.wrapText.get()));
             }
         }
+        XMLDocument* tree = styles->m_pXMLDocument.get();
+        format->SetStyleName_(xlsxCellStyleName(tree ? tree->GetRootTag() : nullptr, xf));
     }
     cache->m_formats[index] = format;
     return format.get();

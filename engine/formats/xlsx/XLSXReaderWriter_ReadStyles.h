@@ -58,7 +58,8 @@ void GetStyleAttributes(XLSXDocument* document, XLSXStyleCache* cache, uint32_t 
 
 // The format of a style index, built on first use and owned by the cache; null for an index at or
 // past the part's cell-format count. An xf's font, fill, border and alignment count only with
-// their apply flags; its cell style (xfId), protection, indent and rotation are not read.
+// their apply flags; its cell style (xfId) gives the format its style's name, except for the
+// Normal style; protection, indent and rotation are not read.
 CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, uint32_t index);
 
 // b, i and u children read by their val (absent is true; "0", "false" and the like are false, as

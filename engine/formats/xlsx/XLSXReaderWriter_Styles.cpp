@@ -1,6 +1,7 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_Styles.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -178,8 +179,8 @@ bool appendStyleBorder(XMLTag* borders, WorkbookStyle* style) {
     return true;
 }
 
-void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, bool numFmt, bool font, bool fill, bool alignment,
-                   bool border) {
+void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, uint32_t namedXf, bool numFmt, bool font, bool fill,
+                   bool alignment, bool border) {
     CellFormat* f = style->m_pCellFormat.get();
     style->m_uiXFIndex = cellXfs->GetSubTagCount();
     XMLTag* xf = appendStylesTag(cellXfs, u"xf");
@@ -188,7 +189,7 @@ void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, bool numFmt, bool font
     setStylesAttribute(xf, u"fontId", idText(font, style->m_uiFontIndex).get());
     setStylesAttribute(xf, u"fillId", idText(fill, style->m_uiFillIndex).get());
     setStylesAttribute(xf, u"borderId", idText(border, style->m_uiBorderIndex).get());
-    setStylesAttribute(xf, u"xfId", u"0");
+    setStylesAttribute(xf, u"xfId", stylesDecimal(namedXf).get());
     if (numFmt) setStylesAttribute(xf, u"applyNumberFormat", u"1");
     if (font) setStylesAttribute(xf, u"applyFont", u"1");
     if (fill) setStylesAttribute(xf, u"applyFill", u"1");
@@ -206,6 +207,36 @@ void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, bool numFmt, bool font
         if (f->GetWrap()) setStylesAttribute(tag, u"wrapText", u"1");
     }
     if (border) setStylesAttribute(xf, u"applyBorder", u"1");
+}
+
+// The cellStyleXfs index of the format's named style in the new part, 0 (Normal) for none. A name
+// the part does not have yet is added with the format's own look as the style's; the file's own
+// definition, where the file had the style, replaces it later.
+uint32_t namedStyleXf(XMLTag* root, const WorkbookStyle* style) {
+    const String* name = style->m_pCellFormat->GetStyleName_();
+    const Ref<String> text = stylesAttributeText(name);
+    XMLTag* styleXfs = root->FindSubTag(stylesLiteral(u"cellStyleXfs").get(), 0);
+    XMLTag* cellStyles = root->FindSubTag(stylesLiteral(u"cellStyles").get(), 0);
+    if (!text || !styleXfs || !cellStyles) return 0;
+    for (uint32_t i = 0; i < cellStyles->GetSubTagCount(); ++i) {
+        const XMLTag* named = cellStyles->GetSubTag(i);
+        const Ref<String> found = named->GetUnquotedAttributeValue(stylesLiteral(u"name").get());
+        if (found && found->view() == text->view()) {
+            const Ref<String> xfId = named->GetUnquotedAttributeValue(stylesLiteral(u"xfId").get());
+            return xfId ? uint32_t(OpenXMLHelper::NumberFromString(xfId.get())) : 0;
+        }
+    }
+    const uint32_t index = styleXfs->GetSubTagCount();
+    XMLTag* xf = appendStylesTag(styleXfs, u"xf");
+    const auto idText = [](uint32_t id) { return stylesDecimal(id == 0xFFFFFFFFu ? 0 : id); };
+    setStylesAttribute(xf, u"numFmtId", idText(style->m_uiNumFmtIndex).get());
+    setStylesAttribute(xf, u"fontId", idText(style->m_uiFontIndex).get());
+    setStylesAttribute(xf, u"fillId", idText(style->m_uiFillIndex).get());
+    setStylesAttribute(xf, u"borderId", idText(style->m_uiBorderIndex).get());
+    XMLTag* named = appendStylesTag(cellStyles, u"cellStyle");
+    setStylesAttribute(named, u"name", text.get());
+    setStylesAttribute(named, u"xfId", stylesDecimal(index).get());
+    return index;
 }
 
 void setStylesGroupCount(XMLTag* group) {
@@ -271,6 +302,31 @@ int64_t stylesNumberAttribute(const XMLTag* tag, const char16_t* name, int64_t f
     return value;
 }
 
+// What a cellStyle says of its style beside its name and xf.
+constexpr std::initializer_list<const char16_t*> kStylesCellStyleAttributes = {u"builtinId", u"customBuiltin",
+                                                                               u"hidden", u"iLevel"};
+
+// The attributes of the list that the source has, set on the target.
+void copyStylesAttributes(XMLTag* target, const XMLTag* source, std::initializer_list<const char16_t*> attributes) {
+    for (const char16_t* attribute : attributes)
+        if (const Ref<String> value = source->GetUnquotedAttributeValue(stylesLiteral(attribute).get()))
+            target->SetAttribute(stylesLiteral(attribute).get(), value.get());
+}
+
+// The xf a save wrote for a named style, made the file's own (its ids already the new part's).
+void replaceStyleXf(XMLTag* target, const XMLTag* source) {
+    if (!target) return;
+    for (const char16_t* attribute : {u"numFmtId", u"fontId", u"fillId", u"borderId"})
+        target->SetAttribute(stylesLiteral(attribute).get(),
+                             stylesDecimal(stylesNumberAttribute(source, attribute, 0)).get());
+    copyStylesAttributes(
+        target, source,
+        {u"applyNumberFormat", u"applyFont", u"applyFill", u"applyBorder", u"applyAlignment", u"applyProtection"});
+    target->DeleteAllSubTags();
+    for (const XMLTag* child : stylesChildren(source, u"alignment")) appendStylesCopy(target, child);
+    for (const XMLTag* child : stylesChildren(source, u"protection")) appendStylesCopy(target, child);
+}
+
 }  // namespace
 
 void KeepFileStyles(const XMLTag* source, XMLTag* target) {
@@ -315,10 +371,13 @@ void KeepFileStyles(const XMLTag* source, XMLTag* target) {
     XMLTag* styleXfs = target->FindSubTag(stylesLiteral(u"cellStyleXfs").get(), 0);
     XMLTag* cellStyles = target->FindSubTag(stylesLiteral(u"cellStyles").get(), 0);
     if (fonts && fills && borders && styleXfs && cellStyles) {
-        std::unordered_set<std::u16string> names;
+        // The new part's named styles: Normal from the template, and those the model's cells are
+        // in, which the save gave a definition of their first cell's look. The file's own
+        // definition replaces that one.
+        std::unordered_map<std::u16string, XMLTag*> names;
         for (const XMLTag* style : stylesChildren(cellStyles, u"cellStyle"))
             if (const Ref<String> name = style->GetUnquotedAttributeValue(stylesLiteral(u"name").get()))
-                names.insert(std::u16string(name->view()));
+                names.emplace(std::u16string(name->view()), const_cast<XMLTag*>(style));
         const std::vector<const XMLTag*> sourceXfs = stylesChildren(stylesChild(source, u"cellStyleXfs"), u"xf");
         struct Part {
             const char16_t* attribute;
@@ -332,7 +391,10 @@ void KeepFileStyles(const XMLTag* source, XMLTag* target) {
         for (const XMLTag* style : stylesChildren(stylesChild(source, u"cellStyles"), u"cellStyle")) {
             const Ref<String> name = style->GetUnquotedAttributeValue(stylesLiteral(u"name").get());
             const int64_t xfId = stylesNumberAttribute(style, u"xfId", -1);
-            if (!name || names.contains(std::u16string(name->view())) || xfId < 0 || xfId >= int64_t(sourceXfs.size()))
+            if (!name || xfId < 0 || xfId >= int64_t(sourceXfs.size())) continue;
+            const auto present = names.find(std::u16string(name->view()));
+            const int64_t presentXf = present == names.end() ? -1 : stylesNumberAttribute(present->second, u"xfId", -1);
+            if (present != names.end() && (presentXf <= 0 || presentXf >= int64_t(styleXfs->GetSubTagCount())))
                 continue;
             Ref<XMLTag> xf = sourceXfs[size_t(xfId)]->copy();
             bool whole = true;
@@ -354,12 +416,21 @@ void KeepFileStyles(const XMLTag* source, XMLTag* target) {
                 xf->SetAttribute(stylesLiteral(u"numFmtId").get(),
                                  stylesDecimal(mapped == numFmtIds.end() ? 0 : mapped->second).get());
             }
+            if (present != names.end()) {
+                replaceStyleXf(styleXfs->GetSubTag(uint32_t(presentXf)), xf.get());
+                copyStylesAttributes(present->second, style, kStylesCellStyleAttributes);
+                names.erase(present);
+                continue;
+            }
             const uint32_t index = styleXfs->GetSubTagCount();
             styleXfs->AddTag(std::move(xf), true);
-            Ref<XMLTag> named = style->copy();
+            // Only the attributes the part's own namespace gives: another's prefix (a revision
+            // id) is declared on the file's root, not on the new part's.
+            XMLTag* named = appendStylesTag(cellStyles, u"cellStyle");
+            copyStylesAttributes(named, style, {u"name"});
             named->SetAttribute(stylesLiteral(u"xfId").get(), stylesDecimal(index).get());
-            cellStyles->AddTag(std::move(named), true);
-            names.insert(std::u16string(name->view()));
+            copyStylesAttributes(named, style, kStylesCellStyleAttributes);
+            names.emplace(std::u16string(name->view()), named);
         }
     }
     for (XMLTag* group : {numFmts, fonts, fills, borders, styleXfs, cellStyles}) setStylesGroupCount(group);
@@ -388,10 +459,12 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
         const bool alignment =
             f->GetVAlign() != kStylesEngineVAlignBottom || f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap();
         const bool border = appendStyleBorder(borders, style);
-        if (cellXfs && (numFmt || font || fill || alignment || border))
-            appendStyleXf(cellXfs, style, numFmt, font, fill, alignment, border);
+        if (cellXfs && (numFmt || font || fill || alignment || border || f->GetStyleName_()))
+            appendStyleXf(cellXfs, style, namedStyleXf(root, style), numFmt, font, fill, alignment, border);
     }
-    for (XMLTag* group : {numFmts, fonts, fills, borders, cellXfs}) setStylesGroupCount(group);
+    XMLTag* styleXfs = root->FindSubTag(stylesLiteral(u"cellStyleXfs").get(), 0);
+    XMLTag* cellStyles = root->FindSubTag(stylesLiteral(u"cellStyles").get(), 0);
+    for (XMLTag* group : {numFmts, fonts, fills, borders, cellXfs, styleXfs, cellStyles}) setStylesGroupCount(group);
 }
 
 }  // namespace tsr::XLSXReaderWriter

@@ -162,6 +162,13 @@ public:
     int32_t GetMergeRows() const { return m_MergeRows; }
     void SetMergeRows(int32_t v) { m_MergeRows = v; }
 
+    // The named cell style the format was given in its file ("Heading 1", a style of the file's
+    // own), null for the Normal style. The format's own settings are its whole look; the name is
+    // kept so that a save names the style again and another program's style gallery still finds
+    // the cell in it. An edited copy keeps it: the edit lies on top of the style.
+    String* GetStyleName_() const { return m_psStyleName_.get(); }
+    void SetStyleName_(Ref<String> name) { m_psStyleName_ = std::move(name); }
+
     // The pending number-format string of a binary workbook (the format takes it over).
     String* GetXLSFormat_() const { return m_psXLSFormat_.get(); }
     void SetXLSFormat_(Ref<String> format) {
@@ -280,6 +287,7 @@ private:
     bool m_Locked = false;
     int32_t m_MergeCols = 0;
     int32_t m_MergeRows = 0;
+    Ref<String> m_psStyleName_;
     Ref<String> m_psXLSFormat_;
     Ref<String> m_psParsedXLSFormat_;
     // Whether m_psParsedXLSFormat_ is shown through the TEXT function's renderer.

@@ -307,3 +307,26 @@ TEST_F(WorkSheetAsUsed, TheBarsAndTheGridFillTheScreenBelowTheNavigationBar) {
         on.editor->dismissExistingPopovers();
     }
 }
+
+// A workbook whose cells are in named styles (tests/fixtures/spreadsheet/styles/cell-styles.xlsx,
+// openpyxl's), a text typed into another cell and one styled cell made italic, saved: every cell
+// still names its style as openpyxl reads it, the italic one with its change on top, the typed one
+// in Normal.
+TEST_F(WorkSheetAsUsed, CellsKeepTheirNamedStylesThroughAnEditAndASave) {
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    SheetDocumentOnHost on;
+    std::filesystem::copy_file(FixturePath("spreadsheet/styles/cell-styles.xlsx"), on.folder.native("styles.xlsx"));
+    on.open("styles.xlsx");
+    on.enter(0, 1, u"typed");
+    on.select(1, 0, 1, 1);
+    on.menuEntry(kFormatMenu, "Italic");
+    EXPECT_TRUE(on.worksheet()->GetCellItalic(0, 1));
+    on.menuEntry(0, "Save");
+    const ToolRun saved = RunPythonChecker("'" + FixturePath("spreadsheet/styles/read_cell_styles.py") + "' '" +
+                                           on.item->filename()->toUTF8() + "'");
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    EXPECT_EQ(saved.output,
+              "A1 Headline 1 True False\nB1 Normal False False\nA2 Good False True\nA3 Highlight True False\n"
+              "A4 Normal False False\nA5 Highlight True True\n");
+    on.editor->dismissExistingPopovers();
+}
