@@ -1109,16 +1109,31 @@ TEST(TessaryWordPages, AParagraphStylesHiddenTextStaysHidden) {
 // below the first line. The style's and the shown mark's paragraphs each left an empty line in the
 // .docx, all three in LibreOffice's .doc, so "After" stood 48 and 73 points too low. Nor does an
 // empty paragraph whose style hides its mark, nor a hidden paragraph's own space before
-// (styled_hidden_marks: 12 words); the empty paragraph left a line (22 points) and the space
-// before stood (26 points more).
+// (styled_hidden_marks: 12 words, and LibreOffice's .doc of it, whose mark character's properties
+// the style hides); the empty paragraph left a line (22 points) and the space before stood (26
+// points more), and in the .doc the empty line stayed until the mark's formatting was kept.
 TEST(TessaryWordPages, AParagraphOfHiddenTextTakesNoLine) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     const std::pair<const char*, size_t> fixtures[] = {{"wordpages/hidden_paragraphs.docx", 6},
                                                        {"wordpages/hidden_paragraphs.doc", 6},
-                                                       {"wordpages/styled_hidden_marks.docx", 12}};
+                                                       {"wordpages/styled_hidden_marks.docx", 12},
+                                                       {"wordpages/styled_hidden_marks.doc", 12}};
     for (const auto& [fixture, words] : fixtures) {
         SCOPED_TRACE(fixture);
         expectLibreOfficesWordsInPlace(fixture, words);
+    }
+}
+
+// An empty paragraph's line is as tall as its mark's face and size make it (tests/fixtures/
+// wordpages/NOTE, empty_marks: a 28-point and a 5-point mark, an empty paragraph of a 24-point
+// style, and a 28-point mark in the footer): LibreOffice's 18 words where it sets them. Set in the
+// default face, each empty line stood 11 points tall, the words below the large marks up to 40
+// points too high and the footer's first line 20 too low.
+TEST(TessaryWordPages, AnEmptyParagraphIsAsTallAsItsMark) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/empty_marks.docx", "wordpages/empty_marks.doc"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 18);
     }
 }
 

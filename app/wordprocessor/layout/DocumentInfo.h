@@ -295,6 +295,9 @@ public:
                                                                  bool checkSpelling,
                                                                  ParagraphStyleApplierList& appliers);
     void AddCharacterStyleAttributesFromTextRun(CharacterStyle* style, MutableAttributedString* string, NSRange range);
+    // The font of a paragraph mark that follows nothing shown: its own mark's, as the file gave
+    // it, else the default face.
+    void addParagraphMarkFont(MutableAttributedString* string, Paragraph1* paragraph, NSRange range);
     // The style's font, and its font and colour as the attributes a text run's characters take.
     text::TextFont* StyledFont(CharacterStyle* style);
     Ref<MutableDictionary> CharacterStyleAttributes(CharacterStyle* style);

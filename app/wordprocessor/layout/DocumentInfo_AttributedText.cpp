@@ -204,6 +204,12 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
     string->addAttributes(CharacterStyleAttributes(style).get(), range);
 }
 
+void DocumentInfo::addParagraphMarkFont(MutableAttributedString* string, Paragraph1* paragraph, NSRange range) {
+    CharacterStyle* mark = paragraph ? paragraph->m_markStyle.get() : nullptr;
+    if (!mark || range.length == 0) return AddCharacterStyleAttributesFromTextRun(nullptr, string, range);
+    AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(StyledFont(mark)));
+}
+
 size_t DocumentInfo::StyledFontKeyHash::operator()(const StyledFontLookup& key) const {
     // Every text run of a layout asks, and the library's hashes of the family and the size were
     // two byte-wise passes: the family is mixed four units at a time instead. Sizes that compare
@@ -525,8 +531,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         if (!stop && paragraphEnd == e && i + 1 == count && paragraph->m_bHasEndMarker) {
             const uint32_t at = string->length();
             appendText(string, u"\r");
-            // A mark after nothing shown has no character before it to take its font from.
-            if (at == 0) AddCharacterStyleAttributesFromTextRun(nullptr, string, NSMakeRange(at, 1));
+            // A mark after nothing shown has no character before it to take its font from: it
+            // takes its own, as the file gave it, else the default face.
+            if (at == 0) addParagraphMarkFont(string, paragraph, NSMakeRange(at, 1));
         }
         o += length;
         if (stop) break;
@@ -546,7 +553,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     if (count == 0) {
         const uint32_t at = string->length();
         appendText(string, u"\r");
-        AddCharacterStyleAttributesFromTextRun(nullptr, string, NSMakeRange(at, 1));
+        addParagraphMarkFont(string, paragraph, NSMakeRange(at, 1));
     }
     if (applied) {
         Ref<ParagraphStyleApplier> applier = make<ParagraphStyleApplier>();

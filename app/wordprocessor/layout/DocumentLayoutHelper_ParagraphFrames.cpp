@@ -66,7 +66,9 @@ float paragraphBottomMarginPoints(Paragraph1* paragraph) {
 // caret still has its offsets.
 bool paragraphIsWhollyHidden(Paragraph1* paragraph) {
     uint32_t hidden = 0;
-    return paragraph && paragraph->HoldsOnlyHiddenText(&hidden) && hidden > 0;
+    if (!paragraph || !paragraph->HoldsOnlyHiddenText(&hidden)) return false;
+    bool hiddenMark = false;
+    return hidden > 0 || (paragraph->m_markStyle && paragraph->m_markStyle->GetHidden(&hiddenMark) && hiddenMark);
 }
 
 // Whether the paragraph is the first of a table's cell or stands right after a table.
@@ -230,6 +232,12 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
     const CTLine* last = CTFrameGetLines(textFrame).back().get();
     const std::vector<Ref<CTRun>>& runs = CTLineGetGlyphRuns(last);
     const Dictionary* attributes = runs.empty() ? nullptr : CTRunGetAttributes(runs.front().get());
+    // An empty line has no run: its paragraph style is in the string where the line starts, and
+    // its room below counts as a line of text's does.
+    if (const AttributedString* string = runs.empty() ? textFrame->layoutString() : nullptr) {
+        const int64_t at = CTLineGetStringRange(last).location;
+        if (at >= 0 && uint64_t(at) < string->length()) attributes = string->attributesAtIndex(uint32_t(at), nullptr);
+    }
     if (auto* style =
             attributes ? cast<CTParagraphStyle>(attributes->objectForKey(kCTParagraphStyleAttributeName())) : nullptr;
         style && style->lineHeightMultiple > 1) {

@@ -242,6 +242,7 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
             container = newCellIn(row);
         }
     }
+    Paragraph1* ended = cursor->m_pParagraph;
     if (cursor->m_pParagraph) {
         cursor->m_pParagraph->m_bHasEndMarker = true;
         // The walk adds nothing to a paragraph after its mark. Its DOC length is taken now, while
@@ -252,9 +253,20 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
     } else if (fresh) {
         fresh->m_bHasEndMarker = true;
         SetupParagraph(fresh, document, pap, state);
+        ended = fresh;
     } else if (auto* holder = cast<DocumentObjectContainer1>(container)) {
         Paragraph1* empty = holder->NewParagraphEx(0xFFFFFFFFu, true);
         SetupParagraph(empty, document, pap, state);
+        ended = empty;
+    }
+    // A paragraph of which nothing shows is as tall as its mark's face makes its line, and a mark
+    // its character properties hide (its own or its paragraph style's) leaves it out, as
+    // LibreOffice sets it: the mark character's formatting is kept for the layout.
+    if (ended && style && ended->HoldsOnlyHiddenText()) {
+        Ref<CharacterStyle> kept = make<CharacterStyle>();
+        style->setContent(kept.get());
+        kept->SetOwner_(nullptr);
+        ended->m_markStyle = std::move(kept);
     }
     cursor->m_pParagraph = nullptr;
     cursor->m_pObject = nullptr;

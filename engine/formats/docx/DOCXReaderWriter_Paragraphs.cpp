@@ -411,6 +411,24 @@ void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docx
             setupRevisionObjects(target, revision, docxParagraph, style, bits, context);
         }
     }
+    // A paragraph of which nothing shows is as tall as its mark's face makes its line (LibreOffice
+    // sets it so): the mark's own run properties over its paragraph style's, resolved as a run's.
+    if (paragraph->HoldsOnlyHiddenText()) {
+        DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+        Ref<DOCXRun> mark = make<DOCXRun>(docxParagraph);
+        mark->m_pRunProperties = make<DOCXRunProperties>();
+        mark->m_pRunProperties->m_pXMLPropertiesTag = properties ? properties->m_pXMLRunPropsTag : nullptr;
+        mark->m_pRunProperties->Setup_(false);
+        Ref<TextRun> scratch = make<TextRun>();
+        SetupTextRunStyleFromDOCXRun(scratch.get(), mark.get(), style, bits, context);
+        if (CharacterStyle* resolved = scratch->GetCharacterStyle()) {
+            Ref<CharacterStyle> kept = make<CharacterStyle>();
+            resolved->setContent(kept.get());
+            kept->SetOwner_(nullptr);
+            kept->SetParentInfo(nullptr);
+            paragraph->m_markStyle = std::move(kept);
+        }
+    }
     paragraph->DoClearCache();
 }
 

@@ -75,14 +75,14 @@ Ref<Data> DocData::ConvertToDocumentNSData() {
         if (auto* node = dynamic_cast<BaseChildObject1*>(m_data->objectAtIndex(i))) objects.push_back(node);
     try {
         DocSerializeHelper sizing(false, 0);
-        sizing.m_uiLayout = DocSerializeHelper::kStyleNamesLayout;
+        sizing.m_uiLayout = DocSerializeHelper::kMarkStyleLayout;
         uint64_t total = 8;
         for (BaseChildObject1* node : objects) total += 1 + uint64_t(node->GetLength(&sizing));
         if (m_bAddParagraphTerminator) ++total;
         if (total > 0xFFFFFFFFu) return nullptr;
         std::vector<uint8_t> bytes(total);
         DocSerializeHelper context(false, uint32_t(total));
-        context.m_uiLayout = DocSerializeHelper::kStyleNamesLayout;
+        context.m_uiLayout = DocSerializeHelper::kMarkStyleLayout;
         uint32_t offset = 0;
         // The first field, once reserved and written 0, says the layout of the records.
         context.WriteUInt16(bytes.data(), offset, context.m_uiLayout);
@@ -111,10 +111,11 @@ Ref<DocData> DocData::ConvertFromDocumentNSData(Document1* document, const Data*
     };
     try {
         uint32_t offset = 0;
-        // Any other value than the layout with style names reads as the data of before it, whose
-        // field was reserved and never checked.
-        if (context.ReadUInt16(bytes, offset) == DocSerializeHelper::kStyleNamesLayout)
-            context.m_uiLayout = DocSerializeHelper::kStyleNamesLayout;
+        // Any other value than the layouts with style names reads as the data of before them,
+        // whose field was reserved and never checked.
+        if (const uint16_t layout = context.ReadUInt16(bytes, offset);
+            layout == DocSerializeHelper::kStyleNamesLayout || layout == DocSerializeHelper::kMarkStyleLayout)
+            context.m_uiLayout = layout;
         Ref<DocData> content = make<DocData>(document, context.ReadUInt16(bytes, offset));
         const uint32_t count = context.ReadUInt32(bytes, offset);
         for (uint32_t i = 0; i < count; ++i) {

@@ -34,6 +34,9 @@ public:
     // followed by the name and kind of the named style they are in; clipboard data says which
     // layout it holds, every other record is of layout 0.
     static constexpr uint16_t kStyleNamesLayout = 1;
+    // From kMarkStyleLayout a paragraph's record ends with its mark's character style, when it
+    // keeps one (a flag, then the style and its named style as a run's).
+    static constexpr uint16_t kMarkStyleLayout = 2;
     uint16_t m_uiLayout = 0;
     // Reading: the style of that name and kind (NamedStyle::Kind) of the document the records are
     // read for; none leaves the style read without a named style.

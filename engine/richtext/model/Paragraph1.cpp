@@ -466,6 +466,7 @@ void Paragraph1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     if (!paragraph) return;
     paragraph->m_style = ownedCopyOfStyle(m_style.get(), paragraph);
     paragraph->m_bHasEndMarker = m_bHasEndMarker;
+    paragraph->m_markStyle = m_markStyle;
 }
 
 Ref<BaseChildObject1> Paragraph1::newPlaceholderImpl() { return make<Paragraph1Placeholder>(); }

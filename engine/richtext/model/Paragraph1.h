@@ -163,6 +163,11 @@ public:
 
     Ref<ParagraphStyle1> m_style;
     bool m_bHasEndMarker;
+    // The character formatting of the mark as the file resolves it (its own over the paragraph
+    // style's and the defaults'), kept where nothing of the paragraph shows: such a line is as
+    // tall as its mark's face and size make it. Never changed once set, so copies share it; none
+    // where the file gave none, and the line takes the default face.
+    Ref<CharacterStyle> m_markStyle;
 };
 
 class Paragraph1Placeholder : public DocumentObject1 {

@@ -154,6 +154,11 @@ bool recordsStyleNames(const DocSerializeHelper* context) {
     return context->m_uiLayout >= DocSerializeHelper::kStyleNamesLayout;
 }
 
+// Layouts from kMarkStyleLayout end a paragraph's record with its mark's character style.
+bool recordsMarkStyle(const DocSerializeHelper* context) {
+    return context->m_uiLayout >= DocSerializeHelper::kMarkStyleLayout;
+}
+
 }  // namespace
 
 uint32_t TextRunBase::GetLength(DocSerializeHelper* context) {
@@ -188,8 +193,12 @@ void TextRunBase::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelp
 // --- Paragraph1
 
 uint32_t Paragraph1::GetLength(DocSerializeHelper* context) {
+    const bool markStyle = recordsMarkStyle(context);
     return BaseChildObject1::GetLength(context) + 1 + (m_style ? m_style->GetLength(context) : 0) +
-           (m_style && recordsStyleNames(context) ? context->StyleNameLength(m_style.get()) : 0) + 1;
+           (m_style && recordsStyleNames(context) ? context->StyleNameLength(m_style.get()) : 0) + 1 +
+           (markStyle ? 1 : 0) +
+           (markStyle && m_markStyle ? m_markStyle->GetLength(context) + context->StyleNameLength(m_markStyle.get())
+                                     : 0);
 }
 
 void Paragraph1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -198,6 +207,11 @@ void Paragraph1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* co
     if (m_style) m_style->Write(buffer, offset, context);
     if (m_style && recordsStyleNames(context)) context->WriteStyleName(buffer, offset, m_style.get());
     context->WriteFlag(buffer, offset, m_bHasEndMarker);
+    if (!recordsMarkStyle(context)) return;
+    context->WriteFlag(buffer, offset, m_markStyle != nullptr);
+    if (!m_markStyle) return;
+    m_markStyle->Write(buffer, offset, context);
+    context->WriteStyleName(buffer, offset, m_markStyle.get());
 }
 
 void Paragraph1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -209,6 +223,12 @@ void Paragraph1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelpe
     }
     // Not attached yet: nothing above it counts this paragraph's mark.
     m_bHasEndMarker = context->ReadFlag(buffer, offset);
+    if (recordsMarkStyle(context) && context->ReadFlag(buffer, offset)) {
+        Ref<CharacterStyle> mark = make<CharacterStyle>();
+        mark->Read(buffer, offset, context);
+        context->ReadStyleName(buffer, offset, mark.get());
+        m_markStyle = std::move(mark);
+    }
     ClearCache();
 }
 

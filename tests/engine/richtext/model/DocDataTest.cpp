@@ -370,12 +370,12 @@ Ref<DocData> mixedDocData() {
 
 TEST(DocData, DocumentDataRoundTripsAndWritesTheSameBytesAgain) {
     EXPECT_EQ(bytesOfData(make<DocData>(nullptr, 2)->ConvertToDocumentNSData().get()),
-              (std::vector<uint8_t>{1, 0, 2, 0, 0, 0, 0, 0}));
+              (std::vector<uint8_t>{2, 0, 2, 0, 0, 0, 0, 0}));
 
     Ref<Data> data = mixedDocData()->ConvertToNSData(true);
     ASSERT_NE(data, nullptr);
     std::vector<uint8_t> bytes = bytesOfData(data.get());
-    EXPECT_EQ(bytes[0], DocSerializeHelper::kStyleNamesLayout);  // the layout, once reserved
+    EXPECT_EQ(bytes[0], DocSerializeHelper::kMarkStyleLayout);  // the layout, once reserved
     bytes[2] = 1;
     Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, dataOf(bytes).get());
     ASSERT_NE(back, nullptr);
@@ -397,6 +397,71 @@ TEST(DocData, DocumentDataRoundTripsAndWritesTheSameBytesAgain) {
     back->m_iType = 0;
     std::vector<uint8_t> again = bytesOfData(back->ConvertToDocumentNSData().get());
     EXPECT_EQ(again, bytesOfData(data.get()));
+}
+
+// An empty paragraph's mark keeps its character style through document data, which the line's
+// height comes from; data of the layout before it (style names alone) reads its paragraphs as
+// before, with no mark style, and so does data whose paragraph keeps none.
+TEST(DocData, AParagraphsMarkStyleGoesWithItsRecord) {
+    auto marked = make<Paragraph1>(true);
+    auto mark = make<CharacterStyle>();
+    mark->SetFontName_(String::literal(u"Serif").get());
+    mark->SetFontSize_(28.0, 1.0);
+    marked->m_markStyle = mark;
+    auto plain = docDataParagraph(u"plain");
+    const auto dataOfLayout = [&](uint16_t layout) {
+        DocSerializeHelper sizing(false, 0);
+        sizing.m_uiLayout = layout;
+        const uint32_t length = 8 + 2 + marked->GetLength(&sizing) + plain->GetLength(&sizing);
+        std::vector<uint8_t> bytes(length);
+        DocSerializeHelper writing(false, length);
+        writing.m_uiLayout = layout;
+        uint32_t offset = 0;
+        writing.WriteUInt16(bytes.data(), offset, layout);
+        writing.WriteUInt16(bytes.data(), offset, DocData::kRangeType);
+        writing.WriteUInt32(bytes.data(), offset, 2);
+        for (Paragraph1* paragraph : {marked.get(), plain.get()}) {
+            writing.WriteUInt8(bytes.data(), offset, 0);
+            paragraph->Write(bytes.data(), offset, &writing);
+        }
+        EXPECT_EQ(offset, length);
+        return dataOf(bytes);
+    };
+    auto data = make<DocData>(nullptr, DocData::kRangeType);
+    data->AddDataObject(marked.get());
+    data->AddDataObject(plain.get());
+    const Ref<Data> current = data->ConvertToNSData(true);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(bytesOfData(current.get()), bytesOfData(dataOfLayout(DocSerializeHelper::kMarkStyleLayout).get()));
+    const struct {
+        const char* name;
+        Ref<Data> bytes;
+        bool keepsMark;
+    } cases[] = {{"current", current, true},
+                 {"style names alone", dataOfLayout(DocSerializeHelper::kStyleNamesLayout), false},
+                 {"reserved 0", dataOfLayout(0), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, c.bytes.get());
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->GetData()->count(), 2u);
+        auto* first = dynamic_cast<Paragraph1*>(back->GetData()->objectAtIndex(0));
+        auto* second = dynamic_cast<Paragraph1*>(back->GetData()->objectAtIndex(1));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(textOfRun(second, 0), u"plain");
+        EXPECT_EQ(second->m_markStyle, nullptr);
+        if (!c.keepsMark) {
+            EXPECT_EQ(first->m_markStyle, nullptr);
+            continue;
+        }
+        ASSERT_NE(first->m_markStyle, nullptr);
+        double size = 0;
+        EXPECT_TRUE(first->m_markStyle->GetFontSize(&size));
+        EXPECT_EQ(size, 28.0);
+        ASSERT_NE(first->m_markStyle->GetFontName_(), nullptr);
+        EXPECT_EQ(first->m_markStyle->GetFontName_()->view(), u"Serif");
+    }
 }
 
 namespace {
