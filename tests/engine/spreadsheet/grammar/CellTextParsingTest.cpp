@@ -277,13 +277,34 @@ TEST_F(CellTextTest, ReferencesRangesAndSheetNames) {
 }
 
 // Each corner of a range keeps its own column, row and "$" marks, on this sheet or another.
+// A formula of one range argument and the range it must parse to.
+struct RangeCase {
+    const char16_t* text;
+    int32_t column1, row1, column2, row2;
+    bool columnFixed1, rowFixed1, columnFixed2, rowFixed2;
+    Worksheet* target;
+    bool valid = true;
+};
+
+void ExpectRangeParsesAs(Node* call, const RangeCase& c) {
+    ASSERT_TRUE(call && call->GetArgumentCount() == 1) << tsr::testing::U8(c.text);
+    auto* range = cast<CellRange>(call->GetArgument(0));
+    ASSERT_TRUE(range) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetValid(), c.valid) << tsr::testing::U8(c.text);
+    if (!c.valid) return;
+    EXPECT_EQ(range->GetCol(), c.column1) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetRow(), c.row1) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetCol2(), c.column2) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetRow2(), c.row2) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetColFixed(), c.columnFixed1) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetRowFixed(), c.rowFixed1) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetColFixed2(), c.columnFixed2) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetRowFixed2(), c.rowFixed2) << tsr::testing::U8(c.text);
+    EXPECT_EQ(range->GetRefWorksheet(), c.target) << tsr::testing::U8(c.text);
+}
+
 TEST_F(CellTextTest, RangeCornersKeepTheirOwnPlacesAndFixedMarks) {
-    struct Case {
-        const char16_t* text;
-        int32_t column1, row1, column2, row2;
-        bool columnFixed1, rowFixed1, columnFixed2, rowFixed2;
-        Worksheet* target;
-    } cases[] = {
+    const RangeCase cases[] = {
         {u"=SUM(A1:B2)", 0, 0, 1, 1, false, false, false, false, sheet},
         {u"=SUM($A1:B$2)", 0, 0, 1, 1, true, false, false, true, sheet},
         {u"=SUM(c3:$d$40)", 2, 2, 3, 39, false, false, true, true, sheet},
@@ -291,22 +312,7 @@ TEST_F(CellTextTest, RangeCornersKeepTheirOwnPlacesAndFixedMarks) {
         {u"=SUM(Data!$C$3:D4)", 2, 2, 3, 3, true, true, false, false, data},
         {u"=SUM('It''s here'!XFD1:$A$1048576)", 16383, 0, 0, 1048575, false, false, true, true, quoted},
     };
-    for (const Case& c : cases) {
-        Node* call = Formula(c.text);
-        ASSERT_TRUE(call && call->GetArgumentCount() == 1) << tsr::testing::U8(c.text);
-        auto* range = cast<CellRange>(call->GetArgument(0));
-        ASSERT_TRUE(range) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetCol(), c.column1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRow(), c.row1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetCol2(), c.column2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRow2(), c.row2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetColFixed(), c.columnFixed1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRowFixed(), c.rowFixed1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetColFixed2(), c.columnFixed2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRowFixed2(), c.rowFixed2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRefWorksheet(), c.target) << tsr::testing::U8(c.text);
-        EXPECT_TRUE(range->GetValid()) << tsr::testing::U8(c.text);
-    }
+    for (const RangeCase& c : cases) ExpectRangeParsesAs(Formula(c.text), c);
 }
 
 TEST_F(CellTextTest, ReferencesPastTheSheetOrToUnknownSheetsAreInvalid) {
@@ -450,13 +456,7 @@ TEST_F(CellTextTest, EmptyArgumentsAreMissingInTheirPlaces) {
 // Whole columns take every row of the sheet and whole rows every column, the sheet's own part
 // fixed so that no copy moves it; an unknown sheet or a column past the sheet is invalid.
 TEST_F(CellTextTest, WholeColumnsAndRows) {
-    struct Case {
-        const char16_t* text;
-        int32_t column1, row1, column2, row2;
-        bool columnFixed1, rowFixed1, columnFixed2, rowFixed2;
-        Worksheet* target;
-        bool valid;
-    } cases[] = {
+    const RangeCase cases[] = {
         {u"=SUM(A:A)", 0, 0, 0, 1048575, false, true, false, true, sheet, true},
         {u"=SUM($B:C)", 1, 0, 2, 1048575, true, true, false, true, sheet, true},
         {u"=SUM(3:3)", 0, 2, 16383, 2, true, false, true, false, sheet, true},
@@ -467,23 +467,7 @@ TEST_F(CellTextTest, WholeColumnsAndRows) {
         {u"=SUM(1:1048577)", 0, 0, 16383, 1048576, true, false, true, false, sheet, false},
         {u"=SUM(Nowhere!A:A)", 0, 0, 0, 1048575, false, true, false, true, nullptr, false},
     };
-    for (const Case& c : cases) {
-        Node* call = Formula(c.text);
-        ASSERT_TRUE(call && call->GetArgumentCount() == 1) << tsr::testing::U8(c.text);
-        auto* range = cast<CellRange>(call->GetArgument(0));
-        ASSERT_TRUE(range) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetValid(), c.valid) << tsr::testing::U8(c.text);
-        if (!c.valid) continue;
-        EXPECT_EQ(range->GetCol(), c.column1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRow(), c.row1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetCol2(), c.column2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRow2(), c.row2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetColFixed(), c.columnFixed1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRowFixed(), c.rowFixed1) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetColFixed2(), c.columnFixed2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRowFixed2(), c.rowFixed2) << tsr::testing::U8(c.text);
-        EXPECT_EQ(range->GetRefWorksheet(), c.target) << tsr::testing::U8(c.text);
-    }
+    for (const RangeCase& c : cases) ExpectRangeParsesAs(Formula(c.text), c);
 }
 
 TEST_F(CellTextTest, HostileTextsStayBounded) {
