@@ -22,15 +22,8 @@ constexpr uint64_t kDependencyIndexPointsPerRange = 64;
 // Functions whose answer depends on more than the cells their arguments name: the clock, chance,
 // and references built from text or offsets.
 bool isUntraceableFunctionForIndex(int32_t function) {
-    static const std::unordered_set<int32_t> untraceable = [] {
-        std::unordered_set<int32_t> ids;
-        for (const char16_t* name :
-             {u"NOW", u"TODAY", u"RAND", u"RANDBETWEEN", u"INDIRECT", u"OFFSET", u"CELL", u"INFO"}) {
-            int32_t id = -1;
-            if (WorkbookHelper::IsFunctionName(String::literal(name).get(), &id)) ids.insert(id);
-        }
-        return ids;
-    }();
+    static const std::unordered_set<int32_t> untraceable = WorkbookHelper::FunctionIdsNamed(
+        {u"NOW", u"TODAY", u"RAND", u"RANDBETWEEN", u"INDIRECT", u"OFFSET", u"CELL", u"INFO"});
     return untraceable.count(function) != 0;
 }
 

@@ -3,6 +3,8 @@
 // logical and error values, value rendering through an optional format, the evaluation stack, and
 // the removal of the symbols that typed numbers may carry.
 #include <cstdint>
+#include <initializer_list>
+#include <unordered_set>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
@@ -78,6 +80,9 @@ bool IsUnaryOperatorString(std::u16string_view text, int32_t* code);
 // Ignoring case: the functions the formula node computes itself, then the registry (names that
 // are registered without an implementation count). The out id may be null.
 bool IsFunctionName(const String* name, int32_t* function);
+// The ids of the named functions, as IsFunctionName finds them; a name it does not know is left
+// out. For the fixed lists of functions that some rule singles out.
+std::unordered_set<int32_t> FunctionIdsNamed(std::initializer_list<const char16_t*> names);
 // A reference or range from parsed column letters and row digits. A sheet name that is not empty
 // names the referred sheet; one that names no sheet, letters or digits past the sheet's size, or
 // no sheet at all make the value invalid ("#REF!").

@@ -57,4 +57,13 @@ bool IsFunctionName(const String* name, int32_t* function) {
     return true;
 }
 
+std::unordered_set<int32_t> FunctionIdsNamed(std::initializer_list<const char16_t*> names) {
+    std::unordered_set<int32_t> ids;
+    for (const char16_t* name : names) {
+        int32_t id = -1;
+        if (IsFunctionName(String::literal(name).get(), &id)) ids.insert(id);
+    }
+    return ids;
+}
+
 }  // namespace tsr::WorkbookHelper

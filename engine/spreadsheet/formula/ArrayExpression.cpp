@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <unordered_set>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellArray.h"
@@ -14,7 +14,6 @@
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
-#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/functions/LookupFunctions.h"
 #include "engine/spreadsheet/functions/MathKernels.h"
@@ -89,21 +88,14 @@ bool IsArrayFunction(const Node* node) {
 // argument (SUM, INDEX, MATCH, COUNTIF) reads the range itself and is not among them.
 bool IsFunctionOfOneValue(const Node* node) {
     if (node->GetType() != Node::NodeFunction) return false;
-    static const std::unordered_set<int32_t> functions = [] {
-        static constexpr std::u16string_view kNames[] = {
-            u"ABS",     u"INT",        u"ROUND",    u"ROUNDUP", u"ROUNDDOWN", u"SIGN",    u"SQRT",      u"EXP",
-            u"LN",      u"LOG10",      u"MOD",      u"POWER",   u"LEN",       u"VALUE",   u"TIMEVALUE", u"DATEVALUE",
-            u"UPPER",   u"LOWER",      u"PROPER",   u"TRIM",    u"LEFT",      u"RIGHT",   u"MID",       u"FIND",
-            u"SEARCH",  u"SUBSTITUTE", u"REPT",     u"EXACT",   u"TEXT",      u"CODE",    u"CHAR",      u"IF",
-            u"IFERROR", u"NOT",        u"ISNUMBER", u"ISTEXT",  u"ISNONTEXT", u"ISBLANK", u"ISERROR",   u"ISERR",
-            u"ISNA",    u"ISLOGICAL",  u"YEAR",     u"MONTH",   u"DAY",       u"HOUR",    u"MINUTE",    u"SECOND",
-            u"WEEKDAY", u"DATE",       u"TIME"};
-        std::unordered_set<int32_t> ids;
-        for (const FunctionRegistration& registration : FunctionCatalogue::All())
-            for (const std::u16string_view name : kNames)
-                if (registration.name && name == registration.name) ids.insert(registration.function);
-        return ids;
-    }();
+    static const std::unordered_set<int32_t> functions = WorkbookHelper::FunctionIdsNamed(
+        {u"ABS",     u"INT",        u"ROUND",    u"ROUNDUP", u"ROUNDDOWN", u"SIGN",    u"SQRT",      u"EXP",
+         u"LN",      u"LOG10",      u"MOD",      u"POWER",   u"LEN",       u"VALUE",   u"TIMEVALUE", u"DATEVALUE",
+         u"UPPER",   u"LOWER",      u"PROPER",   u"TRIM",    u"LEFT",      u"RIGHT",   u"MID",       u"FIND",
+         u"SEARCH",  u"SUBSTITUTE", u"REPT",     u"EXACT",   u"TEXT",      u"CODE",    u"CHAR",      u"IF",
+         u"IFERROR", u"NOT",        u"ISNUMBER", u"ISTEXT",  u"ISNONTEXT", u"ISBLANK", u"ISERROR",   u"ISERR",
+         u"ISNA",    u"ISLOGICAL",  u"YEAR",     u"MONTH",   u"DAY",       u"HOUR",    u"MINUTE",    u"SECOND",
+         u"WEEKDAY", u"DATE",       u"TIME"});
     return functions.count(node->GetFunction()) > 0;
 }
 

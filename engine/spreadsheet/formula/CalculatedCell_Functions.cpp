@@ -460,17 +460,10 @@ Ref<CellArray> arrayOfElements(const ArrayExpression::Value& value, Worksheet* s
 // Functions of several arguments each of which is one value: a range among them is intersected as
 // for a function of one argument (ROUND(A1:A9,0) in row 3 rounds A3).
 bool takesOneValuePerArgument(int32_t function) {
-    static const std::vector<int32_t> functions = [] {
-        std::vector<int32_t> ids;
-        for (const char16_t* name : {u"ROUND", u"ROUNDUP",  u"ROUNDDOWN", u"TRUNC", u"MOD",   u"POWER",  u"LOG",
-                                     u"ATAN2", u"QUOTIENT", u"MROUND",    u"TEXT",  u"LEFT",  u"RIGHT",  u"MID",
-                                     u"REPT",  u"FIXED",    u"DATE",      u"TIME",  u"EDATE", u"EOMONTH"}) {
-            int32_t id = -1;
-            if (WorkbookHelper::IsFunctionName(String::literal(name).get(), &id)) ids.push_back(id);
-        }
-        return ids;
-    }();
-    return std::find(functions.begin(), functions.end(), function) != functions.end();
+    static const std::unordered_set<int32_t> functions = WorkbookHelper::FunctionIdsNamed(
+        {u"ROUND", u"ROUNDUP", u"ROUNDDOWN", u"TRUNC", u"MOD",  u"POWER", u"LOG",  u"ATAN2", u"QUOTIENT", u"MROUND",
+         u"TEXT",  u"LEFT",    u"RIGHT",     u"MID",   u"REPT", u"FIXED", u"DATE", u"TIME",  u"EDATE",    u"EOMONTH"});
+    return functions.count(function) > 0;
 }
 
 // Where one value is wanted, a range stands for its cell in the formula's own row (a column) or
