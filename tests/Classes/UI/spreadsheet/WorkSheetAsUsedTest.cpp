@@ -218,9 +218,23 @@ TEST_F(WorkSheetAsUsed, BordersOffTheViewAreDrawnWhenScrolledTo) {
 
 // Find from the tablet strip, the find bar's Cancel: the strip holds its formatting controls
 // again, on its page, and they work.
+// The find control lies on the strip's second page, where a swipe takes it; the find bar replaces
+// the strip's items, and its Cancel must bring the formatting strip back onto the page its
+// indicator names, not leave it between two where the find bar's strip stood.
 TEST_F(WorkSheetAsUsed, FindCancelBringsTheFormatStripBack) {
     UsedEditor on;
     const size_t formatting = on.strip().size();
+    SlidingToolbar* paged = nullptr;
+    for (const Ref<UIView>& view : on.sheet->formatBarView()->subviews())
+        if (auto* found = cast<SlidingToolbar>(view.get())) paged = found;
+    ASSERT_NE(paged, nullptr);
+    ASSERT_EQ(paged->toolbars().size(), 2u);
+    const double width = HeadlessHost::kTabletSize.width;
+    const Rect bar = on.sheet->formatBarView()->convertRectToView(on.sheet->formatBarView()->bounds(), nullptr);
+    on.host.drag({width * 0.8, bar.origin.y + 20}, {width * 0.15, bar.origin.y + 20}, 12, 0.25);
+    on.host.advance(1);
+    ASSERT_EQ(paged->currentPage(), 1);
+    ASSERT_DOUBLE_EQ(paged->scrollView()->contentOffset().x, paged->scrollView()->frame().size.width);
     on.segment(WorkSheetViewController::kSortSearchBarItem, 1);
     on.sheet->searchDone();
     on.host.runUntilIdle();
@@ -230,6 +244,9 @@ TEST_F(WorkSheetAsUsed, FindCancelBringsTheFormatStripBack) {
     for (const Ref<UIBarButtonItem>& item : findBar)
         if (item->title() && item->title()->toUTF8() == "Cancel") cancel = item.get();
     ASSERT_NE(cancel, nullptr);
+    // The find bar's own strip left part-way between its pages, as a swipe the finger stops
+    // short leaves it (set here, not dragged: the host's drags always end in a snap).
+    paged->scrollView()->setContentOffset({width * 0.4, 0});
     EXPECT_TRUE(cancel->sendAction());
     on.host.runUntilIdle();
     EXPECT_EQ(on.strip().size(), formatting);
