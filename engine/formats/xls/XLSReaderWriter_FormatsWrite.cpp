@@ -172,8 +172,10 @@ bool WriteFont(BaseBinaryOutputStream* stream, const String* name, uint16_t heig
     std::vector<uint8_t> body;
     LittleEndianAppender out(body);
     out.AppendWord(height);
-    out.AppendWord(static_cast<uint16_t>((italic ? 0x02 : 0) | (strikethrough ? 0x08 : 0) | (outline ? 0x10 : 0) |
-                                         (shadow ? 0x20 : 0)));
+    // The weight is what says bold; the option's lowest bit says it again, as the other writers of
+    // the format set it, because some readers take bold from that bit alone.
+    out.AppendWord(static_cast<uint16_t>((weight > 400 ? 0x01 : 0) | (italic ? 0x02 : 0) | (strikethrough ? 0x08 : 0) |
+                                         (outline ? 0x10 : 0) | (shadow ? 0x20 : 0)));
     out.AppendWord(colorIndex);
     out.AppendWord(weight);
     out.AppendWord(superSub);

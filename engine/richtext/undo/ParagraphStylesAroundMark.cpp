@@ -1,5 +1,6 @@
 #include "engine/richtext/undo/ParagraphStylesAroundMark.h"
 
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "platform/foundation/Array.h"
 
@@ -24,14 +25,25 @@ void restoreKeptParagraphStyle(Paragraph1* paragraph, BaseChildObject1* kept) {
 
 }  // namespace
 
+ParagraphStylesAroundMark::Side ParagraphStylesAroundMark::KeepSide(Paragraph1* paragraph) {
+    if (!paragraph) return {};
+    return {true, keptParagraphStyle(paragraph), paragraph->m_markStyle};
+}
+
+void ParagraphStylesAroundMark::RestoreSide(Paragraph1* paragraph, const Side& side) {
+    if (!paragraph || !side.kept) return;
+    restoreKeptParagraphStyle(paragraph, side.style.get());
+    paragraph->m_markStyle = side.mark;
+}
+
 void ParagraphStylesAroundMark::Keep(Paragraph1* before, Paragraph1* after) {
-    m_pBefore = keptParagraphStyle(before);
-    m_pAfter = keptParagraphStyle(after);
+    m_before = KeepSide(before);
+    m_after = KeepSide(after);
 }
 
 void ParagraphStylesAroundMark::Restore(Paragraph1* before, Paragraph1* after) const {
-    restoreKeptParagraphStyle(before, m_pBefore.get());
-    restoreKeptParagraphStyle(after, m_pAfter.get());
+    RestoreSide(before, m_before);
+    RestoreSide(after, m_after);
 }
 
 }  // namespace tsr

@@ -1209,3 +1209,70 @@ TEST(WordEditorEditCheck, PagesADeletionDropsLeaveNoViewBehind) {
         expectPagesHeld("deleted again");
     }
 }
+
+namespace {
+
+// The body's paragraphs in order.
+std::vector<Paragraph1*> wordParagraphsOf(Document1* document) {
+    std::vector<Paragraph1*> paragraphs;
+    std::function<void(BaseChildObject1*)> walk = [&](BaseChildObject1* object) {
+        if (!object) return;
+        if (auto* paragraph = dynamic_cast<Paragraph1*>(object)) paragraphs.push_back(paragraph);
+        for (uint32_t i = 0; i < object->GetObjectCount(); ++i) walk(object->GetObject(i));
+    };
+    for (uint32_t s = 0; s < document->GetSectionCount(); ++s) walk(document->GetSection(s));
+    return paragraphs;
+}
+
+// The size of a paragraph's mark in half points, -1 without a mark style.
+int32_t wordMarkHalfPoints(Paragraph1* paragraph) {
+    double size = 0;
+    if (!paragraph || !paragraph->m_markStyle || !paragraph->m_markStyle->GetFontSize(&size)) return -1;
+    return int32_t(std::lround(size * 2));
+}
+
+}  // namespace
+
+// An empty paragraph's line is as tall as its mark's face makes it: a deletion that took its mark
+// or the one before it, undone, must give it its mark's style back, or its line shrinks to the
+// default face's and the text after it moves up. Both marks in one stretch, the one before alone
+// (Backspace at the empty paragraph's start) and its own alone; undo, redo and undo again.
+TEST(WordEditorEditCheck, AnUndoneDeletionGivesAnEmptyParagraphItsMarksSizeAgain) {
+    const WordEditCase cases[] = {
+        {".docx", "wordpages/empty_marks.docx", HeadlessHost::kTabletSize},
+        {".doc", "wordpages/empty_marks.doc", HeadlessHost::kPhoneSize},
+    };
+    const char* const deletions[] = {"the marks either side", "the mark before", "its own mark"};
+    for (const WordEditCase& c : cases) {
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(std::string(c.name) + ", " + deletions[how]);
+            WordCheckEditor on(c);
+            ASSERT_NE(on.document(), nullptr);
+            const std::u16string text = wordRecordOf(on.document()).text;
+            const size_t empty = text.find(u"Above the marks.\r\rBetween") + 17;
+            ASSERT_NE(empty, std::u16string::npos + 17);
+            ASSERT_EQ(wordMarkHalfPoints(wordParagraphsOf(on.document()).at(1)), 56);
+            // Where the paragraph after the empty one starts on its page.
+            const auto nextLineY = [&] {
+                Ref<DocumentRange> at = on.document()->newRange(uint32_t(empty + 1), uint32_t(empty + 1));
+                return on.page()
+                    ->caretRectForPosition(CoreTextPosition::initWithDocumentPosition(at->GetStart()).get())
+                    .origin.y;
+            };
+            const double before = nextLineY();
+            if (how == 0) on.select(empty - 1, empty + 1);
+            else if (how == 1) on.caretAt(empty);
+            else on.select(empty, empty + 1);
+            on.key("Backspace");
+            ASSERT_EQ(wordRecordOf(on.document()).text.size(), text.size() - (how == 0 ? 2 : 1));
+            for (bool again : {false, true}) {
+                SCOPED_TRACE(again ? "undone again after a redo" : "undone");
+                on.undo(false);
+                ASSERT_EQ(wordRecordOf(on.document()).text, text);
+                EXPECT_EQ(wordMarkHalfPoints(wordParagraphsOf(on.document()).at(1)), 56);
+                EXPECT_NEAR(nextLineY(), before, 0.5);
+                if (!again) on.undo(true);
+            }
+        }
+    }
+}
