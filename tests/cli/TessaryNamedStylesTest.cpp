@@ -1,8 +1,8 @@
 // A workbook saved again keeps what its own styles part held beside the cells' formats: its named
 // cell styles, with their fonts, fills, borders and number formats, and custom number formats no
-// cell uses, as openpyxl and lxml read them from the source and from our save (twice over). The
-// fixture is openpyxl's (tests/fixtures/spreadsheet/styles/NOTE). Its cells keep the named style
-// each is in, as openpyxl and LibreOffice read them.
+// cell uses, as openpyxl and lxml read them from the source and from our save (twice over). Its
+// cells keep the named style each is in, as openpyxl, xlrd and LibreOffice read them, in .xlsx and
+// .xls alike. The fixtures are openpyxl's and LibreOffice's (tests/fixtures/spreadsheet/styles/NOTE).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,13 +23,23 @@ ToolRun ReadCellStyles(const std::string& path) {
     return RunPythonChecker("'" + StylesFixture("read_cell_styles.py") + "' '" + path + "'");
 }
 
-// The fixture saved by convert, and that save saved again: the reader reads each as it read the
-// fixture.
+// The named styles of a .xls as its STYLE records and their style XFs define them.
+ToolRun ReadXLSStyleDefinitions(const std::string& path) {
+    return RunPythonChecker("'" + StylesFixture("read_cell_styles.py") + "' '" + path + "' --styles");
+}
+
+// The rows and columns of a workbook's first sheet whose formats are in a named style.
+ToolRun ReadLineStyles(const std::string& path) {
+    return RunPythonChecker("'" + StylesFixture("read_cell_styles.py") + "' '" + path + "' --lines");
+}
+
+// The fixture saved by convert, and that save saved again (as extension): the reader reads each
+// as it read the fixture.
 void ExpectSavesReadAsTheFixture(const std::string& fixture, ToolRun (*read)(const std::string&),
-                                 const std::string& expected) {
+                                 const std::string& expected, const std::string& extension = ".xlsx") {
     TemporaryFolder folder;
     std::string from = StylesFixture(fixture);
-    for (const char* name : {"once.xlsx", "twice.xlsx"}) {
+    for (const std::string name : {"once" + extension, "twice" + extension}) {
         SCOPED_TRACE(name);
         const std::string out = folder.native(name);
         const TessaryRun run = RunTessary({"convert", from, out});
@@ -66,6 +76,62 @@ TEST(TessaryNamedStyles, CellsKeepTheirNamedStyle) {
     }
 }
 
+// A binary workbook's cells keep their named styles through a save as .xls, a save of that save,
+// and a save as .xlsx, and a .xlsx's through a save as .xls: xlrd finds each cell XF's parent
+// under the STYLE record of its style, openpyxl the cell's style. LibreOffice's own .xls names
+// its styles; the edited one gives Heading 1 and Good by their built-in numbers (Heading 1's name
+// in a STYLEEXT, Good's only by its number), which xlrd cannot read, so its reading is stated.
+TEST(TessaryNamedStyles, BinaryWorkbooksCellsKeepTheirNamedStyle) {
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd"))
+        GTEST_SKIP() << "python3-openpyxl and python3-xlrd are needed to read the cells' styles";
+    const std::string styled = "A3 Highlight True False\nA4 Normal False False\nA5 Highlight True True\n";
+    const std::string heading = "A1 Heading 1 True False\nA2 Good False False\n" + styled;
+    const struct {
+        const char* fixture;
+        std::string expected;
+    } cases[] = {
+        {"xls-cell-styles.xls", heading + "A6 Boxed False True\n"},
+        {"cell-styles-builtin.xls", heading},
+        {"cell-styles.xlsx", "A1 Headline 1 True False\nA2 Good False False\n" + styled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        if (std::string(c.fixture) == "xls-cell-styles.xls") {
+            const ToolRun source = ReadCellStyles(StylesFixture(c.fixture));
+            ASSERT_EQ(source.status, 0) << source.output;
+            ASSERT_EQ(source.output, c.expected);
+        }
+        ExpectSavesReadAsTheFixture(c.fixture, ReadCellStyles, c.expected, ".xls");
+        ExpectSavesReadAsTheFixture(c.fixture, ReadCellStyles, c.expected, ".xlsx");
+    }
+}
+
+// A whole row's and a whole column's format keep their named styles (row 4 Good, column C
+// Highlight, each its own format with no cell in it) through saves as .xlsx and .xls, from a .xlsx
+// (a row's s, a column's style) and a .xls (the XF of a ROW and a COLINFO record).
+TEST(TessaryNamedStyles, RowsAndColumnsKeepTheirNamedStyle) {
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd"))
+        GTEST_SKIP() << "python3-openpyxl and python3-xlrd are needed to read the styles";
+    for (const char* fixture : {"row-col-styles.xlsx", "row-col-styles.xls"}) {
+        SCOPED_TRACE(fixture);
+        const ToolRun source = ReadLineStyles(StylesFixture(fixture));
+        ASSERT_EQ(source.status, 0) << source.output;
+        ASSERT_EQ(source.output, "row 4 Good\ncolumn C Highlight\n");
+        for (const char* extension : {".xlsx", ".xls"})
+            ExpectSavesReadAsTheFixture(fixture, ReadLineStyles, source.output, extension);
+    }
+}
+
+// A named style a .xls defined keeps the file's definition, not the look of its first cell: Boxed's
+// one cell is italic on top of it, and the saved style is not.
+TEST(TessaryNamedStyles, ABinaryWorkbooksNamedStylesKeepTheirDefinition) {
+    if (!HavePythonModule("xlrd")) GTEST_SKIP() << "python3-xlrd is needed to read the styles";
+    const ToolRun source = ReadXLSStyleDefinitions(StylesFixture("xls-cell-styles.xls"));
+    ASSERT_EQ(source.status, 0) << source.output;
+    ASSERT_NE(source.output.find("style Boxed False False (204, 229, 255)"), std::string::npos) << source.output;
+    ExpectSavesReadAsTheFixture("xls-cell-styles.xls", ReadXLSStyleDefinitions, source.output, ".xls");
+}
+
 // LibreOffice puts each cell of our save under the named style it was in (its names for the
 // built-in ones), and the Normal one under its default.
 TEST(TessaryNamedStyles, LibreOfficeFindsTheCellsInTheirStyles) {
@@ -82,6 +148,37 @@ TEST(TessaryNamedStyles, LibreOfficeFindsTheCellsInTheirStyles) {
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output,
               "A1 Excel Built-in Heading 1\nA2 Excel Built-in Good\nA3 Highlight\nA4 Default\nA5 Highlight\n");
+}
+
+// LibreOffice finds each cell of our .xls saves in its style: for its own .xls, where it finds
+// them in the source (its "Heading 1" and "Good" taken by its own styles of those names, so the
+// imported ones are "… 1"); for a .xlsx, the built-in styles under its names for a STYLEEXT's.
+TEST(TessaryNamedStyles, LibreOfficeFindsTheCellsOfOurXLSInTheirStyles) {
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is needed to read LibreOffice's export";
+    TemporaryFolder folder;
+    for (const char* fixture : {"xls-cell-styles.xls", "cell-styles.xlsx"}) {
+        const std::string out =
+            folder.native(std::string(fixture).substr(0, std::string(fixture).find('.')) + "-ours.xls");
+        const TessaryRun run = RunTessary({"convert", StylesFixture(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const ToolRun converted =
+        RunShell("cd '" + folder.native("") + "' && cp '" + StylesFixture("xls-cell-styles.xls") +
+                 "' source.xls && mkdir -p lo && timeout -k 10 180 soffice --headless " +
+                 "--norestore -env:UserInstallation=file://" + folder.native("profile") +
+                 " --convert-to fods --outdir lo source.xls xls-cell-styles-ours.xls " + "cell-styles-ours.xls 2>&1");
+    ASSERT_EQ(converted.status, 0) << converted.output;
+    const ToolRun source = ReadCellStyles(folder.native("lo/source.fods"));
+    ASSERT_EQ(source.status, 0) << source.output;
+    ASSERT_EQ(source.output, "A1 Heading 1 1\nA2 Good 1\nA3 Highlight\nA4 Default\nA5 Highlight\nA6 Boxed\n");
+    const ToolRun ours = ReadCellStyles(folder.native("lo/xls-cell-styles-ours.fods"));
+    ASSERT_EQ(ours.status, 0) << ours.output;
+    EXPECT_EQ(ours.output, source.output);
+    const ToolRun fromXLSX = ReadCellStyles(folder.native("lo/cell-styles-ours.fods"));
+    ASSERT_EQ(fromXLSX.status, 0) << fromXLSX.output;
+    EXPECT_EQ(fromXLSX.output,
+              "A1 Excel_BuiltIn_Headline 1\nA2 Excel_BuiltIn_Good\nA3 Highlight\nA4 Default\nA5 Highlight\n");
 }
 
 }  // namespace

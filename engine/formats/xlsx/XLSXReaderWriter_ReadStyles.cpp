@@ -14,6 +14,7 @@
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 
 namespace tsr {
@@ -67,8 +68,9 @@ Ref<String> xlsxDecodedAttribute(const XMLTag* tag, const Ref<String>& name) {
 }
 
 // The name of the cell style whose cellStyleXfs entry the xf's xfId names; null for none, and
-// for the Normal style, which every cell not in another is in.
-Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf) {
+// for the Normal style, which every cell not in another is in. A built-in style's number goes to
+// *builtIn (-1 for one of the file's own).
+Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf, int32_t* builtIn) {
     static const Ref<String> xfIdName = String::literal(u"xfId");
     static const Ref<String> cellStylesName = String::literal(u"cellStyles");
     static const Ref<String> cellStyleName = String::literal(u"cellStyle");
@@ -86,6 +88,8 @@ Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf) {
         const Ref<String> builtin = style->GetUnquotedAttributeValue(builtinIdName.get());
         const Ref<String> name = xlsxDecodedAttribute(style, nameName);
         if ((builtin && builtin->view() == u"0") || !name || name->empty() || name->view() == u"Normal") return nullptr;
+        const int64_t number = builtin ? int64_t(OpenXMLHelper::NumberFromString(builtin.get())) : -1;
+        *builtIn = number > 0 && number <= kLastBuiltInCellStyle ? int32_t(number) : -1;
         return name;
     }
     return nullptr;
@@ -211,7 +215,9 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
             }
         }
         XMLDocument* tree = styles->m_pXMLDocument.get();
-        format->SetStyleName_(xlsxCellStyleName(tree ? tree->GetRootTag() : nullptr, xf));
+        int32_t builtIn = -1;
+        Ref<String> styleName = xlsxCellStyleName(tree ? tree->GetRootTag() : nullptr, xf, &builtIn);
+        format->SetStyleName_(std::move(styleName), builtIn);
     }
     cache->m_formats[index] = format;
     return format.get();
