@@ -5,6 +5,7 @@
 // .xls alike. The fixtures are openpyxl's and LibreOffice's (tests/fixtures/spreadsheet/styles/NOTE).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "TessaryRunner.h"
@@ -132,53 +133,70 @@ TEST(TessaryNamedStyles, ABinaryWorkbooksNamedStylesKeepTheirDefinition) {
     ExpectSavesReadAsTheFixture("xls-cell-styles.xls", ReadXLSStyleDefinitions, source.output, ".xls");
 }
 
+// LibreOffice's flat export of the named files of the folder, into its lo/ folder.
+ToolRun ExportWithLibreOffice(const TemporaryFolder& folder, const std::string& names) {
+    return RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice --headless " +
+                    "--norestore -env:UserInstallation=file://" + folder.native("profile") +
+                    " --convert-to fods --outdir lo " + names + " 2>&1");
+}
+
+// Our save of a fixture as stem-ours.extension in the folder.
+void SaveOurs(const TemporaryFolder& folder, const std::string& fixture, const std::string& extension) {
+    const TessaryRun run = RunTessary(
+        {"convert", StylesFixture(fixture), folder.native(fixture.substr(0, fixture.find('.')) + "-ours" + extension)});
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
 // LibreOffice puts each cell of our save under the named style it was in (its names for the
 // built-in ones), and the Normal one under its default.
 TEST(TessaryNamedStyles, LibreOfficeFindsTheCellsInTheirStyles) {
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is needed to read LibreOffice's export";
+    if (!HavePythonModule("lxml") || !HavePythonModule("openpyxl"))
+        GTEST_SKIP() << "python3-lxml and python3-openpyxl are needed to read LibreOffice's export";
     TemporaryFolder folder;
-    const TessaryRun run = RunTessary({"convert", StylesFixture("cell-styles.xlsx"), folder.native("ours.xlsx")});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const ToolRun converted = RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice " +
-                                       "--headless --norestore -env:UserInstallation=file://" +
-                                       folder.native("profile") + " --convert-to fods --outdir lo ours.xlsx 2>&1");
+    SaveOurs(folder, "cell-styles.xlsx", ".xlsx");
+    const ToolRun converted = ExportWithLibreOffice(folder, "cell-styles-ours.xlsx");
     ASSERT_EQ(converted.status, 0) << converted.output;
-    const ToolRun read = ReadCellStyles(folder.native("lo/ours.fods"));
+    const ToolRun read = ReadCellStyles(folder.native("lo/cell-styles-ours.fods"));
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output,
               "A1 Excel Built-in Heading 1\nA2 Excel Built-in Good\nA3 Highlight\nA4 Default\nA5 Highlight\n");
 }
 
-// LibreOffice finds each cell of our .xls saves in its style: for its own .xls, where it finds
-// them in the source (its "Heading 1" and "Good" taken by its own styles of those names, so the
-// imported ones are "… 1"); for a .xlsx, the built-in styles under its names for a STYLEEXT's.
+// LibreOffice finds each cell, row and column of our .xls saves in its style: for its own .xls
+// (and the one edited to give row 4 and column C formats), where it finds them in the source (its
+// "Heading 1" and "Good" taken by its own styles of those names, so the imported ones are "… 1");
+// for a .xlsx, the built-in styles under its names for a STYLEEXT's.
 TEST(TessaryNamedStyles, LibreOfficeFindsTheCellsOfOurXLSInTheirStyles) {
     if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
-    if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is needed to read LibreOffice's export";
+    if (!HavePythonModule("lxml") || !HavePythonModule("openpyxl"))
+        GTEST_SKIP() << "python3-lxml and python3-openpyxl are needed to read LibreOffice's export";
     TemporaryFolder folder;
-    for (const char* fixture : {"xls-cell-styles.xls", "cell-styles.xlsx"}) {
-        const std::string out =
-            folder.native(std::string(fixture).substr(0, std::string(fixture).find('.')) + "-ours.xls");
-        const TessaryRun run = RunTessary({"convert", StylesFixture(fixture), out});
-        ASSERT_EQ(run.status, 0) << run.err;
-    }
-    const ToolRun converted =
-        RunShell("cd '" + folder.native("") + "' && cp '" + StylesFixture("xls-cell-styles.xls") +
-                 "' source.xls && mkdir -p lo && timeout -k 10 180 soffice --headless " +
-                 "--norestore -env:UserInstallation=file://" + folder.native("profile") +
-                 " --convert-to fods --outdir lo source.xls xls-cell-styles-ours.xls " + "cell-styles-ours.xls 2>&1");
+    for (const char* fixture : {"xls-cell-styles.xls", "cell-styles.xlsx", "row-col-styles.xls"})
+        SaveOurs(folder, fixture, ".xls");
+    std::filesystem::copy_file(StylesFixture("row-col-styles.xls"), folder.native("source.xls"));
+    const ToolRun converted = ExportWithLibreOffice(
+        folder, "source.xls xls-cell-styles-ours.xls cell-styles-ours.xls row-col-styles-ours.xls");
     ASSERT_EQ(converted.status, 0) << converted.output;
-    const ToolRun source = ReadCellStyles(folder.native("lo/source.fods"));
-    ASSERT_EQ(source.status, 0) << source.output;
-    ASSERT_EQ(source.output, "A1 Heading 1 1\nA2 Good 1\nA3 Highlight\nA4 Default\nA5 Highlight\nA6 Boxed\n");
-    const ToolRun ours = ReadCellStyles(folder.native("lo/xls-cell-styles-ours.fods"));
-    ASSERT_EQ(ours.status, 0) << ours.output;
-    EXPECT_EQ(ours.output, source.output);
-    const ToolRun fromXLSX = ReadCellStyles(folder.native("lo/cell-styles-ours.fods"));
-    ASSERT_EQ(fromXLSX.status, 0) << fromXLSX.output;
-    EXPECT_EQ(fromXLSX.output,
-              "A1 Excel_BuiltIn_Headline 1\nA2 Excel_BuiltIn_Good\nA3 Highlight\nA4 Default\nA5 Highlight\n");
+    const struct {
+        const char* exported;
+        ToolRun (*read)(const std::string&);
+        std::string expected;
+    } cases[] = {
+        {"source", ReadCellStyles, "A1 Heading 1 1\nA2 Good 1\nA3 Highlight\nA4 Default\nA5 Highlight\nA6 Boxed\n"},
+        {"xls-cell-styles-ours", ReadCellStyles,
+         "A1 Heading 1 1\nA2 Good 1\nA3 Highlight\nA4 Default\nA5 Highlight\nA6 Boxed\n"},
+        {"cell-styles-ours", ReadCellStyles,
+         "A1 Excel_BuiltIn_Headline 1\nA2 Excel_BuiltIn_Good\nA3 Highlight\nA4 Default\nA5 Highlight\n"},
+        {"source", ReadLineStyles, "row 4 Good 1\ncolumn C Highlight\n"},
+        {"row-col-styles-ours", ReadLineStyles, "row 4 Good 1\ncolumn C Highlight\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exported);
+        const ToolRun read = c.read(folder.native(std::string("lo/") + c.exported + ".fods"));
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output, c.expected);
+    }
 }
 
 }  // namespace
