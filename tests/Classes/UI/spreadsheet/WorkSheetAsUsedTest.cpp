@@ -312,7 +312,8 @@ TEST_F(WorkSheetAsUsed, TheBarsAndTheGridFillTheScreenBelowTheNavigationBar) {
 // A workbook whose cells are in named styles (tests/fixtures/spreadsheet/styles: openpyxl's
 // cell-styles.xlsx and LibreOffice's xls-cell-styles.xls), a text typed into another cell and one
 // styled cell made italic, saved in its own format: every cell still names its style as openpyxl
-// or xlrd reads it, the italic one with its change on top, the typed one in Normal.
+// or xlrd reads it, the italic one with its change on top, the typed one in Normal; the .xls's
+// styles are defined as the file defined them.
 TEST_F(WorkSheetAsUsed, CellsKeepTheirNamedStylesThroughAnEditAndASave) {
     if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd"))
         GTEST_SKIP() << "python3-openpyxl and python3-xlrd are needed to read the cells' styles";
@@ -322,9 +323,11 @@ TEST_F(WorkSheetAsUsed, CellsKeepTheirNamedStylesThroughAnEditAndASave) {
     const struct {
         const char* fixture;
         std::string expected;
+        bool definitions;
     } cases[] = {
-        {"cell-styles.xlsx", "A1 Headline 1 True False\nB1 Normal False False\n" + styled},
-        {"xls-cell-styles.xls", "A1 Heading 1 True False\nB1 Normal False False\n" + styled + "A6 Boxed False True\n"},
+        {"cell-styles.xlsx", "A1 Headline 1 True False\nB1 Normal False False\n" + styled, false},
+        {"xls-cell-styles.xls", "A1 Heading 1 True False\nB1 Normal False False\n" + styled + "A6 Boxed False True\n",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -341,6 +344,16 @@ TEST_F(WorkSheetAsUsed, CellsKeepTheirNamedStylesThroughAnEditAndASave) {
                                                on.item->filename()->toUTF8() + "'");
         ASSERT_EQ(saved.status, 0) << saved.output;
         EXPECT_EQ(saved.output, c.expected);
+        if (c.definitions) {
+            // The styles keep the file's definitions: Boxed's one cell is italic on top of it.
+            const std::string read = "'" + FixturePath("spreadsheet/styles/read_cell_styles.py") + "' '";
+            const ToolRun source =
+                RunPythonChecker(read + FixturePath("spreadsheet/styles/") + c.fixture + "' --styles");
+            const ToolRun styles = RunPythonChecker(read + on.item->filename()->toUTF8() + "' --styles");
+            ASSERT_EQ(source.status, 0) << source.output;
+            ASSERT_EQ(styles.status, 0) << styles.output;
+            EXPECT_EQ(styles.output, source.output);
+        }
         on.editor->dismissExistingPopovers();
     }
 }
