@@ -89,7 +89,8 @@ Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf, int32_t* bui
         const Ref<String> name = xlsxDecodedAttribute(style, nameName);
         if ((builtin && builtin->view() == u"0") || !name || name->empty() || name->view() == u"Normal") return nullptr;
         const int64_t number = builtin ? int64_t(OpenXMLHelper::NumberFromString(builtin.get())) : -1;
-        *builtIn = number > 0 && number <= kLastBuiltInCellStyle ? int32_t(number) : -1;
+        // The outline levels' styles (1 and 2) are numbered by level too: kept by name alone.
+        *builtIn = number > 2 && number <= kLastBuiltInCellStyle ? int32_t(number) : -1;
         return name;
     }
     return nullptr;
