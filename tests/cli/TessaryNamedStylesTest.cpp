@@ -123,14 +123,24 @@ TEST(TessaryNamedStyles, RowsAndColumnsKeepTheirNamedStyle) {
     }
 }
 
-// A named style a .xls defined keeps the file's definition, not the look of its first cell: Boxed's
-// one cell is italic on top of it, and the saved style is not.
-TEST(TessaryNamedStyles, ABinaryWorkbooksNamedStylesKeepTheirDefinition) {
+// A named style keeps the definition the file gave it in a .xls save, not the look of its first
+// cell: Boxed's one cell is italic on top of it, and the saved style is not, from a .xls (as xlrd
+// reads the source's style XFs) and from a .xlsx (its cellStyleXfs entry: a light blue fill).
+TEST(TessaryNamedStyles, NamedStylesKeepTheirDefinitionInAnXLS) {
     if (!HavePythonModule("xlrd")) GTEST_SKIP() << "python3-xlrd is needed to read the styles";
     const ToolRun source = ReadXLSStyleDefinitions(StylesFixture("xls-cell-styles.xls"));
     ASSERT_EQ(source.status, 0) << source.output;
     ASSERT_NE(source.output.find("style Boxed False False (204, 229, 255)"), std::string::npos) << source.output;
     ExpectSavesReadAsTheFixture("xls-cell-styles.xls", ReadXLSStyleDefinitions, source.output, ".xls");
+    TemporaryFolder folder;
+    const TessaryRun run = RunTessary({"convert", StylesFixture("boxed-style.xlsx"), folder.native("boxed.xls")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ToolRun saved = ReadXLSStyleDefinitions(folder.native("boxed.xls"));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    EXPECT_EQ(saved.output, "style Boxed False False (204, 229, 255)\nstyle Normal False False None\n");
+    const ToolRun cells = ReadCellStyles(folder.native("boxed.xls"));
+    ASSERT_EQ(cells.status, 0) << cells.output;
+    EXPECT_EQ(cells.output, "A1 Boxed False True\n");
 }
 
 // LibreOffice's flat export of the named files of the folder, into its lo/ folder.

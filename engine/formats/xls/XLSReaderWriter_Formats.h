@@ -128,9 +128,9 @@ uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t au
 std::vector<WorkbookStyle*> GetWrittenStyles(const XLSInfo* info);
 // The named cell styles the collected formats are in, each given the index of its style XF: the
 // fixed one of Comma, Currency and Percent (and their [0] forms), else one after the fixed XFs,
-// defined as the workbook's source file defined it where it was a binary workbook with the style,
-// else as the first format in it looks. Styles past what an XF's 12-bit parent can reach are left
-// out, and their cells written under Normal.
+// defined as the file the workbook came from defined it (SpreadsheetModifier::
+// GetNamedCellStyleFormat), else as the first format in it looks. Styles past what an XF's 12-bit parent can reach are
+// left out, and their cells written under Normal.
 void SetupNamedCellStyles(Workbook* workbook, XLSInfo* info);
 // The named style a format is in, among those the save writes (borrowed), or null.
 const XLSCellStyle* FindNamedCellStyle(const XLSInfo* info, const CellFormat* format);

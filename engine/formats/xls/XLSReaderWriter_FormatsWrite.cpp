@@ -7,9 +7,9 @@
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
-#include "engine/formats/xls/XLSSpreadsheetModifier.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/LittleEndian.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -514,11 +514,8 @@ const XLSCellStyle* FindNamedCellStyle(const XLSInfo* info, const CellFormat* fo
 void SetupNamedCellStyles(Workbook* workbook, XLSInfo* info) {
     if (!workbook || !info || !info->m_formats.m_pStyles) return;
     info->m_formats.m_namedStyles.clear();
-    // The source's reading context, when the workbook came from a binary workbook: its style XFs
-    // define the styles it had.
-    auto* modifier = cast<XLSSpreadsheetModifier>(workbook->GetSpreadsheetModifier());
-    XLSInfo* source = modifier && modifier->m_pXLSInfo.get() != info ? modifier->m_pXLSInfo.get() : nullptr;
-    Worksheet* sheet = workbook->GetWorksheetCount() ? workbook->FindWorksheetByIndex(0) : nullptr;
+    // The file the workbook came from defines the styles it had.
+    SpreadsheetModifier* source = workbook->GetSpreadsheetModifier();
     uint16_t next = kFixedXFCount;
     const WorkbookStyles* styles = info->m_formats.m_pStyles.get();
     for (uint32_t i = 0; i < styles->GetCount(); ++i) {
@@ -541,15 +538,7 @@ void SetupNamedCellStyles(Workbook* workbook, XLSInfo* info) {
             }
         if (!fixed) {
             if (next > kLastParentXF) continue;
-            Ref<CellFormat> look;
-            if (source && sheet) {
-                for (const auto& [xfIndex, kept] : source->m_formats.m_cellStyles) {
-                    const bool same = named.builtIn >= 0 ? kept.builtIn == named.builtIn
-                                                         : kept.builtIn < 0 && kept.name->view() == named.name->view();
-                    if (same) look = GetStyleXFCellFormat(source, sheet, xfIndex);
-                    if (look) break;
-                }
-            }
+            Ref<CellFormat> look = source ? source->GetNamedCellStyleFormat(named.name.get(), named.builtIn) : nullptr;
             if (!look) look = format->CopyForEdit_();
             look->SetStyleName_(nullptr);
             look->SetCookie(nullptr);
