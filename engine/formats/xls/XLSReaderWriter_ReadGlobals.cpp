@@ -110,6 +110,7 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 info->m_names.m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body, length));
                 break;
             case kXLSRecordStyle: result = HandleStyle(info, workbook, body, length); break;
+            case kXLSRecordStyleExt: result = HandleStyleExt(info, workbook, body, length); break;
             case kXLSRecordFormat: result = HandleFormat(info, workbook, body, length); break;
             case kXLSRecordXFExt: result = HandleXFExt(info, workbook, body, length); break;
             case kXLSRecordCompat12: {  // read and dropped
@@ -118,7 +119,7 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 compat.ReadFromData(body, length, position);
                 break;
             }
-            default:  // PASSWORD, FNGROUPCOUNT, USESELFS, BOOKEXT, XFCRC, TABLESTYLES, STYLEEXT, THEME, ...
+            default:  // PASSWORD, FNGROUPCOUNT, USESELFS, BOOKEXT, XFCRC, TABLESTYLES, THEME, ...
                 break;
         }
     } catch (const Exception&) {

@@ -991,7 +991,7 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     SetupCellNumberFormat(state.styles, state.sheet, row, column, styleIndex);
     if (String* styleName = format->GetStyleName_()) {
         if (const Ref<Cell> named = state.sheet->GetCell(column, row))
-            named->GetOrCreateFormat()->SetStyleName_(Ref<String>(styleName));
+            named->GetOrCreateFormat()->SetStyleName_(Ref<String>(styleName), format->GetStyleBuiltIn_());
     }
     if (!fresh || XLSXSharedStyleFormats::hasBorderSide(format) || shared.byStyle.count(styleIndex)) return;
     const Ref<Cell> cell = state.sheet->GetCell(column, row);
@@ -1038,6 +1038,7 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
             if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
                 state.sharedFormats.off = true;
                 applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kRows, row, 1}, format);
+                state.sheet->SetRowColStyleName_(false, row, 1, format->GetStyleName_(), format->GetStyleBuiltIn_());
                 SetupRowsNumberFormat(state.styles, state.sheet, row, 1, styleIndex);
             }
         }
@@ -1127,6 +1128,8 @@ void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
             if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
                 state.sharedFormats.off = true;
                 applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCols, first, count}, format);
+                state.sheet->SetRowColStyleName_(true, first, count, format->GetStyleName_(),
+                                                 format->GetStyleBuiltIn_());
                 SetupColsNumberFormat(state.styles, state.sheet, first, count, styleIndex);
             }
         }

@@ -236,6 +236,9 @@ uint32_t namedStyleXf(XMLTag* root, const WorkbookStyle* style) {
     XMLTag* named = appendStylesTag(cellStyles, u"cellStyle");
     setStylesAttribute(named, u"name", text.get());
     setStylesAttribute(named, u"xfId", stylesDecimal(index).get());
+    // A built-in style from a binary workbook keeps its number, by which other programs know it.
+    if (const int32_t builtIn = style->m_pCellFormat->GetStyleBuiltIn_(); builtIn > 0)
+        setStylesAttribute(named, u"builtinId", stylesDecimal(uint32_t(builtIn)).get());
     return index;
 }
 

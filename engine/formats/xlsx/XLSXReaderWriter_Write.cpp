@@ -609,7 +609,8 @@ void writeXLSXRowFormat(Markup& markup, CellFormat* rowFormat) {
         if (points == 0.0) markup.LiteralAttribute(u"hidden", u"1");
     }
     const uint32_t xfIndex = xlsxXfIndexOfFormat(rowFormat);
-    if (rowFormat->GetBackgroundColor_() != kWriteNoFill && xfIndex != kWriteNoIndex) {
+    // A row in a named style names it, as the file it came from did.
+    if ((rowFormat->GetBackgroundColor_() != kWriteNoFill || rowFormat->GetStyleName_()) && xfIndex != kWriteNoIndex) {
         markup.DecimalAttribute(u"s", xfIndex);
         markup.LiteralAttribute(u"customFormat", u"1");
     }
