@@ -546,36 +546,59 @@ TEST(TessarySlideRendering, TextThatDoesNotWrapKeepsItsLinesWhole) {
 
 // Text in a face the machine lacks is drawn in its stand-in of the same widths, as the document
 // pages draw it: stand_in_faces.fodp's Calibri and Cambria lines (LibreOffice's .pptx and .ppt of
-// it, tests/fixtures/slides/NOTE) in Carlito and Caladea, each word where LibreOffice's PDF made on
-// a machine with those faces puts it. Before, a slide drew both in the list's default family
-// (Liberation Sans), the last words of the lines 32 and 41 points right.
+// it, tests/fixtures/slides/NOTE) in Carlito and Caladea, narrow_face.fodp's Arial Narrow lines,
+// regular and bold, in Nimbus Sans Narrow, each word where LibreOffice's PDF made on a machine with
+// those faces puts it. Before, a slide drew the first two in the list's default family (Liberation
+// Sans), the last words of the lines 32 and 41 points right; Arial Narrow was drawn in Liberation
+// Sans too, each line broken a word or two sooner ("Narrow widths" and "bold widths" on a line of
+// their own).
 TEST(TessarySlideRendering, AFaceTheMachineLacksIsDrawnInItsStandInOfTheSameWidths) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     struct Row {
         const char* word;
         double pptx, ppt;  // LibreOffice's left edges
     };
-    const Row rows[] = {
-        {"Calibri", 63.8, 63.8}, {"stand", 217.6, 218.4}, {"Carlito", 313.7, 315.0},
-        {"Cambria", 63.8, 63.8}, {"stand", 242.3, 243.0}, {"Caladea", 341.2, 341.9},
+    struct Deck {
+        const char* name;
+        std::vector<Row> rows;  // in reading order: a word found twice is taken top line first
+    };
+    const Deck decks[] = {
+        {"stand_in_faces",
+         {{"Calibri", 63.8, 63.8},
+          {"stand", 217.6, 218.4},
+          {"Carlito", 313.7, 315.0},
+          {"Cambria", 63.8, 63.8},
+          {"stand", 242.3, 243.0},
+          {"Caladea", 341.2, 341.9}}},
+        {"narrow_face",
+         {{"Arial", 63.8, 63.8},
+          {"stand", 262.6, 263.6},
+          {"Narrow", 115.8, 115.9},
+          {"Narrow", 491.4, 492.6},
+          {"widths", 571.0, 572.8},
+          {"Bold", 63.8, 63.8},
+          {"bold", 525.9, 527.5},
+          {"widths", 63.8, 63.8}}},
     };
     tsr::testing::TemporaryFolder folder;
-    for (const char* kind : {"pptx", "ppt"}) {
-        SCOPED_TRACE(kind);
-        const std::string out = folder.native(std::string("faces_") + kind + ".pdf");
-        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/stand_in_faces.") + kind), out});
-        ASSERT_EQ(run.status, 0) << run.err;
-        std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
-        for (const Row& row : rows) {
-            SCOPED_TRACE(row.word);
-            // The first such word not taken yet: "stand" stands on both lines, top one first.
-            auto found = std::find_if(words.begin(), words.end(),
-                                      [&](const LaidOutWord& w) { return w.page == 1 && w.text == row.word; });
-            ASSERT_NE(found, words.end());
-            EXPECT_NEAR(found->x, std::string(kind) == "pptx" ? row.pptx : row.ppt, 3);
-            words.erase(found);
+    for (const Deck& deck : decks)
+        for (const char* kind : {"pptx", "ppt"}) {
+            SCOPED_TRACE(std::string(deck.name) + "." + kind);
+            const std::string out = folder.native(std::string(deck.name) + "_" + kind + ".pdf");
+            const TessaryRun run =
+                RunTessary({"convert", FixturePath(std::string("slides/") + deck.name + "." + kind), out});
+            ASSERT_EQ(run.status, 0) << run.err;
+            std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+            for (const Row& row : deck.rows) {
+                SCOPED_TRACE(row.word);
+                // The first such word not taken yet, in the PDF's reading order.
+                auto found = std::find_if(words.begin(), words.end(),
+                                          [&](const LaidOutWord& w) { return w.page == 1 && w.text == row.word; });
+                ASSERT_NE(found, words.end());
+                EXPECT_NEAR(found->x, std::string(kind) == "pptx" ? row.pptx : row.ppt, 3);
+                words.erase(found);
+            }
         }
-    }
 }
 
 // A PDF's bullets, each beside the first word of its line: the nearest word to its right whose box
