@@ -1,6 +1,10 @@
 #include "engine/presentation/PresentationHelper.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/containers/XMLTag.h"
@@ -21,6 +25,8 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Date.h"
 
 namespace tsr::PresentationHelper {
 
@@ -144,6 +150,69 @@ bool HoldsSlideNumberField(Document1* document) {
             if (auto* run = cast<TextRun>(paragraph->GetObject(r)); run && run->m_bSlideNumberField_) return true;
     }
     return false;
+}
+
+namespace {
+
+// NaN while no instant is set.
+std::atomic<double>& setDateFieldInstant() {
+    static std::atomic<double> instant{std::numeric_limits<double>::quiet_NaN()};
+    return instant;
+}
+
+}  // namespace
+
+std::u16string DateFieldText(int32_t format, double instant, std::u16string_view language) {
+    // clang-format off
+    static constexpr std::u16string_view kPatterns[] = {
+        u"MM/dd/yyyy", u"EEEE, MMMM d, yyyy", u"d MMMM yyyy", u"MMMM d, yyyy", u"d-MMM-yy", u"MMMM yy",
+        u"MMM-yy", u"MM/dd/yyyy hh:mm a", u"MM/dd/yyyy hh:mm:ss a", u"HH:mm", u"HH:mm:ss", u"hh:mm a",
+        u"hh:mm:ss a",
+    };
+    // The same fields, for the language's own order, separators and names.
+    static constexpr std::u16string_view kSkeletons[] = {
+        u"MMddyyyy", u"EEEEMMMMdyyyy", u"dMMMMyyyy", u"MMMMdyyyy", u"dMMMyy", u"MMMMyy", u"MMMyy",
+        u"MMddyyyyhhmma", u"MMddyyyyhhmmssa", u"HHmm", u"HHmmss", u"hhmma", u"hhmmssa",
+    };
+    // clang-format on
+    const size_t index = format >= 1 && size_t(format) <= std::size(kPatterns) ? size_t(format) - 1 : 0;
+    std::string tag;
+    for (char16_t unit : language)
+        if (unit < 0x80) tag.push_back(char(unit));
+    bool english = tag.empty() || tag.size() != language.size();
+    if (!english) {
+        std::string lower;
+        for (char c : tag) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+        english = lower == "en-us" || lower == "en_us" || lower == "en";
+    }
+    if (english) return calendar::FormatDatePatternInLocale(instant, kPatterns[index], "en_US", false);
+    std::u16string text = calendar::FormatDateSkeletonInLocale(instant, kSkeletons[index], tag.c_str(), false);
+    return text.empty() ? calendar::FormatDatePatternInLocale(instant, kPatterns[index], "en_US", false) : text;
+}
+
+std::optional<int32_t> DateFieldFormatOfType(std::u16string_view type) {
+    constexpr std::u16string_view kPrefix = u"datetime";
+    if (type.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+    const std::u16string_view digits = type.substr(kPrefix.size());
+    if (digits.empty()) return 0;
+    if (digits.size() > 2 || digits.front() == u'0') return std::nullopt;
+    int32_t number = 0;
+    for (char16_t unit : digits) {
+        if (unit < u'0' || unit > u'9') return std::nullopt;
+        number = number * 10 + (unit - u'0');
+    }
+    if (number > 13) return std::nullopt;
+    return number;
+}
+
+double DateFieldInstant() {
+    const double instant = setDateFieldInstant().load(std::memory_order_acquire);
+    return std::isnan(instant) ? Date::currentTimeIntervalSinceReferenceDate() : instant;
+}
+
+void SetDateFieldInstant(std::optional<double> instant) {
+    setDateFieldInstant().store(instant ? *instant : std::numeric_limits<double>::quiet_NaN(),
+                                std::memory_order_release);
 }
 
 }  // namespace tsr::PresentationHelper

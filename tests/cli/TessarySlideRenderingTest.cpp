@@ -601,6 +601,55 @@ TEST(TessarySlideRendering, AFaceTheMachineLacksIsDrawnInItsStandInOfTheSameWidt
         }
 }
 
+// A date-and-time field that updates itself shows the date and time of the conversion in the
+// format its type names: date_fields.pptx (a byte edit of LibreOffice's package,
+// tests/fixtures/slides/NOTE) holds one field of each type, "datetime" and "datetime1" to
+// "datetime13", each after its box's "Fnn", their text the date their writer left (12/16/2016);
+// "datetimeFigureOut" names no format and keeps that text; the last three are fields of other
+// languages, whose order, separators and names they take. The conversion's now is the instant
+// SOURCE_DATE_EPOCH gives, that of LibreOffice's PDF of the deck, read in UTC. Where LibreOffice
+// prints the same text it is noted; elsewhere it prints a format of its own nearest to the one
+// named. Before, every field showed 12/16/2016.
+TEST(TessarySlideRendering, ADateFieldShowsTheConversionsDateInTheFormatItsTypeNames) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const std::pair<const char*, const char*> fields[] = {
+        {"F00", "01/03/2027"},  // LibreOffice 1/3/27, its short date
+        {"F01", "01/03/2027"},  // as LibreOffice
+        {"F02", "Sunday, January 3, 2027"},  // as LibreOffice
+        {"F03", "3 January 2027"},  // LibreOffice January 3, 2027
+        {"F04", "January 3, 2027"},  // as LibreOffice
+        {"F05", "3-Jan-27"},  // LibreOffice Jan 3, 2027
+        {"F06", "January 27"},  // LibreOffice January 3, 2027
+        {"F07", "Jan-27"},  // LibreOffice Jan 3, 2027
+        {"F08", "01/03/2027 04:46 AM"},  // as LibreOffice
+        {"F09", "01/03/2027 04:46:39 AM"},  // as LibreOffice
+        {"F10", "04:46"},  // as LibreOffice
+        {"F11", "04:46:39"},  // LibreOffice adds AM
+        {"F12", "04:46 AM"},  // as LibreOffice
+        {"F13", "04:46:39 AM"},  // as LibreOffice
+        {"F14", "12/16/2016"},  // as LibreOffice: the text its writer left
+        {"F15", "03.01.2027"},  // as LibreOffice: datetime1 in German
+        {"F16", "03/01/2027"},  // as LibreOffice: in Irish English
+        {"F17", "dimanche 3 janvier 2027"},  // as LibreOffice: datetime2 in French
+    };
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("date_fields.pdf");
+    // 2027-01-03 04:46:39 UTC.
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/date_fields.pptx"), out},
+                                      {{"SOURCE_DATE_EPOCH", "1798951599"}, {"TZ", "UTC"}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdftotext '" + out + "' -").output);
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.first);
+        const std::string start = std::string(field.first) + " ";
+        auto found = std::find_if(lines.begin(), lines.end(),
+                                  [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        ASSERT_NE(found, lines.end());
+        EXPECT_EQ(found->substr(start.size()), field.second);
+    }
+}
+
 // A PDF's bullets, each beside the first word of its line: the nearest word to its right whose box
 // holds the bullet box's middle (pdftotext may set a smaller bullet on a line of its own). The
 // height is the bullet box's over the word's; the offset is the bullet's middle below the word's.
