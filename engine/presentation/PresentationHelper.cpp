@@ -16,6 +16,7 @@
 #include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
+#include "engine/formats/ppt/records/PPTStringAtoms.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -117,23 +118,64 @@ uint32_t SlideNumberOf(SlideBase* slide) {
     return 0;
 }
 
-bool ShowsMasterSlideNumber(SlideBase* slide) {
+namespace {
+
+// A slide show's slide's headers and footers: its own, else its deck's; none for any other page.
+struct SlideHeadersFooters {
+    const HeadersFootersAtom* flags = nullptr;
+    const UserDateAtom* userDate = nullptr;
+};
+
+SlideHeadersFooters slideHeadersFooters(SlideBase* slide) {
     auto* own = cast<Slide>(slide);
     auto* container = own ? cast<SlideContainer>(own->m_pContainer) : nullptr;
     PresentationDocument* deck = own ? own->m_pDocument.get() : nullptr;
-    if (!container || !deck) return false;
-    const HeadersFootersAtom* flags =
-        container->perSlideHFContainer ? container->perSlideHFContainer->hfAtom.get() : nullptr;
+    if (!container || !deck) return {};
+    if (const auto* mine = container->perSlideHFContainer.get(); mine && mine->hfAtom)
+        return {mine->hfAtom.get(), mine->userDateAtom.get()};
     DocumentContainer* records = deck->m_pPPTInfo ? deck->m_pPPTInfo->GetDocumentContainer() : nullptr;
-    if (!flags && records && records->slideHF) flags = records->slideHF->hfAtom.get();
+    if (const auto* decks = records ? records->slideHF.get() : nullptr; decks && decks->hfAtom)
+        return {decks->hfAtom.get(), decks->userDateAtom.get()};
+    return {};
+}
+
+bool isMasterPlaceholderOfType(TessaryObjectBase* object, int32_t shapeType) {
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    return shape && shape->GetShapeType() == shapeType && cast<MasterSlideBase>(shape->GetRootParent());
+}
+
+}  // namespace
+
+bool ShowsMasterSlideNumber(SlideBase* slide) {
+    const HeadersFootersAtom* flags = slideHeadersFooters(slide).flags;
     return flags && flags->fHasSlideNumber;
+}
+
+bool ShowsMasterDate(SlideBase* slide) { return !SlideDateText(slide).empty(); }
+
+std::u16string SlideDateText(SlideBase* slide) {
+    const SlideHeadersFooters headers = slideHeadersFooters(slide);
+    const HeadersFootersAtom* flags = headers.flags;
+    if (!flags || !flags->fHasDate) return {};
+    // Format ids 0 to 12 are the package's datetime1 to datetime13.
+    if (flags->fHasTodayDate) return DateFieldText(int32_t(flags->formatId) + 1, DateFieldInstant());
+    const PrintableUnicodeString* fixed = flags->fHasUserDate && headers.userDate ? &headers.userDate->m_str : nullptr;
+    if (!fixed || !fixed->m_pBytes) return {};
+    std::u16string text;
+    for (uint32_t i = 0; i < fixed->m_ulChars; ++i)
+        text.push_back(char16_t(fixed->m_pBytes[2 * i] | (fixed->m_pBytes[2 * i + 1] << 8)));
+    return text;
+}
+
+bool IsMasterDatePlaceholder(TessaryObjectBase* object) {
+    // The drawing object's type of the format's master date placeholder (placement 7).
+    constexpr int32_t kMasterDateShapeType = 12;
+    return isMasterPlaceholderOfType(object, kMasterDateShapeType);
 }
 
 bool IsMasterSlideNumberPlaceholder(TessaryObjectBase* object) {
     constexpr int32_t kMasterSlideNumberShapeType = 13;
-    auto* shape = cast<TessaryGraphicObjectBase>(object);
-    return shape && shape->GetShapeType() == kMasterSlideNumberShapeType &&
-           cast<MasterSlideBase>(shape->GetRootParent());
+    return isMasterPlaceholderOfType(object, kMasterSlideNumberShapeType);
 }
 
 bool HoldsSlideNumberField(TessaryObjectBase* object) {

@@ -42,6 +42,14 @@ uint32_t SlideNumberOf(SlideBase* slide);
 bool ShowsMasterSlideNumber(SlideBase* slide);
 // Whether the object is a master's slide-number placeholder.
 bool IsMasterSlideNumberPlaceholder(TessaryObjectBase* object);
+// Whether a slide shows the date placeholder of the master it follows (a slide of a slide show
+// whose own headers and footers say so, else whose deck's do), and the text its date fields show
+// there: the date now in the headers' and footers' format where the date updates itself, the text
+// they keep where it is fixed; empty where the slide shows no date.
+bool ShowsMasterDate(SlideBase* slide);
+std::u16string SlideDateText(SlideBase* slide);
+// Whether the object is a master's date placeholder.
+bool IsMasterDatePlaceholder(TessaryObjectBase* object);
 // Whether the object's text, or the document, holds a slide-number field.
 bool HoldsSlideNumberField(TessaryObjectBase* object);
 bool HoldsSlideNumberField(Document1* document);

@@ -650,6 +650,39 @@ TEST(TessarySlideRendering, ADateFieldShowsTheConversionsDateInTheFormatItsTypeN
     }
 }
 
+// A slide show's slide that shows its master's date (its headers and footers say so) draws the
+// master's date placeholder with the slide's date: the date now in the headers' and footers'
+// format where it updates itself, the text they keep where it is fixed. slide_dates.ppt
+// (LibreOffice's of slide_dates.fodp, tests/fixtures/slides/NOTE) has one slide of each, the field
+// in the master a generic date; LibreOffice's PDF puts the dates' first words at 56.7 points
+// across and 423.6 down, "01/03/27" (its own two-digit year for the format MM/DD/YYYY) and "Fixed
+// 12/16/2016". `cat` prints them after the slide's own text. Before, neither slide showed a date.
+TEST(TessarySlideRendering, ASlideShowsMasterDateShowsTodayOrItsFixedText) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const tsr::testing::Environment now = {{"SOURCE_DATE_EPOCH", "1798951599"}, {"TZ", "UTC"}};
+    tsr::testing::TemporaryFolder folder;
+    const std::string deck = FixturePath("slides/slide_dates.ppt"), out = folder.native("slide_dates.pdf");
+    const TessaryRun run = RunTessary({"convert", deck, out}, now);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        int page;
+        const char* word;
+    } dates[] = {{1, "01/03/2027"}, {2, "Fixed"}, {2, "12/16/2016"}};
+    for (const auto& date : dates) {
+        SCOPED_TRACE(date.word);
+        const LaidOutWord* word = wordOnPage(words, date.page, date.word);
+        ASSERT_TRUE(word);
+        EXPECT_NEAR(word->top, 423.6, 2.5);
+    }
+    EXPECT_NEAR(wordOnPage(words, 1, "01/03/2027")->x, 56.7, 1.5);
+    EXPECT_NEAR(wordOnPage(words, 2, "Fixed")->x, 56.7, 1.5);
+    const TessaryRun text = RunTessary({"cat", deck}, now);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Slide 1\nToday shows below\n01/03/2027\n\nSlide 2\nA fixed date shows below\nFixed 12/16/2016\n");
+}
+
 // A PDF's bullets, each beside the first word of its line: the nearest word to its right whose box
 // holds the bullet box's middle (pdftotext may set a smaller bullet on a line of its own). The
 // height is the bullet box's over the word's; the offset is the bullet's middle below the word's.
