@@ -1171,6 +1171,8 @@ TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
         {"ooxml/leftout/smartart.pptx", "slide.png", {"--slide", "2"}, ""},
         {"ooxml/diagrams/diagrams.pptx", "deck.pdf", {}, ""},
         {"drawing/render/shapes/shapes.pptx", "deck.pdf", {}, ""},
+        // An embedded object of the older form draws the preview its page's legacy drawing names.
+        {"slides/legacy_preview.pptx", "deck.pdf", {}, ""},
     };
     tsr::testing::TemporaryFolder folder;
     for (const Row& row : rows) {
@@ -1190,6 +1192,37 @@ TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
     ASSERT_EQ(RunTessary({"convert", FixturePath("ooxml/leftout/ole.pptx"), pdf}).status, 0);
     const std::string images = tsr::testing::RunShell("pdfimages -list '" + pdf + "'").output;
     EXPECT_EQ(tsr::testing::OutputLines(images).size(), 3u) << images;  // two heading lines and one
+}
+
+// An embedded object of the older form links its preview only through its page's legacy VML
+// drawing: the shape whose id its p:oleObj names (spid) holds the picture, among the drawing's
+// own relationships. legacy_preview.pptx (tests/fixtures/slides/NOTE) has one, a 200 x 100
+// picture (dark blue, a white band across its middle) in a frame at (12 cm, 9 cm), 10 cm by 5 cm.
+// LibreOffice's PDF of it, at 96 dpi in grey, is 36 down the frame's middle column (x 640) but for
+// the band (y 420 to 450) and white below the frame (y 535), and along the row y 480 dark from
+// x 458 to 826, white at 449 and 836; ours the same. Before, nothing was drawn and standard error
+// named the object as without a preview.
+TEST(TessarySlideRendering, AnEmbeddedObjectDrawsThePreviewItsPagesLegacyDrawingNames) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("legacy.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/legacy_preview.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "legacy");
+    ASSERT_EQ(page.width, 1059u);
+    const auto grey = [&](uint32_t x, uint32_t y) { return page.grey[size_t(y) * page.width + x]; };
+    const struct {
+        uint32_t x, y;
+        bool dark;
+    } points[] = {
+        {640, 345, true},  {640, 400, true},  {640, 435, false}, {640, 470, true}, {640, 515, true},
+        {640, 535, false}, {449, 480, false}, {458, 480, true},  {826, 480, true}, {836, 480, false},
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        if (point.dark) EXPECT_LT(grey(point.x, point.y), 80);
+        else EXPECT_GT(grey(point.x, point.y), 200);
+    }
 }
 
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
