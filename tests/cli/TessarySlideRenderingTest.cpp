@@ -683,6 +683,34 @@ TEST(TessarySlideRendering, ASlideShowsMasterDateShowsTodayOrItsFixedText) {
               "Slide 1\nToday shows below\n01/03/2027\n\nSlide 2\nA fixed date shows below\nFixed 12/16/2016\n");
 }
 
+// A slide show's text that neither its runs, its master's styles nor the deck's defaults give a
+// face is in the deck's first font: 42520.ppt's slide 12 (tests/fixtures/slides/NOTE), whose
+// first font is Times New Roman, which LibreOffice sets in Liberation Serif in three lines, each
+// line's last word this far right of its first (525.5, 507.2 and 545.1 points). Before, such text
+// was in Calibri (drawn in Carlito), narrower, in four lines.
+TEST(TessarySlideRendering, TextThatNamesNoFaceIsInTheDecksFirstFont) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("first_font.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/42520.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char *first, *last;
+        double across;
+    } lines[] = {{"Relationship", "not", 525.5}, {"monotonic", "individual", 507.2}, {"factors;", "role", 545.1}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.first);
+        const LaidOutWord* first = wordOnPage(words, 12, line.first);
+        ASSERT_TRUE(first);
+        auto last = std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) {
+            return w.page == 12 && w.line == first->line && w.text == line.last;
+        });
+        ASSERT_NE(last, words.end()) << "not on the line of " << line.first;
+        EXPECT_NEAR(last->x - first->x, line.across, 3);
+    }
+}
+
 // A PDF's bullets, each beside the first word of its line: the nearest word to its right whose box
 // holds the bullet box's middle (pdftotext may set a smaller bullet on a line of its own). The
 // height is the bullet box's over the word's; the offset is the bullet's middle below the word's.
