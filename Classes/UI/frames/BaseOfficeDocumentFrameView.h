@@ -205,9 +205,13 @@ public:
     // The number the slide-number fields inside show: the slide's own where a slide is drawn
     // with its master's number, 0 where they keep the text their writer left.
     virtual uint32_t ShownSlideNumber() const { return 0; }
-    // The text a slide show's date fields inside show: the slide's date where a slide is drawn
-    // with its master's date, empty where they keep the text their writer left.
-    virtual std::u16string ShownSlideDate() const { return {}; }
+    // The text a slide show's date fields in the object show: the slide's date in its master's
+    // date placeholder where a slide is drawn with it, empty where they keep the text their writer
+    // left (a slide's own text, which a person may edit, keeps its fields as they are).
+    virtual std::u16string ShownSlideDate(TessaryObjectBase* object) const {
+        (void)object;
+        return {};
+    }
     // The content of a child changed (its text grew, its caret moved): the container may keep it
     // in view.
     virtual void contentChanged(BaseOfficeDocumentFrameView* view) { (void)view; }

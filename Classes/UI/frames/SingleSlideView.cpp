@@ -336,7 +336,10 @@ bool SingleSlideView::pointInside(Point point, UIEvent* event) const {
 
 uint32_t SingleSlideView::ShownSlideNumber() const { return PresentationHelper::SlideNumberOf(_theSlide.get()); }
 
-std::u16string SingleSlideView::ShownSlideDate() const { return PresentationHelper::SlideDateText(_theSlide.get()); }
+std::u16string SingleSlideView::ShownSlideDate(TessaryObjectBase* object) const {
+    return PresentationHelper::IsMasterDatePlaceholder(object) ? PresentationHelper::SlideDateText(_theSlide.get())
+                                                               : std::u16string();
+}
 
 bool SingleSlideView::ShowsPlaceholderPrompts() const {
     return _showsPlaceholderPrompts && !_playMode && _pageDrawings == 0;
