@@ -929,14 +929,10 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
     return words;
 }
 
-// Every word of LibreOffice's pages of the fixture (its .lo.pdf beside it, `count` words) is on
-// ours in the same order, each within 1.5 points across and 2 points up or down of LibreOffice's.
-void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count) {
-    tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath(fixtureName), out = folder.native("ours.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+// Every word of LibreOffice's pages (`count` words) is on ours in the same order, each within 1.5
+// points across and 2 points up or down of LibreOffice's.
+void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count) {
+    const auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
     ASSERT_EQ(theirs.size(), count);
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) {
@@ -944,6 +940,15 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
         EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
         EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
     }
+}
+
+// That for our pages of the fixture against its .lo.pdf beside it.
+void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath(fixtureName), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", count);
 }
 
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
@@ -988,6 +993,46 @@ TEST(TessaryWordPages, AHangingLinesTabGoesToTheIndent) {
     for (const char* fixture : {"wordpages/hanging_tab.doc", "wordpages/hanging_tab.docx"}) {
         SCOPED_TRACE(fixture);
         expectLibreOfficesWordsInPlace(fixture, 33);
+    }
+}
+
+// A tab past the paragraph's own stops goes to the next stop of the document's default interval
+// (tests/fixtures/wordpages/NOTE, default_tab: every 2.5 cm, the .doc's dxaTab 1,417 and the
+// .docx's w:defaultTabStop): every word of LibreOffice's page is on ours, each within 1.5 points
+// across and 2 points up or down, from the .doc and the .docx, after a paragraph's own stop too.
+// The stops stood every half inch whatever the file said.
+TEST(TessaryWordPages, TabsGoToTheDocumentsDefaultStops) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/default_tab.doc", "wordpages/default_tab.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 25);
+    }
+}
+
+// Our .docx of the .doc and our .doc of the .docx keep the interval: LibreOffice's pages of them
+// hold every word where its pages of the fixtures do. The writers wrote half an inch.
+TEST(TessaryWordPages, ASavedDocumentKeepsItsDefaultTabStops) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"doc", "docx"}) {
+        const std::string other = std::string(kind) == "doc" ? "docx" : "doc";
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("wordpages/default_tab.") + other),
+                                           folder.native(std::string("saved.") + kind)});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const tsr::testing::ToolRun soffice = tsr::testing::RunShell(
+        "timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+        " --headless --convert-to pdf --outdir '" + folder.native("lo") + "' '" + folder.native("saved.doc") + "'");
+    ASSERT_EQ(soffice.status, 0) << soffice.output;
+    const tsr::testing::ToolRun sofficeX = tsr::testing::RunShell(
+        "timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+        " --headless --convert-to pdf --outdir '" + folder.native("lox") + "' '" + folder.native("saved.docx") + "'");
+    ASSERT_EQ(sofficeX.status, 0) << sofficeX.output;
+    for (const auto& [ours, theirs] : {std::pair{"lo/saved.pdf", "wordpages/default_tab.docx.lo.pdf"},
+                                       std::pair{"lox/saved.pdf", "wordpages/default_tab.doc.lo.pdf"}}) {
+        SCOPED_TRACE(ours);
+        expectWordsInPlace(folder.native(ours), FixturePath(theirs), 25);
     }
 }
 

@@ -84,6 +84,8 @@ struct ParagraphStyleGathering {
     CTParagraphStyleSpecifier lineHeightSpecifier = kCTParagraphStyleSpecifierAlignment;
     uint8_t alignment = 0, direction = 0;
     float lineHeight = 0, firstIndent = 0, headIndent = 0, tailIndent = 0, spacing = 0;
+    // The document's default tab interval, in points.
+    float tabInterval = 36;
     std::vector<CTTextTab> tabs;
     bool operator==(const ParagraphStyleGathering&) const = default;
 };
@@ -277,7 +279,11 @@ public:
                                 bool rightToLeft);
     bool SetupTailIndentSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value,
                                 float frameWidth, bool rightToLeft);
-    bool SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs);
+    // Without the style's own stops, twelve at the document's default interval (tabInterval, in
+    // points).
+    bool SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs, float tabInterval = 36);
+    // The document's default tab interval in points.
+    float DefaultTabInterval() const;
     bool SetupParagraphSpacing(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
 
     // --- the attributed text of the document (DocumentInfo_AttributedText.cpp); the caller owns

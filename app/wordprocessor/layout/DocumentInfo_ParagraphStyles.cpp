@@ -8,7 +8,9 @@
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/ListLabels.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -123,12 +125,17 @@ bool DocumentInfo::SetupTailIndentSetting(ParagraphStyle1* style, ParagraphStyle
     return true;
 }
 
-bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs) {
+float DocumentInfo::DefaultTabInterval() const {
+    const DocumentContent* content = _document ? _document->GetDocumentContent() : nullptr;
+    return content ? float(content->m_dDefaultTabInterval * kPointsPerInch) : 0.5f * kPointsPerInch;
+}
+
+bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs, float tabInterval) {
     tabs->clear();
     TabInfo* info = style ? style->GetTabInfo() : nullptr;
     if (!info) {
         tabs->reserve(12);
-        for (int i = 0; i < 12; ++i) tabs->push_back({kCTTextAlignmentLeft, i * 0.5 * kPointsPerInch});
+        for (int i = 0; i < 12; ++i) tabs->push_back({kCTTextAlignmentLeft, double(i * tabInterval)});
         return true;
     }
     const uint32_t count = info->GetTabStopCount();
@@ -174,13 +181,14 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
             g.tailIndent = (frame.size.width - kLeastIndentedWidth) * -0.5f;
         }
     }
-    SetupTabStopsSetting(style, &g.tabs);
+    g.tabInterval = DefaultTabInterval();
+    SetupTabStopsSetting(style, &g.tabs, g.tabInterval);
     // A file's list label stands where the first line begins, and the line's text after it; on a
     // screen-wide text, and right to left, the label keeps its place before the text.
     if (labelled && includeFirstLineIndent && !rightToLeft && !wrapToScreenWidth()) {
         const float labelStart = g.hasFirstIndent ? g.firstIndent : 0.0f;
-        if (const std::optional<float> start =
-                ListLabelTextStart(labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs)) {
+        if (const std::optional<float> start = ListLabelTextStart(
+                labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs, g.tabInterval)) {
             g.firstIndent = *start;
             g.hasFirstIndent = true;
         }
@@ -191,10 +199,10 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
 Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphStyleGathering& g) {
     // The platform style reads distances as doubles.
     const double lineHeightPoints = g.lineHeight, firstIndentPoints = g.firstIndent, headIndentPoints = g.headIndent,
-                 tailIndentPoints = g.tailIndent, spacingPoints = g.spacing;
+                 tailIndentPoints = g.tailIndent, spacingPoints = g.spacing, tabIntervalPoints = g.tabInterval;
     const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
-    // At most the nine below, in place: a vector of them grew four times for every paragraph.
-    std::array<CTParagraphStyleSetting, 9> settings;
+    // At most the ten below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 10> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
@@ -209,6 +217,7 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
     if (g.hasHeadIndent) add(kCTParagraphStyleSpecifierHeadIndent, sizeof(double), &headIndentPoints);
     if (g.hasTailIndent) add(kCTParagraphStyleSpecifierTailIndent, sizeof(double), &tailIndentPoints);
     add(kCTParagraphStyleSpecifierTabStops, sizeof(g.tabs), &g.tabs);
+    add(kCTParagraphStyleSpecifierDefaultTabInterval, sizeof(double), &tabIntervalPoints);
     if (g.hasSpacing) add(kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints);
     return CTParagraphStyleCreate(settings.data(), count);
 }
@@ -237,6 +246,7 @@ size_t DocumentInfo::ParagraphStyleGatheringHash::operator()(const ParagraphStyl
     hash = mix(hash, bitsOf(g.lineHeight) | (bitsOf(g.firstIndent) << 32));
     hash = mix(hash, bitsOf(g.headIndent) | (bitsOf(g.tailIndent) << 32));
     hash = mix(hash, bitsOf(g.spacing) | (uint64_t(g.tabs.size()) << 32));
+    hash = mix(hash, bitsOf(g.tabInterval));
     for (const CTTextTab& tab : g.tabs) hash = mix(hash, bitsOf(tab.location) ^ uint64_t(tab.alignment));
     return size_t(hash);
 }
