@@ -1036,6 +1036,48 @@ TEST(TessaryWordPages, ASavedDocumentKeepsItsDefaultTabStops) {
     }
 }
 
+// A .doc's table of contents is a field whose result holds a paragraph for each entry
+// (tests/fixtures/wordpages/NOTE, contents_field: entries of two levels with dotted leaders, over
+// two pages). Every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
+// points up or down, a leader and the words it joins counted as one word as LibreOffice's PDF
+// holds them (its dots not counted). Before, the entries' first-line indents were lost, their
+// space before too (the second page began five entries later), a tab to the hanging indent drew
+// the leader of the first entry's stop, and an entry that the page broke lost its lines on the
+// next page.
+TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/contents_field.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Words that touch on a line joined, and each leader made one character.
+    const auto joined = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> words;
+        for (tsr::testing::PDFWordBox& word : wordsInPlaceOf(pdf)) {
+            tsr::testing::PDFWordBox* last = words.empty() ? nullptr : &words.back();
+            if (last && last->page == word.page && std::abs(last->yMax - word.yMax) < 2 &&
+                word.xMin - last->xMax < 0.5) {
+                last->text += word.text;
+                last->xMax = word.xMax;
+            } else {
+                words.push_back(std::move(word));
+            }
+        }
+        for (tsr::testing::PDFWordBox& word : words)
+            word.text = std::regex_replace(word.text, std::regex(R"(\.{2,})"), "~");
+        return words;
+    };
+    const auto ours = joined(out), theirs = joined(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 391u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].page, theirs[i].page) << "word " << i << " " << theirs[i].text;
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table

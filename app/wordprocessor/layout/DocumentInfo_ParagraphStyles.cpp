@@ -30,6 +30,16 @@ bool paragraphStyleIsRightToLeft(const ParagraphStyle1* style) {
     return owner && owner->GetRTL();
 }
 
+// The character a tab stop's leader repeats over the tab's gap on the page; 0 for none.
+char16_t leaderCharacter(int32_t leader) {
+    switch (leader) {
+        case TabStop1::kDotLeader: return u'.';
+        case TabStop1::kHyphenLeader: return u'-';
+        case TabStop1::kUnderscoreLeader: return u'_';
+        default: return 0;
+    }
+}
+
 void fillFloatSetting(ParagraphStyleSettingValue* setting, CTParagraphStyleSpecifier specifier, float value) {
     setting->specifier = specifier;
     setting->floatValue = value;
@@ -146,7 +156,8 @@ bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTe
         const CTTextAlignment alignment = stop->GetType() == 1   ? kCTTextAlignmentCenter
                                           : stop->GetType() == 2 ? kCTTextAlignmentRight
                                                                  : kCTTextAlignmentLeft;
-        tabs->push_back({alignment, double(float(stop->GetPosition() * kPointsPerInch))});
+        tabs->push_back({alignment, double(float(stop->GetPosition() * kPointsPerInch)),
+                         stop->IsIgnoreStop() ? char16_t(0) : leaderCharacter(stop->GetLeaderType())});
     }
     return true;
 }
@@ -160,7 +171,7 @@ bool DocumentInfo::SetupParagraphSpacing(ParagraphStyle1* style, ParagraphStyleS
 }
 
 void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
-                                        ParagraphStyleGathering& g, Paragraph1* labelled) {
+                                        ParagraphStyleGathering& g, Paragraph1* labelled, float spaceBefore) {
     ParagraphStyleSettingValue lineHeight, direction, alignment, firstIndent, headIndent, tailIndent, spacing;
     g.lineHeight = g.firstIndent = g.headIndent = g.tailIndent = g.spacing = 0;
     g.direction = g.alignment = 0;
@@ -194,15 +205,17 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
         }
     }
     g.hasSpacing = SetupParagraphSpacing(style, &spacing, &g.spacing);
+    g.spacingBefore = std::max(0.0f, spaceBefore);
 }
 
 Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphStyleGathering& g) {
     // The platform style reads distances as doubles.
     const double lineHeightPoints = g.lineHeight, firstIndentPoints = g.firstIndent, headIndentPoints = g.headIndent,
-                 tailIndentPoints = g.tailIndent, spacingPoints = g.spacing, tabIntervalPoints = g.tabInterval;
+                 tailIndentPoints = g.tailIndent, spacingPoints = g.spacing, tabIntervalPoints = g.tabInterval,
+                 spacingBeforePoints = g.spacingBefore;
     const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
-    // At most the ten below, in place: a vector of them grew four times for every paragraph.
-    std::array<CTParagraphStyleSetting, 10> settings;
+    // At most the eleven below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 11> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
@@ -219,13 +232,15 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
     add(kCTParagraphStyleSpecifierTabStops, sizeof(g.tabs), &g.tabs);
     add(kCTParagraphStyleSpecifierDefaultTabInterval, sizeof(double), &tabIntervalPoints);
     if (g.hasSpacing) add(kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints);
+    if (g.spacingBefore > 0)
+        add(kCTParagraphStyleSpecifierParagraphSpacingBefore, sizeof(double), &spacingBeforePoints);
     return CTParagraphStyleCreate(settings.data(), count);
 }
 
 Ref<CTParagraphStyle> DocumentInfo::CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                         const Rect& frame, Paragraph1* labelled) {
+                                                         const Rect& frame, Paragraph1* labelled, float spaceBefore) {
     ParagraphStyleGathering gathering;
-    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled);
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled, spaceBefore);
     return ParagraphStyleFromGathering(gathering);
 }
 
@@ -246,8 +261,9 @@ size_t DocumentInfo::ParagraphStyleGatheringHash::operator()(const ParagraphStyl
     hash = mix(hash, bitsOf(g.lineHeight) | (bitsOf(g.firstIndent) << 32));
     hash = mix(hash, bitsOf(g.headIndent) | (bitsOf(g.tailIndent) << 32));
     hash = mix(hash, bitsOf(g.spacing) | (uint64_t(g.tabs.size()) << 32));
-    hash = mix(hash, bitsOf(g.tabInterval));
-    for (const CTTextTab& tab : g.tabs) hash = mix(hash, bitsOf(tab.location) ^ uint64_t(tab.alignment));
+    hash = mix(hash, bitsOf(g.tabInterval) | (bitsOf(g.spacingBefore) << 32));
+    for (const CTTextTab& tab : g.tabs)
+        hash = mix(hash, bitsOf(tab.location) ^ uint64_t(tab.alignment) ^ (uint64_t(tab.leader) << 8));
     return size_t(hash);
 }
 
@@ -266,11 +282,11 @@ size_t DocumentInfo::ParagraphStyleSettingsHash::operator()(const CTParagraphSty
 }
 
 const KeptParagraphStyle* DocumentInfo::KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                           const Rect& frame, Paragraph1* labelled) {
+                                                           const Rect& frame, Paragraph1* labelled, float spaceBefore) {
     // The style is made of what its reading gives and nothing else: a reading met before answers
     // with the style kept for it, and only a new one is made and compared by its settings.
     ParagraphStyleGathering& gathering = m_paragraphStyleGathering;
-    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled);
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled, spaceBefore);
     if (auto known = m_keptParagraphStylesByGathering.find(gathering); known != m_keptParagraphStylesByGathering.end())
         return known->second;
     const KeptParagraphStyle* kept = keepParagraphStyleMade(ParagraphStyleFromGathering(gathering));
