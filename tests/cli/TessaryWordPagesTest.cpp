@@ -1078,6 +1078,17 @@ TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
     }
 }
 
+// A .doc's letter spacing (tests/fixtures/wordpages/NOTE, letter_spacing: runs spaced out by
+// 0.1 cm and drawn closer by 0.03 cm, sprmCDxaSpace, and a paragraph whose style spaces its
+// letters) puts its room after each character: every word of LibreOffice's page is on ours, each
+// within 1.5 points across and 2 points up or down, the spaced run's letters as the words
+// pdftotext finds them. The spacing was not read: the lines were narrower and the long paragraph
+// broke a line later.
+TEST(TessaryWordPages, ADocsLetterSpacingSpacesItsLetters) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/letter_spacing.doc", 57);
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table

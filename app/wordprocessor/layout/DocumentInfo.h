@@ -420,6 +420,9 @@ private:
     // By the full-size font, the colour, the paragraph's style and the run's super- or subscript.
     std::map<std::tuple<const text::TextFont*, uint32_t, const CTParagraphStyle*, int32_t>, Ref<Dictionary>>
         m_textRunAttributes;
+    // The runs of the paragraph text being built that space their letters, with the room in
+    // points (addParagraphText).
+    std::vector<std::pair<NSRange, double>> m_letterSpacedRuns;
     // The kept platform paragraph styles, by their settings; each key is held by its value.
     struct ParagraphStyleSettingsHash {
         size_t operator()(const CTParagraphStyle* style) const;

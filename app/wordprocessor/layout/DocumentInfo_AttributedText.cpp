@@ -370,6 +370,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                                     bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth,
                                     float spaceBefore, Paragraph1* holder) {
     if (!string || !range || !range->GetStart() || !range->GetEnd()) return;
+    if (depth == 0) m_letterSpacedRuns.clear();
     const uint32_t s = range->GetStart()->GetGlyphOffset();
     uint32_t e = range->GetEnd()->GetGlyphOffset();
     if (e <= s) return;
@@ -456,6 +457,11 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                             TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr);
                         if (Object* shift = attributes->objectForKey(kCTBaselineOffsetAttributeName()))
                             shiftedRuns.push_back({NSMakeRange(string->length(), uint32_t(piece.size())), shift});
+                        bool hiddenRun = false;
+                        if (double spacing = 0; runStyle->GetLetterSpacing(&spacing) && spacing != 0 &&
+                                                !(runStyle->GetHidden(&hiddenRun) && hiddenRun))
+                            m_letterSpacedRuns.push_back(
+                                {NSMakeRange(string->length(), uint32_t(piece.size())), spacing});
                         string->appendCharacters(piece, attributes);
                     } else {
                         const uint32_t at = string->length();
@@ -607,6 +613,15 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             return Ref<Dictionary>(std::move(made));
         }();
         string->addAttributes(plain.get(), NSMakeRange(0, string->length()));
+        // Letter spacing goes over that, each run's room after each of its characters: the
+        // layout's tracking, which the plain attributes' kerning value turns off. A field's
+        // result paragraphs add theirs to the list; the outermost paragraph sets them all.
+        if (depth == 0) {
+            for (const auto& [range, spacing] : m_letterSpacedRuns)
+                if (range.end() <= string->length())
+                    string->addAttribute(kCTKernAttributeName(), Number::withDouble(spacing), range);
+            m_letterSpacedRuns.clear();
+        }
     }
 
     // The objects' placeholders get their delegates; the page lists what they stand for.
