@@ -383,10 +383,10 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     return line;
 }
 
-double CTLineBuilder::inkWidth(uint32_t start, uint32_t end, uint32_t* spaces) const {
+double CTLineBuilder::inkWidth(uint32_t start, uint32_t end, uint32_t* spaces, bool keepTabs) const {
     const uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
     uint32_t last = contentEnd;
-    while (last > start && isLayoutWhitespace(m_text[last - 1])) --last;
+    while (last > start && isLayoutWhitespace(m_text[last - 1]) && !(keepTabs && m_text[last - 1] == u'\t')) --last;
     if (spaces) *spaces = uint32_t(std::count(m_text.begin() + start, m_text.begin() + last, u' '));
     if (last == start) return 0;
     if (start == m_filledFrom && last <= m_filledTo) return m_filledPens[last - 1 - start];

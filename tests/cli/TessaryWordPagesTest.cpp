@@ -1089,6 +1089,16 @@ TEST(TessaryWordPages, ADocsLetterSpacingSpacesItsLetters) {
     expectLibreOfficesWordsInPlace("wordpages/letter_spacing.doc", 57);
 }
 
+// A centred or right-aligned line that ends in tabs is placed by its text and its tabs, as
+// LibreOffice places it (tests/fixtures/wordpages/NOTE, centred_tabs): every word of its page is
+// on ours, each within 1.5 points across and 2 points up or down; trailing spaces still hang past
+// the line. The tabs were left out as trailing whitespace: "Student" and its twelve tabs stood
+// 212 points right of LibreOffice's, "Right with a tab" 29 points.
+TEST(TessaryWordPages, ACentredLineEndingInTabsIsPlacedWithThem) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/centred_tabs.doc", 16);
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table
