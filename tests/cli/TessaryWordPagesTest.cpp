@@ -1099,6 +1099,16 @@ TEST(TessaryWordPages, ACentredLineEndingInTabsIsPlacedWithThem) {
     expectLibreOfficesWordsInPlace("wordpages/centred_tabs.doc", 16);
 }
 
+// A .doc row's cells that give no padding for their left and right sides pad them by half the
+// row's gap between texts (dxaGapHalf), and the padding given above and below stands there too
+// (tests/fixtures/wordpages/NOTE, cell_sides): every word of LibreOffice's page is on ours, each
+// within 1.5 points across and 2 points up or down. The sides took the 108-twip default, so
+// "MMMMM" broke in its 2 cm column, and the rows lost their padding above and below.
+TEST(TessaryWordPages, ADocCellsSidesArePaddedByTheRowsGap) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/cell_sides.doc", 33);
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table
