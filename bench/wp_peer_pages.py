@@ -46,13 +46,14 @@ def words_of(pdf):
     return collections.Counter(text.split())
 
 
-def page_inks(mine, theirs, pages):
+def page_inks(mine, theirs, our_pages, their_pages):
+    # A page only one PDF has, or one that could not be rasterised, matches nothing.
     folder = os.path.dirname(mine)
     tag = os.path.basename(mine)
-    ours = slide_pdf_corpus.grey_pages(mine, folder, tag + ".ours")
+    ours = slide_pdf_corpus.grey_pages(mine, folder, tag + ".ours") if our_pages else []
     their = slide_pdf_corpus.grey_pages(theirs, folder, tag + ".theirs")
     inks = [slide_pdf_corpus.ink_match(a, b) for a, b in zip(ours, their)]
-    return inks + [0.0] * (max(len(their), len(ours) if pages else 0) - len(inks))
+    return inks + [0.0] * (max(our_pages, their_pages) - len(inks))
 
 
 def convert(path, tessary, work, address_cap, ink=False):
@@ -75,8 +76,9 @@ def convert(path, tessary, work, address_cap, ink=False):
     their_words = words_of(theirs)
     our_words = words_of(mine) if ours else collections.Counter()
     shared = sum((their_words & our_words).values())
-    inks = page_inks(mine, theirs, ours) if ink else []
-    return {"kind": kind, "name": source + "/" + name, "ours": ours, "theirs": page_count(theirs),
+    their_pages = page_count(theirs)
+    inks = page_inks(mine, theirs, ours, their_pages) if ink else []
+    return {"kind": kind, "name": source + "/" + name, "ours": ours, "theirs": their_pages,
             "shared": shared, "larger": max(sum(their_words.values()), sum(our_words.values())),
             "failure": failure, "stderr": stderr, "inks": inks}
 
