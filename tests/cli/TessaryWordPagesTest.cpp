@@ -1109,6 +1109,23 @@ TEST(TessaryWordPages, ADocCellsSidesArePaddedByTheRowsGap) {
     expectLibreOfficesWordsInPlace("wordpages/cell_sides.doc", 33);
 }
 
+// A .doc note's text begins with its mark (0x02, tests/fixtures/wordpages/NOTE, note_mark), which
+// the page leaves out, the note's label showing its number: the note's line reads "1. " and the
+// note's words, as LibreOffice's page holds them after its number. The mark was drawn as the
+// missing-glyph box, and pdftotext read it as U+0002.
+TEST(TessaryWordPages, ADocNotesMarkIsNotDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/note_mark.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+    EXPECT_EQ(text.find('\x02'), std::string::npos);
+    EXPECT_NE(text.find("1. The note's own words."), std::string::npos) << text;
+    EXPECT_NE(tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output.find("The note's own words."),
+              std::string::npos);
+}
+
 // A .docx list item whose paragraph names no style is in the default paragraph style
 // (tests/fixtures/wordpages/NOTE, unstyled_list_item): its text and number in Normal's Times New
 // Roman 12 with Normal's spacing, every word where LibreOffice sets it. It took the default table

@@ -436,13 +436,16 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     // paragraph's spacing after each line it broke. A .doc's optional hyphen
                     // (0x1F) and non-breaking hyphen (0x1E) are the characters a .docx reads for
                     // the same (U+00AD, U+2011): as themselves they drew the missing-glyph box.
+                    // A .doc note's text begins with its mark (0x02), whose number the note's
+                    // label shows: it takes its place as a word joiner, drawing nothing.
                     std::u16string broken;
-                    if (piece.find_first_of(u"\r\u000B\u001E\u001F") != std::u16string_view::npos) {
+                    if (piece.find_first_of(u"\r\u0002\u000B\u001E\u001F") != std::u16string_view::npos) {
                         broken.assign(piece);
                         for (char16_t& c : broken) {
                             if (c == u'\r' || c == 0x000B) c = u'\u2028';
                             else if (c == 0x001F) c = u'\u00AD';
                             else if (c == 0x001E) c = u'\u2011';
+                            else if (c == 0x0002) c = u'\u2060';
                         }
                         piece = broken;
                     }
