@@ -2,8 +2,11 @@
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRefBase.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 
 namespace tsr {
 
@@ -203,6 +206,25 @@ void Workbook::HighLevelSelectWorksheet(uint32_t index) { m_uiSelectedWorksheet 
 void Workbook::AddNamedValue(const String* name, CellBase* value, Worksheet* scope) {
     DeleteNamedValue(name, scope);
     m_pNamedValues->addObject(make<NamedValue>(name, value, scope));
+}
+
+bool Workbook::AddNamedValueFromText(const String* name, const String* definition, Worksheet* scope) {
+    Worksheet* home = scope ? scope : FindWorksheetByIndex(0);
+    if (!home || !name || name->empty() || !definition || definition->empty()) return false;
+    Ref<String> formula = String::create(u"=" + definition->u16());
+    Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(home, formula.get(), nullptr));
+    CalculatedCell* node =
+        cell && cell->GetCellType() == CellBase::CellTypeFormula ? cell->GetCalculatedCell() : nullptr;
+    if (!node) return false;
+    auto* reference = !node->GetRHS() ? cast<CellRefBase>(node->GetLHS()) : nullptr;
+    if (reference &&
+        (node->GetType() == CalculatedCell::NodeReference || node->GetType() == CalculatedCell::NodeRange)) {
+        if (!reference->GetValid()) return false;
+        AddNamedValue(name, reference, scope);
+        return true;
+    }
+    AddNamedValue(name, cell, scope);
+    return true;
 }
 
 int32_t Workbook::FindNamedValueIndex(const String* name, Worksheet* scope) const {

@@ -93,6 +93,11 @@ public:
     // Replaces any entry of that name (in any letter case) and scope; the new entry goes last. A
     // scope is a sheet of this workbook whose own name it is; null, the workbook's.
     void AddNamedValue(const String* name, CellBase* value, Worksheet* scope = nullptr);
+    // A name defined by formula text without its "=" ("Sheet1!$A$1", "0.07", "OFFSET(Data!$A$1,0,0,3)"),
+    // read as a formula of the scope's sheet (the first sheet for a workbook name) in the syntax in
+    // force: a definition that is one reference or range is kept as it, any other as its formula.
+    // False, adding nothing, when the text is no formula.
+    bool AddNamedValueFromText(const String* name, const String* definition, Worksheet* scope);
     // The name as a formula of the sheet reads it: the sheet's own, else the workbook's. Without a
     // sheet, the workbook's only.
     NamedValue* FindNamedValue(const String* name, Worksheet* sheet = nullptr) const;

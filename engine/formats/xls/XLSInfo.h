@@ -7,6 +7,7 @@
 // read from a LABELSST record fetches its text from the shared-string table on first use.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/formats/xls/XFRecord.h"
@@ -129,6 +130,9 @@ struct XLSInfoNames {
     std::vector<uint16_t> m_nameSheets;
     std::vector<bool> m_nameIsSpecial;
     std::vector<Ref<String>> m_pExternalNames;
+    // On writing: the NAME record (1 the first) each of the workbook's defined names went to, for
+    // the formulas that use it.
+    std::unordered_map<const void*, uint32_t> m_definedNameRecords;
     bool m_bAnyNameFunctions = true;
     bool m_bAnyExternalNameFunctions = true;
     uint32_t m_uiNextSupbookIndex = 0;

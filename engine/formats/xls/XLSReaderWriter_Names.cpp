@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSReaderWriter_FormulaWrite.h"
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/LittleEndian.h"
@@ -12,6 +13,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr::XLSReaderWriter {
@@ -171,46 +173,40 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     return WriteRecordBody(stream, kXLSRecordName, body);
 }
 
-bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook) {
+bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
     if (!workbook) return true;
-    // The format's grid: a range is cut at its edge, so whole columns and rows stay whole.
-    constexpr uint32_t kLastRow = 0xFFFF, kLastColumn = 0xFF;
-    const auto columnField = [](uint32_t column, bool columnFixed, bool rowFixed) {
-        return static_cast<uint16_t>((column & 0xFF) | (columnFixed ? 0 : 0x4000) | (rowFixed ? 0 : 0x8000));
-    };
+    // The records before these: the future functions' names, when they are written.
+    uint32_t record = info && info->m_names.m_bAnyNameFunctions ? kNameFunctionCount : 0;
     for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
         NamedValue* named = workbook->GetNamedValue(i);
-        auto* reference = named ? cast<CellRefBase>(named->GetValue()) : nullptr;
+        CellBase* definition = named ? named->GetValue() : nullptr;
         const uint32_t length = named && named->GetName() ? named->GetName()->length() : 0;
-        if (!reference || !reference->GetValid() || length == 0 || length > 0xFF) continue;
-        const int32_t sheet = workbook->FindWorksheetIndex(reference->GetRefWorksheet());
+        if (!definition || length == 0 || length > 0xFF) continue;
         const int32_t scope = named->GetScope() ? workbook->FindWorksheetIndex(named->GetScope()) : -1;
-        if (sheet < 0 || sheet > 0xFFFE || (named->GetScope() && (scope < 0 || scope > 0xFFFE))) continue;
+        if (named->GetScope() && (scope < 0 || scope > 0xFFFE)) continue;
+        // A name's relative row and column are offsets from the cell that uses it, 16 and 8 bits
+        // with their signs; the model keeps them as places from A1, around the sheet's edges.
+        Ref<CellBase> placed = definition->copy(definition->GetParentWorksheet());
+        if (DefinedNameCell::IsRelativeDefinition(placed.get()))
+            ForEachDefinitionReference(placed.get(), [](CellRefBase* reference) {
+                const auto offset = [](int64_t place, int64_t size, int64_t bits) {
+                    const int64_t signedOffset = place >= size / 2 ? place - size : place;
+                    return uint32_t((((signedOffset & ((int64_t(1) << bits) - 1)) - place) % size + size) % size);
+                };
+                const uint32_t rows =
+                    reference->GetRowFixed() ? 0 : offset(reference->GetRow(), CellRefBase::kMaxRows, 16);
+                const uint32_t columns =
+                    reference->GetColFixed() ? 0 : offset(reference->GetCol(), CellRefBase::kMaxColumns, 8);
+                reference->MoveRelativePartsAround_(rows, columns);
+            });
         std::vector<uint8_t> tokens;
-        LittleEndianAppender formula(tokens);
-        if (auto* range = cast<CellRange>(reference)) {
-            if (range->GetTopRow() > kLastRow || range->GetLeftCol() > kLastColumn) continue;
-            const bool rowsSwapped = range->GetRow() > range->GetRow2();
-            const bool colsSwapped = range->GetCol() > range->GetCol2();
-            formula.AppendByte(0x3B);  // an area on a sheet
-            formula.AppendWord(static_cast<uint16_t>(sheet));
-            formula.AppendWord(static_cast<uint16_t>(range->GetTopRow()));
-            formula.AppendWord(static_cast<uint16_t>(std::min(range->GetBottomRow(), kLastRow)));
-            formula.AppendWord(columnField(range->GetLeftCol(),
-                                           colsSwapped ? range->GetColFixed2() : range->GetColFixed(),
-                                           rowsSwapped ? range->GetRowFixed2() : range->GetRowFixed()));
-            formula.AppendWord(columnField(std::min(range->GetRightCol(), kLastColumn),
-                                           colsSwapped ? range->GetColFixed() : range->GetColFixed2(),
-                                           rowsSwapped ? range->GetRowFixed() : range->GetRowFixed2()));
-        } else {
-            if (reference->GetRow() < 0 || uint32_t(reference->GetRow()) > kLastRow || reference->GetCol() < 0 ||
-                uint32_t(reference->GetCol()) > kLastColumn)
+        std::vector<Ref<CellArray>> extra;
+        {
+            NameFormulaScope nameFormula;
+            const bool top = placed->GetType() == CellBase::ValueKindCell;
+            if (!AppendFormulaCellBaseToken(info, tokens, placed.get(), 0, 0, extra, top) || !extra.empty() ||
+                tokens.empty() || tokens.size() > 0xFFFF)
                 continue;
-            formula.AppendByte(0x3A);  // a cell on a sheet
-            formula.AppendWord(static_cast<uint16_t>(sheet));
-            formula.AppendWord(static_cast<uint16_t>(reference->GetRow()));
-            formula.AppendWord(
-                columnField(uint32_t(reference->GetCol()), reference->GetColFixed(), reference->GetRowFixed()));
         }
         std::vector<uint8_t> body;
         LittleEndianAppender out(body);
@@ -224,6 +220,7 @@ bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook) {
         if (!AppendUnicodeString(body, named->GetName())) return false;
         body.insert(body.end(), tokens.begin(), tokens.end());
         if (!WriteRecordBody(stream, kXLSRecordName, body)) return false;
+        if (info) info->m_names.m_definedNameRecords[named] = ++record;
     }
     return true;
 }

@@ -649,24 +649,12 @@ void writeXLSXRowsAsText(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet, uin
     if (*anyRow) xlsxWorksheet->SetSheetDataText(std::move(out.text));
 }
 
-// The reference text of a defined name: a reference carries its sheet, whichever sheet it
-// stood on; any other value is its formula text.
+// The text of a defined name's definition: every reference carries its sheet, whichever sheet the
+// definition stood on; a constant or formula is its formula text.
 Ref<String> xlsxDefinedNameText(CellBase* value) {
     FormulaFileSyntax::Scope scope;
-    Ref<String> text = value->GetEditString(false);
-    if (!text) return nullptr;
-    auto* reference = cast<CellRefBase>(value);
-    if (!reference) return text;
-    Worksheet* referred = reference->GetRefWorksheet();
-    Worksheet* parent = reference->GetParentWorksheet();
-    // The edit text names the sheet only when it is not the one the value stands on.
-    if (referred && referred != parent) return text;
-    Worksheet* sheet = referred ? referred : parent;
-    if (!sheet) return text;
-    std::u16string full = CellRefBase::QuotedSheetName(sheet->GetName().get());
-    full += u'!';
-    full += text->view();
-    return String::create(std::move(full));
+    CellRefBase::EverySheetNamedScope everySheet;
+    return value->GetEditString(false);
 }
 
 // Defined names go between sheets and calcPr; a sheet's own name carries its sheet's index.
