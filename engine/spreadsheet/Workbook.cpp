@@ -215,11 +215,17 @@ bool Workbook::AddNamedValueFromText(const String* name, const String* definitio
     Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(home, formula.get(), nullptr));
     CalculatedCell* node =
         cell && cell->GetCellType() == CellBase::CellTypeFormula ? cell->GetCalculatedCell() : nullptr;
-    if (!node) return false;
+    const auto keepUnread = [&] {
+        if (definition->view().find(u'[') != std::u16string_view::npos) return false;
+        AddNamedValue(name, nullptr, scope);
+        GetNamedValue(GetNamedValueCount() - 1)->SetUnreadDefinition(definition);
+        return true;
+    };
+    if (!node) return keepUnread();
     auto* reference = !node->GetRHS() ? cast<CellRefBase>(node->GetLHS()) : nullptr;
     if (reference &&
         (node->GetType() == CalculatedCell::NodeReference || node->GetType() == CalculatedCell::NodeRange)) {
-        if (!reference->GetValid()) return false;
+        if (!reference->GetValid()) return keepUnread();
         AddNamedValue(name, reference, scope);
         return true;
     }

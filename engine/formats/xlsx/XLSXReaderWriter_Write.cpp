@@ -666,10 +666,11 @@ void writeXLSXDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     XMLTag* names = nullptr;
     for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
         NamedValue* named = workbook->GetNamedValue(i);
-        if (!named || !named->GetName() || !named->GetValue()) continue;
+        if (!named || !named->GetName() || (!named->GetValue() && !named->GetUnreadDefinition())) continue;
         const int32_t scope = named->GetScope() ? workbook->FindWorksheetIndex(named->GetScope()) : -1;
         if (named->GetScope() && scope < 0) continue;
-        Ref<String> text = xlsxDefinedNameText(named->GetValue());
+        Ref<String> text =
+            named->GetValue() ? xlsxDefinedNameText(named->GetValue()) : Ref<String>(named->GetUnreadDefinition());
         if (!text) continue;
         if (!names) names = root->CreateSubTagEx(xlsxWriteLiteral(u"definedNames").get(), false, uint32_t(at));
         XMLTag* name = appendWriteTag(names, u"definedName", xlsxStringText(text->view()));
