@@ -15,6 +15,8 @@ NamedValue::NamedValue(const String* name, CellBase* value, Worksheet* scope)
 
 NamedValue::~NamedValue() = default;
 
+void NamedValue::SetValue_(CellBase* value) { m_pCellBase = value; }
+
 Workbook::Workbook()
     : m_pWorksheets_(MutableArray::create()),
       m_pNamedValues(MutableArray::create()),

@@ -35,6 +35,8 @@ public:
     // the definition's file text instead, so a save writes it back; its uses are "#NAME?".
     CellBase* GetValue() const { return m_pCellBase.get(); }
     String* GetUnreadDefinition() const { return m_psUnreadDefinition.get(); }
+    // For a reader that holds a name's place before it reads its definition.
+    void SetValue_(CellBase* value);
     void SetUnreadDefinition(const String* text) {
         m_psUnreadDefinition = text ? String::create(text->view()) : nullptr;
     }

@@ -175,15 +175,22 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
 
 bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
     if (!workbook) return true;
-    // The records before these: the future functions' names, when they are written.
+    // Each written name's record is known before any definition is encoded, so a definition may
+    // use a name written after it. The records before these: the future functions' names, when
+    // they are written.
+    std::vector<std::pair<NamedValue*, int32_t>> written;
     uint32_t record = info && info->m_names.m_bAnyNameFunctions ? kNameFunctionCount : 0;
     for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
         NamedValue* named = workbook->GetNamedValue(i);
-        CellBase* definition = named ? named->GetValue() : nullptr;
         const uint32_t length = named && named->GetName() ? named->GetName()->length() : 0;
-        if (!definition || length == 0 || length > 0xFF) continue;
+        if (!named || !named->GetValue() || length == 0 || length > 0xFF) continue;
         const int32_t scope = named->GetScope() ? workbook->FindWorksheetIndex(named->GetScope()) : -1;
         if (named->GetScope() && (scope < 0 || scope > 0xFFFE)) continue;
+        written.emplace_back(named, scope);
+        if (info) info->m_names.m_definedNameRecords[named] = ++record;
+    }
+    for (const auto& [named, scope] : written) {
+        CellBase* definition = named->GetValue();
         // A name's relative row and column are offsets from the cell that uses it, 16 and 8 bits
         // with their signs; the model keeps them as places from A1, around the sheet's edges.
         Ref<CellBase> placed = definition->copy(definition->GetParentWorksheet());
@@ -204,10 +211,13 @@ bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSIn
         {
             NameFormulaScope nameFormula;
             const bool top = placed->GetType() == CellBase::ValueKindCell;
+            // What the format cannot hold (an array constant, a definition too deep) keeps the
+            // record, so the later records keep their numbers, with the error it evaluates to.
             if (!AppendFormulaCellBaseToken(info, tokens, placed.get(), 0, 0, extra, top) || !extra.empty() ||
                 tokens.empty() || tokens.size() > 0xFFFF)
-                continue;
+                tokens = {0x1C, 0x1D};
         }
+        const uint32_t length = named->GetName()->length();
         std::vector<uint8_t> body;
         LittleEndianAppender out(body);
         out.AppendWord(0);  // a visible name of a value
@@ -220,7 +230,6 @@ bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSIn
         if (!AppendUnicodeString(body, named->GetName())) return false;
         body.insert(body.end(), tokens.begin(), tokens.end());
         if (!WriteRecordBody(stream, kXLSRecordName, body)) return false;
-        if (info) info->m_names.m_definedNameRecords[named] = ++record;
     }
     return true;
 }

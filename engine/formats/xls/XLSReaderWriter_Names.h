@@ -46,7 +46,8 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name);
 // The workbook's defined names, each a NAME record with its definition's tokens after the future
 // functions' ones, a sheet's own name with that sheet's itab; the record each went to is noted in
 // the info for the formulas that use the name. A definition the format cannot hold (an array
-// constant, one too deep) is left out, and its uses are then "#NAME?". Written after the
+// constant, one too deep) is written as "#NAME?"; a name kept only as its file text is left out,
+// and its uses are then "#NAME?". Written after the
 // EXTERNSHEET whose entry i leads to worksheet i.
 bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
 

@@ -87,6 +87,10 @@ WorkbookPartCounts countXLSPartsNotHeld(const uint8_t* bytes, uint32_t length) {
 // decoder cannot read. Formulas that use a name keep it.
 void SetupWorkbookNamesFromXLSNames(XLSInfo* info, Workbook* workbook) {
     const XLSInfoNames& names = info->m_names;
+    if (!workbook->FindWorksheetByIndex(0)) return;
+    // Each kept name, with its scope, in the records' order; the first of a spelling in each scope
+    // counts, as formulas read them.
+    std::vector<std::pair<size_t, Worksheet*>> kept;
     for (size_t i = 0; i < names.m_pNames.size() && i < names.m_pNameFormulas.size(); ++i) {
         const std::vector<uint8_t>& tokens = names.m_pNameFormulas[i];
         if (!names.m_pNames[i] || names.m_pNames[i]->empty() || tokens.empty() || tokens.size() > 0xFFFF) continue;
@@ -94,22 +98,31 @@ void SetupWorkbookNamesFromXLSNames(XLSInfo* info, Workbook* workbook) {
         const uint16_t itab = i < names.m_nameSheets.size() ? names.m_nameSheets[i] : 0;
         Worksheet* scope = itab > 0 ? workbook->FindWorksheetByIndex(itab - 1u) : nullptr;
         if (itab > 0 && !scope) continue;
-        Worksheet* home = scope ? scope : workbook->FindWorksheetByIndex(0);
-        if (!home) return;
-        // The first of a spelling in each scope counts, as formulas read them.
         if (workbook->FindNamedValueIndex(names.m_pNames[i].get(), scope) >= 0) continue;
+        // Held first without a definition, so that a definition using a later name keeps it.
+        workbook->AddNamedValue(names.m_pNames[i].get(), nullptr, scope);
+        kept.emplace_back(i, scope);
+    }
+    for (const auto& [i, scope] : kept) {
+        const std::vector<uint8_t>& tokens = names.m_pNameFormulas[i];
+        Worksheet* home = scope ? scope : workbook->FindWorksheetByIndex(0);
+        const auto drop = [&, i = i, scope = scope] { workbook->DeleteNamedValue(names.m_pNames[i].get(), scope); };
         uint32_t position = 0;
         Ref<MutableArray> stack;
         try {
             stack = ParseExpression(info, home, tokens.data(), uint32_t(tokens.size()), position,
                                     uint16_t(tokens.size()), 0, 0, nullptr);
         } catch (const Exception&) {
+            drop();
             continue;
         }
         Ref<CellBase> definition =
             stack && stack->count() == 1 ? Ref<CellBase>(cast<CellBase>(stack->firstObject())) : nullptr;
-        if (!definition) continue;
-        if (auto* reference = cast<CellRefBase>(definition.get()); reference && !reference->GetValid()) continue;
+        auto* reference = cast<CellRefBase>(definition.get());
+        if (!definition || (reference && !reference->GetValid())) {
+            drop();
+            continue;
+        }
         definition->SetBracketed(false);
         if (auto* cell = cast<Cell>(definition.get()); cell && cell->GetCellType() != CellBase::CellTypeFormula) {
             // A constant is kept as the formula of it.
@@ -131,7 +144,10 @@ void SetupWorkbookNamesFromXLSNames(XLSInfo* info, Workbook* workbook) {
                 reference->GetColFixed() ? 0 : place(reference->GetCol(), CellRefBase::kMaxColumns, 8);
             if (rows != 0 || columns != 0) reference->MoveRelativePartsAround_(rows, columns);
         });
-        workbook->AddNamedValue(names.m_pNames[i].get(), definition.get(), scope);
+        // In place of the held entry, where it stood.
+        const int32_t at = workbook->FindNamedValueIndex(names.m_pNames[i].get(), scope);
+        if (NamedValue* held = at >= 0 ? workbook->GetNamedValue(uint32_t(at)) : nullptr)
+            held->SetValue_(definition.get());
     }
 }
 

@@ -109,5 +109,48 @@ TEST_F(XLSDefinedNames, LibreOfficesNamesAreKeptUsedAndWrittenBack) {
     EXPECT_EQ(ours.output, own.output);
 }
 
+// A name may use names defined after it: each record's number is known before any definition is
+// written, and the reader holds every name before it reads a definition. A relative name comes
+// back relative, and one written left of A1 (around the sheet's edge) as the cell to the left.
+TEST_F(XLSDefinedNames, NamesOfLaterNamesAndRelativeNamesComeBack) {
+    Ref<Workbook> book = make<Workbook>();
+    Worksheet* sheet = book->CreateEmptyWorksheet(u"Data"_s);
+    ASSERT_TRUE(sheet);
+    // clang-format off
+    const std::pair<const char16_t*, const char16_t*> names[] = {
+        {u"Chain", u"Twice+Rate"}, {u"Twice", u"Data!$A$1*2"}, {u"Rate", u"0.07"},
+        {u"Left", u"Data!XFD1"}, {u"Down", u"Data!A2"},
+    };
+    // clang-format on
+    for (const auto& [name, definition] : names)
+        ASSERT_TRUE(
+            book->AddNamedValueFromText(String::literal(name).get(), String::literal(definition).get(), nullptr));
+    testing::TypeIntoCell(sheet, 0, 0, u"10");
+    testing::TypeIntoCell(sheet, 1, 4, u"6");
+    testing::TypeIntoCell(sheet, 2, 0, u"=Chain");
+    testing::TypeIntoCell(sheet, 2, 4, u"=Left*2");  // B5
+    testing::TypeIntoCell(sheet, 1, 3, u"=Down+1");  // B5
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<MutableData> saved = XLSReaderWriter::WorkbookToXLSData(book.get(), error.get(), nullptr);
+    ASSERT_TRUE(saved);
+    Ref<Workbook> back = XLSReaderWriter::WorkbookFromXLSData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(back);
+    Worksheet* again = back->FindWorksheetByIndex(0);
+    struct Expected {
+        uint32_t column, row;
+        const char* edit;
+        const char* shown;
+    } expected[] = {{2, 0, "=Chain", "20.07"}, {2, 4, "=Left*2", "12"}, {1, 3, "=Down+1", "7"}};
+    for (const Expected& e : expected) {
+        Ref<Cell> cell = again->GetCell(e.column, e.row);
+        ASSERT_TRUE(cell) << e.edit;
+        EXPECT_EQ(cell->GetEditString(true)->toUTF8(), e.edit);
+        EXPECT_EQ(again->GetCellValue(e.column, e.row)->toUTF8(), e.shown) << e.edit;
+    }
+    NamedValue* chain = back->FindNamedValue(String::literal(u"Chain").get());
+    ASSERT_TRUE(chain && chain->GetValue());
+    EXPECT_EQ(chain->GetValue()->GetEditString(false)->toUTF8(), "Twice+Rate");
+}
+
 }  // namespace
 }  // namespace tsr

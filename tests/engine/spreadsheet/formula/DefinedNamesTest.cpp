@@ -98,29 +98,25 @@ TEST_F(DefinedNamesTest, EachUseEvaluatesThroughItsNameAndShowsTheName) {
 }
 
 // A store in a cell a definition refers to reaches every formula that uses the name, through
-// ranges, OFFSET, names of names and relative names, without clearing the whole workbook.
+// ranges, OFFSET, names of names and relative names.
 TEST_F(DefinedNamesTest, AnswersFollowWhatTheDefinitionsReferTo) {
-    Type(sheet, 3, 1, u"=Twice+1");
-    Type(sheet, 3, 2, u"=SUM(Sales)");
-    Type(sheet, 3, 4, u"=SUM(Firsts)");
-    Type(sheet, 3, 10, u"=Chain");
-    Type(sheet, 0, 3, u"=Above*2");
-    Type(other, 1, 1, u"=Own+1");
-    EXPECT_EQ(Shown(sheet, 3, 1), "21");
-    EXPECT_EQ(Shown(sheet, 3, 2), "60");
-    EXPECT_EQ(Shown(sheet, 3, 4), "30");
-    EXPECT_EQ(Shown(sheet, 3, 10), "20.07");
-    EXPECT_EQ(Shown(sheet, 0, 3), "60");
-    EXPECT_EQ(Shown(other, 1, 1), "101");
+    struct Use {
+        Worksheet* on;
+        uint32_t column, row;
+        const char16_t* formula;
+        const char* before;
+        const char* after;  // once A1 is 1, A3 5 and Other!A1 7
+    } uses[] = {
+        {sheet, 3, 1, u"=Twice+1", "21", "3"},      {sheet, 3, 2, u"=SUM(Sales)", "60", "26"},
+        {sheet, 3, 4, u"=SUM(Firsts)", "30", "21"}, {sheet, 3, 10, u"=Chain", "20.07", "2.07"},
+        {sheet, 0, 3, u"=Above*2", "60", "10"},     {other, 1, 1, u"=Own+1", "101", "8"},
+    };
+    for (const Use& u : uses) Type(u.on, u.column, u.row, u.formula);
+    for (const Use& u : uses) EXPECT_EQ(Shown(u.on, u.column, u.row), u.before) << tsr::testing::U8(u.formula);
     Type(sheet, 0, 0, u"1");
     Type(sheet, 0, 2, u"5");
     Type(other, 0, 0, u"7");
-    EXPECT_EQ(Shown(sheet, 3, 1), "3");
-    EXPECT_EQ(Shown(sheet, 3, 2), "26");
-    EXPECT_EQ(Shown(sheet, 3, 4), "21");
-    EXPECT_EQ(Shown(sheet, 3, 10), "2.07");
-    EXPECT_EQ(Shown(sheet, 0, 3), "10");
-    EXPECT_EQ(Shown(other, 1, 1), "8");
+    for (const Use& u : uses) EXPECT_EQ(Shown(u.on, u.column, u.row), u.after) << tsr::testing::U8(u.formula);
 }
 
 }  // namespace
