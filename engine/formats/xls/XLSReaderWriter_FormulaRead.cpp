@@ -577,11 +577,17 @@ private:
             Push(std::move(name));
             return;
         }
-        // Else, in a name's own formula, a name that is one reference or range stands for it.
-        if (Ref<CellBase> reference = NameReference(index - 1)) {
+        // Else a name that is one reference or range stands for it.
+        bool undecodable = false;
+        if (Ref<CellBase> reference = NameReference(index - 1, &undecodable)) {
             Push(std::move(reference));
             return;
         }
+        // A defined name whose definition cannot be read (a union of areas) leaves the formula
+        // without a model form: the cell keeps its cached result.
+        const XLSInfoNames& names = m_context->m_names;
+        const bool special = index - 1 < names.m_nameIsSpecial.size() && names.m_nameIsSpecial[index - 1];
+        if (undecodable && !special) throw Undecodable{};
         const Ref<String>& text = m_context->m_names.m_pNames[index - 1];
         PushName(text ? text : String::literal(u""));
     }
@@ -598,7 +604,8 @@ private:
         return make<DefinedNameCell>(m_worksheet, names.m_pNames[index].get(), nameSheet, nameSheet != nullptr);
     }
 
-    Ref<CellBase> NameReference(uint32_t index) {
+    // undecodable (when given) tells whether the name has tokens that do not decode.
+    Ref<CellBase> NameReference(uint32_t index, bool* undecodable = nullptr) {
         if (index >= m_context->m_names.m_pNameFormulas.size()) return nullptr;
         const std::vector<uint8_t>& tokens = m_context->m_names.m_pNameFormulas[index];
         if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
@@ -609,6 +616,7 @@ private:
             uint32_t position = 0;
             names.ParseTokens(position, static_cast<uint32_t>(tokens.size()));
         } catch (const Undecodable&) {
+            if (undecodable) *undecodable = true;
             return nullptr;
         }
         if (stack->count() != 1) return nullptr;

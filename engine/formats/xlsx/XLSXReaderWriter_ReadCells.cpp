@@ -41,6 +41,7 @@
 #include "engine/spreadsheet/formula/PendingFormula.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 
 namespace tsr::XLSXReaderWriter {
 
@@ -479,9 +480,11 @@ bool xlsxCachedFormulaResult(const XLSXSheetReadState& state, const XMLTag* cell
     return true;
 }
 
-// Whether the formula calls a function the engine knows by name but does not compute.
+// Whether the formula calls a function the engine knows by name but does not compute, or uses a
+// name whose definition it cannot read (several areas) or that the workbook does not define.
 bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
     std::vector<const CalculatedCell*> pending{formula};
+    bool unreadName = false;
     // Nesting is bounded by the grammar; the walk is bounded all the same.
     for (uint32_t visited = 0; !pending.empty() && visited < 100000; ++visited) {
         const CalculatedCell* node = pending.back();
@@ -490,7 +493,12 @@ bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
         if (node->GetType() == CalculatedCell::NodeFunction &&
             FunctionHandler::IsUnimplementedFunction(node->GetFunction()))
             return true;
-        auto visit = [&pending](CellBase* operand) {
+        auto visit = [&pending, &unreadName](CellBase* operand) {
+            if (auto* name = cast<DefinedNameCell>(operand)) {
+                NamedValue* named = name->FindNamedValue();
+                unreadName = unreadName || !named || !named->GetValue();
+                return;
+            }
             if (const Cell* cell = cast<Cell>(operand))
                 if (cell->GetCellType() == CellBase::CellTypeFormula) pending.push_back(cell->GetCalculatedCell());
         };
@@ -498,7 +506,7 @@ bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
         visit(node->GetRHS());
         for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) visit(node->GetArgument(i));
     }
-    return false;
+    return unreadName;
 }
 
 // A formula as the file wrote it, parsed again whenever its node is asked for. A workbook read to

@@ -257,7 +257,7 @@ TEST(XLSXForeignPackages, NamesAreKeptThroughASave) {
         {testing::FixturePath("xls/names/names.lo.xlsx"),
          testing::FixturePath("xls/names/names.lo.csv"),
          {"=Rate*100", "=Twice+1", "=SUM(Sales)", "=SUM(Firsts)", "=Right", "=Label&\"!\"", "=Own*2", "=ROWS(Sales)",
-          "=Rate+Twice"}},
+          "=Rate+Twice", "=SUM(Pair)"}},
     };
     const std::string dump = "'" + testing::FixturePath("xls/names/names_dump.py") + "' ";
     for (const Source& source : sources) {
