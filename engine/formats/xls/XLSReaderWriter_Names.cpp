@@ -1,6 +1,8 @@
 #include "engine/formats/xls/XLSReaderWriter_Names.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSReaderWriter_FormulaWrite.h"
@@ -173,6 +175,39 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     return WriteRecordBody(stream, kXLSRecordName, body);
 }
 
+namespace {
+
+// The built-in names in the order of their codes.
+constexpr std::u16string_view kBuiltInNames[] = {
+    u"Consolidate_Area", u"Auto_Open",       u"Auto_Close",   u"Extract",        u"Database",
+    u"Criteria",         u"Print_Area",      u"Print_Titles", u"Recorder",       u"Data_Form",
+    u"Auto_Activate",    u"Auto_Deactivate", u"Sheet_Title",  u"_FilterDatabase"};
+constexpr std::u16string_view kBuiltInPrefix = u"_xlnm.";
+
+}  // namespace
+
+int32_t BuiltInNameCode(const String* name) {
+    const std::u16string_view text = name ? name->view() : std::u16string_view();
+    if (text.size() <= kBuiltInPrefix.size() || text.substr(0, kBuiltInPrefix.size()) != kBuiltInPrefix) return -1;
+    const std::u16string_view rest = text.substr(kBuiltInPrefix.size());
+    for (size_t code = 0; code < std::size(kBuiltInNames); ++code) {
+        const std::u16string_view known = kBuiltInNames[code];
+        if (known.size() != rest.size()) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < known.size(); ++i) {
+            const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+            same = lower(known[i]) == lower(rest[i]);
+        }
+        if (same) return int32_t(code);
+    }
+    return -1;
+}
+
+Ref<String> BuiltInNameOfCode(uint32_t code) {
+    if (code >= std::size(kBuiltInNames)) return nullptr;
+    return String::create(std::u16string(kBuiltInPrefix) + std::u16string(kBuiltInNames[code]));
+}
+
 bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
     if (!workbook) return true;
     // Each written name's record is known before any definition is encoded, so a definition may
@@ -217,17 +252,20 @@ bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSIn
                 tokens.empty() || tokens.size() > 0xFFFF)
                 tokens = {0x1C, 0x1D};
         }
-        const uint32_t length = named->GetName()->length();
+        // A built-in name is its code, flagged; the filter's range is a hidden one.
+        const int32_t builtIn = BuiltInNameCode(named->GetName());
+        const uint32_t length = builtIn >= 0 ? 1 : named->GetName()->length();
         std::vector<uint8_t> body;
         LittleEndianAppender out(body);
-        out.AppendWord(0);  // a visible name of a value
+        out.AppendWord(builtIn < 0 ? 0 : builtIn == 13 ? 0x0021 : 0x0020);
         out.AppendByte(0);  // keyboard shortcut
         out.AppendByte(static_cast<uint8_t>(length));
         out.AppendWord(static_cast<uint16_t>(tokens.size()));
         out.AppendWord(0);  // reserved
         out.AppendWord(static_cast<uint16_t>(scope + 1));  // 0: the workbook's
         out.AppendZeros(4);  // menu, description, help and status-bar texts: none
-        if (!AppendUnicodeString(body, named->GetName())) return false;
+        const Ref<String> written = builtIn >= 0 ? String::create(std::u16string(1, char16_t(builtIn))) : nullptr;
+        if (!AppendUnicodeString(body, builtIn >= 0 ? written.get() : named->GetName())) return false;
         body.insert(body.end(), tokens.begin(), tokens.end());
         if (!WriteRecordBody(stream, kXLSRecordName, body)) return false;
     }

@@ -50,6 +50,10 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name);
 // and its uses are then "#NAME?". Written after the
 // EXTERNSHEET whose entry i leads to worksheet i.
 bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
+// A built-in name's one-character code in a NAME record and the name a package and the model give
+// it ("_xlnm.Print_Area" is 6): -1 for a name that is none; null past the codes.
+int32_t BuiltInNameCode(const String* name);
+Ref<String> BuiltInNameOfCode(uint32_t code);
 
 // Every function identifier used anywhere in the workbook's formulas, nested calls included,
 // each once, in order of first use. The flags that decide whether the NAME and EXTERNNAME records

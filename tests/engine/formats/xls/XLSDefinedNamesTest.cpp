@@ -133,6 +133,11 @@ TEST_F(XLSDefinedNames, NamesOfLaterNamesAndRelativeNamesComeBack) {
     for (const auto& [name, definition] : names)
         ASSERT_TRUE(
             book->AddNamedValueFromText(String::literal(name).get(), String::literal(definition).get(), nullptr));
+    // Built-in names go as the format's codes and come back under their package names.
+    ASSERT_TRUE(book->AddNamedValueFromText(String::literal(u"_xlnm.Print_Area").get(),
+                                            String::literal(u"Data!$A$1:$C$5").get(), sheet));
+    ASSERT_TRUE(book->AddNamedValueFromText(String::literal(u"_xlnm._FilterDatabase").get(),
+                                            String::literal(u"Data!$A$1:$A$3").get(), sheet));
     testing::TypeIntoCell(sheet, 0, 0, u"10");
     testing::TypeIntoCell(sheet, 1, 4, u"6");
     testing::TypeIntoCell(sheet, 2, 0, u"=Chain");
@@ -158,6 +163,27 @@ TEST_F(XLSDefinedNames, NamesOfLaterNamesAndRelativeNamesComeBack) {
     NamedValue* chain = back->FindNamedValue(String::literal(u"Chain").get());
     ASSERT_TRUE(chain && chain->GetValue());
     EXPECT_EQ(chain->GetValue()->GetEditString(false)->toUTF8(), "Twice+Rate");
+    for (const char16_t* builtIn : {u"_xlnm.Print_Area", u"_xlnm._FilterDatabase"}) {
+        const int32_t at = back->FindNamedValueIndex(String::literal(builtIn).get(), again);
+        ASSERT_GE(at, 0) << testing::U8(builtIn);
+        EXPECT_TRUE(back->GetNamedValue(uint32_t(at))->GetValue()) << testing::U8(builtIn);
+    }
+
+    // xlrd reads the built-in names as such, and every other name.
+    testing::TemporaryFolder folder;
+    folder.write("saved.xls", std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
+    const testing::ToolRun dump =
+        testing::RunPythonChecker("'" + namesFixture("names_dump.py") + "' '" + folder.native("saved.xls") + "'");
+    if (dump.status == testing::kToolMissing || dump.status == 3) GTEST_SKIP() << "xlrd is not installed";
+    ASSERT_EQ(dump.status, 0) << dump.output;
+    EXPECT_EQ(dump.output,
+              "Chain -1 Twice+Rate\n"
+              "Down -1 Data!R[1]C:R[1]C\n"
+              "Left -1 Data!RC[-1]:RC[-1]\n"
+              "Print_Area 0 Data!$A$1:$C$5\n"
+              "Rate -1 0.07\n"
+              "Twice -1 Data!$A$1*2.0\n"
+              "_FilterDatabase 0 Data!$A$1:$A$3\n");
 }
 
 }  // namespace
