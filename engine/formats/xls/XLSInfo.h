@@ -149,6 +149,9 @@ struct XLSInfoNames {
     std::vector<uint16_t> m_nameSheets;
     std::vector<bool> m_nameIsSpecial;
     std::vector<Ref<String>> m_pExternalNames;
+    // On writing: the NAME record (1 the first) each of the workbook's defined names went to, for
+    // the formulas that use it.
+    std::unordered_map<const void*, uint32_t> m_definedNameRecords;
     bool m_bAnyNameFunctions = true;
     bool m_bAnyExternalNameFunctions = true;
     uint32_t m_uiNextSupbookIndex = 0;

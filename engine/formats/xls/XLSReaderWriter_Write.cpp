@@ -487,7 +487,7 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
         if (!WriteBoundSheet(stream, workbook->FindWorksheetByIndex(i), &positions[i])) return false;
     return WriteCountry(stream, workbook) && WriteSupBook(stream, workbook) &&
            WriteExternalNames(stream, info, workbook) && WriteExternSheet(stream, info, workbook) &&
-           WriteDefinedNames(stream, workbook) && WriteRecalcID(stream) &&
+           WriteDefinedNames(stream, workbook, info) && WriteRecalcID(stream) &&
            XLSSheetDrawings::WriteDrawingGroup(stream, info->m_pDrawingPlan.get()) && WriteSST(stream, info) &&
            WriteExtSST(stream) && WriteBookExt(stream) && WriteCompat12(stream, workbook) &&
            WriteEmptyRecord(stream, kXLSRecordEOF);
