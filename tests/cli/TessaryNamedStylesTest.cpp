@@ -79,9 +79,11 @@ TEST(TessaryNamedStyles, CellsKeepTheirNamedStyle) {
 
 // A binary workbook's cells keep their named styles through a save as .xls, a save of that save,
 // and a save as .xlsx, and a .xlsx's through a save as .xls: xlrd finds each cell XF's parent
-// under the STYLE record of its style, openpyxl the cell's style. LibreOffice's own .xls names
-// its styles; the edited one gives Heading 1 and Good by their built-in numbers (Heading 1's name
-// in a STYLEEXT, Good's only by its number), which xlrd cannot read, so its reading is stated.
+// under the STYLE record of its style (a cell with no format of its own at the default cell XF,
+// not at Normal's style XF, which a cell must not name), openpyxl the cell's style. LibreOffice's
+// own .xls names its styles; the edited one gives Heading 1 and Good by their built-in numbers
+// (Heading 1's name in a STYLEEXT, Good's only by its number), which xlrd cannot read, so its
+// reading is stated.
 TEST(TessaryNamedStyles, BinaryWorkbooksCellsKeepTheirNamedStyle) {
     if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd"))
         GTEST_SKIP() << "python3-openpyxl and python3-xlrd are needed to read the cells' styles";

@@ -464,7 +464,7 @@ bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* 
             if (position < 0) {
                 // XF indexes are 16-bit: a surplus style falls back on the default cell XF.
                 if (size_t{firstXFIndex} + list.size() > 0xFFFE) {
-                    style->m_wXFIndex = 15;
+                    style->m_wXFIndex = kDefaultCellXF;
                     continue;
                 }
                 position = static_cast<int32_t>(list.size());
