@@ -127,22 +127,37 @@ TEST(TessaryNamedStyles, RowsAndColumnsKeepTheirNamedStyle) {
 
 // A named style keeps the definition the file gave it in a .xls save, not the look of its first
 // cell: Boxed's one cell is italic on top of it, and the saved style is not, from a .xls (as xlrd
-// reads the source's style XFs) and from a .xlsx (its cellStyleXfs entry: a light blue fill).
+// reads the source's style XFs) and from a .xlsx (its cellStyleXfs entry: a light blue fill and
+// the number format 0.0%, where the cell's own is 0.00).
 TEST(TessaryNamedStyles, NamedStylesKeepTheirDefinitionInAnXLS) {
     if (!HavePythonModule("xlrd")) GTEST_SKIP() << "python3-xlrd is needed to read the styles";
     const ToolRun source = ReadXLSStyleDefinitions(StylesFixture("xls-cell-styles.xls"));
     ASSERT_EQ(source.status, 0) << source.output;
-    ASSERT_NE(source.output.find("style Boxed False False (204, 229, 255)"), std::string::npos) << source.output;
+    ASSERT_NE(source.output.find("style Boxed False False (204, 229, 255) General"), std::string::npos)
+        << source.output;
     ExpectSavesReadAsTheFixture("xls-cell-styles.xls", ReadXLSStyleDefinitions, source.output, ".xls");
     TemporaryFolder folder;
     const TessaryRun run = RunTessary({"convert", StylesFixture("boxed-style.xlsx"), folder.native("boxed.xls")});
     ASSERT_EQ(run.status, 0) << run.err;
     const ToolRun saved = ReadXLSStyleDefinitions(folder.native("boxed.xls"));
     ASSERT_EQ(saved.status, 0) << saved.output;
-    EXPECT_EQ(saved.output, "style Boxed False False (204, 229, 255)\nstyle Normal False False None\n");
+    EXPECT_EQ(saved.output, "style Boxed False False (204, 229, 255) 0.0%\nstyle Normal False False None General\n");
     const ToolRun cells = ReadCellStyles(folder.native("boxed.xls"));
     ASSERT_EQ(cells.status, 0) << cells.output;
     EXPECT_EQ(cells.output, "A1 Boxed False True\n");
+}
+
+// The same in a .xlsx saved from a .xls: each named style as the source's style XF defines it
+// (openpyxl reads Boxed without its one cell's italic), in the save and a save of the save.
+TEST(TessaryNamedStyles, NamedStylesKeepTheirDefinitionInAnXLSX) {
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("lxml"))
+        GTEST_SKIP() << "python3-openpyxl and python3-lxml are needed to read the styles";
+    ExpectSavesReadAsTheFixture("xls-cell-styles.xls", ReadStyles,
+                                "style Normal 'General' False False Arial none None None\n"
+                                "style Heading 1 'General' True False Arial none None None\n"
+                                "style Good 'General' False False Arial FFCCFFCC None None\n"
+                                "style Highlight 'General' True False Arial FFFFFF00 None None\n"
+                                "style Boxed 'General' False False Arial FFCCE5FF None None\n");
 }
 
 // LibreOffice's flat export of the named files of the folder, into its lo/ folder.

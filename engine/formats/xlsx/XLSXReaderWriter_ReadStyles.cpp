@@ -252,7 +252,10 @@ Ref<CellFormat> GetXLSXNamedStyleFormat(XLSXStyles* styles, const String* name, 
         const int64_t index = xfId ? int64_t(OpenXMLHelper::NumberFromString(xfId.get())) : -1;
         if (index < 0 || index >= int64_t(xfs->GetSubTagCount())) return nullptr;
         Ref<CellFormat> format = make<CellFormat>();
-        setupXLSXFormatFromXf(styles, xfs->GetSubTag(uint32_t(index)), format.get());
+        const XMLTag* xf = xfs->GetSubTag(uint32_t(index));
+        setupXLSXFormatFromXf(styles, xf, format.get());
+        // A cell's number format is its own in the model, but a style's belongs to its look.
+        if (Ref<String> code = XLSXHelper::GetXfNumberFormatCode(styles, xf)) format->SetXLSFormat_(std::move(code));
         return format;
     }
     return nullptr;
