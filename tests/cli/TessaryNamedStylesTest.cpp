@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TessaryRunner.h"
 #include "tests/support/ExternalTools.h"
@@ -158,6 +159,36 @@ TEST(TessaryNamedStyles, NamedStylesKeepTheirDefinitionInAnXLSX) {
                                 "style Good 'General' False False Arial FFCCFFCC None None\n"
                                 "style Highlight 'General' True False Arial FFFFFF00 None None\n"
                                 "style Boxed 'General' False False Arial FFCCE5FF None None\n");
+}
+
+// Built-in styles keep the names the file gave them (a German file's "Standard" for Normal and
+// "Währung" for Currency) through a .xlsx save, a .xls one (a STYLEEXT after the built-in STYLE
+// record carries the name, which xlrd and LibreOffice pass over) and a save of that, with one
+// Normal in the package. Each road ends in a .xlsx that openpyxl reads.
+TEST(TessaryNamedStyles, BuiltInStylesKeepTheFilesNames) {
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("lxml"))
+        GTEST_SKIP() << "python3-openpyxl and python3-lxml are needed to read the styles";
+    const std::vector<std::vector<std::string>> roads = {{".xlsx"}, {".xls", ".xlsx"}, {".xls", ".xls", ".xlsx"}};
+    for (const std::vector<std::string>& road : roads) {
+        TemporaryFolder folder;
+        std::string from = StylesFixture("localized-styles.xlsx");
+        std::string trace;
+        for (size_t step = 0; step < road.size(); ++step) {
+            trace += road[step];
+            const std::string out = folder.native("step" + std::to_string(step) + road[step]);
+            const TessaryRun run = RunTessary({"convert", from, out});
+            ASSERT_EQ(run.status, 0) << trace << ": " << run.err;
+            from = out;
+        }
+        SCOPED_TRACE(trace);
+        const ToolRun cells = ReadCellStyles(from);
+        ASSERT_EQ(cells.status, 0) << cells.output;
+        EXPECT_EQ(cells.output, "A1 Währung False False\nA2 Standard False False\n");
+        const ToolRun styles = ReadStyles(from);
+        ASSERT_EQ(styles.status, 0) << styles.output;
+        EXPECT_EQ(styles.output.find("style Normal "), std::string::npos) << styles.output;
+        EXPECT_NE(styles.output.find("style Standard "), std::string::npos) << styles.output;
+    }
 }
 
 // LibreOffice's flat export of the named files of the folder, into its lo/ folder.

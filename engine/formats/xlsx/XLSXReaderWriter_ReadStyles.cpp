@@ -261,6 +261,23 @@ Ref<CellFormat> GetXLSXNamedStyleFormat(XLSXStyles* styles, const String* name, 
     return nullptr;
 }
 
+Ref<String> GetXLSXNormalStyleName(XLSXStyles* styles) {
+    XMLDocument* tree = styles ? styles->m_pXMLDocument.get() : nullptr;
+    const XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    const XMLTag* group = root ? xlsxStyleChild(root, String::literal(u"cellStyles")) : nullptr;
+    if (!group) return nullptr;
+    const Ref<String> prefix = group->GetNamespace();
+    for (uint32_t i = 0; i < group->GetSubTagCount(); ++i) {
+        const XMLTag* style = group->GetSubTag(i);
+        if (!style->MatchFullName(prefix.get(), String::literal(u"cellStyle").get())) continue;
+        const Ref<String> id = style->GetUnquotedAttributeValue(String::literal(u"builtinId").get());
+        if (!id || OpenXMLHelper::NumberFromString(id.get()) != 0) continue;
+        Ref<String> name = xlsxDecodedAttribute(style, String::literal(u"name"));
+        return name && !name->empty() && name->view() != u"Normal" ? name : nullptr;
+    }
+    return nullptr;
+}
+
 void GetFontAttributes(XLSXDocument* document, const XMLTag* font, bool* bold, bool* italic, bool* underline,
                        uint32_t* color, ObjectRef* fontName, int32_t* size) {
     if (!font) return;

@@ -338,6 +338,16 @@ void copyStylesAttributes(XMLTag* target, const XMLTag* source, std::initializer
             target->SetAttribute(stylesLiteral(attribute).get(), value.get());
 }
 
+// Normal keeps the name its file gave it ("Standard" …), which no cell carries. A .xlsx's own
+// cellStyles then find it present and add no second style of its number.
+void renameNormalStyle(XMLTag* root, SpreadsheetModifier* source) {
+    const Ref<String> name = source ? stylesAttributeText(source->GetNormalCellStyleName().get()) : nullptr;
+    XMLTag* cellStyles = name ? root->FindSubTag(stylesLiteral(u"cellStyles").get(), 0) : nullptr;
+    for (const XMLTag* style : stylesChildren(cellStyles, u"cellStyle"))
+        if (stylesNumberAttribute(style, u"builtinId", -1) == 0)
+            const_cast<XMLTag*>(style)->SetAttribute(stylesLiteral(u"name").get(), name.get());
+}
+
 // The xf a save wrote for a named style, made the file's own (its ids already the new part's).
 void replaceStyleXf(XMLTag* target, const XMLTag* source) {
     if (!target) return;
@@ -467,6 +477,7 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
         if (Worksheet* sheet = workbook->FindWorksheetByIndex(i)) sheet->SetupWorksheetStyles(styles);
     }
     XMLTag* root = stylesRootTag(xlsxWorkbook);
+    if (root) renameNormalStyle(root, workbook->GetSpreadsheetModifier());
     if (styles->GetCount() == 0 || !root) return;
     XMLTag* fonts = root->FindSubTag(stylesLiteral(u"fonts").get(), 0);
     XMLTag* fills = root->FindSubTag(stylesLiteral(u"fills").get(), 0);
