@@ -13,6 +13,7 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
+#include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -486,7 +487,12 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
     XMLTag* numFmts = nullptr;
     uint32_t nextCustomId = XLSXHelper::GetFirstCustomNumFmtIndex();
     const StylesTarget part{root, fonts, fills, borders, &numFmts, &nextCustomId};
+    // A .xlsx's own styles part gives its styles' definitions later (KeepFileStyles): asked here
+    // too, their looks would leave fonts and fills no xf names.
     SpreadsheetModifier* source = workbook->GetSpreadsheetModifier();
+    if (const auto* xlsx = dynamic_cast<XLSXSpreadsheetModifier*>(source);
+        xlsx && xlsx->m_pXLSXDocument_ && xlsx->m_pXLSXDocument_->m_pStyles)
+        source = nullptr;
     for (uint32_t i = 0; i < styles->GetCount(); ++i) {
         WorkbookStyle* style = styles->GetStyleAt(i);
         if (!style || !style->m_pCellFormat) continue;
