@@ -32,6 +32,9 @@ public:
     // its number, any other by its name), for a save that writes the style again; null where the
     // file had no such style or its format keeps none (as here).
     virtual Ref<CellFormat> GetNamedCellStyleFormat(const String* name, int32_t builtIn);
+    // The name the file the workbook came from gave Normal ("Standard", "Normale" …), which the
+    // cells' formats do not carry; null where it had the English one or none (as here).
+    virtual Ref<String> GetNormalCellStyleName();
     // A low-level sheet for a new worksheet, or null when the format keeps none.
     virtual Ref<LowLevelWorksheet> CreateEmptyWorksheet(Worksheet* worksheet);
     // The model ignores the answers of these.

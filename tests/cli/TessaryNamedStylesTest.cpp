@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TessaryRunner.h"
 #include "tests/support/ExternalTools.h"
@@ -79,9 +80,11 @@ TEST(TessaryNamedStyles, CellsKeepTheirNamedStyle) {
 
 // A binary workbook's cells keep their named styles through a save as .xls, a save of that save,
 // and a save as .xlsx, and a .xlsx's through a save as .xls: xlrd finds each cell XF's parent
-// under the STYLE record of its style, openpyxl the cell's style. LibreOffice's own .xls names
-// its styles; the edited one gives Heading 1 and Good by their built-in numbers (Heading 1's name
-// in a STYLEEXT, Good's only by its number), which xlrd cannot read, so its reading is stated.
+// under the STYLE record of its style (a cell with no format of its own at the default cell XF,
+// not at Normal's style XF, which a cell must not name), openpyxl the cell's style. LibreOffice's
+// own .xls names its styles; the edited one gives Heading 1 and Good by their built-in numbers
+// (Heading 1's name in a STYLEEXT, Good's only by its number), which xlrd cannot read, so its
+// reading is stated.
 TEST(TessaryNamedStyles, BinaryWorkbooksCellsKeepTheirNamedStyle) {
     if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd"))
         GTEST_SKIP() << "python3-openpyxl and python3-xlrd are needed to read the cells' styles";
@@ -125,22 +128,67 @@ TEST(TessaryNamedStyles, RowsAndColumnsKeepTheirNamedStyle) {
 
 // A named style keeps the definition the file gave it in a .xls save, not the look of its first
 // cell: Boxed's one cell is italic on top of it, and the saved style is not, from a .xls (as xlrd
-// reads the source's style XFs) and from a .xlsx (its cellStyleXfs entry: a light blue fill).
+// reads the source's style XFs) and from a .xlsx (its cellStyleXfs entry: a light blue fill and
+// the number format 0.0%, where the cell's own is 0.00).
 TEST(TessaryNamedStyles, NamedStylesKeepTheirDefinitionInAnXLS) {
     if (!HavePythonModule("xlrd")) GTEST_SKIP() << "python3-xlrd is needed to read the styles";
     const ToolRun source = ReadXLSStyleDefinitions(StylesFixture("xls-cell-styles.xls"));
     ASSERT_EQ(source.status, 0) << source.output;
-    ASSERT_NE(source.output.find("style Boxed False False (204, 229, 255)"), std::string::npos) << source.output;
+    ASSERT_NE(source.output.find("style Boxed False False (204, 229, 255) General"), std::string::npos)
+        << source.output;
     ExpectSavesReadAsTheFixture("xls-cell-styles.xls", ReadXLSStyleDefinitions, source.output, ".xls");
     TemporaryFolder folder;
     const TessaryRun run = RunTessary({"convert", StylesFixture("boxed-style.xlsx"), folder.native("boxed.xls")});
     ASSERT_EQ(run.status, 0) << run.err;
     const ToolRun saved = ReadXLSStyleDefinitions(folder.native("boxed.xls"));
     ASSERT_EQ(saved.status, 0) << saved.output;
-    EXPECT_EQ(saved.output, "style Boxed False False (204, 229, 255)\nstyle Normal False False None\n");
+    EXPECT_EQ(saved.output, "style Boxed False False (204, 229, 255) 0.0%\nstyle Normal False False None General\n");
     const ToolRun cells = ReadCellStyles(folder.native("boxed.xls"));
     ASSERT_EQ(cells.status, 0) << cells.output;
     EXPECT_EQ(cells.output, "A1 Boxed False True\n");
+}
+
+// The same in a .xlsx saved from a .xls: each named style as the source's style XF defines it
+// (openpyxl reads Boxed without its one cell's italic), in the save and a save of the save.
+TEST(TessaryNamedStyles, NamedStylesKeepTheirDefinitionInAnXLSX) {
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("lxml"))
+        GTEST_SKIP() << "python3-openpyxl and python3-lxml are needed to read the styles";
+    ExpectSavesReadAsTheFixture("xls-cell-styles.xls", ReadStyles,
+                                "style Normal 'General' False False Arial none None None\n"
+                                "style Heading 1 'General' True False Arial none None None\n"
+                                "style Good 'General' False False Arial FFCCFFCC None None\n"
+                                "style Highlight 'General' True False Arial FFFFFF00 None None\n"
+                                "style Boxed 'General' False False Arial FFCCE5FF None None\n");
+}
+
+// Built-in styles keep the names the file gave them (a German file's "Standard" for Normal and
+// "Währung" for Currency) through a .xlsx save, a .xls one (a STYLEEXT after the built-in STYLE
+// record carries the name, which xlrd and LibreOffice pass over) and a save of that, with one
+// Normal in the package. Each road ends in a .xlsx that openpyxl reads.
+TEST(TessaryNamedStyles, BuiltInStylesKeepTheFilesNames) {
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("lxml"))
+        GTEST_SKIP() << "python3-openpyxl and python3-lxml are needed to read the styles";
+    const std::vector<std::vector<std::string>> roads = {{".xlsx"}, {".xls", ".xlsx"}, {".xls", ".xls", ".xlsx"}};
+    for (const std::vector<std::string>& road : roads) {
+        TemporaryFolder folder;
+        std::string from = StylesFixture("localized-styles.xlsx");
+        std::string trace;
+        for (size_t step = 0; step < road.size(); ++step) {
+            trace += road[step];
+            const std::string out = folder.native("step" + std::to_string(step) + road[step]);
+            const TessaryRun run = RunTessary({"convert", from, out});
+            ASSERT_EQ(run.status, 0) << trace << ": " << run.err;
+            from = out;
+        }
+        SCOPED_TRACE(trace);
+        const ToolRun cells = ReadCellStyles(from);
+        ASSERT_EQ(cells.status, 0) << cells.output;
+        EXPECT_EQ(cells.output, "A1 Währung False False\nA2 Standard False False\n");
+        const ToolRun styles = ReadStyles(from);
+        ASSERT_EQ(styles.status, 0) << styles.output;
+        EXPECT_EQ(styles.output.find("style Normal "), std::string::npos) << styles.output;
+        EXPECT_NE(styles.output.find("style Standard "), std::string::npos) << styles.output;
+    }
 }
 
 // LibreOffice's flat export of the named files of the folder, into its lo/ folder.

@@ -129,6 +129,10 @@ struct XLSInfoFormats {
     // are in, in the order the formats first name it.
     std::unordered_map<uint16_t, XLSCellStyle> m_cellStyles;
     int32_t m_iLastStyleXF = -1;
+    // The file's own name for Normal, from the STYLEEXT after its STYLE record (the last one read
+    // was Normal's), where it is not the English one.
+    Ref<String> m_normalStyleName;
+    bool m_bLastStyleNormal = false;
     std::vector<XLSCellStyle> m_namedStyles;
     // What each XF gives a cell, worked out once per sheet (the cell formatter's own cache).
     Ref<Object> m_pXFCellFormats;

@@ -134,6 +134,10 @@ std::vector<WorkbookStyle*> GetWrittenStyles(const XLSInfo* info);
 void SetupNamedCellStyles(Workbook* workbook, XLSInfo* info);
 // The named style a format is in, among those the save writes (borrowed), or null.
 const XLSCellStyle* FindNamedCellStyle(const XLSInfo* info, const CellFormat* format);
+// The STYLE records of the fixed XFs' built-in styles (Normal, Comma, Currency, Percent), each
+// with the name the workbook gives it where that is not the English one (Normal's, the one the
+// workbook's source file gave it).
+bool WriteFixedCellStyles(BaseBinaryOutputStream* stream, const XLSInfo* info, Workbook* workbook);
 // The STYLE records of the named styles after the fixed ones: a built-in style of the first ten
 // by its number, a later one by its name with a STYLEEXT record giving its number, any other by
 // its name.

@@ -110,6 +110,7 @@ bool HandleStyle(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length)
     const uint16_t head = record.WordAt(0);
     const auto xfIndex = static_cast<uint16_t>(head & 0x0FFF);
     info->m_formats.m_iLastStyleXF = -1;
+    info->m_formats.m_bLastStyleNormal = (head & 0x8000) != 0 && record.ByteAt(2) == 0;
     XLSCellStyle style;
     style.xfIndex = xfIndex;
     if ((head & 0x8000) != 0) {
@@ -136,20 +137,26 @@ bool HandleTableStyles(XLSInfo*, Workbook*, const uint8_t*, uint32_t) { return t
 // the built-in number and level, and a counted string of wide characters.
 bool HandleStyleExt(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
     const LittleEndianReader record(body, length);
-    if (!info || !record.Has(18) || (record.ByteAt(12) & 0x01) == 0 || info->m_formats.m_iLastStyleXF < 0) return true;
+    if (!info || !record.Has(18) || (record.ByteAt(12) & 0x01) == 0) return true;
+    const int32_t builtIn = record.ByteAt(14);
+    std::u16string name;
+    LittleEndianReader text(body, length, 18);
+    text.ReadCharacters(std::min<uint32_t>(record.WordAt(16), text.GetRemaining() / 2), true, &name);
+    // Normal names no cell: its own name is the workbook's.
+    if (builtIn == 0 && info->m_formats.m_bLastStyleNormal) {
+        if (!name.empty() && name != u"Normal") info->m_formats.m_normalStyleName = String::create(name);
+        return true;
+    }
+    if (info->m_formats.m_iLastStyleXF < 0) return true;
     const auto found = info->m_formats.m_cellStyles.find(static_cast<uint16_t>(info->m_formats.m_iLastStyleXF));
     if (found == info->m_formats.m_cellStyles.end()) return true;
     ForgetXFCellFormats(info);
-    const int32_t builtIn = record.ByteAt(14);
     // Normal and the outline levels' styles name no cell.
     if (builtIn == 0 || builtIn == 1 || builtIn == 2) {
         info->m_formats.m_cellStyles.erase(found);
         return true;
     }
     if (builtIn <= kLastBuiltInCellStyle) found->second.builtIn = builtIn;
-    std::u16string name;
-    LittleEndianReader text(body, length, 18);
-    text.ReadCharacters(std::min<uint32_t>(record.WordAt(16), text.GetRemaining() / 2), true, &name);
     if (!name.empty()) found->second.name = String::create(name);
     return true;
 }

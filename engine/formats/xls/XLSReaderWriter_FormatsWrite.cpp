@@ -389,6 +389,13 @@ constexpr FixedXF kFixedXFs[] = {
 };
 // clang-format on
 constexpr uint16_t kFixedXFCount = sizeof kFixedXFs / sizeof kFixedXFs[0];
+// The built-in styles of the fixed style XFs, in the order their STYLE records go: Comma, Comma
+// [0], Currency, Currency [0], Normal, Percent.
+// clang-format off
+constexpr struct { uint16_t xf; int32_t builtIn; } kFixedStyles[] = {
+    {16, 3}, {17, 6}, {18, 4}, {19, 7}, {0, 0}, {20, 5},
+};
+// clang-format on
 // An XF's parent is 12 bits wide, 0xFFF meaning none: the last style XF a cell can name.
 constexpr uint16_t kLastParentXF = 0x0FFE;
 
@@ -464,7 +471,7 @@ bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* 
             if (position < 0) {
                 // XF indexes are 16-bit: a surplus style falls back on the default cell XF.
                 if (size_t{firstXFIndex} + list.size() > 0xFFFE) {
-                    style->m_wXFIndex = 15;
+                    style->m_wXFIndex = kDefaultCellXF;
                     continue;
                 }
                 position = static_cast<int32_t>(list.size());
@@ -527,14 +534,9 @@ void SetupNamedCellStyles(Workbook* workbook, XLSInfo* info) {
         XLSCellStyle named;
         named.name = Ref<String>(format->GetStyleName_());
         named.builtIn = format->GetStyleBuiltIn_();
-        // clang-format off
-        static constexpr struct { int32_t builtIn; uint16_t xf; } kFixedStyles[] = {
-            {3, 16}, {6, 17}, {4, 18}, {7, 19}, {5, 20},
-        };
-        // clang-format on
         bool fixed = false;
         for (const auto& entry : kFixedStyles)
-            if (entry.builtIn == named.builtIn) {
+            if (entry.builtIn != 0 && entry.builtIn == named.builtIn) {
                 named.xfIndex = entry.xf;
                 fixed = true;
             }
@@ -560,6 +562,7 @@ namespace {
 constexpr int32_t kLastNumberedBuiltInStyle = 9;
 
 uint8_t BuiltInStyleCategory(int32_t builtIn) {
+    if (builtIn >= 3 && builtIn <= 7) return 5;  // number formats: Comma, Currency, Percent
     if (builtIn >= 26 && builtIn <= 28) return 1;  // good, bad and neutral
     if ((builtIn >= 15 && builtIn <= 19) || builtIn == 25) return 3;  // titles and headings
     if (builtIn >= 29 && builtIn <= 52) return 4;  // themed
@@ -585,14 +588,37 @@ bool WriteStyleExt(BaseBinaryOutputStream* stream, int32_t builtIn, const String
     return WriteRecordBody(stream, kXLSRecordStyleExt, body);
 }
 
+// A built-in style by its number, and the file's own name for it ("Währung" for Currency) in a
+// STYLEEXT after it where that is not the English one: the STYLE record has no room for a name.
+bool WriteNumberedBuiltInStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, int32_t builtIn, const String* name) {
+    if (!WriteBuiltInStyle(stream, xfIndex, uint8_t(builtIn), 0xFF)) return false;
+    const Ref<String> english = GetBuiltInCellStyleName(builtIn);
+    if (!name || name->empty() || (english && english->view() == name->view())) return true;
+    return WriteStyleExt(stream, builtIn, name);
+}
+
 }  // namespace
+
+bool WriteFixedCellStyles(BaseBinaryOutputStream* stream, const XLSInfo* info, Workbook* workbook) {
+    // Normal's name is not the cells': the file the workbook came from knows it.
+    SpreadsheetModifier* source = workbook ? workbook->GetSpreadsheetModifier() : nullptr;
+    const Ref<String> normal = source ? source->GetNormalCellStyleName() : nullptr;
+    for (const auto& fixed : kFixedStyles) {
+        const String* name = fixed.builtIn == 0 ? normal.get() : nullptr;
+        if (info)
+            for (const XLSCellStyle& named : info->m_formats.m_namedStyles)
+                if (!named.definition && named.builtIn == fixed.builtIn) name = named.name.get();
+        if (!WriteNumberedBuiltInStyle(stream, fixed.xf, fixed.builtIn, name)) return false;
+    }
+    return true;
+}
 
 bool WriteNamedCellStyles(BaseBinaryOutputStream* stream, const XLSInfo* info) {
     if (!info) return true;
     for (const XLSCellStyle& named : info->m_formats.m_namedStyles) {
         if (!named.definition) continue;
         if (named.builtIn >= 0 && named.builtIn <= kLastNumberedBuiltInStyle) {
-            if (!WriteBuiltInStyle(stream, named.xfIndex, uint8_t(named.builtIn), 0xFF)) return false;
+            if (!WriteNumberedBuiltInStyle(stream, named.xfIndex, named.builtIn, named.name.get())) return false;
             continue;
         }
         if (!WriteUserDefinedStyle(stream, named.xfIndex, named.name.get())) return false;

@@ -735,7 +735,7 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
     LittleEndianAppender out(body);
     out.AppendWord(static_cast<uint16_t>(row));
     out.AppendWord(static_cast<uint16_t>(column));
-    out.AppendWord(cookie ? cookie->m_wXFIndex : 0);
+    out.AppendWord(XFIndexOfCookie(cookie));
     out.AppendBytes(result.bytes, 8);
     out.AppendWord(0);  // option flags: every cell holds its own formula
     out.AppendZeros(4);

@@ -476,10 +476,7 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
     if (!WriteFonts(stream, workbook, info) || !WriteStandardFormats(stream, info) ||
         !WriteCustomFormats(stream, info) || !WriteXFs(stream, info, workbook))
         return false;
-    const uint8_t styles[][2] = {{16, 3}, {17, 6}, {18, 4}, {19, 7}, {0, 0}, {20, 5}};
-    for (const auto& style : styles)
-        if (!WriteBuiltInStyle(stream, style[0], style[1], 0xFF)) return false;
-    if (!WriteNamedCellStyles(stream, info)) return false;
+    if (!WriteFixedCellStyles(stream, info, workbook) || !WriteNamedCellStyles(stream, info)) return false;
     if (!WriteCustomColorPalette(stream, info) || !WriteWordRecord(stream, kXLSRecordUsesELFs, 0)) return false;
     const uint32_t sheets = workbook->GetWorksheetCount();
     positions.assign(sheets, 0);

@@ -50,6 +50,10 @@ Ref<CellFormat> XLSSpreadsheetModifier::GetNamedCellStyleFormat(const String* na
     return nullptr;
 }
 
+Ref<String> XLSSpreadsheetModifier::GetNormalCellStyleName() {
+    return m_pXLSInfo ? m_pXLSInfo->m_formats.m_normalStyleName : nullptr;
+}
+
 Ref<LowLevelWorksheet> XLSSpreadsheetModifier::CreateEmptyWorksheet(Worksheet* worksheet) {
     auto lowLevel = make<LowLevelXLSWorksheet>(this, worksheet);
     if (m_pXLSDocument) {

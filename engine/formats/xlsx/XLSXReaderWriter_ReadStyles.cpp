@@ -252,8 +252,28 @@ Ref<CellFormat> GetXLSXNamedStyleFormat(XLSXStyles* styles, const String* name, 
         const int64_t index = xfId ? int64_t(OpenXMLHelper::NumberFromString(xfId.get())) : -1;
         if (index < 0 || index >= int64_t(xfs->GetSubTagCount())) return nullptr;
         Ref<CellFormat> format = make<CellFormat>();
-        setupXLSXFormatFromXf(styles, xfs->GetSubTag(uint32_t(index)), format.get());
+        const XMLTag* xf = xfs->GetSubTag(uint32_t(index));
+        setupXLSXFormatFromXf(styles, xf, format.get());
+        // A cell's number format is its own in the model, but a style's belongs to its look.
+        if (Ref<String> code = XLSXHelper::GetXfNumberFormatCode(styles, xf)) format->SetXLSFormat_(std::move(code));
         return format;
+    }
+    return nullptr;
+}
+
+Ref<String> GetXLSXNormalStyleName(XLSXStyles* styles) {
+    XMLDocument* tree = styles ? styles->m_pXMLDocument.get() : nullptr;
+    const XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    const XMLTag* group = root ? xlsxStyleChild(root, String::literal(u"cellStyles")) : nullptr;
+    if (!group) return nullptr;
+    const Ref<String> prefix = group->GetNamespace();
+    for (uint32_t i = 0; i < group->GetSubTagCount(); ++i) {
+        const XMLTag* style = group->GetSubTag(i);
+        if (!style->MatchFullName(prefix.get(), String::literal(u"cellStyle").get())) continue;
+        const Ref<String> id = style->GetUnquotedAttributeValue(String::literal(u"builtinId").get());
+        if (!id || OpenXMLHelper::NumberFromString(id.get()) != 0) continue;
+        Ref<String> name = xlsxDecodedAttribute(style, String::literal(u"name"));
+        return name && !name->empty() && name->view() != u"Normal" ? name : nullptr;
     }
     return nullptr;
 }

@@ -100,6 +100,11 @@ Ref<CellFormat> XLSXSpreadsheetModifier::GetNamedCellStyleFormat(const String* n
     return XLSXReaderWriter::GetXLSXNamedStyleFormat(styles, name, builtIn);
 }
 
+Ref<String> XLSXSpreadsheetModifier::GetNormalCellStyleName() {
+    XLSXStyles* styles = m_pXLSXDocument_ ? cast<XLSXStyles>(m_pXLSXDocument_->m_pStyles.get()) : nullptr;
+    return XLSXReaderWriter::GetXLSXNormalStyleName(styles);
+}
+
 Ref<LowLevelWorksheet> XLSXSpreadsheetModifier::CreateEmptyWorksheet(Worksheet* worksheet) {
     Ref<LowLevelXLSXWorksheet> lowLevel = make<LowLevelXLSXWorksheet>(this, worksheet);
     XLSXWorkbook* parts = m_pXLSXDocument_ ? m_pXLSXDocument_->GetXLSXWorkbook() : nullptr;
