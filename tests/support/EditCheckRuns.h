@@ -74,6 +74,20 @@ private:
     std::unique_ptr<TemporaryFolder> m_folder;
 };
 
+// The line a check through an editor prints when a form's run ends: what it ran and read, and why
+// no other maker's reader read its saves where none did.
+inline void PrintEditorCheckRun(const char* form, uint64_t editors, uint64_t edits, uint64_t saves,
+                                IndependentSaveReading& reading, uint64_t seed) {
+    reading.Read();
+    std::printf(
+        "%s: %llu editors, %llu edits, %llu saves read back, %llu read by other makers' readers (seed "
+        "%llu)%s%s\n",
+        form, (unsigned long long)editors, (unsigned long long)edits, (unsigned long long)saves,
+        (unsigned long long)reading.read(), (unsigned long long)seed, reading.unavailable().empty() ? "" : ": ",
+        reading.unavailable().c_str());
+    std::fflush(stdout);
+}
+
 template <class Run>
 void RunSeededEditChecks(const char* firstForm, const char* secondForm, uint64_t defaultEdits, uint64_t readEvery,
                          Run run) {
