@@ -467,3 +467,37 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
     }
 }
 
+// A line of nothing but spaces typed into a word-processing document and saved: the save keeps the
+// spaces, in the file (our reader, python-docx) and on screen, and undo then takes the typing and
+// the line away as it came. The .docx save emptied every such paragraph of the open document
+// before writing it, behind its undo (the check's seed 20270102 typed a space on a line of its own).
+TEST(LightEditorEditCheck, ALineOfSpacesIsSavedAndStaysOnScreen) {
+    LightCheckEditor on(kLightEditCases[0]);
+    ASSERT_NE(on.document(), nullptr);
+    const WordRecord before = lightRecordOf(on.document());
+    const size_t end = before.text.find(u'\r');
+    on.select(before, end, end);
+    on.key("Enter");
+    ASSERT_TRUE(on.host.insertText(u"   "));
+    on.host.runUntilIdle();
+    WordRecord expected = before;
+    wordInsert(expected, end, u"\r   ");
+    ASSERT_EQ(wordDifference(lightRecordOf(on.document()), expected), "") << "typed";
+    on.save();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(wordDifference(lightRecordOf(on.document()), expected), "") << "on screen after the save";
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(lightSaveDifference(on, expected, &bytes), "") << "our reader";
+    IndependentSaveReading reading(1);
+    Ref<Data> saved = Data::create(bytes.data(), bytes.size());
+    reading.Take(saved.get(), ".docx", wordListing(expected));
+    reading.Read();
+    on.undo(false);
+    on.undo(false);
+    EXPECT_EQ(wordDifference(lightRecordOf(on.document()), before), "") << "undone";
+    on.undo(true);
+    on.undo(true);
+    EXPECT_EQ(wordDifference(lightRecordOf(on.document()), expected), "") << "redone";
+    if (!reading.unavailable().empty()) GTEST_SKIP() << reading.unavailable();
+    EXPECT_EQ(reading.read(), 1u);
+}
