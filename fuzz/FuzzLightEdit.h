@@ -227,13 +227,14 @@ public:
 
     void Compare(const std::string& when) {
         const std::string difference = wordDifference(lightRecordOf(m_document.get()), m_record);
-        if (!difference.empty()) fail(when + ": " + difference);
+        if (!difference.empty()) fail(when + ": " + difference + ", after:" + m_steps);
     }
     void SaveAndReadBack(const std::string& when) { save(when); }
 
     void Edit(EditScript& script) {
         const uint8_t choice = script.Byte();
         m_remembered = false;
+        m_what = "nothing";
         const uint32_t steps = m_view->undoManager()->undoStack()->count();
         switch (choice % (m_text ? 8 : 11)) {
             case 0:
@@ -255,6 +256,7 @@ public:
             m_history.undone.pop_back();
             m_history.redone = m_redoneBefore;
         }
+        m_steps += "\n  " + m_what;
     }
 
 private:
@@ -305,6 +307,7 @@ private:
         std::replace(written.begin(), written.end(), u'\r', u'\n');
         m_view->writeCharacterAtCurrentInsertionPoint(String::create(written).get(), true);
         wordInsert(m_record, at, typed);
+        m_what = "typed \"" + wordUTF8(typed) + "\" at " + std::to_string(at);
     }
     void backspace(EditScript& script) {
         const size_t at = place(script);
@@ -313,6 +316,7 @@ private:
         remember();
         m_view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
         wordErase(m_record, at - 1, at);
+        m_what = "Backspace at " + std::to_string(at);
     }
     void deleteStretch(EditScript& script, bool across) {
         size_t from = 0, to = 0;
@@ -322,6 +326,7 @@ private:
         remember();
         m_view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
         wordErase(m_record, from, to);
+        m_what = "deleted " + std::to_string(from) + ".." + std::to_string(to);
     }
     void pasteCopy(EditScript& script) {
         size_t from = 0, to = 0;
@@ -347,6 +352,7 @@ private:
         std::copy(looks.begin(), looks.end(), m_record.looks.begin() + std::ptrdiff_t(at));
         const size_t marks = size_t(std::count(copied.begin(), copied.end(), u'\r'));
         std::fill_n(m_record.aligned.begin() + std::ptrdiff_t(into), marks + (marks ? 1 : 0), int8_t(-1));
+        m_what = "copied " + std::to_string(from) + ".." + std::to_string(to) + ", pasted at " + std::to_string(at);
     }
     void turnLook(EditScript& script, bool italic) {
         size_t from = 0, to = 0;
@@ -363,6 +369,8 @@ private:
         for (size_t g = from; g < to; ++g)
             if (m_record.text[g] != kLightPictureGlyph)
                 (italic ? m_record.looks[g].italic : m_record.looks[g].bold) = on;
+        m_what = std::string(italic ? "italic " : "bold ") + (on ? "on " : "off ") + std::to_string(from) + ".." +
+                 std::to_string(to);
     }
     void align(EditScript& script) {
         const size_t at = place(script);
@@ -371,6 +379,7 @@ private:
         remember();
         m_view->setAlignment(alignment, true);
         m_record.aligned[wordParagraphAt(m_record, at)] = int8_t(alignment);
+        m_what = "aligned " + std::to_string(alignment) + " at " + std::to_string(at);
     }
     // A table or a picture at a place: what went in is found between the text before and after it.
     void putIn(EditScript& script, bool picture) {
@@ -386,6 +395,7 @@ private:
             return fail(std::string(picture ? "a picture" : "a table") + " at " + std::to_string(at) +
                         " went in elsewhere: \"" + wordUTF8(held.text) + "\"");
         const std::u16string put = held.text.substr(at, added);
+        m_what = std::string(picture ? "picture" : "table") + " at " + std::to_string(at);
         size_t paragraph = wordParagraphAt(m_record, at);
         wordInsert(m_record, at, put);
         for (char16_t c : put) {
@@ -409,6 +419,7 @@ private:
         if (!m_history.step(redo, m_record)) return fail("the view has a step the script does not");
         if (redo) m_view->redo();
         else m_view->undo();
+        m_what = redo ? "redo" : "undo";
     }
     void save(const std::string& when) {
         Ref<Data> saved;
@@ -426,8 +437,9 @@ private:
         if (m_witness)
             m_witness->Take(saved.get(), m_text ? ".txt" : ".docx",
                             m_text ? lightTextListing(m_record, m_form) : wordListing(m_record));
-        if (!difference.empty()) return fail(when + ", read back: " + difference);
+        if (!difference.empty()) return fail(when + ", read back: " + difference + ", after:" + m_steps);
         ++m_outcome.saves;
+        m_what = "saved";
     }
 
     bool m_text = false;
@@ -439,6 +451,7 @@ private:
     WordRecordHistory m_history;
     std::vector<WordRecord> m_redoneBefore;
     bool m_remembered = false;
+    std::string m_what, m_steps;  // the edit made, and those so far, for the message of a fault
 };
 
 inline EditCheckOutcome RunLightEditScript(const uint8_t* data, size_t size, SaveWitness* witness = nullptr) {

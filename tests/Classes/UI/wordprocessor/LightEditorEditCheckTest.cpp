@@ -2,11 +2,12 @@
 // edits: a seeded script of words typed and Return pressed through the keyboard, Backspace at a
 // caret and over a selected stretch, stretches (within a paragraph or over its marks) copied and
 // pasted through the edit menu, undo and redo from the tablet's bar or the phone's menu, and saves
-// from the save control's sheet or the menu; in the .docx form also bold, italic and size set from
-// the tablet's format bar and its font popover, alignment from the bar, and tables and pictures put
-// in through the bar's table chooser and photo library. The .docx form edits python-docx's document
-// (tests/fixtures/light/editcheck) on a tablet; the .txt forms a UTF-8 file with LF line ends and a
-// last break on a phone, and an ISO 8859-1 file with CR LF and no last break on a tablet. The caret
+// from the save control's sheet or the menu; in the .docx form also bold, italic, size and
+// alignment set from the tablet's format bar and its font popover or the phone's menus and docked
+// font picker, and tables and pictures put in through the table chooser and the photo library. The
+// .docx form edits python-docx's document (tests/fixtures/light/editcheck) on a tablet and a phone
+// in turn; the .txt forms a UTF-8 file with LF line ends and a last break on a phone, and an
+// ISO 8859-1 file with CR LF and no last break on a tablet. The caret
 // and the selections are set through the view's selection, as a touch and the handles leave them.
 // The script keeps its own record of every character in the engine's form
 // (tests/Classes/UI/wordprocessor/WordEditRecord.h) with its bold, italic and size and every
@@ -101,10 +102,10 @@ struct LightCheckEditor : TextEditorOnHost {
     const LightEditCase& form;
     bool tablet;
     TemporaryFolder library;
-    explicit LightCheckEditor(const LightEditCase& c)
-        : TextEditorOnHost(c.bytes, c.window, true, c.fixture ? "letter.docx" : "notes.txt"),
+    explicit LightCheckEditor(const LightEditCase& c, Size window)
+        : TextEditorOnHost(c.bytes, window, true, c.fixture ? "letter.docx" : "notes.txt"),
           form(c),
-          tablet(c.window.width > 600) {
+          tablet(window.width > 600) {
         if (c.fixture) {
             // The light editor opens a word-processing file as its light document: the engine's
             // reading of the file, brought over.
@@ -155,10 +156,31 @@ struct LightCheckEditor : TextEditorOnHost {
         host.runUntilIdle();
         TapEditMenuAction(host, action);
     }
-    void bold() { tapSegment(barControl(WordProcessorViewController::kCharacterStyleItemIndex), 0); }
-    void italic() { tapSegment(barControl(WordProcessorViewController::kCharacterStyleItemIndex), 1); }
-    void align(int32_t alignment) { tapSegment(barControl(6), alignment); }
+    void bold() {
+        if (tablet) tapSegment(barControl(WordProcessorViewController::kCharacterStyleItemIndex), 0);
+        else choose("Bold");
+    }
+    void italic() {
+        if (tablet) tapSegment(barControl(WordProcessorViewController::kCharacterStyleItemIndex), 1);
+        else choose("Italic");
+    }
+    void align(int32_t alignment) {
+        static const char* const kEntries[] = {"Left Align", "Middle Align", "Right Align", "Justify Align"};
+        if (tablet) tapSegment(barControl(6), alignment);
+        else choose(kEntries[alignment]);
+    }
+    // The tablet's font popover, or the phone's docked font picker and its Done.
     void size(int32_t points) {
+        if (!tablet) {
+            choose("Font Style");
+            FontPicker* picker = editor->fontPicker();
+            ASSERT_NE(picker, nullptr);
+            picker->SetSelectedFontSize(points);
+            editor->fontPickerDone();
+            host.advance(0.5);
+            backToTyping();
+            return;
+        }
         tapSegment(editor->GetFontControl(), 1);
         ASSERT_NE(editor->popOverController(), nullptr);
         auto* fonts = cast<UINavigationController>(editor->popOverController()->contentViewController());
@@ -186,31 +208,48 @@ struct LightCheckEditor : TextEditorOnHost {
         host.advance(1);
         backToTyping();
     }
-    // A table of that size from the bar's table chooser, at the caret.
+    // A table of that size from the table chooser, at the caret: the bar's popover on the tablet,
+    // the screen the menu pushes on the phone.
     void insertTable(uint32_t rows, uint32_t columns) {
-        tapSegment(barControl(WordProcessorViewController::kTableAndPictureItemIndex), 0);
-        ASSERT_NE(editor->popOverController(), nullptr);
-        auto* holder = cast<UINavigationController>(editor->popOverController()->contentViewController());
-        ASSERT_NE(holder, nullptr);
-        auto* chooser = dynamic_cast<CreateTableViewController*>(holder->viewControllers().front().get());
+        CreateTableViewController* chooser = nullptr;
+        if (tablet) {
+            tapSegment(barControl(WordProcessorViewController::kTableAndPictureItemIndex), 0);
+            ASSERT_NE(editor->popOverController(), nullptr);
+            auto* holder = cast<UINavigationController>(editor->popOverController()->contentViewController());
+            ASSERT_NE(holder, nullptr);
+            chooser = dynamic_cast<CreateTableViewController*>(holder->viewControllers().front().get());
+        } else {
+            choose("Insert Table");
+            host.advance(1);
+            chooser = dynamic_cast<CreateTableViewController*>(navigation->topViewController());
+        }
         ASSERT_NE(chooser, nullptr);
         Ref<TableProperties> properties = make<TableProperties>();
         properties->numberOfNormalRows = rows;
         properties->numberOfNormalColumns = columns;
         chooser->tableWasSelected(properties.get());
         host.advance(1);
+        EXPECT_EQ(navigation->topViewController(), editor.get());
         backToTyping();
     }
-    // A picture of that size picked in the bar's photo library, at the caret.
+    // A picture of that size picked in the photo library, at the caret: the bar's popover on the
+    // tablet, the library the menu presents on the phone.
     void insertPicture(uint32_t width, uint32_t height) {
         std::vector<uint8_t> pixels(size_t(width) * height * 4);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i % 4 == 3 ? 0xFF : (i * 37) % 251);
         Ref<Picture> picture = make<Picture>(width, height, PixelLayout::RGBA, std::move(pixels));
         const Ref<Data> png = UIImage::imageWithPicture(picture.get())->pngData();
         library.write("picked.png", std::string(reinterpret_cast<const char*>(png->bytes()), png->length()));
-        tapSegment(barControl(WordProcessorViewController::kTableAndPictureItemIndex), 1);
-        ASSERT_NE(editor->popOverController(), nullptr);
-        auto* pictures = dynamic_cast<UIImagePickerController*>(editor->popOverController()->contentViewController());
+        UIImagePickerController* pictures = nullptr;
+        if (tablet) {
+            tapSegment(barControl(WordProcessorViewController::kTableAndPictureItemIndex), 1);
+            ASSERT_NE(editor->popOverController(), nullptr);
+            pictures = dynamic_cast<UIImagePickerController*>(editor->popOverController()->contentViewController());
+        } else {
+            choose("Insert Picture");
+            host.advance(1);
+            pictures = dynamic_cast<UIImagePickerController*>(editor->presentedViewController());
+        }
         ASSERT_NE(pictures, nullptr);
         pictures->pick("picked.png");
         host.advance(1);
@@ -243,7 +282,8 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
         uint64_t edits = 0, saves = 0, editors = 0;
         while (edits < wanted) {
             Pasteboard::setGeneralPasteboard(nullptr);
-            LightCheckEditor on(c);
+            // The .docx form on a tablet and a phone in turn.
+            LightCheckEditor on(c, docx && editors % 2 == 1 ? HeadlessHost::kPhoneSize : c.window);
             ++editors;
             ASSERT_NE(on.document(), nullptr);
             WordRecord record = lightRecordOf(on.document());
@@ -376,6 +416,9 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                         size_t from = 0, to = 0;
                         selectStretch(false, &from, &to);
                         if (from == to) break;
+                        // A picture first gives the stretch the opposite of its own style, which no
+                        // one sees: the script starts its stretches on text.
+                        if (record.text[from] == kLightPictureGlyph) break;
                         const bool isBold = pick == 10;
                         // The bar turns the stretch to the opposite of what its first character
                         // shows, read from the editor where the script does not know it.
@@ -400,10 +443,11 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                         if (from == to) break;
                         static const int32_t kSizes[] = {9, 11, 14, 18, 24};
                         const int32_t points = kSizes[random() % 5];
-                        // The popover applies its face, then its size, as two steps to undo (the face
-                        // is not in the record).
+                        // The tablet's popover applies its face, then its size, as two steps to undo
+                        // (the face is not in the record); the phone's picker its size, then its face,
+                        // as one.
                         remember();
-                        history.undone.push_back(record);
+                        if (on.tablet) history.undone.push_back(record);
                         on.size(points);
                         if (HasFatalFailure()) return;
                         for (size_t g = from; g < to; ++g)
@@ -472,7 +516,7 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
 // the line away as it came. The .docx save emptied every such paragraph of the open document
 // before writing it, behind its undo (the check's seed 20270102 typed a space on a line of its own).
 TEST(LightEditorEditCheck, ALineOfSpacesIsSavedAndStaysOnScreen) {
-    LightCheckEditor on(kLightEditCases[0]);
+    LightCheckEditor on(kLightEditCases[0], kLightEditCases[0].window);
     ASSERT_NE(on.document(), nullptr);
     const WordRecord before = lightRecordOf(on.document());
     const size_t end = before.text.find(u'\r');
@@ -501,3 +545,4 @@ TEST(LightEditorEditCheck, ALineOfSpacesIsSavedAndStaysOnScreen) {
     if (!reading.unavailable().empty()) GTEST_SKIP() << reading.unavailable();
     EXPECT_EQ(reading.read(), 1u);
 }
+
