@@ -546,3 +546,40 @@ TEST(LightEditorEditCheck, ALineOfSpacesIsSavedAndStaysOnScreen) {
     EXPECT_EQ(reading.read(), 1u);
 }
 
+// A copy from a paragraph's mark into the next paragraph (a centred one), pasted through the edit
+// menu at the start of a left-aligned paragraph, then undone: the paragraph pasted into is left
+// aligned again, in the editor and in the save (our reader, python-docx), and redo brings the
+// paste back. The undo deleted the pasted range as a deletion from a paragraph's start does,
+// which keeps the last paragraph's formatting, here the copied one's (the light edit check met it
+// after a table; the editor shows it without one).
+TEST(LightEditorEditCheck, APasteOverAMarkUndoneLeavesTheParagraphItsOwnAlignment) {
+    Pasteboard::setGeneralPasteboard(nullptr);
+    LightCheckEditor on(kLightEditCases[0], kLightEditCases[0].window);
+    ASSERT_NE(on.document(), nullptr);
+    const WordRecord before = lightRecordOf(on.document());
+    const size_t mark = before.text.find(u'\r'), target = before.text.find(u"Large words");
+    ASSERT_EQ(before.aligned[1], 1) << "the second paragraph is centred";
+    ASSERT_EQ(before.aligned[2], 0);
+    on.select(before, mark, mark + 4);
+    on.menuAction("copy:");
+    ASSERT_FALSE(HasFatalFailure());
+    on.select(before, target, target);
+    on.menuAction("paste:");
+    ASSERT_FALSE(HasFatalFailure());
+    WordRecord pasted = lightRecordOf(on.document());
+    ASSERT_EQ(pasted.text.size(), before.text.size() + 4);
+    on.undo(false);
+    EXPECT_EQ(wordDifference(lightRecordOf(on.document()), before), "") << "undone";
+    on.save();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(lightSaveDifference(on, before, &bytes), "") << "our reader";
+    IndependentSaveReading reading(1);
+    Ref<Data> saved = Data::create(bytes.data(), bytes.size());
+    reading.Take(saved.get(), ".docx", wordListing(before));
+    reading.Read();
+    on.undo(true);
+    EXPECT_EQ(wordDifference(lightRecordOf(on.document()), pasted), "") << "redone";
+    if (!reading.unavailable().empty()) GTEST_SKIP() << reading.unavailable();
+    EXPECT_EQ(reading.read(), 1u);
+}
