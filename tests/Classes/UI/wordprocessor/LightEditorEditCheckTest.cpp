@@ -206,6 +206,10 @@ struct LightCheckEditor : TextEditorOnHost {
             choose("Save");
         }
         host.advance(1);
+        // A save that failed says so (a full disk, say): that is no lost edit, and no read back.
+        if (UIAlertView* alert = UIAlertView::currentAlert())
+            FAIL() << "the save said: " << (alert->title() ? alert->title()->toUTF8() : "") << ": "
+                   << (alert->message() ? alert->message()->toUTF8() : "");
         backToTyping();
     }
     // A table of that size from the table chooser, at the caret: the bar's popover on the tablet,
