@@ -167,6 +167,13 @@ inline std::string lightTextListing(const WordRecord& record, const TextFileForm
 // What the light text import reads from a text file's save, against the record and the file's
 // form; empty when it holds both.
 inline std::string lightTextSaveDifference(const Data* saved, const WordRecord& record, const TextFileForm& form) {
+    // A document of one empty paragraph is an empty file where its form writes no mark and no last
+    // break, and an empty file has no form to read back.
+    using Encoding = TextFileForm::Encoding;
+    const bool marked = form.encoding == Encoding::UTF8WithMark || form.encoding == Encoding::UTF16LEWithMark ||
+                        form.encoding == Encoding::UTF16BEWithMark;
+    if (saved && saved->length() == 0)
+        return record.text == u"\r" && !marked && !form.finalBreak ? "" : "the save is empty";
     Ref<Document> read = CreateDocumentFromTextData(saved);
     if (!read) return "the text import refused the save";
     if (read->objects()->count() == 0) read->addDocumentObject(Paragraph::initWithText(String::literal(u"").get()));
