@@ -124,6 +124,22 @@ inline void lightPlaceAt(Document* document, const WordRecord& record, size_t gl
     document->updateInsertionPointPosition(point);
 }
 
+// Typed text at a place, as the light model breaks paragraphs: a break in a paragraph that holds
+// nothing gives the new paragraph after it the default formatting, which the record does not know
+// (a paragraph with characters gives it its own, as wordInsert has it).
+inline void lightInsertTyped(WordRecord& record, size_t at, const std::u16string& typed) {
+    for (char16_t c : typed) {
+        const size_t paragraph = wordParagraphAt(record, at);
+        size_t start = at == 0 ? 0 : record.text.rfind(u'\r', at - 1);
+        start = start == std::u16string::npos || at == 0 ? 0 : start + 1;
+        while (start < record.text.size() && record.text[start] == kRowMark) ++start;
+        const bool empty = record.text[start] == u'\r' && start == at;
+        wordInsert(record, at, std::u16string(1, c));
+        if (c == u'\r' && empty) record.aligned[paragraph + 1] = -1;
+        ++at;
+    }
+}
+
 // The encoding a save of the text takes: a one-byte form that a character no longer fits is
 // written as UTF-8.
 inline TextFileForm::Encoding lightSavedEncoding(const TextFileForm& form, const std::u16string& text) {
@@ -313,7 +329,7 @@ private:
         std::u16string written = typed;
         std::replace(written.begin(), written.end(), u'\r', u'\n');
         m_view->writeCharacterAtCurrentInsertionPoint(String::create(written).get(), true);
-        wordInsert(m_record, at, typed);
+        lightInsertTyped(m_record, at, typed);
         m_what = "typed \"" + wordUTF8(typed) + "\" at " + std::to_string(at);
     }
     void backspace(EditScript& script) {

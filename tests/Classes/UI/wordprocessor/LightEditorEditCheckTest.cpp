@@ -65,6 +65,7 @@ using namespace tsr;
 using namespace tsr::testing;
 using fuzzing::kLightPictureGlyph;
 using fuzzing::lightDOCXSaveDifference;
+using fuzzing::lightInsertTyped;
 using fuzzing::lightPlaceAt;
 using fuzzing::lightRecordOf;
 using fuzzing::lightTextListing;
@@ -336,7 +337,7 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                         remember();
                         ASSERT_TRUE(on.host.insertText(typed)) << where();
                         on.host.runUntilIdle();
-                        wordInsert(record, at, typed);
+                        lightInsertTyped(record, at, typed);
                         what = "typed \"" + wordUTF8(typed) + "\" at " + std::to_string(at);
                         break;
                     }
@@ -345,7 +346,7 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                         on.select(record, at, at);
                         remember();
                         on.key("Enter");
-                        wordInsert(record, at, u"\r");
+                        lightInsertTyped(record, at, u"\r");
                         what = "Return at " + std::to_string(at);
                         break;
                     }
