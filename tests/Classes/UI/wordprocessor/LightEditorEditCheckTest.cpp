@@ -516,6 +516,19 @@ TEST(LightEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
     }
 }
 
+namespace {
+
+// The editor's .docx save as our reader and python-docx read it, against the record.
+void expectSaveReadsAs(const LightCheckEditor& on, const WordRecord& record, IndependentSaveReading& reading) {
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(lightSaveDifference(on, record, &bytes), "") << "our reader";
+    Ref<Data> saved = Data::create(bytes.data(), bytes.size());
+    reading.Take(saved.get(), ".docx", wordListing(record));
+    reading.Read();
+}
+
+}  // namespace
+
 // A line of nothing but spaces typed into a word-processing document and saved: the save keeps the
 // spaces, in the file (our reader, python-docx) and on screen, and undo then takes the typing and
 // the line away as it came. The .docx save emptied every such paragraph of the open document
@@ -535,12 +548,8 @@ TEST(LightEditorEditCheck, ALineOfSpacesIsSavedAndStaysOnScreen) {
     on.save();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(wordDifference(lightRecordOf(on.document()), expected), "") << "on screen after the save";
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(lightSaveDifference(on, expected, &bytes), "") << "our reader";
     IndependentSaveReading reading(1);
-    Ref<Data> saved = Data::create(bytes.data(), bytes.size());
-    reading.Take(saved.get(), ".docx", wordListing(expected));
-    reading.Read();
+    expectSaveReadsAs(on, expected, reading);
     on.undo(false);
     on.undo(false);
     EXPECT_EQ(wordDifference(lightRecordOf(on.document()), before), "") << "undone";
@@ -577,12 +586,8 @@ TEST(LightEditorEditCheck, APasteOverAMarkUndoneLeavesTheParagraphItsOwnAlignmen
     EXPECT_EQ(wordDifference(lightRecordOf(on.document()), before), "") << "undone";
     on.save();
     ASSERT_FALSE(HasFatalFailure());
-    std::vector<uint8_t> bytes;
-    EXPECT_EQ(lightSaveDifference(on, before, &bytes), "") << "our reader";
     IndependentSaveReading reading(1);
-    Ref<Data> saved = Data::create(bytes.data(), bytes.size());
-    reading.Take(saved.get(), ".docx", wordListing(before));
-    reading.Read();
+    expectSaveReadsAs(on, before, reading);
     on.undo(true);
     EXPECT_EQ(wordDifference(lightRecordOf(on.document()), pasted), "") << "redone";
     if (!reading.unavailable().empty()) GTEST_SKIP() << reading.unavailable();
