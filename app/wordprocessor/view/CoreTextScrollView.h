@@ -39,6 +39,7 @@ class CursorController;
 class Document1;
 class ParagraphStyle1;
 class DocumentInfo;
+struct RelaidOut;
 class InlineImageInfo;
 class NamedStyle;
 class SelectionRangeController;
