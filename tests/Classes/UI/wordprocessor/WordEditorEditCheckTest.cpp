@@ -1225,7 +1225,8 @@ int32_t wordMarkHalfPoints(Paragraph1* paragraph) {
 // An empty paragraph's line is as tall as its mark's face makes it: a deletion that took its mark
 // or the one before it, undone, must give it its mark's style back, or its line shrinks to the
 // default face's and the text after it moves up. Both marks in one stretch, the one before alone
-// (Backspace at the empty paragraph's start) and its own alone; undo, redo and undo again.
+// (Backspace at the empty paragraph's start) and its own alone; undo, redo and undo again; and the
+// save made after it keeps the size.
 TEST(WordEditorEditCheck, AnUndoneDeletionGivesAnEmptyParagraphItsMarksSizeAgain) {
     const WordEditCase cases[] = {
         {".docx", "wordpages/empty_marks.docx", HeadlessHost::kTabletSize},
@@ -1262,6 +1263,21 @@ TEST(WordEditorEditCheck, AnUndoneDeletionGivesAnEmptyParagraphItsMarksSizeAgain
                 EXPECT_NEAR(nextLineY(), before, 0.5);
                 if (!again) on.undo(true);
             }
+            // Saved after the undo, the mark's size is in the file: our reader, then python-docx
+            // (.docx) or LibreOffice (.doc) read it.
+            on.save();
+            ASSERT_FALSE(HasFatalFailure());
+            Ref<Document1> read = on.savedRead(c.name == std::string(".doc"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(wordMarkHalfPoints(wordParagraphsOf(read.get()).at(1)), 56) << "read back";
+            const ToolRun others = RunPythonChecker("'" + FixturePath("editcheck/mark_sizes.py") + "' '" +
+                                                    on.item->filename()->toUTF8() + "'");
+            if (others.status == kToolMissing) {
+                std::printf("%s: the other reader is missing: %s\n", c.name, others.output.c_str());
+                continue;
+            }
+            ASSERT_EQ(others.status, 0) << others.output;
+            EXPECT_EQ(others.output.substr(0, others.output.find("Between")), "Above the marks.|-\n|56\n");
         }
     }
 }
