@@ -72,6 +72,12 @@ struct WordEditCase {
     Size window;
 };
 
+// The two forms of the filler document: python-docx's on a tablet, LibreOffice's on a phone.
+const WordEditCase kFillerForms[] = {
+    {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+    {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
+};
+
 // The editor on one copy of the fixture, and what a person does with it on that device.
 struct WordCheckEditor : CommandsEditorOnHost {
     bool tablet;
@@ -138,6 +144,13 @@ struct WordCheckEditor : CommandsEditorOnHost {
         chooser->imagePickerControllerDidFinishPickingImage(chooser->imagePicker(), image.get(), "");
         host.runUntilIdle();
         backToTyping();
+    }
+    // The last save as our reader reads it back.
+    Ref<Document1> savedRead(bool doc, ErrorOb* error = nullptr) const {
+        const std::vector<uint8_t> bytes = ReadFileBytes(item->filename()->toUTF8());
+        Ref<Data> data = Data::create(bytes.data(), bytes.size());
+        return doc ? DOCReaderWriter::DocumentFromDOCData(data.get(), error, nullptr)
+                   : DOCXReaderWriter::DocumentFromDOCXData(data.get(), error, nullptr);
     }
     void key(const char* name) { EXPECT_TRUE(host.key(name)) << name; }
     // The caret put where a touch puts it: through the text input's selection, which closes the
@@ -631,11 +644,7 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
         on.save();
         ASSERT_FALSE(HasFatalFailure());
         const std::string saved = on.item->filename()->toUTF8();
-        const std::vector<uint8_t> bytes = ReadFileBytes(saved);
-        Ref<Data> data = Data::create(bytes.data(), bytes.size());
-        Ref<Document1> read = c.form.name == std::string(".doc")
-                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
-                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        Ref<Document1> read = on.savedRead(c.form.name == std::string(".doc"));
         ASSERT_NE(read, nullptr);
         const WordRecord again = wordRecordOf(read.get());
         EXPECT_EQ(again.text, expected.text);
@@ -662,11 +671,7 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
 // half does when the table goes into its middle, in the editor's document and in our reading of
 // the save (the check met a right-aligned paragraph whose empty paragraph after turned left).
 TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFormatting) {
-    const WordEditCase forms[] = {
-        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
-        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
-    };
-    for (const WordEditCase& form : forms) {
+    for (const WordEditCase& form : kFillerForms) {
         for (const bool atEnd : {true, false}) {
             SCOPED_TRACE(std::string(form.name) + (atEnd ? ", at the end" : ", in the middle"));
             WordCheckEditor on(form);
@@ -692,11 +697,7 @@ TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFo
             expectAligned(wordRecordOf(on.document()), "in the editor");
             on.save();
             ASSERT_FALSE(HasFatalFailure());
-            const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
-            Ref<Data> data = Data::create(bytes.data(), bytes.size());
-            Ref<Document1> read = form.name == std::string(".doc")
-                                      ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
-                                      : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+            Ref<Document1> read = on.savedRead(form.name == std::string(".doc"));
             ASSERT_NE(read, nullptr);
             expectAligned(wordRecordOf(read.get()), "read back");
         }
@@ -709,11 +710,7 @@ TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFo
 // cell, and Backspace takes the cell's last character, in the editor's document and in our
 // reading of the save. The editor did none of it.
 TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
-    const WordEditCase forms[] = {
-        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
-        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
-    };
-    for (const WordEditCase& form : forms) {
+    for (const WordEditCase& form : kFillerForms) {
         SCOPED_TRACE(form.name);
         WordCheckEditor on(form);
         ASSERT_NE(on.document(), nullptr);
@@ -758,11 +755,7 @@ TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
         EXPECT_EQ(held.tabled, expected.tabled) << "broken";
         on.save();
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
-        Ref<Data> data = Data::create(bytes.data(), bytes.size());
-        Ref<Document1> read = form.name == std::string(".doc")
-                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
-                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        Ref<Document1> read = on.savedRead(form.name == std::string(".doc"));
         ASSERT_NE(read, nullptr);
         const WordRecord again = wordRecordOf(read.get());
         EXPECT_EQ(again.text, expected.text) << "read back";
@@ -941,11 +934,7 @@ TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt
 // pasting it at its end, and the second half then selected and deleted by Backspace, the view
 // scrolled to the last page first.
 TEST(WordEditorEditCheck, PagesADeletionDropsLeaveNoViewBehind) {
-    const WordEditCase forms[] = {
-        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
-        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
-    };
-    for (const WordEditCase& form : forms) {
+    for (const WordEditCase& form : kFillerForms) {
         SCOPED_TRACE(form.name);
         WordCheckEditor on(form);
         ASSERT_NE(on.document(), nullptr);
@@ -1027,7 +1016,8 @@ int32_t wordMarkHalfPoints(Paragraph1* paragraph) {
 // An empty paragraph's line is as tall as its mark's face makes it: a deletion that took its mark
 // or the one before it, undone, must give it its mark's style back, or its line shrinks to the
 // default face's and the text after it moves up. Both marks in one stretch, the one before alone
-// (Backspace at the empty paragraph's start) and its own alone; undo, redo and undo again.
+// (Backspace at the empty paragraph's start) and its own alone; undo, redo and undo again; and the
+// save made after it keeps the size.
 TEST(WordEditorEditCheck, AnUndoneDeletionGivesAnEmptyParagraphItsMarksSizeAgain) {
     const WordEditCase cases[] = {
         {".docx", "wordpages/empty_marks.docx", HeadlessHost::kTabletSize},
@@ -1064,6 +1054,84 @@ TEST(WordEditorEditCheck, AnUndoneDeletionGivesAnEmptyParagraphItsMarksSizeAgain
                 EXPECT_NEAR(nextLineY(), before, 0.5);
                 if (!again) on.undo(true);
             }
+            // Saved after the undo, the mark's size is in the file: our reader, then python-docx
+            // (.docx) or LibreOffice (.doc) read it.
+            on.save();
+            ASSERT_FALSE(HasFatalFailure());
+            Ref<Document1> read = on.savedRead(c.name == std::string(".doc"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(wordMarkHalfPoints(wordParagraphsOf(read.get()).at(1)), 56) << "read back";
+            const ToolRun others = RunPythonChecker("'" + FixturePath("editcheck/mark_sizes.py") + "' '" +
+                                                    on.item->filename()->toUTF8() + "'");
+            if (others.status == kToolMissing) {
+                std::printf("%s: the other reader is missing: %s\n", c.name, others.output.c_str());
+                continue;
+            }
+            ASSERT_EQ(others.status, 0) << others.output;
+            EXPECT_EQ(others.output.substr(0, others.output.find("Between")), "Above the marks.|-\n|56\n");
+        }
+    }
+}
+
+// The forward Delete key as a person at a keyboard presses it: the character after the caret, a
+// selection, a paragraph's mark (the next paragraph joins it), each given back by undo; nothing at
+// the document's end, before a table, in a table's cells or at a row's end. The result saved and
+// read back.
+TEST(WordEditorEditCheck, ForwardDeleteTakesWhatFollowsTheCaretAndUndoGivesItBack) {
+    for (const WordEditCase& form : kFillerForms) {
+        SCOPED_TRACE(form.name);
+        WordCheckEditor on(form);
+        ASSERT_NE(on.document(), nullptr);
+        const WordRecord original = wordRecordOf(on.document());
+        const size_t start = original.text.find(u"Filler line 24");
+        ASSERT_NE(start, std::u16string::npos);
+        const size_t mark = original.text.find(u'\r', start);
+        ASSERT_LT(mark + 1, original.text.size());
+        WordRecord expected = original;
+
+        on.caretAt(start + 7);
+        on.key("Delete");
+        wordErase(expected, start + 7, start + 8);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), expected), "") << "after the caret";
+        on.caretAt(mark - 1);
+        on.key("Delete");
+        wordErase(expected, mark - 1, mark);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), expected), "") << "the paragraph's mark";
+        EXPECT_EQ(wordRecordOf(on.document()).aligned.size(), original.aligned.size() - 1) << "joined";
+        on.select(start, start + 3);
+        on.key("Delete");
+        wordErase(expected, start, start + 3);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), expected), "") << "a selection";
+        const uint32_t length = on.document()->GetGlyphLength();
+        on.caretAt(length - 1);
+        on.key("Delete");
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "at the document's end";
+
+        on.save();
+        ASSERT_FALSE(HasFatalFailure());
+        Ref<Document1> read = on.savedRead(form.name == std::string(".doc"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(wordRecordOf(read.get()).text, expected.text) << "read back";
+
+        for (int k = 0; k < 3; ++k) on.undo(false);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), original), "") << "undone";
+        EXPECT_EQ(wordRecordOf(on.document()).aligned, original.aligned) << "undone";
+
+        on.caretAt(start);
+        on.insertTable(2, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        const WordRecord withTable = wordRecordOf(on.document());
+        const std::u16string& tabled = withTable.text;
+        ASSERT_TRUE(withTable.tabled.at(wordParagraphAt(withTable, start)));
+        ASSERT_FALSE(withTable.tabled.at(wordParagraphAt(withTable, start - 1)));
+        const size_t row = tabled.find(kRowMark, start);
+        ASSERT_NE(row, std::u16string::npos);
+        const size_t stops[] = {start - 1, start, row - 1};  // before the table, an empty cell, a row's end
+        for (size_t at : stops) {
+            SCOPED_TRACE(at);
+            on.caretAt(at);
+            on.key("Delete");
+            EXPECT_EQ(wordRecordOf(on.document()).text, tabled);
         }
     }
 }
