@@ -1036,6 +1036,35 @@ TEST(TessaryWordPages, ASavedDocumentKeepsItsDefaultTabStops) {
     }
 }
 
+// A paragraph's tab stops change its style's, they do not replace them, and a cleared stop
+// removes the style's stop at its place (tests/fixtures/wordpages/NOTE, clear_tab). The .docx
+// reader read no style's stops and took "clear" for a left stop; the .doc reader kept only the
+// paragraph's own change. Our .doc of the .docx and .docx of the .doc keep the cleared stop
+// cleared: the .doc writer wrote the stop the deletion hid.
+TEST(TessaryWordPages, AClearedTabStopRemovesTheStylesStop) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/clear_tab.doc", "wordpages/clear_tab.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 17);
+    }
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"doc", "docx"}) {
+        SCOPED_TRACE(kind);
+        const std::string other = std::string(kind) == "doc" ? "docx" : "doc";
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("wordpages/clear_tab.") + other),
+                                           folder.native(std::string("saved.") + kind)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const tsr::testing::ToolRun soffice = tsr::testing::RunShell(
+            "timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+            " --headless --convert-to pdf --outdir '" + folder.native(kind) + "' '" +
+            folder.native(std::string("saved.") + kind) + "'");
+        ASSERT_EQ(soffice.status, 0) << soffice.output;
+        expectWordsInPlace(folder.native(std::string(kind) + "/saved.pdf"),
+                           FixturePath("wordpages/clear_tab." + other + ".lo.pdf"), 17);
+    }
+}
+
 // A .doc's table of contents is a field whose result holds a paragraph for each entry
 // (tests/fixtures/wordpages/NOTE, contents_field: entries of two levels with dotted leaders, over
 // two pages). Every word of LibreOffice's pages is on ours, each within 1.5 points across and 2

@@ -234,7 +234,7 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     } else if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride) {
         style->SetList_(true);
     }
-    if (pap->m_pPChgTabsPapxOperand) setupParagraphTabStops(style, pap->m_pPChgTabsPapxOperand.get());
+    for (const Ref<PChgTabsPapxOperand>& change : pap->m_tabChanges) setupParagraphTabStops(style, change.get());
     if (pap->m_pParagraphShd && pap->m_pParagraphShd->shd) {
         const Shd* shd = pap->m_pParagraphShd->shd.get();
         style->SetBackgroundColor_(shd->IsShdAuto() || shd->IsShdNil() ? kNoParagraphColor

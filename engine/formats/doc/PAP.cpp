@@ -170,8 +170,10 @@ void PAP::applyOperandSPRM(const SPRM* sprm) {
         return;
     }
     if (opCode == sprmPChgTabsPapx) {
-        if (Ref<PChgTabsPapxOperand> tabs = readPapOperand<PChgTabsPapxOperand>(sprm))
+        if (Ref<PChgTabsPapxOperand> tabs = readPapOperand<PChgTabsPapxOperand>(sprm)) {
+            m_tabChanges.push_back(tabs);
             m_pPChgTabsPapxOperand = std::move(tabs);
+        }
         return;
     }
     if (opCode == sprmTDefTable) {

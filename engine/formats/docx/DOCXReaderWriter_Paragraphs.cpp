@@ -77,15 +77,32 @@ int32_t tabLeaderOfText(const String* text) {
     return 0;
 }
 
-void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph, XMLTag* tabs) {
-    Ref<String> prefix = docxParagraph->GetNamespace();
-    TabInfo* info = style->GetOrCreateTabInfo();
+// A "clear" stop hides the stop the styles set at its place, as a deleted stop of a binary
+// document does; it stays in the list so that a saved file clears it again.
+void addParagraphTabStops(TabInfo* info, const String* prefix, XMLTag* tabs) {
     for (uint32_t i = 0; i < tabs->GetSubTagCount(); ++i) {
         XMLTag* tab = tabs->GetSubTag(i);
-        const int16_t position = TwipsValueOfDOCXText(paragraphAttributeOf(tab, prefix.get(), u"pos").get());
-        info->AddTabStop_(position / 1440.0, tabAlignmentOfText(paragraphAttributeOf(tab, prefix.get(), u"val").get()),
-                          tabLeaderOfText(paragraphAttributeOf(tab, prefix.get(), u"leader").get()));
+        const double position = TwipsValueOfDOCXText(paragraphAttributeOf(tab, prefix, u"pos").get()) / 1440.0;
+        Ref<String> type = paragraphAttributeOf(tab, prefix, u"val");
+        if (type && type->view() == u"clear") {
+            info->AddIgnoreTabStop_(position);
+            continue;
+        }
+        info->AddTabStop_(position, tabAlignmentOfText(type.get()),
+                          tabLeaderOfText(paragraphAttributeOf(tab, prefix, u"leader").get()));
     }
+}
+
+// The stops of the style chain, then the paragraph's own: a paragraph's "w:tabs" changes its
+// style's stops, it does not replace them.
+void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph, XMLTag* tabs,
+                            const DOCXStyleParagraphFormatting* chained) {
+    if (!tabs && (!chained || chained->tabLists.empty())) return;
+    Ref<String> prefix = docxParagraph->GetNamespace();
+    TabInfo* info = style->GetOrCreateTabInfo();
+    if (chained)
+        for (XMLTag* styleTabs : chained->tabLists) addParagraphTabStops(info, prefix.get(), styleTabs);
+    if (tabs) addParagraphTabStops(info, prefix.get(), tabs);
 }
 
 // The style of the table whose cell holds the paragraph, or none.
@@ -182,10 +199,10 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         borders->SetRightBorder_(borderRight);
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+    setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);
     if (properties) {
         uint32_t shading = 0xFFFFFF00u;
         if (properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
-        if (properties->m_pXMLTabs) setupParagraphTabStops(style, docxParagraph, properties->m_pXMLTabs);
         paragraph->m_b3RTL = properties->GetRTL();
     }
 }

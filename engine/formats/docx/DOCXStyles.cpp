@@ -1,5 +1,6 @@
 #include "engine/formats/docx/DOCXStyles.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
@@ -401,6 +402,12 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.noSpaceWhenAdjacentSameStyle = GetNoSpaceWhenAdjacentSameStyle(nullptr);
     made.pageBreakBefore = GetPageBreakBefore(nullptr);
     made.bordersFound = GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom);
+    StyleChainWalk walk;
+    for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
+        DOCXParagraphProperties* properties = style->GetParagraphProperties();
+        if (properties && properties->m_pXMLTabs) made.tabLists.push_back(properties->m_pXMLTabs);
+    }
+    std::reverse(made.tabLists.begin(), made.tabLists.end());
     return made;
 }
 

@@ -56,6 +56,9 @@ struct DOCXStyleParagraphFormatting {
     // Whether the chain sets each spacing value: what stands further out (a table style, the
     // document's defaults) gives only the ones it leaves unset.
     bool topFound = false, bottomFound = false, lineFound = false, lineRuleFound = false;
+    // The chain's "w:tabs" elements, the base style's first: each adds its stops to, or clears
+    // them from, what the styles it is based on set.
+    std::vector<XMLTag*> tabLists;
 
     // The spacing values this chain leaves unset, taken from the outer one, with its flags.
     void TakeUnsetSpacingFrom(const DOCXStyleParagraphFormatting& outer);
