@@ -1107,15 +1107,18 @@ TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
     }
 }
 
-// A .doc's letter spacing (tests/fixtures/wordpages/NOTE, letter_spacing: runs spaced out by
-// 0.1 cm and drawn closer by 0.03 cm, sprmCDxaSpace, and a paragraph whose style spaces its
-// letters) puts its room after each character: every word of LibreOffice's page is on ours, each
-// within 1.5 points across and 2 points up or down, the spaced run's letters as the words
-// pdftotext finds them. The spacing was not read: the lines were narrower and the long paragraph
-// broke a line later.
-TEST(TessaryWordPages, ADocsLetterSpacingSpacesItsLetters) {
+// Letter spacing (tests/fixtures/wordpages/NOTE, letter_spacing: runs spaced out by 0.1 cm and
+// drawn closer by 0.03 cm, sprmCDxaSpace or the run's w:spacing, and a paragraph whose style
+// spaces its letters) puts its room after each character: every word of LibreOffice's page is on
+// ours, each within 1.5 points across and 2 points up or down, the spaced run's letters as the
+// words pdftotext finds them. The spacing was not read: the lines were narrower and the long
+// paragraph broke a line later (the .docx's from its fourth word on).
+TEST(TessaryWordPages, LetterSpacingSpacesTheLetters) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    expectLibreOfficesWordsInPlace("wordpages/letter_spacing.doc", 57);
+    for (const char* fixture : {"wordpages/letter_spacing.doc", "wordpages/letter_spacing.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 57);
+    }
 }
 
 // A centred or right-aligned line that ends in tabs is placed by its text and its tabs, as

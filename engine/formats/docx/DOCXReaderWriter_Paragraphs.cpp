@@ -701,6 +701,24 @@ int32_t docxRunVerticalAlign(const XMLTag* properties) {
     return 0;
 }
 
+// Letter spacing stated, however small, kept apart from none (0): the twips plus this bias.
+constexpr int32_t kDOCXLetterSpacingBias = 0x10000;
+
+// The run's own "w:spacing" (twentieths of a point added after each character, negative to
+// condense), biased by kDOCXLetterSpacingBias; 0 where the run states none.
+int32_t docxRunLetterSpacing(const XMLTag* properties) {
+    if (!properties) return 0;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, p, u"spacing")) continue;
+        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        return value ? kDOCXLetterSpacingBias + TwipsValueOfDOCXText(value.get()) : 0;
+    }
+    return 0;
+}
+
 // The character style a run's "w:rStyle" names, or none.
 DOCXStyle* docxRunCharacterStyle(const XMLTag* properties, DocFromDOCXHelper* context) {
     DOCXDocument* document = context && properties ? context->GetDOCXDocument() : nullptr;
@@ -834,6 +852,8 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
     if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script > 0)
         characterStyle->SetSuperSubscriptStyle_(script);
     if (const int32_t vanish = ownElseStyled(docxRunVanish); vanish != 0) characterStyle->SetHidden_(vanish == 1);
+    if (const int32_t spacing = ownElseStyled(docxRunLetterSpacing); spacing != 0)
+        characterStyle->SetLetterSpacingTwips_(int16_t(spacing - kDOCXLetterSpacingBias));
     // The run keeps the character style it names beside what that gives it.
     if (runStyle) characterStyle->SetNamedStyle_(NamedStyleOfDOCXStyle(runStyle, context));
     // Made for this run alone: held as it is, not copied.
