@@ -1065,6 +1065,41 @@ TEST(TessaryWordPages, AClearedTabStopRemovesTheStylesStop) {
     }
 }
 
+// A heading kept with the next paragraph, whose first line the page has no room for, starts the
+// next page with it, and a paragraph kept together that the page would split moves whole
+// (tests/fixtures/wordpages/NOTE, keep_next: w:keepNext and w:keepLines, sprmPFKeepFollow and
+// sprmPFKeep): every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
+// points up or down. Neither was followed: the heading ended page 1 and the kept paragraph was
+// split. A chain of paragraphs kept with the next that is longer than a page (keep_chain) breaks:
+// the same pages as LibreOffice's, holding every word (where it breaks differs: LibreOffice
+// carries the chain's second half over, ours the lines that do not fit).
+TEST(TessaryWordPages, KeptParagraphsMoveToTheNextPageTogether) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* kind : {"doc", "docx"}) {
+        SCOPED_TRACE(kind);
+        expectLibreOfficesWordsInPlace(std::string("wordpages/keep_next.") + kind, 661);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(std::string("wordpages/keep_chain.") + kind);
+        const TessaryRun run = RunTessary({"convert", fixture, folder.native("ours.pdf")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto texts = [](const std::string& pdf) {
+            std::vector<std::string> words;
+            uint32_t pages = 0;
+            for (const auto& word : wordsInPlaceOf(pdf)) {
+                words.push_back(word.text);
+                pages = std::max(pages, uint32_t(word.page) + 1);
+            }
+            std::sort(words.begin(), words.end());
+            return std::pair{pages, words};
+        };
+        const auto [ourPages, ourWords] = texts(folder.native("ours.pdf"));
+        const auto [theirPages, theirWords] = texts(fixture + ".lo.pdf");
+        EXPECT_EQ(theirPages, 2u);
+        EXPECT_EQ(ourPages, theirPages);
+        EXPECT_EQ(ourWords, theirWords);
+    }
+}
+
 // A .doc's table of contents is a field whose result holds a paragraph for each entry
 // (tests/fixtures/wordpages/NOTE, contents_field: entries of two levels with dotted leaders, over
 // two pages). Every word of LibreOffice's pages is on ours, each within 1.5 points across and 2

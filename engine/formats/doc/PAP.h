@@ -21,6 +21,7 @@ class SPRM;
 // The modifiers folding acts on.
 constexpr uint16_t sprmPJc80 = 0x2403;
 constexpr uint16_t sprmPFKeep = 0x2405;
+constexpr uint16_t sprmPFKeepFollow = 0x2406;
 constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPFInTable = 0x2416;
 constexpr uint16_t sprmPFTtp = 0x2417;

@@ -189,6 +189,16 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     }
     style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle(chained));
     if (docxParagraph->GetPageBreakBefore(chained)) style->SetPageBreakBefore_(true);
+    // Kept with the next paragraph or together by the paragraph itself, else by its style's chain.
+    if (DOCXParagraphProperties* own = docxParagraph->GetParagraphProperties()) {
+        bool present = false;
+        bool keepNext = own->GetToggle(u"keepNext", &present);
+        if (!present) keepNext = chained && chained->keepNext;
+        bool keepLines = own->GetToggle(u"keepLines", &present);
+        if (!present) keepLines = chained && chained->keepLines;
+        style->SetKeepWithNext_(keepNext);
+        style->SetKeepTogether_(keepLines);
+    }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained);
     if (borderLeft || borderRight || borderTop || borderBottom) {

@@ -380,6 +380,12 @@ bool DOCXStyle::GetPageBreakBefore(bool* isSet) {
     });
 }
 
+bool DOCXStyle::GetToggle(const char16_t* localName, bool* isSet) {
+    return chainedParagraphValue<bool>(isSet, false, [localName](DOCXParagraphProperties* properties, bool* present) {
+        return properties->GetToggle(localName, present);
+    });
+}
+
 bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
@@ -401,6 +407,8 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.spacingLineRule = GetSpacingLineRule(&made.lineRuleFound);
     made.noSpaceWhenAdjacentSameStyle = GetNoSpaceWhenAdjacentSameStyle(nullptr);
     made.pageBreakBefore = GetPageBreakBefore(nullptr);
+    made.keepNext = GetToggle(u"keepNext", nullptr);
+    made.keepLines = GetToggle(u"keepLines", nullptr);
     made.bordersFound = GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom);
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
