@@ -1036,6 +1036,70 @@ TEST(TessaryWordPages, ASavedDocumentKeepsItsDefaultTabStops) {
     }
 }
 
+// A paragraph's tab stops change its style's, they do not replace them, and a cleared stop
+// removes the style's stop at its place (tests/fixtures/wordpages/NOTE, clear_tab). The .docx
+// reader read no style's stops and took "clear" for a left stop; the .doc reader kept only the
+// paragraph's own change. Our .doc of the .docx and .docx of the .doc keep the cleared stop
+// cleared: the .doc writer wrote the stop the deletion hid.
+TEST(TessaryWordPages, AClearedTabStopRemovesTheStylesStop) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/clear_tab.doc", "wordpages/clear_tab.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 17);
+    }
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"doc", "docx"}) {
+        SCOPED_TRACE(kind);
+        const std::string other = std::string(kind) == "doc" ? "docx" : "doc";
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("wordpages/clear_tab.") + other),
+                                           folder.native(std::string("saved.") + kind)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const tsr::testing::ToolRun soffice = tsr::testing::RunShell(
+            "timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+            " --headless --convert-to pdf --outdir '" + folder.native(kind) + "' '" +
+            folder.native(std::string("saved.") + kind) + "'");
+        ASSERT_EQ(soffice.status, 0) << soffice.output;
+        expectWordsInPlace(folder.native(std::string(kind) + "/saved.pdf"),
+                           FixturePath("wordpages/clear_tab." + other + ".lo.pdf"), 17);
+    }
+}
+
+// A heading kept with the next paragraph, whose first line the page has no room for, starts the
+// next page with it, and a paragraph kept together that the page would split moves whole
+// (tests/fixtures/wordpages/NOTE, keep_next: w:keepNext and w:keepLines, sprmPFKeepFollow and
+// sprmPFKeep): every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
+// points up or down. Neither was followed: the heading ended page 1 and the kept paragraph was
+// split. A chain of paragraphs kept with the next that is longer than a page (keep_chain) breaks:
+// the same pages as LibreOffice's, holding every word (where it breaks differs: LibreOffice
+// carries the chain's second half over, ours the lines that do not fit).
+TEST(TessaryWordPages, KeptParagraphsMoveToTheNextPageTogether) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* kind : {"doc", "docx"}) {
+        SCOPED_TRACE(kind);
+        expectLibreOfficesWordsInPlace(std::string("wordpages/keep_next.") + kind, 661);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(std::string("wordpages/keep_chain.") + kind);
+        const TessaryRun run = RunTessary({"convert", fixture, folder.native("ours.pdf")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto texts = [](const std::string& pdf) {
+            std::vector<std::string> words;
+            uint32_t pages = 0;
+            for (const auto& word : wordsInPlaceOf(pdf)) {
+                words.push_back(word.text);
+                pages = std::max(pages, uint32_t(word.page) + 1);
+            }
+            std::sort(words.begin(), words.end());
+            return std::pair{pages, words};
+        };
+        const auto [ourPages, ourWords] = texts(folder.native("ours.pdf"));
+        const auto [theirPages, theirWords] = texts(fixture + ".lo.pdf");
+        EXPECT_EQ(theirPages, 2u);
+        EXPECT_EQ(ourPages, theirPages);
+        EXPECT_EQ(ourWords, theirWords);
+    }
+}
+
 // A .doc's table of contents is a field whose result holds a paragraph for each entry
 // (tests/fixtures/wordpages/NOTE, contents_field: entries of two levels with dotted leaders, over
 // two pages). Every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
@@ -1078,15 +1142,18 @@ TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
     }
 }
 
-// A .doc's letter spacing (tests/fixtures/wordpages/NOTE, letter_spacing: runs spaced out by
-// 0.1 cm and drawn closer by 0.03 cm, sprmCDxaSpace, and a paragraph whose style spaces its
-// letters) puts its room after each character: every word of LibreOffice's page is on ours, each
-// within 1.5 points across and 2 points up or down, the spaced run's letters as the words
-// pdftotext finds them. The spacing was not read: the lines were narrower and the long paragraph
-// broke a line later.
-TEST(TessaryWordPages, ADocsLetterSpacingSpacesItsLetters) {
+// Letter spacing (tests/fixtures/wordpages/NOTE, letter_spacing: runs spaced out by 0.1 cm and
+// drawn closer by 0.03 cm, sprmCDxaSpace or the run's w:spacing, and a paragraph whose style
+// spaces its letters) puts its room after each character: every word of LibreOffice's page is on
+// ours, each within 1.5 points across and 2 points up or down, the spaced run's letters as the
+// words pdftotext finds them. The spacing was not read: the lines were narrower and the long
+// paragraph broke a line later (the .docx's from its fourth word on).
+TEST(TessaryWordPages, LetterSpacingSpacesTheLetters) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    expectLibreOfficesWordsInPlace("wordpages/letter_spacing.doc", 57);
+    for (const char* fixture : {"wordpages/letter_spacing.doc", "wordpages/letter_spacing.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 57);
+    }
 }
 
 // A centred or right-aligned line that ends in tabs is placed by its text and its tabs, as
