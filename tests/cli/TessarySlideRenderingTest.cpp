@@ -550,7 +550,8 @@ TEST(TessarySlideRendering, TextThatDoesNotWrapKeepsItsLinesWhole) {
 // PDFs centre the first on its frame's middle and raise the second from its frame's bottom, at the
 // tops below (within 5 points: our .ppt lines stand 1.2 points closer). Before, text taller than
 // its frame started at the frame's top whatever the file said: "Alpha" 42 points below
-// LibreOffice's, and the bottom-anchored lines were not drawn at all.
+// LibreOffice's, and the bottom-anchored lines ran off the slide's bottom edge (pdftotext found
+// none of them).
 TEST(TessarySlideRendering, AShapeThatGrowsToItsTextGrowsAboutItsAnchoring) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     const struct {
