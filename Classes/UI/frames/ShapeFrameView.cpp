@@ -236,8 +236,11 @@ bool ShapeFrameView::ShapeTextWraps() const {
 }
 
 bool ShapeFrameView::ShapeGrowsToText() const {
-    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
-    Ref<TessaryDocumentObject> text = shape ? shape->embeddedText(false) : nullptr;
+    // Only a slide's shapes: how a page's or a sheet's growing text box grows is not measured.
+    TessaryObjectBase* object = GetQuilletObjectBase();
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+    if (!shape || !cast<SlideBase>(object->GetRootParent())) return false;
+    Ref<TessaryDocumentObject> text = shape->embeddedText(false);
     return text && text->GetShapeGrowsToText();
 }
 
