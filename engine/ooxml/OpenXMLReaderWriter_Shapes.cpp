@@ -495,6 +495,7 @@ void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* ho
                         OpenXMLNvSpPr* nvSpPr) {
     if (!text || !hook) return;
     text->SetWrapText_(hook->GetWrapText(txBodyTag, nvSpPr));
+    text->SetShapeGrowsToText_(hook->GetShapeGrowsToText(txBodyTag, nvSpPr));
     // The fit the file was saved with, which the text's sizes and spacing were read at.
     text->SetShrinkTextOnOverflow_(hook->GetShrinkTextOnOverflow(txBodyTag, nvSpPr));
     text->SetTextFit_(hook->GetFontScale(txBodyTag, nvSpPr), hook->GetLineSpacingReduction(txBodyTag, nvSpPr));

@@ -544,6 +544,42 @@ TEST(TessarySlideRendering, TextThatDoesNotWrapKeepsItsLinesWhole) {
     }
 }
 
+// A shape its file grows to fit its text (a:spAutoFit; the .ppt's fFitShapeToText) grows about its
+// anchoring: grown_text.pptx and .ppt (byte edits of LibreOffice's, tests/fixtures/slides/NOTE)
+// hold four lines in 0.25-inch frames, one centred, one anchored at the bottom, and LibreOffice's
+// PDFs centre the first on its frame's middle and raise the second from its frame's bottom, at the
+// tops below (within 5 points: our .ppt lines stand 1.2 points closer). Before, text taller than
+// its frame started at the frame's top whatever the file said: "Alpha" 42 points below
+// LibreOffice's, and the bottom-anchored lines ran off the slide's bottom edge (pdftotext found
+// none of them).
+TEST(TessarySlideRendering, AShapeThatGrowsToItsTextGrowsAboutItsAnchoring) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* word;
+        double x, pptx, ppt;  // LibreOffice's left edge and tops
+    } rows[] = {
+        {"Alpha", 79.1, 178.0, 179.6},
+        {"Delta", 79.1, 250.0, 247.2},
+        {"Echo", 403.1, 351.4, 355.4},
+        {"Hotel", 403.1, 423.4, 423.0},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"pptx", "ppt"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = folder.native(std::string("grown_") + kind + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/grown_text.") + kind), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.word);
+            const LaidOutWord* found = wordOnPage(words, 1, row.word);
+            ASSERT_NE(found, nullptr);
+            EXPECT_NEAR(found->x, row.x, 3);
+            EXPECT_NEAR(found->top, std::string(kind) == "pptx" ? row.pptx : row.ppt, 5);
+        }
+    }
+}
+
 // Text in a face the machine lacks is drawn in its stand-in of the same widths, as the document
 // pages draw it: stand_in_faces.fodp's Calibri and Cambria lines (LibreOffice's .pptx and .ppt of
 // it, tests/fixtures/slides/NOTE) in Carlito and Caladea, narrow_face.fodp's Arial Narrow lines,
