@@ -1,5 +1,6 @@
 #include "app/wordprocessor/light/PlainTextFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -252,21 +253,54 @@ std::u16string plainTextUnitsOfFileBytes(const uint8_t* bytes, uint32_t length, 
     return {};
 }
 
-// The export's characters of the paragraphs, as their blocks hold them, CR LF between two.
-// The count pass and the write pass see the same units.
-template <class Put>
+// The export's characters of the paragraphs, CR LF between two, handed to out.put as runs of
+// units that out maps as the paragraphs' blocks would hold them (TextBlock::typographicCharacter).
+// The count pass and the write pass see the same runs.
+template <class Out>
 struct PlainTextExportSink {
-    Put& put;
+    Out& out;
     bool first = true;
     void begin() {
-        if (!first) {
-            put(u'\r');
-            put(u'\n');
-        }
+        if (!first) out.put(u"\r\n");
         first = false;
     }
-    void line(std::u16string_view units) {
-        for (char16_t unit : units) put(TextBlock::typographicCharacter(unit));
+    void line(std::u16string_view units) { out.put(units); }
+};
+
+struct PlainTextExportCount {
+    uint64_t characters = 0;
+    bool wide = false;
+    void put(std::u16string_view units) {
+        characters += units.size();
+        for (size_t i = 0; !wide && i < units.size(); ++i) wide = TextBlock::typographicCharacter(units[i]) >= 0x0100;
+    }
+};
+
+// The bytes go out a buffer at a time, never whole beside the text they are made of.
+struct PlainTextExportWrite {
+    FileReplacement& file;
+    const bool wide;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(size_t(1) << 16);
+    size_t used = 0;
+    bool written = true;
+    void put(std::u16string_view units) {
+        const size_t width = wide ? 2 : 1;
+        while (!units.empty()) {
+            if (buffer.size() - used < width) flush();
+            const size_t count = std::min(units.size(), (buffer.size() - used) / width);
+            uint8_t* out = buffer.data() + used;
+            for (size_t i = 0; i < count; ++i) {
+                const char16_t unit = TextBlock::typographicCharacter(units[i]);
+                out[width * i] = uint8_t(unit & 0xFF);
+                if (wide) out[width * i + 1] = uint8_t(unit >> 8);
+            }
+            used += width * count;
+            units.remove_prefix(count);
+        }
+    }
+    void flush() {
+        if (used != 0) written = written && file.Write(buffer.data(), uint32_t(used));
+        used = 0;
     }
 };
 
@@ -450,40 +484,23 @@ std::unique_ptr<PlainTextFileLines> PlainTextFileLines::Read(const String* path)
 
 bool PlainTextFileLines::WriteExportText(const String* path) const {
     if (!path) return false;
-    uint64_t characters = 0;
-    bool wide = false;
+    PlainTextExportCount count;
     if (!m_empty) {
-        auto count = [&](char16_t unit) {
-            ++characters;
-            wide = wide || unit >= 0x0100;
-        };
-        PlainTextExportSink<decltype(count)> sink{count};
+        PlainTextExportSink<PlainTextExportCount> sink{count};
         splitPlainTextLines(m_units, sink);
     }
-    const uint64_t size = wide ? 2 * (characters + 1) : characters;
+    const uint64_t size = count.wide ? 2 * (count.characters + 1) : count.characters;
     if (size > std::numeric_limits<uint32_t>::max()) return false;
     FileReplacement file(path);
     if (!file.IsOpen()) return false;
-    // The file goes out a buffer at a time, never whole beside the text it is made of.
-    std::vector<uint8_t> buffer;
-    buffer.reserve(size_t(1) << 16);
-    bool written = true;
-    auto flush = [&] {
-        if (!buffer.empty()) written = written && file.Write(buffer.data(), uint32_t(buffer.size()));
-        buffer.clear();
-    };
-    auto put = [&](char16_t unit) {
-        buffer.push_back(uint8_t(unit & 0xFF));
-        if (wide) buffer.push_back(uint8_t(unit >> 8));
-        if (buffer.size() + 2 > buffer.capacity()) flush();
-    };
-    if (wide) put(0xFEFF);
+    PlainTextExportWrite write{file, count.wide};
+    if (count.wide) write.put(u"\uFEFF");
     if (!m_empty) {
-        PlainTextExportSink<decltype(put)> sink{put};
+        PlainTextExportSink<PlainTextExportWrite> sink{write};
         splitPlainTextLines(m_units, sink);
     }
-    flush();
-    return written && file.Commit();
+    write.flush();
+    return write.written && file.Commit();
 }
 
 void PlainTextFileLines::ForEachParagraph(const std::function<void(Paragraph*)>& visit) const {

@@ -119,15 +119,6 @@ MutableString& TextBlock::ensuredText() {
     return *_mText;
 }
 
-char16_t TextBlock::typographicCharacter(char16_t character) {
-    switch (character) {
-        case 0x85: return 0x2026;
-        case 0x93: return 0x201C;
-        case 0x94: return 0x201D;
-        default: return character;
-    }
-}
-
 void TextBlock::appendChar(char16_t character) { ensuredText().appendCharacter(typographicCharacter(character)); }
 
 void TextBlock::appendString(const String* string) { ensuredText().appendString(string); }
