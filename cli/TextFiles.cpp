@@ -9,6 +9,7 @@
 #include "cli/ExitRelease.h"
 #include "engine/formats/InputProbe.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
 #include "platform/foundation/Exception.h"
@@ -111,7 +112,14 @@ bool WriteDOC(const PlainTextFileLines& lines, const std::string& path, std::str
 }
 
 bool WriteDOCX(Document* document, const std::string& path) {
-    return WriteDocumentToDOCXFile(document, String::createFromUTF8(path));
+    try {
+        // Kept to the end like the document it is made of: freeing its tree of millions of
+        // elements one by one took a ninth of a large text's conversion.
+        Ref<DOCXDocument> package = ExitRelease::Kept(CreateDOCXDocumentFromDocument(document));
+        return package && package->SaveToFile(String::createFromUTF8(path));
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace TextFiles
