@@ -19,7 +19,7 @@ Ref<Data> Data::createWithContentsOfFile(const char* path) {
     if (!f) return nullptr;
     std::vector<uint8_t> bytes;
     // A file's size known beforehand makes one block of it: grown by doubling, a 10 MB file took
-    // 16 MB and, while the last doubling copied, 24 MB. Read to its end all the same, as a file
+    // 16 MB and, while the last doubling copied, 25 MB. Read to its end all the same, as a file
     // may change while it is read.
     struct stat info {};
     if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
