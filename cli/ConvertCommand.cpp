@@ -122,18 +122,13 @@ int ConvertPlainText(const std::string& in, const std::string& out, OutputFormat
                     "text .csv to convert it to a workbook)");
     std::string engineText;
     bool saved = false;
-    if (format == OutputFormat::DOCX) {
-        Ref<Document> document = ExitRelease::Kept(TextFiles::Read(in));
-        if (!document) return Fail(in, "cannot be read");
-        saved = TextFiles::WriteDOCX(document, out);
-    } else {
-        // Text and DOC take the paragraphs one at a time, so the file's lines are never a
-        // document of their own.
-        std::unique_ptr<PlainTextFileLines> lines = TextFiles::ReadLines(in);
-        if (!lines) return Fail(in, "cannot be read");
-        saved = format == OutputFormat::Text ? TextFiles::WriteText(*lines, out)
-                                             : TextFiles::WriteDOC(*lines, out, engineText);
-    }
+    // Each conversion takes the paragraphs one at a time, so the file's lines are never a
+    // document of their own.
+    std::unique_ptr<PlainTextFileLines> lines = TextFiles::ReadLines(in);
+    if (!lines) return Fail(in, "cannot be read");
+    if (format == OutputFormat::Text) saved = TextFiles::WriteText(*lines, out);
+    else if (format == OutputFormat::DOC) saved = TextFiles::WriteDOC(*lines, out, engineText);
+    else saved = TextFiles::WriteDOCX(*lines, out);
     return saved ? kExitSuccess : Fail(out, WriteFailureCause(out, engineText));
 }
 

@@ -111,11 +111,13 @@ bool WriteDOC(const PlainTextFileLines& lines, const std::string& path, std::str
     return saved;
 }
 
-bool WriteDOCX(Document* document, const std::string& path) {
+bool WriteDOCX(const PlainTextFileLines& lines, const std::string& path) {
     try {
-        // Kept to the end like the document it is made of: freeing its tree of millions of
-        // elements one by one took a ninth of a large text's conversion.
-        Ref<DOCXDocument> package = ExitRelease::Kept(CreateDOCXDocumentFromDocument(document));
+        // The body is held as its markup only, never as a tree of millions of elements beside a
+        // light document of every line.
+        Ref<DOCXDocument> package = CreateDOCXDocumentFromParagraphs(
+            [&lines](const std::function<void(Paragraph*)>& visit) { lines.ForEachParagraph(visit); },
+            lines.UnitCount());
         return package && package->SaveToFile(String::createFromUTF8(path));
     } catch (...) {
         return false;

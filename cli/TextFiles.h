@@ -33,8 +33,8 @@ bool WriteText(const PlainTextFileLines& lines, const std::string& path);
 // Converted to the engine's model a paragraph at a time and saved as a DOC file; engineText gets
 // the writer's reason for a failure when it gives one.
 bool WriteDOC(const PlainTextFileLines& lines, const std::string& path, std::string& engineText);
-// Saved as a word-processing package: the body's paragraphs, runs, tables and pictures.
-bool WriteDOCX(Document* document, const std::string& path);
+// Saved as a word-processing package, its body's markup made a paragraph at a time.
+bool WriteDOCX(const PlainTextFileLines& lines, const std::string& path);
 
 }  // namespace TextFiles
 }  // namespace tsr

@@ -68,6 +68,8 @@ public:
     // The file's document's paragraphs in order, each made in turn in a document that holds it
     // alone, and let go once visit returns.
     void ForEachParagraph(const std::function<void(Paragraph*)>& visit) const;
+    // The file's UTF-16 units, line breaks included.
+    size_t UnitCount() const { return m_units.size(); }
 
 private:
     // An empty file's document has no paragraph; any other has at least one.

@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
 #include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/PlainTextFiles.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/richtext/edit/Document1.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ZipEntryDates.h"
 
 namespace tsr {
 namespace {
@@ -279,7 +282,9 @@ TEST(PlainTextFileLines, AConversionWithoutTheDocumentIsTheDocumentsOwn) {
         {"big-endian after its mark", {0xFE, 0xFF, 0x00, 0x41, 0x00, 0x0D, 0x4E, 0x2D}},
         {"unmarked little-endian", {0x41, 0x00, 0x0A, 0x00, 0x42, 0x00}},
         {"an overlong form is kept byte by byte", {0x41, 0xC0, 0x81, 0x0A, 0x42}},
+        {"lines of spaces and markup characters", {0x20, 0x20, 0x0A, 0x3C, 0x26, 0x20, 0x0A, 0x09, 0x0A, 0x41}},
     };
+    testing::FixedZipEntryDates fixedDates;
     testing::TemporaryFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,6 +329,18 @@ TEST(PlainTextFileLines, AConversionWithoutTheDocumentIsTheDocumentsOwn) {
         ASSERT_TRUE(
             DOCReaderWriter::DocumentToDOCFile(whole.get(), folder.engine("whole.doc").get(), error.get(), nullptr));
         EXPECT_EQ(folder.read("built.doc"), folder.read("whole.doc"));
+
+        // The package whose body is written out a paragraph at a time saves the whole document's
+        // package, its save pass included.
+        Ref<DOCXDocument> streamed = CreateDOCXDocumentFromParagraphs(
+            [&lines](const std::function<void(Paragraph*)>& visit) { lines->ForEachParagraph(visit); },
+            lines->UnitCount());
+        Ref<DOCXDocument> package = CreateDOCXDocumentFromDocument(document.get());
+        ASSERT_NE(streamed, nullptr);
+        ASSERT_NE(package, nullptr);
+        ASSERT_TRUE(streamed->SaveToFile(folder.engine("streamed.docx").get()));
+        ASSERT_TRUE(package->SaveToFile(folder.engine("whole.docx").get()));
+        EXPECT_EQ(folder.read("streamed.docx"), folder.read("whole.docx"));
     }
     EXPECT_EQ(PlainTextFileLines::Read(folder.engine("absent.txt").get()), nullptr);
     EXPECT_EQ(PlainTextFileLines::Read(String::fromUTF8(folder.path().string()).get()), nullptr);
