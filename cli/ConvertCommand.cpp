@@ -1,6 +1,7 @@
 #include "cli/ConvertCommand.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -119,12 +120,15 @@ int ConvertPlainText(const std::string& in, const std::string& out, OutputFormat
         return Fail(in,
                     "a plain-text document (.txt): it converts to .txt, .doc or .docx only (name comma-separated "
                     "text .csv to convert it to a workbook)");
-    Ref<Document> document = ExitRelease::Kept(TextFiles::Read(in));
-    if (!document) return Fail(in, "cannot be read");
     std::string engineText;
-    const bool saved = format == OutputFormat::Text   ? TextFiles::WriteText(document, out)
-                       : format == OutputFormat::DOCX ? TextFiles::WriteDOCX(document, out)
-                                                      : TextFiles::WriteDOC(document, out, engineText);
+    bool saved = false;
+    // Each conversion takes the paragraphs one at a time, so the file's lines are never a
+    // document of their own.
+    std::unique_ptr<PlainTextFileLines> lines = TextFiles::ReadLines(in);
+    if (!lines) return Fail(in, "cannot be read");
+    if (format == OutputFormat::Text) saved = TextFiles::WriteText(*lines, out);
+    else if (format == OutputFormat::DOC) saved = TextFiles::WriteDOC(*lines, out, engineText);
+    else saved = TextFiles::WriteDOCX(*lines, out);
     return saved ? kExitSuccess : Fail(out, WriteFailureCause(out, engineText));
 }
 

@@ -6,10 +6,13 @@
 #include "app/wordprocessor/light/PlainTextFiles.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/light/TextDocumentIterators.h"
+#include "cli/ExitRelease.h"
 #include "engine/formats/InputProbe.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr {
@@ -49,6 +52,10 @@ bool IsPlainTextInput(const std::string& path, const InputProbe& probe) {
 
 Ref<Document> Read(const std::string& path) { return ReadDocumentFromTextFile(String::createFromUTF8(path)); }
 
+std::unique_ptr<PlainTextFileLines> ReadLines(const std::string& path) {
+    return PlainTextFileLines::Read(String::createFromUTF8(path));
+}
+
 bool Print(Document* document, std::FILE* out) {
     const uint32_t count = document->objects() ? document->objects()->count() : 0;
     std::string line;
@@ -77,15 +84,26 @@ void PrintInfo(Document* document, std::FILE* out) {
                                    : "8-bit text (ISO 8859-1): every character is at most U+00FF");
 }
 
-bool WriteText(Document* document, const std::string& path) {
+bool WriteText(const PlainTextFileLines& lines, const std::string& path) {
     // A conversion writes the export's form, as the command says, not the form of the file read,
     // which the editor keeps when it saves that file again.
-    document->m_textFileForm.reset();
-    return WriteDocumentToTextFile(document, String::createFromUTF8(path));
+    return lines.WriteExportText(String::createFromUTF8(path));
 }
 
-bool WriteDOC(Document* document, const std::string& path, std::string& engineText) {
-    Ref<Document1> engineDocument = CreateEngineDocumentFromDocument(document);
+bool WriteDOC(const PlainTextFileLines& lines, const std::string& path, std::string& engineText) {
+    Ref<Document1> engineDocument;
+    {
+        // Each paragraph is let go once converted: the light document of a large file is never
+        // whole beside the engine's.
+        EngineDocumentBuilder builder;
+        try {
+            lines.ForEachParagraph([&builder](Paragraph* paragraph) { builder.Add(paragraph); });
+        } catch (const Exception&) {
+            return false;
+        }
+        // Kept to the end like a document read: its millions of objects are not freed one by one.
+        engineDocument = ExitRelease::Kept(builder.Finish());
+    }
     if (!engineDocument) return false;
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = DOCReaderWriter::DocumentToDOCFile(engineDocument, String::createFromUTF8(path), error, nullptr);
@@ -93,8 +111,17 @@ bool WriteDOC(Document* document, const std::string& path, std::string& engineTe
     return saved;
 }
 
-bool WriteDOCX(Document* document, const std::string& path) {
-    return WriteDocumentToDOCXFile(document, String::createFromUTF8(path));
+bool WriteDOCX(const PlainTextFileLines& lines, const std::string& path) {
+    try {
+        // The body is held as its markup only, never as a tree of millions of elements beside a
+        // light document of every line.
+        Ref<DOCXDocument> package = CreateDOCXDocumentFromParagraphs(
+            [&lines](const std::function<void(Paragraph*)>& visit) { lines.ForEachParagraph(visit); },
+            lines.UnitCount());
+        return package && package->SaveToFile(String::createFromUTF8(path));
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace TextFiles

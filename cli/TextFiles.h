@@ -4,9 +4,11 @@
 // as a word-processing document through the engine's rich-text model or as a word-processing
 // package.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
 
 namespace tsr {
 
@@ -19,17 +21,20 @@ namespace TextFiles {
 bool IsPlainTextInput(const std::string& path, const InputProbe& probe);
 // None when the file cannot be read.
 Ref<Document> Read(const std::string& path);
+// The same file as its characters only, for the conversions that need each paragraph once.
+std::unique_ptr<PlainTextFileLines> ReadLines(const std::string& path);
 // Each paragraph as a UTF-8 line.
 bool Print(Document* document, std::FILE* out);
 // Paragraphs, characters, and the form a save as text takes.
 void PrintInfo(Document* document, std::FILE* out);
-// The file at path is replaced only when the write is complete.
-bool WriteText(Document* document, const std::string& path);
-// Converted to the engine's model and saved as a DOC file; engineText gets the writer's reason
-// for a failure when it gives one.
-bool WriteDOC(Document* document, const std::string& path, std::string& engineText);
-// Saved as a word-processing package: the body's paragraphs, runs, tables and pictures.
-bool WriteDOCX(Document* document, const std::string& path);
+// In the export's form, not the file's. The file at path is replaced only when the write is
+// complete.
+bool WriteText(const PlainTextFileLines& lines, const std::string& path);
+// Converted to the engine's model a paragraph at a time and saved as a DOC file; engineText gets
+// the writer's reason for a failure when it gives one.
+bool WriteDOC(const PlainTextFileLines& lines, const std::string& path, std::string& engineText);
+// Saved as a word-processing package, its body's markup made a paragraph at a time.
+bool WriteDOCX(const PlainTextFileLines& lines, const std::string& path);
 
 }  // namespace TextFiles
 }  // namespace tsr

@@ -1,5 +1,6 @@
 #include "platform/foundation/Data.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,12 @@ Ref<Data> Data::createWithContentsOfFile(const char* path) {
     FILE* f = std::fopen(path, "rb");
     if (!f) return nullptr;
     std::vector<uint8_t> bytes;
+    // A file's size known beforehand makes one block of it: grown by doubling, a 10 MB file took
+    // 16 MB and, while the last doubling copied, 25 MB. Read to its end all the same, as a file
+    // may change while it is read.
+    struct stat info {};
+    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(size_t(info.st_size));
     uint8_t buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/wordprocessor/light/CleanupDocumentIterators.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
@@ -164,6 +165,7 @@ void DOCXCreatorDocumentIterator::HandleObjectStart(BaseChildObject* node, int32
 void DOCXCreatorDocumentIterator::HandleObjectEnd(BaseChildObject* node, int32_t, int32_t, int32_t) {
     if (dynamic_cast<Paragraph*>(node) || dynamic_cast<Table*>(node)) {
         popObject();
+        writeOutFinishedBodyBlocks();
     } else if (dynamic_cast<TableCell*>(node)) {
         // A cell holds at least a paragraph in the package's schema, even when the light cell is
         // empty.
@@ -179,6 +181,12 @@ void DOCXCreatorDocumentIterator::HandleObjectEnd(BaseChildObject* node, int32_t
             if (DOCXTableCell* cell = docxRow->GetCell(column)) cell->NewParagraph(0);
         m_uiCellIndex = 0;
     }
+}
+
+void DOCXCreatorDocumentIterator::writeOutFinishedBodyBlocks() {
+    // A header's or footer's blocks, or a cell's, stay in their tree.
+    DOCXMainDocument* main = m_pDOCXDocument ? m_pDOCXDocument->m_pDOCXMainDocument.get() : nullptr;
+    if (m_bWriteBodyBlocksOut && main && topObject() == main) main->WriteOutFinishedBlocks();
 }
 
 void DOCXCreatorDocumentIterator::startParagraph(BaseChildObject* node) {
@@ -290,6 +298,42 @@ Ref<DOCXDocument> CreateDOCXDocumentFromDocument(Document* document) {
         auto iterator = make<DOCXCreatorDocumentIterator>();
         iterator->init(package.get());
         if (!document->Iterate(iterator.get())) return nullptr;
+        return package;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+Ref<DOCXDocument> CreateDOCXDocumentFromParagraphs(
+    const std::function<void(const std::function<void(Paragraph*)>&)>& forEach, uint64_t characters) {
+    try {
+        Ref<DOCXDocument> package = make<DOCXDocument>();
+        DOCXHelper::SetupEmptyDOCXDocument(package.get(), false);
+        if (!package->m_pDOCXMainDocument) return nullptr;
+        // A paragraph of plain text is some 390 bytes of markup beside its characters: 100,000
+        // lines of 98 characters come to 3.8 bytes a character. Room for more is taken at once,
+        // as room never written is never touched, while a buffer that grows by doubling holds
+        // its old copy beside the new one and leaves the part's splice no room.
+        constexpr uint64_t kMarkupBytesPerCharacter = 8, kMarkupMinimum = 64 * 1024;
+        package->m_pDOCXMainDocument->m_sWrittenBlocks_.reserve(
+            size_t(std::min<uint64_t>(characters * kMarkupBytesPerCharacter + kMarkupMinimum, UINT32_MAX)));
+        auto iterator = make<DOCXCreatorDocumentIterator>();
+        iterator->init(package.get());
+        iterator->WriteBodyBlocksOut();
+        // The walk of a whole document, its paragraphs given one at a time: the document's own
+        // start, then each paragraph after the save pass has trimmed it.
+        Ref<Document> start = make<Document>();
+        iterator->HandleObjectStart(start.get(), 0, 0, 1);
+        RemoverTrailingWhitespaceDocumentIterator trim;
+        int32_t index = 0;
+        bool walked = true;
+        forEach([&](Paragraph* paragraph) {
+            if (!walked) return;
+            trim.HandleObjectStart(paragraph, 1, index, 0);
+            walked = paragraph->DoIterate(1, index++, 0, iterator.get());
+        });
+        if (!walked) return nullptr;
+        iterator->HandleObjectEnd(start.get(), 0, 0, 1);
         return package;
     } catch (...) {
         return nullptr;

@@ -7,6 +7,7 @@
 // JPEG pictures their shown size (the drawing's extent and frame; the natural size is the
 // picture's own). Link addresses are not written.
 #include <cstdint>
+#include <functional>
 
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/DocumentIterator.h"
@@ -20,6 +21,7 @@ class DOCXDocumentObjectContainer;
 class DOCXParagraph;
 class DOCXRun;
 class ImageBlock;
+class Paragraph;
 class TextBlock;
 
 class DOCXCreatorDocumentIterator : public DocumentIterator {
@@ -40,6 +42,10 @@ public:
     bool SetupHeaderFooter(DocumentHeaderFooter* headerFooter, DOCXDocumentObjectContainer* container, uint32_t depth,
                            uint32_t index);
 
+    // Each paragraph or table of the body is written out as markup once the next one starts, and
+    // dropped from the package, which then never holds the body's tree whole.
+    void WriteBodyBlocksOut() { m_bWriteBodyBlocksOut = true; }
+
     // How many containers are open, the main document part included: 1 after a whole walk.
     uint32_t stackDepth() const { return m_pDOCXObjectStack ? m_pDOCXObjectStack->count() : 0; }
 
@@ -48,7 +54,10 @@ public:
     uint32_t m_uiCellIndex = 0;
 
 private:
+    bool m_bWriteBodyBlocksOut = false;
+
     Object* topObject() const;
+    void writeOutFinishedBodyBlocks();
     DOCXParagraph* topParagraph() const;
     void pushObject(Object* object);
     void popObject();
@@ -64,5 +73,11 @@ bool SaveDocumentToDOCXFile(Document* document, const String* path);
 bool WriteDocumentToDOCXFile(Document* document, const String* path);
 // The package the save writes, built in memory; none when the walk failed.
 Ref<DOCXDocument> CreateDOCXDocumentFromDocument(Document* document);
+// The package the save writes for a document of the paragraphs forEach hands over in order, each
+// let go once handed: the body's blocks are kept only as their markup, and the parts written are
+// those of CreateDOCXDocumentFromDocument for that document. characters is about how many the
+// paragraphs hold, for the room the markup takes at once. None when the walk failed.
+Ref<DOCXDocument> CreateDOCXDocumentFromParagraphs(
+    const std::function<void(const std::function<void(Paragraph*)>&)>& forEach, uint64_t characters);
 
 }  // namespace tsr

@@ -31,59 +31,12 @@
 #include "platform/graphics/PictureCodec.h"
 
 namespace tsr {
-namespace {
-
-constexpr double kEngineTwipsPerInch = 1440.0;
-constexpr double kEnginePointsPerInch = 72.0;
-// A list item's text sits this far right of its margin in the engine's layout, and the light
-// model draws its bullet inside the margin.
-constexpr double kEngineListItemIndentInches = 0.3;
-constexpr double kEngineDefaultFontPoints = 11.0;
-
-// Whole points, as the light model keeps them, and no more than it lays out.
-float engineFontPointsForLight(double points) {
-    if (!(points > 0)) return 0.0f;
-    const double whole = std::trunc(points);
-    return whole >= double(kLightMostFontSize) ? kLightMostFontSize : float(whole);
-}
-
-uint32_t engineSpacingForLight(double value) {
-    if (!(value > 0)) return 0;
-    if (value >= double(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
-    return uint32_t(value);
-}
-
-// Keeps the internal-calls permission for the whole build and gives it back however it ends.
-class EngineBuildCallsScope {
-public:
-    explicit EngineBuildCallsScope(Document1* document) : m_document(document) {
-        m_document->SetInternalCallsAllowed(true);
-    }
-    ~EngineBuildCallsScope() { m_document->SetInternalCallsAllowed(false); }
-    EngineBuildCallsScope(const EngineBuildCallsScope&) = delete;
-    EngineBuildCallsScope& operator=(const EngineBuildCallsScope&) = delete;
-
-private:
-    Document1* m_document;
-};
-
-// Whether the node's side margins are points (a slide's text) rather than the word processor's
-// pixels.
-bool lightSideMarginsInPoints(const BaseChildObject* node) {
-    const auto* document = node ? cast<Document>(node->topLevelDocument()) : nullptr;
-    return document && document->sideMarginsInPoints();
-}
-
-double lightSideMarginInches(const Paragraph* paragraph, int32_t margin) {
-    return lightSideMarginsInPoints(paragraph) ? margin / kEnginePointsPerInch
-                                               : PixelsToTwips(margin) / kEngineTwipsPerInch;
-}
 
 // The first numbers of the runs of paragraphs numbered in a file's scheme, the way back of
 // EngineListNumbering: a paragraph that follows the one before it at its level in the same scheme
 // with the next number goes on that run and is written with the run's first number, so that the
 // file counts it where it stood.
-class EngineListStarts {
+class EngineDocumentBuilder::ListStarts {
 public:
     int32_t FirstNumber(const Paragraph* paragraph) {
         const size_t level = size_t(std::max(paragraph->GetLevel(), 1) - 1);
@@ -106,7 +59,42 @@ private:
     std::vector<Run> m_levels;
 };
 
-void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph, EngineListStarts& starts) {
+namespace {
+
+constexpr double kEngineTwipsPerInch = 1440.0;
+constexpr double kEnginePointsPerInch = 72.0;
+// A list item's text sits this far right of its margin in the engine's layout, and the light
+// model draws its bullet inside the margin.
+constexpr double kEngineListItemIndentInches = 0.3;
+constexpr double kEngineDefaultFontPoints = 11.0;
+
+// Whole points, as the light model keeps them, and no more than it lays out.
+float engineFontPointsForLight(double points) {
+    if (!(points > 0)) return 0.0f;
+    const double whole = std::trunc(points);
+    return whole >= double(kLightMostFontSize) ? kLightMostFontSize : float(whole);
+}
+
+uint32_t engineSpacingForLight(double value) {
+    if (!(value > 0)) return 0;
+    if (value >= double(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+    return uint32_t(value);
+}
+
+// Whether the node's side margins are points (a slide's text) rather than the word processor's
+// pixels.
+bool lightSideMarginsInPoints(const BaseChildObject* node) {
+    const auto* document = node ? cast<Document>(node->topLevelDocument()) : nullptr;
+    return document && document->sideMarginsInPoints();
+}
+
+double lightSideMarginInches(const Paragraph* paragraph, int32_t margin) {
+    return lightSideMarginsInPoints(paragraph) ? margin / kEnginePointsPerInch
+                                               : PixelsToTwips(margin) / kEngineTwipsPerInch;
+}
+
+void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph,
+                                  EngineDocumentBuilder::ListStarts& starts) {
     ParagraphStyle1* style = engineParagraph->GetOrCreateParagraphStyle();
     style->SetAlignment_(paragraph->alignment());
     const int32_t number = starts.FirstNumber(paragraph);
@@ -158,7 +146,8 @@ void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
     run->ModifyStyle(characterStyle.get(), false);
 }
 
-void addEngineParagraph(Paragraph* paragraph, DocumentObjectContainer1* engineContainer, EngineListStarts& starts) {
+void addEngineParagraph(Paragraph* paragraph, DocumentObjectContainer1* engineContainer,
+                        EngineDocumentBuilder::ListStarts& starts) {
     Paragraph1* engineParagraph = engineContainer->NewParagraph(uint32_t(-1));
     setEngineParagraphFormatting(paragraph, engineParagraph, starts);
     const int32_t blocks = paragraph->blockCount();
@@ -352,27 +341,52 @@ int32_t EngineMarginInchesToTwips(double inches) { return engineWholeLength(inch
 
 int32_t EngineMarginInchesToPoints(double inches) { return engineWholeLength(inches, kEnginePointsPerInch); }
 
-Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
-    if (!document) return nullptr;
+EngineDocumentBuilder::EngineDocumentBuilder() : m_starts(std::make_unique<ListStarts>()) {
     try {
-        Ref<Document1> engineDocument = make<Document1>();
-        {
-            EngineBuildCallsScope calls(engineDocument.get());
-            Section1* section = engineDocument->GetDocumentContent()->NewSection(uint32_t(-1));
-            const uint32_t count = document->objects() ? document->objects()->count() : 0;
-            EngineListStarts starts;
-            for (uint32_t i = 0; i < count; ++i) {
-                BaseChildObject* object = document->GetObjectAtIndex(int32_t(i));
-                if (auto* paragraph = cast<Paragraph>(object)) addEngineParagraph(paragraph, section, starts);
-                else if (auto* table = cast<Table>(object)) addEngineTable(table, section);
-            }
-            // Glyph offsets were counted while the tree grew; the writer needs them whole.
-            engineDocument->GetDocumentContent()->ClearCache();
-        }
-        return engineDocument;
+        m_document = make<Document1>();
+        m_document->SetInternalCallsAllowed(true);
+        m_section = m_document->GetDocumentContent()->NewSection(uint32_t(-1));
     } catch (const Exception&) {
+        if (m_document) m_document->SetInternalCallsAllowed(false);
+        m_document = nullptr;
+    }
+}
+
+EngineDocumentBuilder::~EngineDocumentBuilder() {
+    if (m_document) m_document->SetInternalCallsAllowed(false);
+}
+
+void EngineDocumentBuilder::Add(BaseChildObject* object) {
+    if (!m_document) return;
+    try {
+        if (auto* paragraph = cast<Paragraph>(object)) addEngineParagraph(paragraph, m_section, *m_starts);
+        else if (auto* table = cast<Table>(object)) addEngineTable(table, m_section);
+    } catch (const Exception&) {
+        m_document->SetInternalCallsAllowed(false);
+        m_document = nullptr;
+    }
+}
+
+Ref<Document1> EngineDocumentBuilder::Finish() {
+    if (!m_document) return nullptr;
+    Ref<Document1> document = std::move(m_document);
+    try {
+        // Glyph offsets were counted while the tree grew; the writer needs them whole.
+        document->GetDocumentContent()->ClearCache();
+    } catch (const Exception&) {
+        document->SetInternalCallsAllowed(false);
         return nullptr;
     }
+    document->SetInternalCallsAllowed(false);
+    return document;
+}
+
+Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
+    if (!document) return nullptr;
+    EngineDocumentBuilder builder;
+    const uint32_t count = document->objects() ? document->objects()->count() : 0;
+    for (uint32_t i = 0; i < count; ++i) builder.Add(document->GetObjectAtIndex(int32_t(i)));
+    return builder.Finish();
 }
 
 Ref<Document1> EngineDocumentFromDocument(Document* document) { return CreateEngineDocumentFromDocument(document); }

@@ -5,6 +5,7 @@
 // size) but not back; link addresses stay behind, only the engine
 // document's first section comes over, and towards the engine a table keeps its rows, cells and
 // cell colours but not what the cells hold.
+#include <memory>
 #include <string_view>
 
 #include "app/wordprocessor/light/Document.h"
@@ -16,10 +17,34 @@ class BaseChildObject1;
 class Document1;
 class Paragraph;
 class Paragraph1;
+class Section1;
 
 // A new engine document of one section; none when the build failed. The document's internal
 // calls are off again when it is returned.
 Ref<Document1> CreateEngineDocumentFromDocument(Document* document);
+// The same document built one top-level paragraph or table at a time, for a caller that never
+// holds the whole light document (a plain-text file of millions of lines converted): each object
+// is converted when added and may be let go after.
+class EngineDocumentBuilder {
+public:
+    EngineDocumentBuilder();
+    ~EngineDocumentBuilder();
+    EngineDocumentBuilder(const EngineDocumentBuilder&) = delete;
+    EngineDocumentBuilder& operator=(const EngineDocumentBuilder&) = delete;
+
+    // Appends the paragraph or table; anything else adds nothing.
+    void Add(BaseChildObject* object);
+    // The document, internal calls off; none when an add failed. Adds after it do nothing.
+    Ref<Document1> Finish();
+
+    // The runs of numbered paragraphs the objects added so far end with.
+    class ListStarts;
+
+private:
+    Ref<Document1> m_document;
+    Section1* m_section = nullptr;
+    std::unique_ptr<ListStarts> m_starts;
+};
 Ref<Document1> EngineDocumentFromDocument(Document* document);
 // A new light document from the engine document's first section; none when the build failed.
 // Slide-number fields show slideNumber where one is given, else the text their writer left; a

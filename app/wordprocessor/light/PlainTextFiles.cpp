@@ -1,5 +1,6 @@
 #include "app/wordprocessor/light/PlainTextFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -43,7 +44,7 @@ void appendPlainTextLineUnits(TextBlock* block, std::u16string_view units) {
     for (size_t i = 0; i < units.size(); ++i) {
         const char16_t c = units[i];
         // The three the block maps to typographic characters.
-        if (c != 0x85 && c != 0x93 && c != 0x94) continue;
+        if (TextBlock::typographicCharacter(c) == c) continue;
         text->append(units.substr(start, i - start));
         block->appendChar(c);
         start = i + 1;
@@ -73,44 +74,22 @@ void appendPlainTextLine(Paragraph* paragraph, TextBlock* block, std::u16string_
     if (paragraph && plainTextLineStartsRightToLeft(units)) paragraph->setAlignment(2);
 }
 
-// Splits UTF-16 units into paragraphs of the document by the import's line rule. The form, when
-// given, takes the file's first line end and whether a last break made no paragraph.
-// How the import splits the units into lines: the length of each, and the last break after the
-// last one (0 for none), by the rule appendPlainTextLines follows.
-std::pair<std::vector<size_t>, char16_t> plainTextLineShape(std::u16string_view units) {
-    std::vector<size_t> lengths;
-    size_t start = 0;
-    char16_t lastBreak = 0;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const char16_t c = units[i];
-        if (c != u'\n' && c != u'\r') continue;
-        lengths.push_back(i - start);
-        if (i + 1 == units.size()) {
-            lastBreak = c;
-            return {std::move(lengths), lastBreak};
-        }
-        const char16_t next = units[i + 1];
-        if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) ++i;
-        start = i + 1;
-    }
-    lengths.push_back(units.size() - start);
-    return {std::move(lengths), lastBreak};
-}
-
-void appendPlainTextLines(Document* document, std::u16string_view units, TextFileForm* form = nullptr) {
-    Ref<Paragraph> paragraph = document->NewParagraph();
-    TextBlock* block = plainTextLineBlock(paragraph.get());
+// Splits UTF-16 units into paragraphs by the import's line rule: sink.begin() starts the next
+// paragraph (the first before any text), sink.line(units) hands it its line's units. The form,
+// when given, takes the file's first line end and whether a last break made no paragraph.
+template <class Sink>
+void splitPlainTextLines(std::u16string_view units, Sink& sink, TextFileForm* form = nullptr) {
+    sink.begin();
     const size_t count = units.size();
     size_t start = 0;
     bool lineEndSeen = false;
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = units[i];
         if (c != u'\n' && c != u'\r') continue;
-        appendPlainTextLine(paragraph.get(), block, units.substr(start, i - start));
+        sink.line(units.substr(start, i - start));
         size_t breakLength = 1;
         if (i + 1 < count) {
-            paragraph = document->NewParagraph();
-            block = plainTextLineBlock(paragraph.get());
+            sink.begin();
             const char16_t next = units[i + 1];
             if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) breakLength = 2;
         } else if (form) {
@@ -122,7 +101,38 @@ void appendPlainTextLines(Document* document, std::u16string_view units, TextFil
         i += breakLength - 1;
         start = i + 1;
     }
-    if (start < count) appendPlainTextLine(paragraph.get(), block, units.substr(start));
+    if (start < count) sink.line(units.substr(start));
+}
+
+// The paragraphs as the document's own, each with its line in its one text block.
+struct PlainTextDocumentSink {
+    explicit PlainTextDocumentSink(Document* document) : document(document) {}
+    Document* document;
+    Ref<Paragraph> paragraph;
+    TextBlock* block = nullptr;
+    void begin() {
+        paragraph = document->NewParagraph();
+        block = plainTextLineBlock(paragraph.get());
+    }
+    void line(std::u16string_view units) { appendPlainTextLine(paragraph.get(), block, units); }
+};
+
+void appendPlainTextLines(Document* document, std::u16string_view units, TextFileForm* form = nullptr) {
+    PlainTextDocumentSink sink(document);
+    splitPlainTextLines(units, sink, form);
+}
+
+// How the import splits the units into lines: the length of each, and the last break after the
+// last one (0 for none).
+std::pair<std::vector<size_t>, char16_t> plainTextLineShape(std::u16string_view units) {
+    struct {
+        std::vector<size_t> lengths;
+        void begin() { lengths.push_back(0); }
+        void line(std::u16string_view text) { lengths.back() = text.size(); }
+    } sink;
+    TextFileForm form;
+    splitPlainTextLines(units, sink, &form);
+    return {std::move(sink.lengths), form.finalBreak ? form.finalBreakUnit : char16_t(0)};
 }
 
 // One byte a character (ISO 8859-1), or one 16-bit unit of two bytes, byte-swapped when swap is set;
@@ -242,6 +252,57 @@ std::u16string plainTextUnitsOfFileBytes(const uint8_t* bytes, uint32_t length, 
     }
     return {};
 }
+
+// The export's characters of the paragraphs, CR LF between two, handed to out.put as runs of
+// units that out maps as the paragraphs' blocks would hold them (TextBlock::typographicCharacter).
+// The count pass and the write pass see the same runs.
+template <class Out>
+struct PlainTextExportSink {
+    Out& out;
+    bool first = true;
+    void begin() {
+        if (!first) out.put(u"\r\n");
+        first = false;
+    }
+    void line(std::u16string_view units) { out.put(units); }
+};
+
+struct PlainTextExportCount {
+    uint64_t characters = 0;
+    bool wide = false;
+    void put(std::u16string_view units) {
+        characters += units.size();
+        for (size_t i = 0; !wide && i < units.size(); ++i) wide = TextBlock::typographicCharacter(units[i]) >= 0x0100;
+    }
+};
+
+// The bytes go out a buffer at a time, never whole beside the text they are made of.
+struct PlainTextExportWrite {
+    FileReplacement& file;
+    const bool wide;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(size_t(1) << 16);
+    size_t used = 0;
+    bool written = true;
+    void put(std::u16string_view units) {
+        const size_t width = wide ? 2 : 1;
+        while (!units.empty()) {
+            if (buffer.size() - used < width) flush();
+            const size_t count = std::min(units.size(), (buffer.size() - used) / width);
+            uint8_t* out = buffer.data() + used;
+            for (size_t i = 0; i < count; ++i) {
+                const char16_t unit = TextBlock::typographicCharacter(units[i]);
+                out[width * i] = uint8_t(unit & 0xFF);
+                if (wide) out[width * i + 1] = uint8_t(unit >> 8);
+            }
+            used += width * count;
+            units.remove_prefix(count);
+        }
+    }
+    void flush() {
+        if (used != 0) written = written && file.Write(buffer.data(), uint32_t(used));
+        used = 0;
+    }
+};
 
 Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
     if (length == 0) return make<Document>();
@@ -402,6 +463,68 @@ Ref<Document> ReadDocumentFromTextFile(const String* path) {
     } catch (const Exception&) {
         return nullptr;
     }
+}
+
+std::unique_ptr<PlainTextFileLines> PlainTextFileLines::Read(const String* path) {
+    if (!path) return nullptr;
+    try {
+        Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
+        if (!data) return nullptr;
+        auto lines = std::make_unique<PlainTextFileLines>();
+        const auto length = uint32_t(data->length());
+        if (length == 0) return lines;
+        lines->m_empty = false;
+        TextEncoding encoding = TextEncoding::ASCII;
+        lines->m_units = plainTextUnitsOfFileBytes(data->bytes(), length, &encoding);
+        return lines;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+bool PlainTextFileLines::WriteExportText(const String* path) const {
+    if (!path) return false;
+    PlainTextExportCount count;
+    if (!m_empty) {
+        PlainTextExportSink<PlainTextExportCount> sink{count};
+        splitPlainTextLines(m_units, sink);
+    }
+    const uint64_t size = count.wide ? 2 * (count.characters + 1) : count.characters;
+    if (size > std::numeric_limits<uint32_t>::max()) return false;
+    FileReplacement file(path);
+    if (!file.IsOpen()) return false;
+    PlainTextExportWrite write{file, count.wide};
+    if (count.wide) write.put(u"\uFEFF");
+    if (!m_empty) {
+        PlainTextExportSink<PlainTextExportWrite> sink{write};
+        splitPlainTextLines(m_units, sink);
+    }
+    write.flush();
+    return write.written && file.Commit();
+}
+
+void PlainTextFileLines::ForEachParagraph(const std::function<void(Paragraph*)>& visit) const {
+    if (m_empty) return;
+    Ref<Document> document = make<Document>();
+    struct HandingOverSink {
+        Document* document;
+        const std::function<void(Paragraph*)>& visit;
+        PlainTextDocumentSink paragraphs{document};
+        void handOver() {
+            if (!paragraphs.paragraph) return;
+            visit(paragraphs.paragraph.get());
+            document->objects()->removeAllObjects();
+            paragraphs.paragraph = nullptr;
+            paragraphs.block = nullptr;
+        }
+        void begin() {
+            handOver();
+            paragraphs.begin();
+        }
+        void line(std::u16string_view units) { paragraphs.line(units); }
+    } sink{document.get(), visit};
+    splitPlainTextLines(m_units, sink);
+    sink.handOver();
 }
 
 Ref<Document> CreateDocumentFromTextData(const Data* data) {

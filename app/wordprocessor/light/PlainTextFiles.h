@@ -10,6 +10,9 @@
 // the import would read as other text (one-byte text that begins with FF FE once a line end lost a
 // byte, say) are written as UTF-16LE after FF FE instead.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "app/wordprocessor/light/Document.h"
 #include "platform/foundation/Data.h"
@@ -18,6 +21,7 @@
 namespace tsr {
 
 class BaseBinaryInputStream;
+class Paragraph;
 
 // The whole file image in a buffer the caller frees with free(); *length receives its size. Null
 // (and *length 0) when the image would not fit 32 bits. A failed allocation raises the engine's
@@ -47,5 +51,30 @@ Ref<Document> CreateDocumentFromString(const String* string);
 Ref<Document> CreateDocumentFromUTF8Data(const Data* data);
 // Null when the file cannot be read.
 Ref<Document> CreateDocumentFromUTF8File(const String* path);
+
+// A plain-text file read as far as its characters, without its document: a conversion needs each
+// paragraph once, in order, and the document of a file of millions of lines holds some hundreds
+// of bytes for every line beside its text.
+class PlainTextFileLines {
+public:
+    // None when the file cannot be read (ReadDocumentFromTextFile's null).
+    static std::unique_ptr<PlainTextFileLines> Read(const String* path);
+
+    // The bytes WriteDocumentToTextFile writes for the file's document once its form is dropped
+    // (the export's form: CR LF between paragraphs, 8-bit text or marked UTF-16LE), made and
+    // written a piece at a time. False, and nothing written, when they would not fit 32 bits;
+    // false when the write fails.
+    bool WriteExportText(const String* path) const;
+    // The file's document's paragraphs in order, each made in turn in a document that holds it
+    // alone, and let go once visit returns.
+    void ForEachParagraph(const std::function<void(Paragraph*)>& visit) const;
+    // The file's UTF-16 units, line breaks included.
+    size_t UnitCount() const { return m_units.size(); }
+
+private:
+    // An empty file's document has no paragraph; any other has at least one.
+    bool m_empty = true;
+    std::u16string m_units;
+};
 
 }  // namespace tsr

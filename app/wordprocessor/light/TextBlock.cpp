@@ -29,9 +29,7 @@ namespace {
 struct TextBlockWidthKey {
     const text::FontFace* face;
     float pointSize;
-    bool operator==(const TextBlockWidthKey& other) const {
-        return face == other.face && pointSize == other.pointSize;
-    }
+    bool operator==(const TextBlockWidthKey& other) const { return face == other.face && pointSize == other.pointSize; }
 };
 struct TextBlockWidthKeyHash {
     size_t operator()(const TextBlockWidthKey& key) const {
@@ -121,15 +119,7 @@ MutableString& TextBlock::ensuredText() {
     return *_mText;
 }
 
-void TextBlock::appendChar(char16_t character) {
-    switch (character) {
-        case 0x85: character = 0x2026; break;
-        case 0x93: character = 0x201C; break;
-        case 0x94: character = 0x201D; break;
-        default: break;
-    }
-    ensuredText().appendCharacter(character);
-}
+void TextBlock::appendChar(char16_t character) { ensuredText().appendCharacter(typographicCharacter(character)); }
 
 void TextBlock::appendString(const String* string) { ensuredText().appendString(string); }
 

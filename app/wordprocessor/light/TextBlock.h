@@ -42,9 +42,18 @@ public:
     // Not empty, and nothing but U+0020.
     bool justSpaces() const;
     void resetDimensions() override;
-    // Appends the unit, with 0x85, 0x93 and 0x94 (where text from an 8-bit code page put an
-    // ellipsis and curly double quotes) made U+2026, U+201C and U+201D.
+    // Appends the unit as typographicCharacter gives it.
     void appendChar(char16_t character);
+    // The unit, or for 0x85, 0x93 and 0x94 (where text from an 8-bit code page put an ellipsis
+    // and curly double quotes) U+2026, U+201C and U+201D.
+    static char16_t typographicCharacter(char16_t character) {
+        switch (character) {
+            case 0x85: return 0x2026;
+            case 0x93: return 0x201C;
+            case 0x94: return 0x201D;
+            default: return character;
+        }
+    }
     void appendString(const String* string);
     // Range operations outside the text raise "NSRangeException", as the string's own do.
     void insertString(const String* string, int32_t index);

@@ -111,43 +111,10 @@ void DOCXCreatorDocumentIterator1::linkToModel(Node* node, PackageObject* object
     if (!m_bWriteBodyBlocksOut) node->SetDOCXDocumentObject(object);
 }
 
-namespace {
-
-// Markup appended to a string, as the body's written blocks are kept.
-class CreatorBlockMarkupStream : public BaseBinaryOutputStream {
-public:
-    explicit CreatorBlockMarkupStream(std::string& markup) : m_markup(markup) {}
-    bool HasSpaceAvailable() override { return true; }
-    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
-        if (count > uint32_t(INT32_MAX) || m_markup.size() + count > UINT32_MAX) return -1;
-        m_markup.append(static_cast<const char*>(buffer) + offset, count);
-        return int32_t(count);
-    }
-    bool WriteByte(uint8_t value) override {
-        const char unit = char(value);
-        return WriteData(&unit, 0, 1) == 1;
-    }
-    uint32_t GetPosition() const override { return uint32_t(m_markup.size()); }
-    bool SetPosition(uint32_t position) override { return position == m_markup.size(); }
-
-private:
-    std::string& m_markup;
-};
-
-}  // namespace
-
 void DOCXCreatorDocumentIterator1::writeOutFinishedBodyBlocks() {
     DOCXMainDocument* main = m_pDOCXDocument->m_pDOCXMainDocument.get();
     if (!m_bWriteBodyBlocksOut || m_inHeaderFooter || !main || topObject() != main) return;
-    CreatorBlockMarkupStream stream(main->m_sWrittenBlocks_);
-    while (main->GetDocumentObjectCount() > 1) {
-        DOCXDocumentObject* block = main->GetDocumentObject(0);
-        // A block written out of order would move it in the saved body: the walk stops instead.
-        if (!block->m_pXMLContainerTag || !main->m_pXMLContainerTag ||
-            main->m_pXMLContainerTag->GetSubTagIndex(block->m_pXMLContainerTag.get()) != 0 ||
-            !block->m_pXMLContainerTag->WriteToStream(&stream, -1) || !main->DeleteDocumentObject(block))
-            throw std::runtime_error("body block not written out");
-    }
+    main->WriteOutFinishedBlocks();
 }
 
 // --- containers ---------------------------------------------------------------------------------

@@ -1,11 +1,14 @@
 #include "engine/formats/docx/DOCXMainDocument.h"
 
+#include <climits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXSectionProperties.h"
+#include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 
 namespace tsr {
@@ -31,11 +34,44 @@ int16_t sectionMarginOr(const String* text, int16_t defaultMargin) {
 
 Ref<String> decimalTextOf(long long value) { return String::fromUTF8(std::to_string(value)); }
 
+// Markup appended to a string, as the body's written blocks are kept.
+class CreatorBlockMarkupStream : public BaseBinaryOutputStream {
+public:
+    explicit CreatorBlockMarkupStream(std::string& markup) : m_markup(markup) {}
+    bool HasSpaceAvailable() override { return true; }
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
+        if (count > uint32_t(INT32_MAX) || m_markup.size() + count > UINT32_MAX) return -1;
+        m_markup.append(static_cast<const char*>(buffer) + offset, count);
+        return int32_t(count);
+    }
+    bool WriteByte(uint8_t value) override {
+        const char unit = char(value);
+        return WriteData(&unit, 0, 1) == 1;
+    }
+    uint32_t GetPosition() const override { return uint32_t(m_markup.size()); }
+    bool SetPosition(uint32_t position) override { return position == m_markup.size(); }
+
+private:
+    std::string& m_markup;
+};
+
 }  // namespace
 
 DOCXMainDocument::DOCXMainDocument() = default;
 
 DOCXMainDocument::~DOCXMainDocument() = default;
+
+void DOCXMainDocument::WriteOutFinishedBlocks() {
+    CreatorBlockMarkupStream stream(m_sWrittenBlocks_);
+    while (GetDocumentObjectCount() > 1) {
+        DOCXDocumentObject* block = GetDocumentObject(0);
+        // A block written out of order would move it in the saved body: the walk stops instead.
+        if (!block->m_pXMLContainerTag || !m_pXMLContainerTag ||
+            m_pXMLContainerTag->GetSubTagIndex(block->m_pXMLContainerTag.get()) != 0 ||
+            !block->m_pXMLContainerTag->WriteToStream(&stream, -1) || !DeleteDocumentObject(block))
+            throw std::runtime_error("body block not written out");
+    }
+}
 
 bool DOCXMainDocument::SetupDocumentObject(XMLTag* child) {
     if (DOCXDocumentObjectContainer::SetupDocumentObject(child)) return true;

@@ -44,6 +44,10 @@ public:
     void SetRightMargin(int32_t twips);
     // Nothing follows the body.
     DOCXParagraph* GetNextParagraphFromParent() override { return nullptr; }
+    // Every block of the body but its last written out to m_sWrittenBlocks_ and taken from the
+    // tree, so that a walk that builds a package for one save never holds the body whole. Throws
+    // (std::runtime_error) when a block cannot be, as it would then move in the saved body.
+    void WriteOutFinishedBlocks();
 
     // The package document, which owns this object but may go first when a model node still
     // holds the container.

@@ -595,9 +595,14 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
         Ref<Relationships> sheetRels =
             package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
         if (!sheetRels || !sheetRels->m_pRelationships || sheetRels->m_pRelationships->count() == 0) continue;
-        const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
-        const Ref<String> drawingId =
-            relationshipIdOf(findChildByLocalName(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
+        Ref<String> drawingId;
+        {
+            // Of the sheet only its drawing's name is wanted: its cells' tree goes before the
+            // drawing's charts are parsed beside it (a chart of 100,000 points read its sheet's
+            // 25,000 rows, 74 MB of nodes and text, and kept them through its own part's parse).
+            const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
+            drawingId = relationshipIdOf(findChildByLocalName(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
+        }
         if (!drawingId) continue;
         const Ref<String> drawingPart =
             internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());

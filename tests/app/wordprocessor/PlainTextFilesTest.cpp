@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/PlainTextFiles.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/richtext/edit/Document1.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ZipEntryDates.h"
 
 namespace tsr {
 namespace {
@@ -250,6 +258,95 @@ TEST(PlainTextFiles, WriteThenReadAndTheFailuresOfEach) {
     ASSERT_NE(utf8, nullptr);
     EXPECT_EQ(plainTextParagraphs(utf8.get()), PlainLines{u"\u00E9"});
     EXPECT_EQ(CreateDocumentFromUTF8File(folder.engine("absent.txt").get()), nullptr);
+}
+
+// A conversion reads a file without its document: what it writes and the paragraphs it hands on
+// one at a time are the document's, for every form the import reads.
+TEST(PlainTextFileLines, AConversionWithoutTheDocumentIsTheDocumentsOwn) {
+    struct Case {
+        const char* what;
+        PlainBytes bytes;
+    };
+    const Case cases[] = {
+        {"an empty file", {}},
+        {"only the little-endian mark", {0xFF, 0xFE}},
+        {"only the UTF-8 mark", {0xEF, 0xBB, 0xBF}},
+        {"a lone LF", {0x0A}},
+        {"a final LF starts nothing", {0x41, 0x0A}},
+        {"a final CR LF makes an empty last paragraph", {0x41, 0x0D, 0x0A}},
+        {"CR CR, LF CR and CR LF", {0x41, 0x0D, 0x0D, 0x42, 0x0A, 0x0D, 0x43, 0x0D, 0x0A, 0x44}},
+        {"ISO 8859-1 stays narrow", {0xE9, 0x74, 0xE9, 0x0A, 0x68}},
+        {"the code-page ellipsis makes the export wide", {0x41, 0x85, 0x0D, 0x0A, 0x93, 0x42, 0x94}},
+        {"UTF-8 of Greek and Chinese", {0xCE, 0xB1, 0x0A, 0xE4, 0xB8, 0xAD, 0x0A, 0x41}},
+        {"a right-to-left line among others", {0x41, 0x0A, 0xD7, 0x90, 0xD7, 0x91, 0x0A, 0x42}},
+        {"big-endian after its mark", {0xFE, 0xFF, 0x00, 0x41, 0x00, 0x0D, 0x4E, 0x2D}},
+        {"unmarked little-endian", {0x41, 0x00, 0x0A, 0x00, 0x42, 0x00}},
+        {"an overlong form is kept byte by byte", {0x41, 0xC0, 0x81, 0x0A, 0x42}},
+        {"lines of spaces and markup characters", {0x20, 0x20, 0x0A, 0x3C, 0x26, 0x20, 0x0A, 0x09, 0x0A, 0x41}},
+    };
+    testing::FixedZipEntryDates fixedDates;
+    testing::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("in.txt", c.bytes);
+        Ref<Document> document = ReadDocumentFromTextFile(folder.engine("in.txt").get());
+        ASSERT_NE(document, nullptr);
+        // A conversion writes the export's form, not the file's.
+        document->m_textFileForm.reset();
+        ASSERT_TRUE(WriteDocumentToTextFile(document.get(), folder.engine("document.txt").get()));
+
+        std::unique_ptr<PlainTextFileLines> lines = PlainTextFileLines::Read(folder.engine("in.txt").get());
+        ASSERT_NE(lines, nullptr);
+        ASSERT_TRUE(lines->WriteExportText(folder.engine("lines.txt").get()));
+        EXPECT_EQ(folder.read("lines.txt"), folder.read("document.txt"));
+
+        PlainLines handed;
+        std::vector<int32_t> alignments;
+        lines->ForEachParagraph([&](Paragraph* paragraph) {
+            Document* holder = cast<Document>(paragraph->topLevelDocument());
+            ASSERT_NE(holder, nullptr);
+            EXPECT_EQ(holder->objects()->count(), 1u) << "the paragraph is held alone";
+            handed.push_back(plainTextParagraphs(holder).at(0));
+            alignments.push_back(paragraph->alignment());
+        });
+        EXPECT_EQ(handed, plainTextParagraphs(document.get()));
+        std::vector<int32_t> expected;
+        for (uint32_t i = 0; i < document->objects()->count(); ++i)
+            expected.push_back(cast<Paragraph>(document->GetObjectAtIndex(int32_t(i)))->alignment());
+        EXPECT_EQ(alignments, expected);
+
+        // The engine's document built from the paragraphs handed on writes the DOC file the whole
+        // document's conversion writes.
+        EngineDocumentBuilder builder;
+        lines->ForEachParagraph([&builder](Paragraph* paragraph) { builder.Add(paragraph); });
+        Ref<Document1> built = builder.Finish();
+        Ref<Document1> whole = CreateEngineDocumentFromDocument(document.get());
+        ASSERT_NE(built, nullptr);
+        ASSERT_NE(whole, nullptr);
+        Ref<ErrorOb> error = make<ErrorOb>();
+        ASSERT_TRUE(
+            DOCReaderWriter::DocumentToDOCFile(built.get(), folder.engine("built.doc").get(), error.get(), nullptr));
+        ASSERT_TRUE(
+            DOCReaderWriter::DocumentToDOCFile(whole.get(), folder.engine("whole.doc").get(), error.get(), nullptr));
+        EXPECT_EQ(folder.read("built.doc"), folder.read("whole.doc"));
+
+        // The package whose body is written out a paragraph at a time saves the whole document's
+        // package, its save pass included.
+        Ref<DOCXDocument> streamed = CreateDOCXDocumentFromParagraphs(
+            [&lines](const std::function<void(Paragraph*)>& visit) { lines->ForEachParagraph(visit); },
+            lines->UnitCount());
+        Ref<DOCXDocument> package = CreateDOCXDocumentFromDocument(document.get());
+        ASSERT_NE(streamed, nullptr);
+        ASSERT_NE(package, nullptr);
+        ASSERT_TRUE(streamed->SaveToFile(folder.engine("streamed.docx").get()));
+        ASSERT_TRUE(package->SaveToFile(folder.engine("whole.docx").get()));
+        EXPECT_EQ(folder.read("streamed.docx"), folder.read("whole.docx"));
+    }
+    EXPECT_EQ(PlainTextFileLines::Read(folder.engine("absent.txt").get()), nullptr);
+    EXPECT_EQ(PlainTextFileLines::Read(String::fromUTF8(folder.path().string()).get()), nullptr);
+    std::unique_ptr<PlainTextFileLines> lines = PlainTextFileLines::Read(folder.engine("in.txt").get());
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->WriteExportText(folder.engine("missing/out.txt").get()));
 }
 
 }  // namespace
