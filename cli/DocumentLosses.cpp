@@ -101,8 +101,11 @@ std::string NotCarriedOver(Document1* model, Target target) {
     const uint32_t headerFields = toDOC ? inParts.fields : 0;
     const uint32_t headerTables = toDOC ? inParts.nestedTables : 0;
     const uint32_t comments = CountComments(model);
-    // A shape with a text box is named once, for its text.
+    // A shape with a text box is named once, for its text. A DOC file keeps a floating one's box
+    // and text (as a text box) unless it stands in a field's result; an inline one it leaves out.
     const uint32_t shapes = body.drawingShapes - std::min(body.drawingShapes, body.drawingTextBoxes);
+    const uint32_t textBoxes =
+        body.drawingTextBoxes - (toDOC ? std::min(body.drawingTextBoxes, body.floatingTextBoxes) : 0);
     // Both writers keep a field's result; only a package built from the model leaves its code out.
     // A DOC file keeps tracked text marked as inserted or deleted; a package keeps the inserted
     // text as plain text and leaves the deleted out.
@@ -113,7 +116,7 @@ std::string NotCarriedOver(Document1* model, Target target) {
         {headerFields, "header or footer field code", "header or footer field codes"},
         {headerTables, "header or footer table layout", "header or footer table layouts"},
         {comments, "comment", "comments"},
-        {body.drawingTextBoxes, "text-box text", "text-box texts"},
+        {textBoxes, "text-box text", "text-box texts"},
         {shapes, "shape", "shapes"},
         {body.drawingCharts, "chart", "charts"},
         {body.drawingDiagrams, "diagram", "diagrams"},

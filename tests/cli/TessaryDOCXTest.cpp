@@ -534,5 +534,52 @@ TEST(TessaryDOCXConversion, WhatIsNotCarriedOverIsNamedOnOneLine) {
     EXPECT_EQ(toDOCX.err, "tessary: " + fields + ": not carried over: 1 comment, 2 field codes\n");
 }
 
+// A floating text box of a package becomes a text box of the .doc made from it: its text in the
+// text-box story, its shape and anchor at its place (tests/fixtures/wordpages/NOTE,
+// vml_textboxes: two 150 x 40 point boxes 30 points below their paragraph, at 0 and 180 points).
+// LibreOffice's package of the .doc holds both texts and places, and our own pages of it show
+// both texts; standard error names no text box. Before, the .doc held no box at all.
+TEST(TessaryDOCXConversion, FloatingTextBoxesBecomeTextBoxesOfTheDOC) {
+    TemporaryFolder folder;
+    const std::string doc = folder.native("boxes.doc");
+    const TessaryRun run = RunTessary({"convert", FixturePath("wordpages/vml_textboxes.docx"), doc});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const char* const texts[] = {"A box with its line", "A box without a line"};
+    if (HaveCommand("pdftotext")) {
+        const std::string pdf = folder.native("boxes.pdf");
+        const TessaryRun pages = RunTessary({"convert", doc, pdf});
+        ASSERT_EQ(pages.status, 0) << pages.err;
+        const ToolRun words = RunShell("pdftotext '" + pdf + "' - 2>&1");
+        ASSERT_EQ(words.status, 0) << words.output;
+        for (const char* text : texts) EXPECT_NE(words.output.find(text), std::string::npos) << words.output;
+    }
+    if (!HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    const ToolRun export_ =
+        RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice --headless --norestore " +
+                 "-env:UserInstallation=file://" + folder.native("profile") +
+                 " --convert-to 'docx:MS Word 2007 XML' --outdir lo boxes.doc 2>&1");
+    ASSERT_EQ(export_.status, 0) << export_.output;
+    const ToolRun body = RunShell("unzip -p '" + folder.native("lo/boxes.docx") + "' word/document.xml");
+    ASSERT_EQ(body.status, 0) << body.output;
+    const std::string& xml = body.output;
+    // Each box's text inside a text box's content, after the paragraph its anchor stands in.
+    const size_t paragraph = xml.find("The paragraph the boxes float beside.");
+    ASSERT_NE(paragraph, std::string::npos) << xml;
+    for (const char* text : texts) {
+        const size_t at = xml.find(std::string(">") + text + "<");
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(xml.rfind("txbxContent>", at), std::string::npos) << text;
+    }
+    // Their places in EMU (12,700 a point), within a point: LibreOffice measures the box outside
+    // its line, a quarter point each side.
+    std::vector<long> offsets;
+    for (size_t at = xml.find("<wp:posOffset>"); at != std::string::npos; at = xml.find("<wp:posOffset>", at + 1))
+        offsets.push_back(std::stol(xml.substr(at + 14)));
+    ASSERT_EQ(offsets.size(), 4u) << xml;
+    const long expected[] = {0, 30 * 12700, 180 * 12700, 30 * 12700};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(offsets[i], expected[i], 12700) << "offset " << i;
+}
+
 }  // namespace
 }  // namespace tsr::testing

@@ -504,6 +504,10 @@ public:
                                                 int16_t width, int16_t height);
     OfficeArtSpContainer* DoInsertShape(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top, int16_t width,
                                         int16_t height, bool anchorLock);
+    // A floating shape hung from the anchor character already at cp (a file written from a model,
+    // whose text holds its anchors before the drawing is built); none when the type makes none.
+    OfficeArtSpContainer* AttachFloatingShape(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top, int16_t width,
+                                              int16_t height);
     // The index of the new anchor in the main story's anchor plex, after any anchor already at cp.
     uint32_t SetupSpa(uint32_t cp, uint32_t shapeId, int16_t left, int16_t top, int16_t width, int16_t height,
                       uint8_t wrap, bool anchorLock);
@@ -562,6 +566,9 @@ public:
     // A file written from a model: the style index each of the model's named styles was written
     // at, for its paragraphs and runs to name. Empty for a file read.
     std::unordered_map<const NamedStyle*, uint16_t> m_convertedStyleIstds;
+    // A file written from a model: each text box's shape with the text it gets once the other
+    // stories are written (the text-box story comes after them), both borrowed. Emptied then.
+    std::vector<std::pair<OfficeArtSpContainer*, Document1*>> m_convertedShapeTexts;
 
     // The list tables and the two tables beside them, read in place: empty until read.
     Ref<PlfLst> m_pPlfLst = make<PlfLst>();

@@ -324,22 +324,15 @@ OfficeArtSpContainer* DOCDocument::InsertFloatingImageSpa(uint32_t cp, int16_t l
 
 namespace {
 
-// The steps every floating shape shares around its builder: the anchor character with its run, the
-// drawing layer, the shape's count and its anchor, and the renumbering of the shapes already there.
+// What every floating shape shares around its builder once its anchor character stands at cp:
+// the drawing layer, the shape's count and its anchor, and the renumbering of the shapes already
+// there. None, with nothing added but what the builder left, when the builder makes no shape.
 template <class Build>
-OfficeArtSpContainer* insertKeptFloatingShape(DOCDocument* document, uint32_t cp, int16_t left, int16_t top,
-                                              int16_t width, int16_t height, bool anchorLock, Build build) {
-    if (cp > document->GetMainDocumentSize()) return nullptr;
-    Ref<String> mark = make<String>(&kFloatingAnchorChar, 1);
-    document->InsertMainDocumentText(mark.get(), cp, false);
-    document->SetupPictureCharacterProperties(cp, 0);
+OfficeArtSpContainer* attachFloatingShapeAt(DOCDocument* document, uint32_t cp, int16_t left, int16_t top,
+                                            int16_t width, int16_t height, bool anchorLock, Build build) {
     OfficeArtWordDrawing* drawing = document->SetupForDrawing();
     OfficeArtSpContainer* shape = build(drawing->container.get(), keptDocDrawingInfo(document));
-    if (!shape || !shape->shapeProp) {
-        // No shape to hang from it: the anchor character goes again.
-        document->DeleteMainDocumentText(cp, 1);
-        return nullptr;
-    }
+    if (!shape || !shape->shapeProp) return nullptr;
     const uint32_t shapeId = shape->shapeProp->spid;
     OfficeArtFDGG& head = document->m_pOAContent->DrawingGroupData->drawingGroup->head;
     head.spidMax = std::max(head.spidMax, shapeId);
@@ -353,6 +346,20 @@ OfficeArtSpContainer* insertKeptFloatingShape(DOCDocument* document, uint32_t cp
     }
     anchor->clientanchor = anchorIndex;
     document->AdjustExistingImagesForInsertedSpa(anchorIndex, DOCDocument::kNoBlipEntry, shape);
+    return shape;
+}
+
+// The same with the anchor character and its run inserted first, and taken out again when no
+// shape hangs from it.
+template <class Build>
+OfficeArtSpContainer* insertKeptFloatingShape(DOCDocument* document, uint32_t cp, int16_t left, int16_t top,
+                                              int16_t width, int16_t height, bool anchorLock, Build build) {
+    if (cp > document->GetMainDocumentSize()) return nullptr;
+    Ref<String> mark = make<String>(&kFloatingAnchorChar, 1);
+    document->InsertMainDocumentText(mark.get(), cp, false);
+    document->SetupPictureCharacterProperties(cp, 0);
+    OfficeArtSpContainer* shape = attachFloatingShapeAt(document, cp, left, top, width, height, anchorLock, build);
+    if (!shape) document->DeleteMainDocumentText(cp, 1);
     return shape;
 }
 
@@ -371,6 +378,15 @@ OfficeArtSpContainer* DOCDocument::DoInsertShape(uint32_t cp, uint32_t shapeType
                                                  int16_t width, int16_t height, bool anchorLock) {
     return insertKeptFloatingShape(
         this, cp, left, top, width, height, anchorLock, [&](OfficeArtDgContainer* drawing, OfficeBinaryInfo* info) {
+            return OfficeBinaryHelper::CreateShapeContainer(drawing, uint16_t(shapeType), info);
+        });
+}
+
+OfficeArtSpContainer* DOCDocument::AttachFloatingShape(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top,
+                                                       int16_t width, int16_t height) {
+    // No bound on cp here: a file being written has its text but not yet its sizes.
+    return attachFloatingShapeAt(
+        this, cp, left, top, width, height, false, [&](OfficeArtDgContainer* drawing, OfficeBinaryInfo* info) {
             return OfficeBinaryHelper::CreateShapeContainer(drawing, uint16_t(shapeType), info);
         });
 }

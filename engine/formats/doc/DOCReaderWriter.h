@@ -48,7 +48,8 @@ Ref<Document1> documentFromData(const Data* data, ErrorOb* error, DocumentUIInfo
 Ref<MutableData> dataFromDocument(Document1* model, ErrorOb* error, DocumentUIInfo* info);
 bool saveDocumentToFile(Document1* model, const String* path, ErrorOb* error, DocumentUIInfo* info);
 // A new DOC file built from the model's main text (owned by the caller); none without a model.
-// Headers and footers, comments and text-box texts are not carried over; notes keep their shown text.
+// Headers and footers, comments and text-box texts (but the main text's floating text boxes) are
+// not carried over; notes keep their shown text.
 Ref<DOCDocument> DOCDocumentFromDocument(Document1* model);
 // ---- end of opening and saving DOC files
 

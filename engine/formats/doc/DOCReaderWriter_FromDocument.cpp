@@ -52,6 +52,14 @@ Ref<DOCDocument> DOCDocumentFromDocument(Document1* model) {
     if (bytes && bytes->length() > 0) doc->m_dataStream = std::move(bytes);
     DocHelper1::SetupNotes(doc, model);
     DocHelper1::SetupHeaderStories(doc, model);
+    // The text-box story follows the header document, so the boxes' texts go in last.
+    for (const auto& [shape, text] : doc->m_convertedShapeTexts) doc->SetShapeText(shape, text);
+    doc->m_convertedShapeTexts.clear();
+    // The anchors were set while the main text had no size yet, and the stories added after it
+    // moved their plex's end: that closing CP is the main text's end, or readers take the last
+    // anchor for one that runs past the text and drop it.
+    if (PLC* anchors = doc->m_pPlcspaMom.get(); anchors && anchors->m_uiElements != 0 && anchors->m_pCPs)
+        anchors->m_pCPs[anchors->m_uiElements] = doc->GetMainDocumentSize();
     return document;
 }
 

@@ -6,8 +6,9 @@
 // text and the runs.
 //
 // The main text is converted, and the footnotes and endnotes with their shown text: headers and
-// footers, comments and text-box texts of the model stay out of the new file, as do a section's
-// orientation, columns and break type.
+// footers, comments and text-box texts of the model stay out of the new file (but for the floating
+// text boxes of the main text, which the writer passes and the file's own text-box insertion add),
+// as do a section's orientation, columns and break type.
 #include <cstdint>
 
 namespace tsr {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCEncryptionDataCopier.h"
@@ -53,6 +55,8 @@ constexpr char16_t kWriterParagraphMark = 0x0D;
 constexpr char16_t kWriterCellMark = 0x07;
 constexpr char16_t kWriterPictureChar = 0x01;
 constexpr char16_t kWriterAnchorChar = 0x08;
+// The drawing's shape type of a text box.
+constexpr uint32_t kWriterTextBoxShapeType = 202;
 constexpr char16_t kWriterFieldBegin = 0x13;
 constexpr char16_t kWriterFieldSeparator = 0x14;
 constexpr char16_t kWriterFieldEnd = 0x15;
@@ -99,6 +103,16 @@ TessaryImage* writerFloatingPicture(ObjectAnchor* anchor) {
     return picture && picture->m_image ? picture : nullptr;
 }
 
+// The floating shape whose text a converted file carries as a text box, when the anchor holds one:
+// a drawn shape other than a picture, with a text of its own.
+TessaryGraphicObjectBase* writerFloatingTextBox(ObjectAnchor* anchor) {
+    FloatingItem* floating = anchor->GetFloatingItem();
+    auto* shape = floating ? dynamic_cast<TessaryGraphicObjectBase*>(floating->GetGraphic()) : nullptr;
+    if (!shape || dynamic_cast<TessaryImage*>(shape)) return nullptr;
+    Ref<TessaryDocumentObject> text = shape->GetEmbeddedText(false);
+    return text && text->GetDocument() ? shape : nullptr;
+}
+
 // What a leaf other than a text run or a field writes, and whether it is one of the special
 // characters that a run with sprmCFSpec must cover. Inside a field's containers no picture or
 // anchor is written: the Data-stream walk and the drawing layer never see those leaves.
@@ -113,7 +127,8 @@ WriterLeafCharacter writerLeafCharacter(BaseChildObject1* leaf, bool insideField
         return {kWriterPlainStandIn, false};
     }
     if (auto* anchor = dynamic_cast<ObjectAnchor*>(leaf)) {
-        if (!insideField && writerFloatingPicture(anchor)) return {kWriterAnchorChar, true};
+        if (!insideField && (writerFloatingPicture(anchor) || writerFloatingTextBox(anchor)))
+            return {kWriterAnchorChar, true};
         return {kWriterPlainStandIn, false};
     }
     if (dynamic_cast<ColumnBreak*>(leaf)) return {kWriterColumnBreak, false};
@@ -528,6 +543,18 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
     addSpecialCharacterRun(0, true);
     if (!m_pDOCDocument) return;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!picture) {
+        // A text box: the shape now, its text once the stories before the text-box story stand.
+        TessaryGraphicObjectBase* box = writerFloatingTextBox(anchor);
+        box->GetExtent(&x1, &y1, &x2, &y2);
+        OfficeArtSpContainer* shape = m_pDOCDocument->AttachFloatingShape(
+            cp, kWriterTextBoxShapeType, twipsFromInches16(x1), twipsFromInches16(y1), twipsFromInches16(x2 - x1),
+            twipsFromInches16(y2 - y1));
+        if (!shape) return;
+        box->m_pShapeContainer = shape;
+        m_pDOCDocument->m_convertedShapeTexts.emplace_back(shape, box->GetEmbeddedText(false)->GetDocument());
+        return;
+    }
     picture->GetExtent(&x1, &y1, &x2, &y2);
     ImageAttributes1* image = picture->m_image.get();
     const Data* bytes = image->m_pData_.get();

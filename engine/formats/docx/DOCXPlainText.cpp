@@ -301,7 +301,11 @@ private:
                 ++counts.fields;
                 if (m_bForCounting && field->m_pFieldInstructions)
                     text += field->m_pFieldInstructions->GetText(false)->view();
-                if (FieldContent* result = field->GetFieldContent()) spanned = FieldResult(result) || spanned;
+                if (FieldContent* result = field->GetFieldContent()) {
+                    ++m_uiFieldResultDepth;
+                    spanned = FieldResult(result) || spanned;
+                    --m_uiFieldResultDepth;
+                }
             } else if (auto* note = cast<FootEndNote>(object)) {
                 ++(note->m_bEndnote ? counts.endnotes : counts.footnotes);
                 if (m_bForCounting) text.push_back(kCountedNoteMark);
@@ -316,7 +320,9 @@ private:
                 CountDrawing(item->GetGraphic());
             } else if (auto* anchor = cast<ObjectAnchor>(object)) {
                 ++counts.floatingDrawings;
+                const uint32_t boxes = counts.drawingTextBoxes;
                 CountDrawing(anchor->GetFloatingItem() ? anchor->GetFloatingItem()->GetGraphic() : nullptr);
+                if (counts.drawingTextBoxes != boxes && m_uiFieldResultDepth == 0) ++counts.floatingTextBoxes;
             }
             if (auto* paragraphObject = cast<ParagraphObject>(object);
                 paragraphObject && (paragraphObject->m_pTrackInsertInfo || paragraphObject->m_pTrackDeleteInfo_))
@@ -365,6 +371,8 @@ private:
     }
 
     bool m_bForCounting;
+    // Fields whose results are being walked around the current paragraph.
+    uint32_t m_uiFieldResultDepth = 0;
     bool m_bRowsOnLines;
     std::unique_ptr<DOCXTextListLabels> m_pLabels;
     std::unique_ptr<DOCXTextNoteNumbering> m_pFootnoteNumbers, m_pEndnoteNumbers;

@@ -18,6 +18,8 @@ struct BodyCounts {
     uint32_t footnotes = 0, endnotes = 0, trackedChanges = 0;
     // What the inline and floating items hold; text boxes are the shapes among them with text.
     uint32_t drawingPictures = 0, drawingCharts = 0, drawingDiagrams = 0, drawingShapes = 0, drawingTextBoxes = 0;
+    // The text boxes of floating items outside any field's result.
+    uint32_t floatingTextBoxes = 0;
     // Fields, those inside another's result included.
     uint32_t fields = 0;
 };
