@@ -30,6 +30,7 @@
 #include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/ShiftReferencesContext.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -167,14 +168,19 @@ Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences
     bool changed = false;
     XLSXFormulaText::CopyWithNames(text, out, [&](size_t at, size_t end) {
         std::u16string_view token = text.substr(at, end - at);
+        const char16_t after = end < text.size() ? text[end] : u'\0';
+        std::u16string_view bare = token;
         for (std::u16string_view prefix : {std::u16string_view(u"_xlfn."), std::u16string_view(u"_xlws.")}) {
-            if (startsWithLowered(token, prefix)) {
-                token.remove_prefix(prefix.size());
-                changed = true;
-            }
+            if (startsWithLowered(bare, prefix)) bare.remove_prefix(prefix.size());
+        }
+        // A function the engine does not know keeps its prefix: it is shown and written back as
+        // the file named it.
+        if (bare.size() != token.size() &&
+            (after != u'(' || WorkbookHelper::IsFunctionName(String::create(std::u16string(bare)).get(), nullptr))) {
+            token = bare;
+            changed = true;
         }
         const char16_t before = out.empty() ? u'\0' : out.back();
-        const char16_t after = end < text.size() ? text[end] : u'\0';
         auto found = names.empty() || before == u'!' || after == u'(' || after == u'!'
                          ? names.end()
                          : names.find(lowerXLSXName(token));
@@ -569,7 +575,8 @@ bool xlsxCachedFormulaResult(const XLSXSheetReadState& state, const XMLTag* cell
     return true;
 }
 
-// Whether the formula calls a function the engine knows by name but does not compute.
+// Whether the formula calls a function the engine knows by name but does not compute, or one it
+// does not know at all.
 bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
     std::vector<const CalculatedCell*> pending{formula};
     // Nesting is bounded by the grammar; the walk is bounded all the same.
@@ -580,13 +587,19 @@ bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
         if (node->GetType() == CalculatedCell::NodeFunction &&
             FunctionHandler::IsUnimplementedFunction(node->GetFunction()))
             return true;
-        auto visit = [&pending](CellBase* operand) {
-            if (const Cell* cell = cast<Cell>(operand))
-                if (cell->GetCellType() == CellBase::CellTypeFormula) pending.push_back(cell->GetCalculatedCell());
+        // A formula operand without a tree is a call of a function the engine does not know.
+        bool unknown = false;
+        auto visit = [&pending, &unknown](CellBase* operand) {
+            if (const Cell* cell = cast<Cell>(operand)) {
+                if (cell->GetCellType() != CellBase::CellTypeFormula) return;
+                if (const CalculatedCell* tree = cell->GetCalculatedCell()) pending.push_back(tree);
+                else unknown = true;
+            }
         };
         visit(node->GetLHS());
         visit(node->GetRHS());
         for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) visit(node->GetArgument(i));
+        if (unknown) return true;
     }
     return false;
 }
@@ -838,9 +851,11 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     Ref<String> cachedText;
     int32_t cachedKind = kXLSXValueKindTyped;
     const bool cached = xlsxCachedFormulaResult(state, cellTag, &cachedText, &cachedKind);
-    if (cell && cell->GetCellType() == CellBase::CellTypeFormula) {
-        CalculatedCell* node = cell->GetCalculatedCell();
-        if (!node) return;
+    // A call of a function the engine does not know, as the whole formula, has no tree: it is
+    // kept as its text below, with its cached result.
+    CalculatedCell* node =
+        cell && cell->GetCellType() == CellBase::CellTypeFormula ? cell->GetCalculatedCell() : nullptr;
+    if (node) {
         const bool callsUncomputed = xlsxFormulaCallsUncomputedFunction(node);
         if (!cached || !callsUncomputed) {
             if (xlsxFormulaMayWait(state, cellTag, formula->view())) {
@@ -878,6 +893,8 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     }
     const std::u16string_view text = formula->view();
     if (text.size() < 2 || text[0] != u'=') return;
+    if (cell && cell->GetCellType() == CellBase::CellTypeFormula)
+        state.sheet->SetCell(place.column, place.row, nullptr);
     if (cached) setXLSXCellValue(state, place, cachedText.get(), cachedKind);
     else
         state.sheet->DoSetCellValue(place.column, place.row, String::literal(u"#NAME?").get(), state.error.get(),

@@ -7,10 +7,12 @@
 #include <cstdlib>
 
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "tests/engine/formats/xlsx/XLSXReadTestSupport.h"
 #include "tests/support/CSVTable.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -61,6 +63,9 @@ const XLSXFixtureSheet kXLSXFixtureSheets[] = {
     {"result-formats.xlsx", "result-formats-Results.csv", 0},
     // Array formulas that call functions of one value over ranges: each element computed.
     {"array-one-value.xlsx", "array-one-value-Arrays.csv", 0},
+    // Functions packages name with "_xlfn.": those LibreOffice computes computed, those it lacks
+    // (XLOOKUP, XMATCH, a name no program knows) showing the cached result, as LibreOffice shows it.
+    {"future-functions.xlsx", "future-functions-Functions.csv", 0},
 };
 // clang-format on
 
@@ -117,6 +122,30 @@ TEST(XLSXReadFixtures, EveryCellShowsLibreOfficesText) {
                     << theirs[row][column] << "\"";
             }
     }
+}
+
+// A save keeps each formula as the package wrote it, the "_xlfn." of every function newer than
+// the format and of a name no program knows included, and each cached result a reader lacking
+// the function shows (openpyxl reads the saved package).
+TEST(XLSXReadFixtures, FunctionsOfLaterVersionsKeepTheirNamesThroughASave) {
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("future-functions.xlsx");
+    ASSERT_NE(workbook, nullptr);
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(workbook, folder.engine("saved.xlsx"), nullptr, nullptr));
+    folder.write("read.py",
+                 "import sys, openpyxl\n"
+                 "for only in (False, True):\n"
+                 "    sheet = openpyxl.load_workbook(sys.argv[1], data_only=only).active\n"
+                 "    print('|'.join(str(sheet.cell(row=r, column=2).value) for r in range(1, 10)))\n");
+    const testing::ToolRun run =
+        testing::RunPythonChecker(folder.native("read.py") + " " + folder.native("saved.xlsx"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "=_xlfn.BASE(A1,2)|=_xlfn.BASE(A2,16,4)|=_xlfn.DECIMAL(A3,16)|=_xlfn.XOR(A1>1,A2>1)|=1+_xlfn.XOR(1)|"
+              "=_xlfn.XLOOKUP(255,A1:A2,A1:A2)|=_xlfn.XMATCH(255,A1:A2)|=_xlfn.NOSUCHFUNCTION(1)|"
+              "=2*_xlfn.NOSUCHFUNCTION(1)\n"
+              "101|00FF|255|False|2|255|2|7|14\n");
 }
 
 // The sheet's CSV as the engine writes it, text for text equal to LibreOffice's CSV of it.
