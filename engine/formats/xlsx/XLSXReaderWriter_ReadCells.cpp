@@ -1010,6 +1010,10 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
         if (const Ref<Cell> named = state.sheet->GetCell(column, row))
             named->GetOrCreateFormat()->SetStyleName_(Ref<String>(styleName));
     }
+    if (format->GetStackedText_()) {
+        if (const Ref<Cell> stacked = state.sheet->GetCell(column, row))
+            stacked->GetOrCreateFormat()->SetStackedText_(true);
+    }
     if (!fresh || XLSXSharedStyleFormats::hasBorderSide(format) || shared.byStyle.count(styleIndex)) return;
     const Ref<Cell> cell = state.sheet->GetCell(column, row);
     CellFormat* made = cell ? cell->GetFormat() : nullptr;

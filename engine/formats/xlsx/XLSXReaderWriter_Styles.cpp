@@ -205,6 +205,7 @@ void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, uint32_t namedXf, bool
                                                                            : u"right");
         }
         if (f->GetWrap()) setStylesAttribute(tag, u"wrapText", u"1");
+        if (f->GetStackedText_()) setStylesAttribute(tag, u"textRotation", u"255");
     }
     if (border) setStylesAttribute(xf, u"applyBorder", u"1");
 }
@@ -456,8 +457,8 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
         const bool numFmt = appendStyleNumberFormat(root, &numFmts, &nextCustomId, style);
         const bool font = appendStyleFont(fonts, style);
         const bool fill = appendStyleFill(fills, style);
-        const bool alignment =
-            f->GetVAlign() != kStylesEngineVAlignBottom || f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap();
+        const bool alignment = f->GetVAlign() != kStylesEngineVAlignBottom ||
+                               f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap() || f->GetStackedText_();
         const bool border = appendStyleBorder(borders, style);
         if (cellXfs && (numFmt || font || fill || alignment || border || f->GetStyleName_()))
             appendStyleXf(cellXfs, style, namedStyleXf(root, style), numFmt, font, fill, alignment, border);
