@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/spreadsheet/ConditionalNumberFormats.h"
 #include "engine/spreadsheet/ExactLookupIndex.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
@@ -153,6 +154,12 @@ public:
 
     // --- formats ---------------------------------------------------------------------------------
     CellFormat* GetSheetDefaultFormat() const { return m_pDefaultFormat.get(); }
+    // The number formats the sheet's conditional formats give where their rules hold (read from
+    // a file; null when it has none). GetCellValue shows a value under the one that applies.
+    ConditionalNumberFormats* GetConditionalNumberFormats_() const { return m_pConditionalNumberFormats_.get(); }
+    void SetConditionalNumberFormats_(Ref<ConditionalNumberFormats> formats) {
+        m_pConditionalNumberFormats_ = std::move(formats);
+    }
     CellFormat* GetRowDefaultFormat(uint32_t row) const;
     CellFormat* GetColDefaultFormat(uint32_t column) const;
     // Filling the default lists belongs to the formatting operations; these store one slot.
@@ -1135,6 +1142,7 @@ private:
 
     Ref<String> m_psName;
     Ref<CellFormat> m_pDefaultFormat;
+    Ref<ConditionalNumberFormats> m_pConditionalNumberFormats_;
     Ref<MutableArray> m_pColDefaults_;
     Ref<MutableArray> m_pRowDefaults_;
     // Ties the undo steps of a whole-row or whole-column format write together.

@@ -367,5 +367,18 @@ TEST(TessaryWorkbookPrint, StackedTextPrintsOneCharacterUnderAnother) {
         "255 255 255 0\n");
 }
 
+// A conditional format's number format shows where its rule holds (the first by priority where
+// two do), as in LibreOffice 7.4's PDF of the same workbook, whose words pdftotext reads as these
+// (the fixture's NOTE): the page showed every number under its own General format.
+TEST(TessaryWorkbookPrint, AConditionalFormatsNumberFormatShowsWhereItsRuleHolds) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    std::vector<std::string> words = firstPrintedPageWords("xlsx/conditional-formats.xlsx");
+    std::vector<std::string> libreOffices = {"10",    "10", "yes",   "20.000", "2000.0%",
+                                             "30.00", "30", "40.00", "40",     "30.00"};
+    std::sort(words.begin(), words.end());
+    std::sort(libreOffices.begin(), libreOffices.end());
+    EXPECT_EQ(words, libreOffices);
+}
+
 }  // namespace
 }  // namespace tsr::testing

@@ -28,6 +28,7 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/ArrayFormulas.h"
+#include "engine/spreadsheet/ConditionalNumberFormats.h"
 #include "engine/spreadsheet/ShiftReferencesContext.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
@@ -1122,6 +1123,95 @@ void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
     }
 }
 
+// A number constant a conditional format's rule compares with; false for anything else (a
+// text, a reference, a formula).
+bool readXLSXRuleOperand(const XMLTag* formula, double* number) {
+    const Ref<String> text = formula ? formula->GetCText(true) : nullptr;
+    return text && xlsxFileNumber(text.get(), number);
+}
+
+// The cells a sqref names ("A1 C3:D9"), at most kMaxAreas of them.
+std::vector<ConditionalNumberFormats::Area> readXLSXSqref(const String* sqref) {
+    constexpr size_t kMaxAreas = 1024;
+    std::vector<ConditionalNumberFormats::Area> areas;
+    std::u16string_view rest = sqref ? sqref->view() : std::u16string_view();
+    while (!rest.empty() && areas.size() < kMaxAreas) {
+        const size_t space = rest.find(u' ');
+        const std::u16string_view piece = rest.substr(0, space);
+        rest = space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
+        if (piece.empty()) continue;
+        const size_t colon = piece.find(u':');
+        ConditionalNumberFormats::Area a;
+        if (!XLSXHelper::CellPositionFromRef(piece.substr(0, colon), &a.firstRow, &a.firstColumn)) continue;
+        a.lastRow = a.firstRow;
+        a.lastColumn = a.firstColumn;
+        if (colon != std::u16string_view::npos &&
+            !XLSXHelper::CellPositionFromRef(piece.substr(colon + 1), &a.lastRow, &a.lastColumn))
+            continue;
+        if (a.lastRow < a.firstRow) std::swap(a.firstRow, a.lastRow);
+        if (a.lastColumn < a.firstColumn) std::swap(a.firstColumn, a.lastColumn);
+        areas.push_back(a);
+    }
+    return areas;
+}
+
+// The number formats the sheet's conditional formats give where a "cell is" rule comparing the
+// cell with number constants holds; other rules, and the fonts, fills and borders of every rule,
+// are not read.
+void readXLSXConditionalNumberFormats(XLSXSheetReadState& state, const XMLTag* root) {
+    if (!state.styles) return;
+    using Comparison = ConditionalNumberFormats::Comparison;
+    static const std::pair<std::u16string_view, Comparison> kComparisons[] = {
+        {u"between", Comparison::Between},
+        {u"notBetween", Comparison::NotBetween},
+        {u"equal", Comparison::Equal},
+        {u"notEqual", Comparison::NotEqual},
+        {u"greaterThan", Comparison::Greater},
+        {u"lessThan", Comparison::Less},
+        {u"greaterThanOrEqual", Comparison::GreaterOrEqual},
+        {u"lessThanOrEqual", Comparison::LessOrEqual},
+    };
+    const Ref<String> groupName = String::literal(u"conditionalFormatting"), ruleName = String::literal(u"cfRule"),
+                      formulaName = String::literal(u"formula"), sqrefName = String::literal(u"sqref"),
+                      typeName = String::literal(u"type"), operatorName = String::literal(u"operator"),
+                      dxfName = String::literal(u"dxfId"), priorityName = String::literal(u"priority");
+    Ref<ConditionalNumberFormats> formats;
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        const XMLTag* group = root->GetSubTag(i);
+        if (!group->MatchFullName(state.prefix.get(), groupName.get())) continue;
+        const std::vector<ConditionalNumberFormats::Area> areas =
+            readXLSXSqref(group->GetUnquotedAttributeValue(sqrefName.get()).get());
+        if (areas.empty()) continue;
+        for (uint32_t j = 0; j < group->GetSubTagCount(); ++j) {
+            const XMLTag* rule = group->GetSubTag(j);
+            if (!rule->MatchFullName(state.prefix.get(), ruleName.get())) continue;
+            const Ref<String> type = rule->GetUnquotedAttributeValue(typeName.get());
+            const Ref<String> comparison = rule->GetUnquotedAttributeValue(operatorName.get());
+            const int32_t dxf = OpenXMLHelper::GetAttributeNumberEx(rule, dxfName.get(), -1);
+            if (!type || type->view() != u"cellIs" || !comparison || dxf < 0) continue;
+            ConditionalNumberFormats::Rule made;
+            const auto known = std::find_if(std::begin(kComparisons), std::end(kComparisons),
+                                            [&](const auto& entry) { return entry.first == comparison->view(); });
+            if (known == std::end(kComparisons)) continue;
+            made.comparison = known->second;
+            const bool two = made.comparison == Comparison::Between || made.comparison == Comparison::NotBetween;
+            if (!readXLSXRuleOperand(rule->FindSubTagEx(state.prefix.get(), formulaName.get(), 0), &made.first) ||
+                (two &&
+                 !readXLSXRuleOperand(rule->FindSubTagEx(state.prefix.get(), formulaName.get(), 1), &made.second)))
+                continue;
+            // A range given high end first is the same range.
+            if (two && made.first > made.second) std::swap(made.first, made.second);
+            made.formatCode = XLSXHelper::GetDifferentialNumberFormatCode(state.styles, uint32_t(dxf));
+            if (!made.formatCode) continue;
+            made.priority = OpenXMLHelper::GetAttributeNumberEx(rule, priorityName.get(), 0);
+            made.areas = areas;
+            if (!formats) formats = make<ConditionalNumberFormats>();
+            formats->Add(std::move(made));
+        }
+    }
+    if (formats && !formats->empty()) state.sheet->SetConditionalNumberFormats_(std::move(formats));
+}
+
 void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
     const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* cols = findXLSXSheetChild(state, root, names.cols);
@@ -1377,6 +1467,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         ArrayFormulas::Spread(worksheet, range.row, range.column, range.rows, range.columns);
 
     readXLSXMerges(state, root);
+    readXLSXConditionalNumberFormats(state, root);
 
     uint32_t column = 0, row = 0, leftColumn = 0, topRow = 0;
     if (xlsxWorksheet->GetFrozenPaneInfo(&column, &row, &leftColumn, &topRow) &&

@@ -148,6 +148,37 @@ TEST(XLSXReadFixtures, FunctionsOfLaterVersionsKeepTheirNamesThroughASave) {
               "101|00FF|255|False|2|255|2|7|14\n");
 }
 
+// The number formats of conditional formats follow the cells' values: a cell shows the format of
+// the first rule, by priority, that holds for its value now, and its own where none does. The
+// shown texts are those of LibreOffice's PDF of the package (TessaryWorkbookPrint's test).
+TEST(XLSXReadFixtures, ConditionalNumberFormatsFollowTheValues) {
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("conditional-formats.xlsx");
+    ASSERT_NE(workbook, nullptr);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_NE(sheet, nullptr);
+    struct Shown {
+        uint32_t column, row;
+        const char* text;
+    };
+    const auto expectShown = [&](std::initializer_list<Shown> cells) {
+        for (const Shown& c : cells)
+            EXPECT_EQ(sheet->GetCellValue(c.column, c.row)->toUTF8(), c.text) << c.column << "," << c.row;
+    };
+    expectShown({{0, 0, "10"},
+                 {0, 1, "20.000"},
+                 {0, 2, "30.00"},
+                 {0, 3, "40.00"},
+                 {1, 0, "10"},
+                 {1, 1, "2000.0%"},
+                 {2, 0, "yes"},
+                 {3, 0, "30.00"}});
+    // A value the rules meet otherwise shows otherwise, and so does the formula reading it.
+    WorksheetError error;
+    sheet->SetCellValue(0, 0, String::literal(u"20").get(), &error);
+    sheet->SetCellValue(0, 1, String::literal(u"5").get(), &error);
+    expectShown({{0, 0, "20.000"}, {0, 1, "5"}, {3, 0, "60.00"}});
+}
+
 // The sheet's CSV as the engine writes it, text for text equal to LibreOffice's CSV of it.
 void expectXLSXSheetCSVIsLibreOffices(Worksheet* sheet, const std::string& csv) {
     testing::TemporaryFolder folder;
