@@ -340,15 +340,18 @@ std::string stackedTextRotationsSavedAs(TemporaryFolder& folder, const std::stri
 
 // Text stacked one character under another (a text rotation of 255) prints so, centred, left
 // aligned or wrapped, as pdftotext reads LibreOffice 7.4's PDF of the same workbook, line for line
-// (the fixture's NOTE): it printed across, "ABCD". A save writes the rotation back, to `.xlsx`
-// (openpyxl reads it) and to `.xls` (xlrd reads it).
+// (the fixture's NOTE), from `.xlsx` and `.xls`: it printed across, "ABCD". A save writes the
+// rotation back, to `.xlsx` (openpyxl reads it) and to `.xls` (xlrd reads it).
 TEST(TessaryWorkbookPrint, StackedTextPrintsOneCharacterUnderAnother) {
     if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     TemporaryFolder folder;
-    const std::string out = folder.native("stacked.pdf");
-    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/stacked-text.xlsx"), out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(pageText(out, 1), "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f");
+    // The binary workbook's XF rotation stacks the same cells.
+    for (const char* fixture : {"cli/print/stacked-text.xlsx", "cli/print/stacked-text.xls"}) {
+        const std::string out = folder.native("stacked.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(pageText(out, 1), "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f") << fixture;
+    }
     if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd")) GTEST_SKIP() << "openpyxl or xlrd is missing";
     EXPECT_EQ(
         stackedTextRotationsSavedAs(

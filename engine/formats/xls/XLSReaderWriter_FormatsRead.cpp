@@ -176,6 +176,8 @@ struct XFCellFormat {
     bool ownWrites = false;
     std::vector<PropertyWrite> writes;
     Ref<String> pending;
+    // The XF stacks its text (rotation 255): not one of the cell setters, set on the format itself.
+    bool stacked = false;
     // A fresh format with the cell's own writes and the pending string, for every cell that has
     // no format yet: they all share it.
     Ref<CellFormat> shared;
@@ -212,6 +214,7 @@ struct XFCellFormat {
             if (write.own()) format->SetFormatValue(write.buffer(), write.property);
         }
         if (pending) format->SetXLSFormat_(pending);
+        if (stacked) format->SetStackedText_(true);
         format->SetShared_();
     }
 };
@@ -254,6 +257,9 @@ private:
 };
 
 using Attr = CellFormat::AttributeCode;
+
+// The XF rotation that stacks a text one character under another.
+constexpr uint16_t kXLSStackedRotation = 255;
 
 // The writes of the cell setters the XF calls for, each only where it differs from the sheet's
 // default, in the order those setters run.
@@ -344,7 +350,8 @@ void CollectXFWrites(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XF
     for (const PropertyWrite& write : out->writes) {
         if (write.own()) out->ownWrites = true;
     }
-    if (!out->ownWrites && !out->pending) return;
+    out->stacked = xf->m_wRotation == kXLSStackedRotation;
+    if (!out->ownWrites && !out->pending && !out->stacked) return;
     out->shared = make<CellFormat>();
     out->Build(out->shared.get());
 }
@@ -463,7 +470,7 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
     const XFRecord* xf = info->FindXFRecordByIndex(xfIndex);
     if (!xf) return;
     XFCellFormat* entry = XFCellFormats::Of(info)->CellFormatOf(info, sheet, xfIndex, xf);
-    if (!entry || (entry->writes.empty() && !entry->pending)) return;
+    if (!entry || (entry->writes.empty() && !entry->pending && !entry->stacked)) return;
 
     // A cell without a format, or with only the display type its value came with, takes the XF's
     // shared one; only the neighbours' border lines are written one by one.
@@ -480,6 +487,9 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
     ApplyXFWrites(sheet, *entry, column, row, shared);
     if (!shared && entry->pending) {
         if (Ref<Cell> cell = sheet->GetOrCreateCell(column, row)) cell->SetXLSFormat(entry->pending);
+    }
+    if (!shared && entry->stacked) {
+        if (Ref<Cell> cell = sheet->GetCellForEdit_(column, row)) cell->GetOrCreateFormat()->SetStackedText_(true);
     }
 }
 
