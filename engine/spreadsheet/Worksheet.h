@@ -160,6 +160,16 @@ public:
     void SetConditionalNumberFormats_(Ref<ConditionalNumberFormats> formats) {
         m_pConditionalNumberFormats_ = std::move(formats);
     }
+    // A binary workbook's conditional format records as its file held them, in order, for a save
+    // to that format to write back: the model holds no conditional format of its own.
+    struct KeptFileRecord {
+        uint16_t number = 0;
+        std::vector<uint8_t> body;
+    };
+    const std::vector<KeptFileRecord>& GetFileConditionalFormatRecords_() const { return m_fileConditionalFormats_; }
+    void AddFileConditionalFormatRecord_(KeptFileRecord record) {
+        m_fileConditionalFormats_.push_back(std::move(record));
+    }
     CellFormat* GetRowDefaultFormat(uint32_t row) const;
     CellFormat* GetColDefaultFormat(uint32_t column) const;
     // Filling the default lists belongs to the formatting operations; these store one slot.
@@ -1143,6 +1153,7 @@ private:
     Ref<String> m_psName;
     Ref<CellFormat> m_pDefaultFormat;
     Ref<ConditionalNumberFormats> m_pConditionalNumberFormats_;
+    std::vector<KeptFileRecord> m_fileConditionalFormats_;
     Ref<MutableArray> m_pColDefaults_;
     Ref<MutableArray> m_pRowDefaults_;
     // Ties the undo steps of a whole-row or whole-column format write together.

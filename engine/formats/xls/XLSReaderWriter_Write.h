@@ -133,6 +133,8 @@ bool WriteSelection(BaseBinaryOutputStream* stream, XLSInfo* info);
 constexpr uint32_t kMaxMergeAreasPerRecord = 1027;
 bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info);
 bool WritePhoneticPR(BaseBinaryOutputStream* stream);
+// The conditional format records the sheet's file held, as read.
+bool WriteKeptConditionalFormats(BaseBinaryOutputStream* stream, const Worksheet* worksheet);
 bool CellToBeWritten(Worksheet* worksheet, uint32_t column, uint32_t row);
 // The XF index of a format's output cookie (0 for none).
 uint16_t XFIndexOfCookie(const WorkbookStyle* cookie);

@@ -102,7 +102,15 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
            // split they cannot show; only frozen sheets get one.
            (!info->m_currentSheet.m_bCurrentWorksheetFrozen || WritePane(stream, info)) &&
            WriteSelection(stream, info) && WriteMergeCells(stream, info) && WritePhoneticPR(stream) &&
-           WriteEmptyRecord(stream, kXLSRecordEOF);
+           WriteKeptConditionalFormats(stream, worksheet) && WriteEmptyRecord(stream, kXLSRecordEOF);
+}
+
+// The file's conditional formats, where a sheet holds them: after its merged areas and phonetic
+// settings.
+bool WriteKeptConditionalFormats(BaseBinaryOutputStream* stream, const Worksheet* worksheet) {
+    for (const Worksheet::KeptFileRecord& record : worksheet->GetFileConditionalFormatRecords_())
+        if (!WriteRecordBody(stream, record.number, record.body)) return false;
+    return true;
 }
 
 bool WriteIndex(BaseBinaryOutputStream* stream, std::vector<uint32_t>& positions, uint32_t blocks, uint32_t rows) {

@@ -434,7 +434,12 @@ void KeepFileStyles(const XMLTag* source, XMLTag* target) {
             names.emplace(std::u16string(name->view()), named);
         }
     }
-    for (XMLTag* group : {numFmts, fonts, fills, borders, styleXfs, cellStyles}) setStylesGroupCount(group);
+    // The file's differential formats, whole and in order: the conditional formats a save keeps
+    // name them by index. The model makes none, so the new part's list is empty.
+    XMLTag* dxfs = target->FindSubTag(stylesLiteral(u"dxfs").get(), 0);
+    if (dxfs && dxfs->GetSubTagCount() == 0)
+        for (const XMLTag* dxf : stylesChildren(stylesChild(source, u"dxfs"), u"dxf")) appendStylesCopy(dxfs, dxf);
+    for (XMLTag* group : {numFmts, fonts, fills, borders, styleXfs, cellStyles, dxfs}) setStylesGroupCount(group);
 }
 
 void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
