@@ -322,6 +322,7 @@ Ref<String> Worksheet::CellValueText(uint32_t column, uint32_t row, bool keepInC
                 text = keepInCache ? cell->newValue(format, false, stack, row, column, &error)
                                    : cell->newValueUncached(format, stack, row, column, &error);
             }
+            if (!error.HasError()) text = ThroughTextSection_(cell.get(), format, stack, text);
         }
     } catch (...) {
         // One broken cell must not stop the grid from drawing the others.

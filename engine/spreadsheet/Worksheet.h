@@ -1121,6 +1121,10 @@ public:
     // Whether the cell's text is one its file's format hides (a text section left empty, as in
     // ";;;"): neither the comma-separated text nor the grid shows it; formulas still read it.
     bool CellTextIsHidden(uint32_t column, uint32_t row);
+    // The text a cell shows, put through its file format's text section ("@", "\"<\"@\">\"", the
+    // fourth of four) when its value is a text; any other text as it is. sheetFormat is the
+    // format of the cell's row, column or sheet, for a cell without its own.
+    static Ref<String> ThroughTextSection_(Cell* cell, CellFormat* sheetFormat, MutableArray* stack, Ref<String> text);
 
     // --- the .xls writer's drawings: the file's own objects handed over to the model
     // The pictures and shapes of the file the sheet was read from, each with its source anchor, for

@@ -342,7 +342,8 @@ bool WriteCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* workshe
             // Every cell that got a shared-string entry refers to it, whatever its index.
             if (auto* mark = static_cast<XLSCellInfo*>(cell->GetCookie_()))
                 return WriteLabelSST(stream, r, c, mark->m_dwSSTIndex, cookie);
-            Ref<String> text = worksheet->GetCellValue(column, row);
+            // The text itself: what it shows through its format's text section is not its value.
+            Ref<String> text = WorkbookHelper::GetCellValue(cell.get(), row, column, nullptr, &error);
             return WriteLabel(stream, r, c, text.get(), cookie);
         }
         case CellBase::CellTypeNumber:

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "tests/engine/formats/xlsx/XLSXReadTestSupport.h"
@@ -201,6 +203,39 @@ TEST(XLSXReadFixtures, TextsUnderAnEmptyTextSectionAreNotShown) {
     ASSERT_NE(sheet, nullptr);
     expectXLSXSheetCSVIsLibreOffices(sheet, "hidden-text-Texts.csv");
     EXPECT_EQ(sheet->GetCell(0, 0)->GetTextValue()->toUTF8(), "hidden list entry");
+}
+
+// A text under a format with a text section ("@", "\"<\"@\">\"", the fourth of four) shows
+// through it, as LibreOffice shows it, and keeps its value; a number under the same code takes
+// its number section, and a text under a code without one shows as it is.
+TEST(XLSXReadFixtures, TextsShowThroughTheTextSection) {
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("text-sections.xlsx");
+    Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    expectXLSXSheetCSVIsLibreOffices(sheet, "text-sections-Texts.csv");
+    // The grid and the print show what GetCellValue gives.
+    EXPECT_EQ(sheet->GetCellValue(0, 1)->toUTF8(), "<abc>");
+    EXPECT_EQ(sheet->GetCellValue(0, 3)->toUTF8(), "[abc]");
+    EXPECT_EQ(sheet->GetCellValue(2, 0)->toUTF8(), "<qr>");
+    EXPECT_EQ(sheet->GetCellValue(0, 6)->toUTF8(), "7");
+    EXPECT_EQ(sheet->GetCell(0, 1)->GetTextValue()->toUTF8(), "abc");
+    EXPECT_EQ(sheet->GetEditString(0, 1)->toUTF8(), "abc");
+    // Saves keep the text itself, which shows through the section again.
+    testing::TemporaryFolder folder;
+    Ref<ErrorOb> error = make<ErrorOb>();
+    ASSERT_TRUE(
+        XLSReaderWriter::WorkbookToXLSFile(workbook.get(), folder.engine("copy.xls").get(), error.get(), nullptr));
+    Ref<Data> package = XLSXReaderWriter::WorkbookToXLSXData(workbook.get(), error.get(), nullptr);
+    ASSERT_TRUE(package);
+    const Ref<Workbook> copies[] = {
+        XLSReaderWriter::WorkbookFromXLSFile(folder.engine("copy.xls").get(), error.get(), nullptr),
+        XLSXReaderWriter::WorkbookFromXLSXData(package.get(), error.get(), nullptr)};
+    for (const Ref<Workbook>& copy : copies) {
+        Worksheet* again = copy ? copy->FindWorksheetByIndex(0) : nullptr;
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetCell(0, 1)->GetTextValue()->toUTF8(), "abc");
+        EXPECT_EQ(again->GetCellValue(0, 1)->toUTF8(), "<abc>");
+    }
 }
 
 // Leading blanks of a text, and a text of blanks only, belong to the cell where the t element does
