@@ -18,7 +18,9 @@ text (NAME.lo.txt) is read with `tessary cat`. Printed per kind, and per file wi
 - bytes: our PDF's size over LibreOffice's, median and largest (goals 1.2 and 2);
 - cat: the words of LibreOffice's text that `tessary cat` prints too, pooled, over LibreOffice's
   (goal 0.995).
-A file that fails to convert counts as no pages and no words. Not run by CI.
+A file that fails to convert counts as no pages and no words. Each deck is converted with
+SOURCE_DATE_EPOCH set to the creation date of LibreOffice's PDF (and TZ=UTC), so that its fields
+that show today's date show the day LibreOffice showed. Not run by CI.
 """
 import argparse
 import collections
@@ -34,11 +36,30 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WORD = re.compile(r"\w+", re.UNICODE)
 
 
-def run(command, timeout=120):
+def run(command, timeout=120, env=None):
     try:
-        return subprocess.run(command, capture_output=True, timeout=timeout)
+        return subprocess.run(command, capture_output=True, timeout=timeout, env=env)
     except subprocess.TimeoutExpired:
         return None
+
+
+def made_at(pdf):
+    """The environment that makes our "now" the creation date of a PDF (pdfinfo -isodates), or
+    none where it gives none."""
+    done = run(["pdfinfo", "-isodates", pdf])
+    found = re.search(rb"^CreationDate:\s+(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)(Z|[+-]\d\d:?\d\d)?",
+                      done.stdout, re.M) if done and done.returncode == 0 else None
+    if not found:
+        return None
+    import calendar
+    fields = [int(found.group(i)) for i in range(1, 7)]
+    seconds = calendar.timegm(tuple(fields) + (0, 0, 0))
+    zone = found.group(7)
+    if zone and zone != b"Z":
+        sign = -1 if zone[:1] == b"-" else 1
+        digits = zone[1:].replace(b":", b"")
+        seconds -= sign * (int(digits[:2]) * 3600 + int(digits[2:]) * 60)
+    return dict(os.environ, SOURCE_DATE_EPOCH=str(seconds), TZ="UTC")
 
 
 def page_count(pdf):
@@ -128,7 +149,8 @@ def main():
             theirs_text = reference + ".lo.txt"
             if os.path.exists(theirs_text):
                 theirs = words_of(open(theirs_text, encoding="utf-8", errors="replace").read())
-                done = run([args.tessary, "cat", path])
+                pdf = reference + ".lo.pdf"
+                done = run([args.tessary, "cat", path], env=made_at(pdf) if os.path.exists(pdf) else None)
                 ours = words_of(done.stdout.decode("utf-8", "replace")) if done and done.returncode == 0 \
                     else collections.Counter()
                 cat_theirs += sum(theirs.values())
@@ -140,7 +162,7 @@ def main():
             ours_pdf = os.path.join(work, "%s_%s.pdf" % (source, name))
             if os.path.exists(ours_pdf):
                 os.remove(ours_pdf)
-            done = run([args.tessary, "convert", path, ours_pdf], timeout=300)
+            done = run([args.tessary, "convert", path, ours_pdf], timeout=300, env=made_at(theirs_pdf))
             converted = done is not None and done.returncode == 0 and os.path.exists(ours_pdf)
             n_ours = page_count(ours_pdf) if converted else 0
             n_theirs = page_count(theirs_pdf)

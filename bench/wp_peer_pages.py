@@ -2,7 +2,7 @@
 """Our page counts and words of the peer folder's documents against LibreOffice's PDFs of them.
 
 usage: bench/wp_peer_pages.py [--tessary PATH] [--peer DIR] [--work DIR] [--only TEXT] [--jobs N]
-                              [--address-cap BYTES]
+                              [--address-cap BYTES] [--ink]
 
 Every .docx and .doc under PEER/files that has LibreOffice's PDF beside it (PEER/libreoffice/KIND/
 SOURCE/NAME.lo.pdf) is converted with `tessary convert IN OUT.pdf` (build/release by default),
@@ -11,8 +11,11 @@ waited for (--address-cap 0 lifts the second, for a sanitizer build, whose shado
 reserves more). Printed per file: our pages, LibreOffice's, and the words of the whole document
 (pdftotext's words as a multiset, the share both hold of the larger of the two); then, per kind
 and pooled: files whose page counts are equal, files over twice LibreOffice's count, the pages in
-sum, and the pooled word similarity. A failed or timed-out conversion is listed with its cause
-and counts as unequal. The whole folder is a measurement on demand, kept out of CI.
+sum, and the pooled word similarity. With --ink, each pair of pages rasterised at 50 dpi is
+matched as the slide bench does (slide_pdf_corpus.ink_match: dark pixels within 1.5 mm of the
+other's, F1 of both directions): the file's median and, per kind, the median over all pages (a
+page only one PDF has counts 0). A failed or timed-out conversion is listed with its cause and
+counts as unequal. The whole folder is a measurement on demand, kept out of CI.
 """
 import argparse
 import collections
@@ -20,8 +23,12 @@ import concurrent.futures
 import glob
 import os
 import re
+import statistics
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import slide_pdf_corpus  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MEMORY_CAP = 4000000000
@@ -39,7 +46,17 @@ def words_of(pdf):
     return collections.Counter(text.split())
 
 
-def convert(path, tessary, work, address_cap):
+def page_inks(mine, theirs, our_pages, their_pages):
+    # A page only one PDF has, or one that could not be rasterised, matches nothing.
+    folder = os.path.dirname(mine)
+    tag = os.path.basename(mine)
+    ours = slide_pdf_corpus.grey_pages(mine, folder, tag + ".ours") if our_pages else []
+    their = slide_pdf_corpus.grey_pages(theirs, folder, tag + ".theirs")
+    inks = [slide_pdf_corpus.ink_match(a, b) for a, b in zip(ours, their)]
+    return inks + [0.0] * (max(our_pages, their_pages) - len(inks))
+
+
+def convert(path, tessary, work, address_cap, ink=False):
     kind, source, name = path.split(os.sep)[-3:]
     theirs = os.path.join(PEER, "libreoffice", kind, source, name + ".lo.pdf")
     mine = os.path.join(work, kind, source, name + ".pdf")
@@ -59,18 +76,22 @@ def convert(path, tessary, work, address_cap):
     their_words = words_of(theirs)
     our_words = words_of(mine) if ours else collections.Counter()
     shared = sum((their_words & our_words).values())
-    return {"kind": kind, "name": source + "/" + name, "ours": ours, "theirs": page_count(theirs),
+    their_pages = page_count(theirs)
+    inks = page_inks(mine, theirs, ours, their_pages) if ink else []
+    return {"kind": kind, "name": source + "/" + name, "ours": ours, "theirs": their_pages,
             "shared": shared, "larger": max(sum(their_words.values()), sum(our_words.values())),
-            "failure": failure, "stderr": stderr}
+            "failure": failure, "stderr": stderr, "inks": inks}
 
 
 def summary(label, rows):
     equal = sum(r["ours"] == r["theirs"] for r in rows)
     over = [r["name"] for r in rows if r["ours"] > 2 * r["theirs"]]
     shared, larger = sum(r["shared"] for r in rows), sum(r["larger"] for r in rows)
+    inks = [i for r in rows for i in r["inks"]]
     print("%-6s page counts equal %3d of %3d (%.1f %%); over twice LibreOffice's %d; pages %d against %d; "
-          "words %.4f" % (label, equal, len(rows), 100.0 * equal / max(len(rows), 1), len(over),
-                          sum(r["ours"] for r in rows), sum(r["theirs"] for r in rows), shared / max(larger, 1)))
+          "words %.4f%s" % (label, equal, len(rows), 100.0 * equal / max(len(rows), 1), len(over),
+                            sum(r["ours"] for r in rows), sum(r["theirs"] for r in rows), shared / max(larger, 1),
+                            "; ink median %.3f" % statistics.median(inks) if inks else ""))
 
 
 def main():
@@ -82,6 +103,7 @@ def main():
     parser.add_argument("--only")
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--address-cap", type=int, default=MEMORY_CAP)
+    parser.add_argument("--ink", action="store_true")
     args = parser.parse_args()
     PEER = args.peer
     paths = []
@@ -93,12 +115,13 @@ def main():
     if args.only:
         paths = [p for p in paths if args.only in p]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        rows = list(pool.map(lambda p: convert(p, args.tessary, args.work, args.address_cap), paths))
+        rows = list(pool.map(lambda p: convert(p, args.tessary, args.work, args.address_cap, args.ink), paths))
     for r in rows:
         note = "  " + r["failure"] if r["failure"] else ""
         mark = "" if r["ours"] == r["theirs"] else "  *"
-        print("%-5s %-48s pages %5d / %3d  words %.3f%s%s" % (r["kind"], r["name"][:48], r["ours"], r["theirs"],
-                                                           r["shared"] / max(r["larger"], 1), mark, note))
+        ink = "  ink %.3f" % statistics.median(r["inks"]) if r["inks"] else ""
+        print("%-5s %-48s pages %5d / %3d  words %.3f%s%s%s" % (r["kind"], r["name"][:48], r["ours"], r["theirs"],
+                                                             r["shared"] / max(r["larger"], 1), ink, mark, note))
         for line in r["stderr"].splitlines()[:3]:
             print("      stderr: " + line[:150])
     for kind in ("docx", "doc"):

@@ -34,19 +34,23 @@ namespace {
 // --- what a slide holds ---------------------------------------------------------------------
 
 // The document's text, paragraphs ended by "\r"; its slide-number fields the slide's number where
-// one is given, else the text their writer left.
-Ref<String> documentTextOnSlide(Document1* document, uint32_t slideNumber) {
+// one is given, its date fields the slide's date where one is given, else the text their writer
+// left.
+Ref<String> documentTextOnSlide(Document1* document, uint32_t slideNumber, std::u16string_view slideDate = {}) {
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     if (!content) return nullptr;
-    if (!slideNumber || !PresentationHelper::HoldsSlideNumberField(document)) return content->GetText(false);
+    if ((!slideNumber || !PresentationHelper::HoldsSlideNumberField(document)) && slideDate.empty())
+        return content->GetText(false);
     Ref<MutableString> text = MutableString::create();
     Section1* section = document->GetSection(0);
     for (uint32_t p = 0; section && p < section->GetObjectCount(); ++p) {
         BaseChildObject1* paragraph = section->GetObject(p);
         for (uint32_t r = 0; paragraph && r < paragraph->GetObjectCount(); ++r) {
             auto* run = cast<TextRun>(paragraph->GetObject(r));
-            if (run && run->m_bSlideNumberField_)
+            if (run && run->m_bSlideNumberField_ && slideNumber)
                 text->appendString(String::fromUTF8(std::to_string(slideNumber)).get());
+            else if (run && run->m_bDateTimeField_ && !slideDate.empty())
+                text->appendString(String::create(std::u16string(slideDate)).get());
             else if (BaseChildObject1* object = paragraph->GetObject(r)) object->AppendText(text.get(), false);
         }
         text->appendCharacter(u'\r');
@@ -54,8 +58,9 @@ Ref<String> documentTextOnSlide(Document1* document, uint32_t slideNumber) {
     return text;
 }
 
-bool writeDocumentParagraphs(Document1* document, const TextSink& sink, uint32_t slideNumber) {
-    Ref<String> text = documentTextOnSlide(document, slideNumber);
+bool writeDocumentParagraphs(Document1* document, const TextSink& sink, uint32_t slideNumber,
+                             std::u16string_view slideDate = {}) {
+    Ref<String> text = documentTextOnSlide(document, slideNumber, slideDate);
     if (!text) return true;
     const std::u16string_view all = text->view();
     size_t start = 0;
@@ -69,7 +74,8 @@ bool writeDocumentParagraphs(Document1* document, const TextSink& sink, uint32_t
     return true;
 }
 
-bool writeObjectText(TessaryObjectBase* object, const TextSink& sink, uint32_t slideNumber = 0) {
+bool writeObjectText(TessaryObjectBase* object, const TextSink& sink, uint32_t slideNumber = 0,
+                     std::u16string_view slideDate = {}) {
     if (auto* group = cast<TessaryObjectGroup>(object)) {
         for (const Ref<TessaryObjectBase>& child : group->GetSubObjects())
             if (!writeObjectText(child.get(), sink, slideNumber)) return false;
@@ -88,14 +94,16 @@ bool writeObjectText(TessaryObjectBase* object, const TextSink& sink, uint32_t s
     }
     auto* graphic = cast<TessaryGraphicObjectBase>(object);
     Ref<TessaryDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
-    return !text || writeDocumentParagraphs(text->GetDocument(), sink, slideNumber);
+    return !text || writeDocumentParagraphs(text->GetDocument(), sink, slideNumber, slideDate);
 }
 
-// The text of the master's slide-number placeholder as the slide shows it: each field the
-// slide's number, the rest as the master holds it.
+// The text of the master's date and slide-number placeholders as the slide shows them, in the
+// master's order: each field the slide's date or number, the rest as the master holds it.
 bool writeMasterSlideNumber(Slide* slide, const TextSink& sink) {
     const uint32_t number = PresentationHelper::SlideNumberOf(slide);
-    SlideBase* master = PresentationHelper::ShowsMasterSlideNumber(slide) ? slide->GetMasterSlide() : nullptr;
+    const bool showsNumber = PresentationHelper::ShowsMasterSlideNumber(slide);
+    const std::u16string date = PresentationHelper::SlideDateText(slide);
+    SlideBase* master = showsNumber || !date.empty() ? slide->GetMasterSlide() : nullptr;
     if (!master || !master->m_pTopLevelObjects) return true;
     std::vector<TessaryObjectBase*> objects;
     for (const Ref<TessaryObjectBase>& object : master->m_pTopLevelObjects->GetSubObjects())
@@ -106,7 +114,11 @@ bool writeMasterSlideNumber(Slide* slide, const TextSink& sink) {
             continue;
         }
         auto* shape = cast<TessaryGraphicObjectBase>(objects[i]);
-        if (shape && PresentationHelper::IsMasterSlideNumberPlaceholder(shape) && !writeObjectText(shape, sink, number))
+        if (shape && showsNumber && PresentationHelper::IsMasterSlideNumberPlaceholder(shape) &&
+            !writeObjectText(shape, sink, number))
+            return false;
+        if (shape && !date.empty() && PresentationHelper::IsMasterDatePlaceholder(shape) &&
+            !writeObjectText(shape, sink, number, date))
             return false;
     }
     return true;

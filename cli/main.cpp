@@ -1,5 +1,6 @@
 // The tessary command: the engine's entry points from a shell.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -10,8 +11,28 @@
 #include "cli/ExitRelease.h"
 #include "cli/Interruption.h"
 #include "cli/TessaryCommands.h"
+#include "engine/presentation/PresentationHelper.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/LargePageHeap.h"
 #include "platform/foundation/Log.h"
+
+namespace {
+
+// The reproducible-output convention's SOURCE_DATE_EPOCH (seconds since 1970 in decimal digits)
+// is the "now" a slide's self-updating date fields show, so that one deck converts to the same
+// pages on any day; a value that is not such a number is ignored.
+void showDateFieldsAtSourceDateEpoch() {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text) return;
+    double seconds = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9' || seconds > 1e15) return;
+        seconds = seconds * 10 + (*c - '0');
+    }
+    tsr::PresentationHelper::SetDateFieldInstant(seconds - tsr::Date::kIntervalSince1970);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -40,6 +61,7 @@ int main(int argc, char** argv) {
     // damaged archive's reason, for one) would only add lines a script cannot tell from it.
     tsr::SetLogEnabled(false);
     tsr::Interruption::Install();
+    showDateFieldsAtSourceDateEpoch();
     const int status = tsr::TessaryCommands::Run(commandLine);
     tsr::ExitRelease::ReleaseKept();
     return status;

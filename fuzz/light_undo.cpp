@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "fuzz/FuzzEditScript.h"
+#include "fuzz/FuzzLightEdit.h"
 #include "fuzz/FuzzRunOptions.h"
 #include "platform/graphics/Picture.h"
 
@@ -60,25 +61,11 @@ void checkLightUndoLines(const DocumentObjectContainer* container) {
     }
 }
 
-void collectLightUndoParagraphs(const DocumentObjectContainer* container, std::vector<Paragraph*>& paragraphs) {
-    for (uint32_t k = 0; container->objects() && k < container->objects()->count(); ++k) {
-        BaseChildObject* child = container->GetObjectAtIndex(int32_t(k));
-        if (auto* paragraph = cast<Paragraph>(child)) {
-            paragraphs.push_back(paragraph);
-        } else if (auto* table = cast<Table>(child)) {
-            for (uint32_t r = 0; table->objects() && r < table->objects()->count(); ++r)
-                if (auto* row = cast<TableRow>(table->GetObjectAtIndex(int32_t(r))))
-                    for (int32_t c = 0; c < row->cellCount(); ++c)
-                        collectLightUndoParagraphs(row->cellAtIndex(c), paragraphs);
-        }
-    }
-}
-
 // A paragraph in reading order, cells and nested tables included, chosen by the byte, and a
 // character in it by the next.
 Paragraph* lightUndoFuzzPlace(Document* document, fuzzing::EditScript& script, InsertionPoint* point) {
     std::vector<Paragraph*> paragraphs;
-    collectLightUndoParagraphs(document, paragraphs);
+    fuzzing::lightParagraphsInto(document, paragraphs);
     const uint8_t which = script.Byte(), at = script.Byte();
     if (paragraphs.empty()) return nullptr;
     Paragraph* paragraph = paragraphs[which % paragraphs.size()];

@@ -84,8 +84,9 @@ Ref<ShapeTextView> ShapeTextView::MakeForShapeFrame(ShapeFrameView* owner, Tessa
     const BaseOfficeDocumentFrameView* container = owner->delegate();
     const uint32_t slideNumber = container ? container->ShownSlideNumber() : 0;
     const std::u16string number = slideNumber ? utf::decodeUTF8Lossy(std::to_string(slideNumber)) : std::u16string();
+    const std::u16string date = container ? container->ShownSlideDate(object) : std::u16string();
     Ref<Document> text = embedded && embedded->GetDocument()
-                             ? CreateDocumentFromEngineDocument(embedded->GetDocument(), number, true)
+                             ? CreateDocumentFromEngineDocument(embedded->GetDocument(), number, true, date)
                              : nullptr;
     if (text) {
         view->setDocument(text);

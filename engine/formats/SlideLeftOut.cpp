@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/TessaryChart.h"
@@ -39,11 +40,16 @@ constexpr int kMostTreeDepth = 64;
 // A graphic frame's content the reader draws: a table, a chart, a diagram (counted from the
 // model, which knows whether its drawing was read), or an embedded object whose fallback holds a
 // picture. An embedded object without one is named as such; anything else as a kind not drawn.
-void countGraphicFrame(const XMLTag* frame, SlideLeftOut& leftOut) {
+void countGraphicFrame(const XMLTag* frame, SlideLeftOut& leftOut, const std::unordered_set<const XMLTag*>& drawn) {
+    // A frame the reader made a picture of (an embedded object's preview its page's legacy drawing
+    // names) is drawn.
+    if (drawn.count(frame)) return;
     const XMLTag* data = findChildByLocalName(findChildByLocalName(frame, u"graphic"), u"graphicData");
     if (findChildByLocalName(data, u"tbl") || findChildByLocalName(data, u"chart") ||
         findChildByLocalName(data, u"relIds"))
         return;
+    // The newer form of an embedded object holds its preview as a picture of its own.
+    if (findChildByLocalName(findChildByLocalName(data, u"oleObj"), u"pic")) return;
     if (const XMLTag* alternate = findChildByLocalName(data, u"AlternateContent")) {
         if (findChildByLocalName(findChildByLocalName(findChildByLocalName(alternate, u"Fallback"), u"oleObj"), u"pic"))
             return;
@@ -53,13 +59,14 @@ void countGraphicFrame(const XMLTag* frame, SlideLeftOut& leftOut) {
     ++(findChildByLocalName(data, u"oleObj") ? leftOut.olePreviews : leftOut.other);
 }
 
-void countShapeTree(const XMLTag* tree, SlideLeftOut& leftOut, int depth) {
+void countShapeTree(const XMLTag* tree, SlideLeftOut& leftOut, const std::unordered_set<const XMLTag*>& drawn,
+                    int depth) {
     if (depth <= 0) return;
     for (uint32_t i = 0; tree && i < tree->GetSubTagCount(); ++i) {
         const XMLTag* item = tree->GetSubTag(i);
         const std::u16string_view name = tagLocalNameView(item);
-        if (name == u"grpSp") countShapeTree(item, leftOut, depth - 1);
-        else if (name == u"graphicFrame") countGraphicFrame(item, leftOut);
+        if (name == u"grpSp") countShapeTree(item, leftOut, drawn, depth - 1);
+        else if (name == u"graphicFrame") countGraphicFrame(item, leftOut, drawn);
         else if (name == u"pic") {
             const XMLTag* properties = findChildByLocalName(findChildByLocalName(item, u"nvPicPr"), u"nvPr");
             for (const char16_t* clip :
@@ -108,6 +115,18 @@ std::optional<uint32_t> externalObjectOf(const TessaryGraphicObjectBase* shape) 
     return data->exObjRefAtom->exObjIdRef;
 }
 
+// The elements the pictures of a page's objects were read from.
+void drawnPictureElements(TessaryObjectBase* object, std::unordered_set<const XMLTag*>& drawn, int depth) {
+    if (!object || depth <= 0) return;
+    if (auto* group = dynamic_cast<TessaryObjectGroup*>(object)) {
+        for (const Ref<TessaryObjectBase>& member : group->GetSubObjects())
+            drawnPictureElements(member.get(), drawn, depth - 1);
+        return;
+    }
+    if (auto* picture = dynamic_cast<TessaryImage*>(object); picture && picture->GetImage() && picture->m_pXMLShapeTag)
+        drawn.insert(picture->m_pXMLShapeTag);
+}
+
 void countObjects(const TessaryObjectBase* object, const std::unordered_set<uint32_t>& embedded,
                   const std::unordered_set<uint32_t>& clips, SlideLeftOut& leftOut, int depth) {
     if (!object || depth <= 0) return;
@@ -136,7 +155,10 @@ void SlideLeftOutCounter::count(Slide* slide, SlideLeftOut& leftOut) const {
     countObjects(slide->m_pTopLevelObjects.get(), m_embedded, m_clips, leftOut, kMostTreeDepth);
     PPTXSlideBase* part = slide->m_pPPTXSlideBase;
     const XMLTag* root = part ? part->GetRootTag() : nullptr;
-    countShapeTree(findChildByLocalName(findChildByLocalName(root, u"cSld"), u"spTree"), leftOut, kMostTreeDepth);
+    std::unordered_set<const XMLTag*> drawn;
+    if (slide->m_pTopLevelObjects) drawnPictureElements(slide->m_pTopLevelObjects.get(), drawn, kMostTreeDepth);
+    countShapeTree(findChildByLocalName(findChildByLocalName(root, u"cSld"), u"spTree"), leftOut, drawn,
+                   kMostTreeDepth);
 }
 
 }  // namespace tsr

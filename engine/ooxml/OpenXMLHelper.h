@@ -197,6 +197,9 @@ bool GetRightInset(const XMLTag* tag, double* inches);
 bool GetTopInset(const XMLTag* tag, double* inches);
 bool GetBottomInset(const XMLTag* tag, double* inches);
 bool GetWrapText(const XMLTag* tag, bool* wrap);
+// Whether the body states its autofit (a:normAutofit, a:noAutofit, a:spAutoFit); grows is whether
+// it is a:spAutoFit, the shape resized to its text.
+bool GetShapeGrowsToText(const XMLTag* tag, bool* grows);
 // True when a:bodyPr has a:normAutofit; its fontScale and lnSpcReduction as fractions.
 bool GetNormAutoFitInfo(const XMLTag* tag, double* fontScale, double* lineSpacingReduction);
 // 0 none, 1 triangle, 2 stealth, 3 diamond, 4 oval, 5 arrow; unknown names are none.

@@ -304,6 +304,16 @@ bool GetWrapText(const XMLTag* tag, bool* wrap) {
     return true;
 }
 
+bool GetShapeGrowsToText(const XMLTag* tag, bool* grows) {
+    const XMLTag* bodyPr = drawingBodyPr(tag);
+    const bool spAutoFit = findDrawingChildNamed(bodyPr, u"a:spAutoFit") != nullptr;
+    if (!spAutoFit && !findDrawingChildNamed(bodyPr, u"a:normAutofit") &&
+        !findDrawingChildNamed(bodyPr, u"a:noAutofit"))
+        return false;
+    if (grows) *grows = spAutoFit;
+    return true;
+}
+
 bool GetNormAutoFitInfo(const XMLTag* tag, double* fontScale, double* lineSpacingReduction) {
     const XMLTag* autofit = findDrawingChildNamed(drawingBodyPr(tag), u"a:normAutofit");
     if (!autofit) return false;

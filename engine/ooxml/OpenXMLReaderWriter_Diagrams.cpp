@@ -4,8 +4,11 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/diagrams/DML_DiagramRoots.h"
@@ -91,6 +94,68 @@ void AddAlternateContentToContainer(XMLTag* /*frameTag*/, Object* owner, Drawing
     const uint32_t count = oleObj->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i)
         AddShapeToContainer(oleObj->GetSubTag(i), owner, container, frameTransform, hook, idMap);
+}
+
+namespace {
+
+constexpr int kMostLegacyDrawingDepth = 16;
+
+// The legacy drawing's element whose local name and "id" are those asked for, depth first.
+const XMLTag* legacyShapeWithId(const XMLTag* tag, std::u16string_view id, int depth) {
+    for (uint32_t i = 0; tag && depth > 0 && i < tag->GetSubTagCount(); ++i) {
+        const XMLTag* child = tag->GetSubTag(i);
+        if (OpenXMLHelper::tagLocalNameView(child) == u"shape") {
+            const Ref<String> own = child->GetUnquotedAttributeValue(String::literal(u"id").get());
+            if (own && own->view() == id) return child;
+        }
+        if (const XMLTag* found = legacyShapeWithId(child, id, depth - 1)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void AddLegacyDrawingPreviewToContainer(XMLTag* frameTag, const XMLTag* oleObjTag, Object* owner,
+                                        DrawingObjectList* container, OpenXMLGrpXfrm* frameTransform,
+                                        OpenXMLSetupShapeHelper* hook) {
+    if (!oleObjTag || !container || !hook || !frameTransform) return;
+    const Ref<String> spid = oleObjTag->GetUnquotedAttributeValue(String::literal(u"spid").get());
+    OpenXMLDocument* document = hook->GetOpenXMLDocument();
+    const Ref<Relationships> relationships = hook->GetRelationships();
+    const String* drawingTarget =
+        relationships ? relationships->GetTargetForType(
+                            String::literal(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                                            u"vmlDrawing")
+                                .get())
+                      : nullptr;
+    if (!spid || spid->empty() || !document || !drawingTarget) return;
+    const Ref<String> startPath = hook->GetContainerStartPath();
+    const Ref<XMLDocument> drawing = document->GetXMLDocumentFromZippedFileEx(startPath.get(), drawingTarget);
+    const XMLTag* shape =
+        legacyShapeWithId(drawing ? drawing->GetRootTag() : nullptr, spid->view(), kMostLegacyDrawingDepth);
+    const XMLTag* imageData = OpenXMLHelper::findChildByLocalName(shape, u"imagedata");
+    Ref<String> id =
+        imageData ? imageData->GetUnquotedAttributeValueEx(String::literal(u"o").get(), String::literal(u"relid").get())
+                  : nullptr;
+    if (!id && imageData)
+        id = imageData->GetUnquotedAttributeValueEx(String::literal(u"r").get(), String::literal(u"id").get());
+    if (!id) return;
+    // The drawing's relationships, and the folder its targets are resolved from.
+    const Ref<String> drawingPath = ZipFile::GetAbsolutePathFromStartAndRelativePath(startPath.get(), drawingTarget);
+    const Ref<Relationships> drawingRelationships =
+        document->RelationshipsFromXML(document->GetXMLDocumentFromZippedFileEx(
+            startPath.get(), OpenXMLHelper::RelTargetFromTarget(drawingTarget).get()));
+    const std::u16string_view path = drawingPath ? drawingPath->view() : std::u16string_view();
+    const Ref<String> drawingFolder = String::create(std::u16string(path.substr(0, path.rfind(u'/') + 1)));
+    const Ref<ImageAttributes1> image =
+        ImageOfRelationship(document, drawingRelationships.get(), id.get(), drawingFolder.get());
+    if (!image) return;
+    const Ref<TessaryImage> picture = make<TessaryImage>(owner);
+    picture->m_pXMLShapeTag = frameTag;
+    picture->SetExtent_(frameTransform->GetLeft(), frameTransform->GetTop(), frameTransform->GetRight(),
+                        frameTransform->GetBottom());
+    picture->SetImage(image.get());
+    container->push_back(picture);
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -20,5 +20,13 @@ void SetupDiagramShapes(TessaryDiagram* diagram, OpenXMLGrpXfrm* frameTransform,
 void AddAlternateContentToContainer(XMLTag* frameTag, Object* owner, DrawingObjectList* container,
                                     OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,
                                     MutableDictionary* idMap, XMLTag* alternateContentTag);
+// An embedded object of the older form (p:oleObj without a picture of its own) names its preview
+// only by the id of a shape of the page's legacy drawing (spid): that shape's picture
+// (v:imagedata, its o:relid or r:id among the drawing's own relationships), a picture in the
+// frame's place. Nothing where the page has no such drawing, the drawing no such shape or the
+// shape no picture.
+void AddLegacyDrawingPreviewToContainer(XMLTag* frameTag, const XMLTag* oleObjTag, Object* owner,
+                                        DrawingObjectList* container, OpenXMLGrpXfrm* frameTransform,
+                                        OpenXMLSetupShapeHelper* hook);
 
 }  // namespace tsr::OpenXMLReaderWriter

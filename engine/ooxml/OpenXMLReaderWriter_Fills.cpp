@@ -413,17 +413,24 @@ Ref<ImageAttributes1> ImageFromBlipFill(XMLTag* blipFillTag, OpenXMLSetupShapeHe
     const Ref<String> id = blip->GetUnquotedAttributeValue(names.embed.get());
     const Ref<Relationships> relationships = hook->GetRelationships();
     const Ref<String> startPath = hook->GetContainerStartPath();
-    OpenXMLDocument* document = hook->GetOpenXMLDocument();
-    ZippedFile* entry = pictureEntryForRelationship(document, relationships.get(), id.get(), startPath.get());
-    Ref<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
-    if (!bytes) return nullptr;
-    auto image = make<ImageAttributes1>();
-    image->m_type = OpenXMLHelper::ImageTypeFromFilename(relationships->GetTargetForID(id.get()));
-    image->m_pData_ = std::move(bytes);
+    Ref<ImageAttributes1> image =
+        ImageOfRelationship(hook->GetOpenXMLDocument(), relationships.get(), id.get(), startPath.get());
+    if (!image) return nullptr;
     if (XMLTag* alpha = opacity ? blip->FindSubTag(names.alphaModFix.get(), 0) : nullptr) {
         if (const Ref<String> amount = alpha->GetUnquotedAttributeValue(names.amt.get()))
             *opacity = OpenXMLHelper::PercentageFromString(amount.get());
     }
+    return image;
+}
+
+Ref<ImageAttributes1> ImageOfRelationship(OpenXMLDocument* document, Relationships* relationships, const String* id,
+                                          const String* startPath) {
+    ZippedFile* entry = pictureEntryForRelationship(document, relationships, id, startPath);
+    Ref<Data> bytes = entry ? ZipHelper::Decompress(entry) : nullptr;
+    if (!bytes) return nullptr;
+    auto image = make<ImageAttributes1>();
+    image->m_type = OpenXMLHelper::ImageTypeFromFilename(relationships->GetTargetForID(id));
+    image->m_pData_ = std::move(bytes);
     return image;
 }
 

@@ -51,6 +51,11 @@ void SetupFillStylePattFill(XMLTag* pattFillTag, XMLTag* placeholderColorTag, XM
 // package or names no entry, or when the entry does not decompress. opacity (may be absent)
 // receives alphaModFix's amount.
 Ref<ImageAttributes1> ImageFromBlipFill(XMLTag* blipFillTag, OpenXMLSetupShapeHelper* hook, double* opacity);
+// The picture a relationship of a part names (its target resolved from startPath, the part's
+// folder), its kind from the target's name; none for an external target, one outside the package
+// or a missing entry.
+Ref<ImageAttributes1> ImageOfRelationship(OpenXMLDocument* document, Relationships* relationships, const String* id,
+                                          const String* startPath);
 // srcRect's l, r, t, b as crop fractions; a missing one counts as 0.
 void SetupImageCropInfo(TessaryImage* picture, XMLTag* blipFillTag);
 // A word-processing picture: its type, bytes, crop and opacity from the pic element.

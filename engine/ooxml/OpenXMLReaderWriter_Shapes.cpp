@@ -391,6 +391,13 @@ void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* owner, DrawingObject
         AddDiagramToContainer(frameTag, found, owner, container, frameTransform, hook, idMap);
     else if (XMLTag* found = graphicData->FindSubTag(alternateContent.get(), 0))
         AddAlternateContentToContainer(frameTag, owner, container, frameTransform, hook, idMap, found);
+    else if (XMLTag* found = graphicData->FindSubTag(String::literal(u"p:oleObj").get(), 0)) {
+        // The newer form holds its preview as a picture of its own; the older names it in the
+        // page's legacy drawing.
+        if (XMLTag* picture = found->FindSubTag(String::literal(u"p:pic").get(), 0))
+            AddShapeToContainer(picture, owner, container, frameTransform, hook, idMap);
+        else AddLegacyDrawingPreviewToContainer(frameTag, found, owner, container, frameTransform, hook);
+    }
 }
 
 bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrpXfrm* groupTransform) {
@@ -488,6 +495,7 @@ void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* ho
                         OpenXMLNvSpPr* nvSpPr) {
     if (!text || !hook) return;
     text->SetWrapText_(hook->GetWrapText(txBodyTag, nvSpPr));
+    text->SetShapeGrowsToText_(hook->GetShapeGrowsToText(txBodyTag, nvSpPr));
     // The fit the file was saved with, which the text's sizes and spacing were read at.
     text->SetShrinkTextOnOverflow_(hook->GetShrinkTextOnOverflow(txBodyTag, nvSpPr));
     text->SetTextFit_(hook->GetFontScale(txBodyTag, nvSpPr), hook->GetLineSpacingReduction(txBodyTag, nvSpPr));

@@ -142,6 +142,12 @@ bool OpenXMLSetupShapeHelper::GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
     return wrap;
 }
 
+bool OpenXMLSetupShapeHelper::GetShapeGrowsToText(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    bool grows = false;
+    OpenXMLHelper::GetShapeGrowsToText(txBodyTag, &grows);
+    return grows;
+}
+
 double OpenXMLSetupShapeHelper::GetFontScale(XMLTag*, OpenXMLNvSpPr*) { return 1.0; }
 
 bool OpenXMLSetupShapeHelper::GetShrinkTextOnOverflow(XMLTag*, OpenXMLNvSpPr*) { return false; }

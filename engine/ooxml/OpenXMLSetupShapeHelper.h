@@ -70,6 +70,7 @@ public:
     virtual double GetTopInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
     virtual double GetBottomInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
     virtual bool GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    virtual bool GetShapeGrowsToText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
     // Autofit: the base answers no scaling (1.0) and no reduction (0.0).
     virtual double GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
     // Whether text that overflows is shrunk to fit; the base answers no.

@@ -1,6 +1,10 @@
 #include "engine/presentation/PresentationHelper.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/containers/XMLTag.h"
@@ -12,6 +16,7 @@
 #include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
+#include "engine/formats/ppt/records/PPTStringAtoms.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -21,6 +26,8 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Date.h"
 
 namespace tsr::PresentationHelper {
 
@@ -111,23 +118,64 @@ uint32_t SlideNumberOf(SlideBase* slide) {
     return 0;
 }
 
-bool ShowsMasterSlideNumber(SlideBase* slide) {
+namespace {
+
+// A slide show's slide's headers and footers: its own, else its deck's; none for any other page.
+struct SlideHeadersFooters {
+    const HeadersFootersAtom* flags = nullptr;
+    const UserDateAtom* userDate = nullptr;
+};
+
+SlideHeadersFooters slideHeadersFooters(SlideBase* slide) {
     auto* own = cast<Slide>(slide);
     auto* container = own ? cast<SlideContainer>(own->m_pContainer) : nullptr;
     PresentationDocument* deck = own ? own->m_pDocument.get() : nullptr;
-    if (!container || !deck) return false;
-    const HeadersFootersAtom* flags =
-        container->perSlideHFContainer ? container->perSlideHFContainer->hfAtom.get() : nullptr;
+    if (!container || !deck) return {};
+    if (const auto* mine = container->perSlideHFContainer.get(); mine && mine->hfAtom)
+        return {mine->hfAtom.get(), mine->userDateAtom.get()};
     DocumentContainer* records = deck->m_pPPTInfo ? deck->m_pPPTInfo->GetDocumentContainer() : nullptr;
-    if (!flags && records && records->slideHF) flags = records->slideHF->hfAtom.get();
+    if (const auto* decks = records ? records->slideHF.get() : nullptr; decks && decks->hfAtom)
+        return {decks->hfAtom.get(), decks->userDateAtom.get()};
+    return {};
+}
+
+bool isMasterPlaceholderOfType(TessaryObjectBase* object, int32_t shapeType) {
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    return shape && shape->GetShapeType() == shapeType && cast<MasterSlideBase>(shape->GetRootParent());
+}
+
+}  // namespace
+
+bool ShowsMasterSlideNumber(SlideBase* slide) {
+    const HeadersFootersAtom* flags = slideHeadersFooters(slide).flags;
     return flags && flags->fHasSlideNumber;
+}
+
+bool ShowsMasterDate(SlideBase* slide) { return !SlideDateText(slide).empty(); }
+
+std::u16string SlideDateText(SlideBase* slide) {
+    const SlideHeadersFooters headers = slideHeadersFooters(slide);
+    const HeadersFootersAtom* flags = headers.flags;
+    if (!flags || !flags->fHasDate) return {};
+    // Format ids 0 to 12 are the package's datetime1 to datetime13.
+    if (flags->fHasTodayDate) return DateFieldText(int32_t(flags->formatId) + 1, DateFieldInstant());
+    const PrintableUnicodeString* fixed = flags->fHasUserDate && headers.userDate ? &headers.userDate->m_str : nullptr;
+    if (!fixed || !fixed->m_pBytes) return {};
+    std::u16string text;
+    for (uint32_t i = 0; i < fixed->m_ulChars; ++i)
+        text.push_back(char16_t(fixed->m_pBytes[2 * i] | (fixed->m_pBytes[2 * i + 1] << 8)));
+    return text;
+}
+
+bool IsMasterDatePlaceholder(TessaryObjectBase* object) {
+    // The drawing object's type of the format's master date placeholder (placement 7).
+    constexpr int32_t kMasterDateShapeType = 12;
+    return isMasterPlaceholderOfType(object, kMasterDateShapeType);
 }
 
 bool IsMasterSlideNumberPlaceholder(TessaryObjectBase* object) {
     constexpr int32_t kMasterSlideNumberShapeType = 13;
-    auto* shape = cast<TessaryGraphicObjectBase>(object);
-    return shape && shape->GetShapeType() == kMasterSlideNumberShapeType &&
-           cast<MasterSlideBase>(shape->GetRootParent());
+    return isMasterPlaceholderOfType(object, kMasterSlideNumberShapeType);
 }
 
 bool HoldsSlideNumberField(TessaryObjectBase* object) {
@@ -144,6 +192,69 @@ bool HoldsSlideNumberField(Document1* document) {
             if (auto* run = cast<TextRun>(paragraph->GetObject(r)); run && run->m_bSlideNumberField_) return true;
     }
     return false;
+}
+
+namespace {
+
+// NaN while no instant is set.
+std::atomic<double>& setDateFieldInstant() {
+    static std::atomic<double> instant{std::numeric_limits<double>::quiet_NaN()};
+    return instant;
+}
+
+}  // namespace
+
+std::u16string DateFieldText(int32_t format, double instant, std::u16string_view language) {
+    // clang-format off
+    static constexpr std::u16string_view kPatterns[] = {
+        u"MM/dd/yyyy", u"EEEE, MMMM d, yyyy", u"d MMMM yyyy", u"MMMM d, yyyy", u"d-MMM-yy", u"MMMM yy",
+        u"MMM-yy", u"MM/dd/yyyy hh:mm a", u"MM/dd/yyyy hh:mm:ss a", u"HH:mm", u"HH:mm:ss", u"hh:mm a",
+        u"hh:mm:ss a",
+    };
+    // The same fields, for the language's own order, separators and names.
+    static constexpr std::u16string_view kSkeletons[] = {
+        u"MMddyyyy", u"EEEEMMMMdyyyy", u"dMMMMyyyy", u"MMMMdyyyy", u"dMMMyy", u"MMMMyy", u"MMMyy",
+        u"MMddyyyyhhmma", u"MMddyyyyhhmmssa", u"HHmm", u"HHmmss", u"hhmma", u"hhmmssa",
+    };
+    // clang-format on
+    const size_t index = format >= 1 && size_t(format) <= std::size(kPatterns) ? size_t(format) - 1 : 0;
+    std::string tag;
+    for (char16_t unit : language)
+        if (unit < 0x80) tag.push_back(char(unit));
+    bool english = tag.empty() || tag.size() != language.size();
+    if (!english) {
+        std::string lower;
+        for (char c : tag) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+        english = lower == "en-us" || lower == "en_us" || lower == "en";
+    }
+    if (english) return calendar::FormatDatePatternInLocale(instant, kPatterns[index], "en_US", false);
+    std::u16string text = calendar::FormatDateSkeletonInLocale(instant, kSkeletons[index], tag.c_str(), false);
+    return text.empty() ? calendar::FormatDatePatternInLocale(instant, kPatterns[index], "en_US", false) : text;
+}
+
+std::optional<int32_t> DateFieldFormatOfType(std::u16string_view type) {
+    constexpr std::u16string_view kPrefix = u"datetime";
+    if (type.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+    const std::u16string_view digits = type.substr(kPrefix.size());
+    if (digits.empty()) return 0;
+    if (digits.size() > 2 || digits.front() == u'0') return std::nullopt;
+    int32_t number = 0;
+    for (char16_t unit : digits) {
+        if (unit < u'0' || unit > u'9') return std::nullopt;
+        number = number * 10 + (unit - u'0');
+    }
+    if (number > 13) return std::nullopt;
+    return number;
+}
+
+double DateFieldInstant() {
+    const double instant = setDateFieldInstant().load(std::memory_order_acquire);
+    return std::isnan(instant) ? Date::currentTimeIntervalSinceReferenceDate() : instant;
+}
+
+void SetDateFieldInstant(std::optional<double> instant) {
+    setDateFieldInstant().store(instant ? *instant : std::numeric_limits<double>::quiet_NaN(),
+                                std::memory_order_release);
 }
 
 }  // namespace tsr::PresentationHelper

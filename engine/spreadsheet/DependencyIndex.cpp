@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -139,6 +140,7 @@ void DependencyIndex::Register(const Position& at, Cell* cell) {
     }
     Collected collected;
     std::vector<CellBase*> work{cell};
+    std::unordered_set<const NamedValue*> namesSeen;
     std::vector<CalculatedCell*> nodes;
     while (!work.empty() && !collected.untraceable) {
         CellBase* value = work.back();
@@ -169,6 +171,17 @@ void DependencyIndex::Register(const Position& at, Cell* cell) {
             } else {
                 collected.areas.push_back({sheet, left, top, right, bottom});
             }
+        } else if (type == typeid(DefinedNameCell)) {
+            // A name depends on what its definition refers to; a relative one on what its using
+            // cell makes of it, which the index does not follow.
+            NamedValue* named = static_cast<DefinedNameCell*>(value)->FindNamedValue();
+            CellBase* definition = named ? named->GetValue() : nullptr;
+            if (!definition || DefinedNameCell::IsRelativeDefinition(definition) || !named->GetName()) {
+                collected.untraceable = true;
+                continue;
+            }
+            if (!namesSeen.insert(named).second) continue;
+            work.push_back(definition);
         } else if (type == typeid(Cell)) {
             auto* inner = static_cast<Cell*>(value);
             if (inner->GetCellType() != CellBase::CellTypeFormula) continue;

@@ -15,6 +15,9 @@ SpreadsheetModifier::SpreadsheetModifier(Workbook* workbook) : OfficeDocumentMod
 Workbook* SpreadsheetModifier::GetWorkbook() const { return static_cast<Workbook*>(GetOfficeDocument()); }
 
 bool SpreadsheetModifier::Use1904DateSystem() { return false; }
+
+Ref<CellFormat> SpreadsheetModifier::GetNamedCellStyleFormat(const String*, int32_t) { return nullptr; }
+Ref<String> SpreadsheetModifier::GetNormalCellStyleName() { return nullptr; }
 Ref<LowLevelWorksheet> SpreadsheetModifier::CreateEmptyWorksheet(Worksheet*) { return nullptr; }
 bool SpreadsheetModifier::DeleteWorksheet(uint32_t) { return false; }
 bool SpreadsheetModifier::MoveWorksheet(uint32_t, uint32_t) { return false; }

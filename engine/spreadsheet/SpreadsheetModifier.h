@@ -16,6 +16,7 @@
 namespace tsr {
 
 class Cell;
+class CellFormat;
 class LowLevelWorksheet;
 class Workbook;
 class Worksheet;
@@ -27,6 +28,13 @@ public:
     Workbook* GetWorkbook() const;
 
     virtual bool Use1904DateSystem();
+    // The look the file the workbook came from gave a named cell style (a built-in one found by
+    // its number, any other by its name), for a save that writes the style again; null where the
+    // file had no such style or its format keeps none (as here).
+    virtual Ref<CellFormat> GetNamedCellStyleFormat(const String* name, int32_t builtIn);
+    // The name the file the workbook came from gave Normal ("Standard", "Normale" …), which the
+    // cells' formats do not carry; null where it had the English one or none (as here).
+    virtual Ref<String> GetNormalCellStyleName();
     // A low-level sheet for a new worksheet, or null when the format keeps none.
     virtual Ref<LowLevelWorksheet> CreateEmptyWorksheet(Worksheet* worksheet);
     // The model ignores the answers of these.

@@ -17,15 +17,15 @@ public:
     // The version this build writes. 21 added formulas that keep a result from their file (written
     // as that result's constant followed by the formula): in older streams a constant may still
     // carry the formula it replaced, which must not come back to life.
-    static constexpr int32_t kNewestVersion = 21;
+    static constexpr int32_t kNewestVersion = 22;
     static constexpr int32_t kFirstVersionKeepingFileResults = 21;
+    // Formulas keep their uses of defined names (a value record of its own kind).
+    static constexpr int32_t kFirstVersionWithNames = 22;
 
     explicit WBReadContext(int32_t version = kNewestVersion) : m_iVersion(version) {}
     int32_t GetVersion() const { return m_iVersion; }
     // The version a cell stream is read at: a context's, or the newest where a cell is read without one.
-    static int32_t VersionOf(const WBReadContext* context) {
-        return context ? context->GetVersion() : kNewestVersion;
-    }
+    static int32_t VersionOf(const WBReadContext* context) { return context ? context->GetVersion() : kNewestVersion; }
 
     // The workbook being read into, whose sheets the sheet names of references resolve to.
     WBReadContext(int32_t version, Workbook* workbook);

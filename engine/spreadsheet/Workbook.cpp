@@ -2,8 +2,11 @@
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRefBase.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 
 namespace tsr {
 
@@ -11,6 +14,8 @@ NamedValue::NamedValue(const String* name, CellBase* value, Worksheet* scope)
     : m_psName(name ? String::create(name->view()) : nullptr), m_pCellBase(value), m_pScope(scope) {}
 
 NamedValue::~NamedValue() = default;
+
+void NamedValue::SetValue_(CellBase* value) { m_pCellBase = value; }
 
 Workbook::Workbook()
     : m_pWorksheets_(MutableArray::create()),
@@ -203,6 +208,31 @@ void Workbook::HighLevelSelectWorksheet(uint32_t index) { m_uiSelectedWorksheet 
 void Workbook::AddNamedValue(const String* name, CellBase* value, Worksheet* scope) {
     DeleteNamedValue(name, scope);
     m_pNamedValues->addObject(make<NamedValue>(name, value, scope));
+}
+
+bool Workbook::AddNamedValueFromText(const String* name, const String* definition, Worksheet* scope) {
+    Worksheet* home = scope ? scope : FindWorksheetByIndex(0);
+    if (!home || !name || name->empty() || !definition || definition->empty()) return false;
+    Ref<String> formula = String::create(u"=" + definition->u16());
+    Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(home, formula.get(), nullptr));
+    CalculatedCell* node =
+        cell && cell->GetCellType() == CellBase::CellTypeFormula ? cell->GetCalculatedCell() : nullptr;
+    const auto keepUnread = [&] {
+        if (definition->view().find(u'[') != std::u16string_view::npos) return false;
+        AddNamedValue(name, nullptr, scope);
+        GetNamedValue(GetNamedValueCount() - 1)->SetUnreadDefinition(definition);
+        return true;
+    };
+    if (!node) return keepUnread();
+    auto* reference = !node->GetRHS() ? cast<CellRefBase>(node->GetLHS()) : nullptr;
+    if (reference &&
+        (node->GetType() == CalculatedCell::NodeReference || node->GetType() == CalculatedCell::NodeRange)) {
+        if (!reference->GetValid()) return keepUnread();
+        AddNamedValue(name, reference, scope);
+        return true;
+    }
+    AddNamedValue(name, cell, scope);
+    return true;
 }
 
 int32_t Workbook::FindNamedValueIndex(const String* name, Worksheet* scope) const {

@@ -31,7 +31,15 @@ public:
     NamedValue(const String* name, CellBase* value, Worksheet* scope = nullptr);
     ~NamedValue() override;
     String* GetName() const { return m_psName.get(); }
+    // Null for a name whose definition the engine cannot read (several areas, "#REF!"): it keeps
+    // the definition's file text instead, so a save writes it back; its uses are "#NAME?".
     CellBase* GetValue() const { return m_pCellBase.get(); }
+    String* GetUnreadDefinition() const { return m_psUnreadDefinition.get(); }
+    // For a reader that holds a name's place before it reads its definition.
+    void SetValue_(CellBase* value);
+    void SetUnreadDefinition(const String* text) {
+        m_psUnreadDefinition = text ? String::create(text->view()) : nullptr;
+    }
     // The sheet the name belongs to; null for a name of the whole workbook.
     Worksheet* GetScope() const { return m_pScope.get(); }
 
@@ -39,6 +47,7 @@ private:
     Ref<String> m_psName;
     Ref<CellBase> m_pCellBase;
     Ref<Worksheet> m_pScope;
+    Ref<String> m_psUnreadDefinition;
 };
 
 class Workbook : public OfficeDocument {
@@ -93,6 +102,13 @@ public:
     // Replaces any entry of that name (in any letter case) and scope; the new entry goes last. A
     // scope is a sheet of this workbook whose own name it is; null, the workbook's.
     void AddNamedValue(const String* name, CellBase* value, Worksheet* scope = nullptr);
+    // A name defined by formula text without its "=" ("Sheet1!$A$1", "0.07", "OFFSET(Data!$A$1,0,0,3)"),
+    // read as a formula of the scope's sheet (the first sheet for a workbook name) in the syntax in
+    // force: a definition that is one reference or range is kept as it, any other as its formula.
+    // A text that is no formula the engine reads is kept as that text (GetUnreadDefinition), but
+    // for one that names another workbook or a table ("[1]Sheet!A1", "T[Col]"), which nothing
+    // would write back with what it needs: false, adding nothing.
+    bool AddNamedValueFromText(const String* name, const String* definition, Worksheet* scope);
     // The name as a formula of the sheet reads it: the sheet's own, else the workbook's. Without a
     // sheet, the workbook's only.
     NamedValue* FindNamedValue(const String* name, Worksheet* sheet = nullptr) const;

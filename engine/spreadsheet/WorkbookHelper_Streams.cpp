@@ -10,6 +10,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr::WorkbookHelper {
@@ -29,9 +30,17 @@ struct StreamNesting {
     uint32_t& m_depth;
 };
 
+// The record kind of a formula's use of a defined name: its name, then the sheet written before it.
+constexpr int32_t kStreamKindDefinedName = 4;
+
 }  // namespace
 
 bool WriteCellBaseToStream(CellBase* value, BaseBinaryOutputStream* stream) {
+    if (auto* name = cast<DefinedNameCell>(value)) {
+        return RR::WriteInt(stream, kStreamKindDefinedName) && RR::WriteBool(stream, name->GetBracketed()) &&
+               RR::WriteString_(stream, name->GetDefinedName()) && RR::WriteBool(stream, name->HasNameSheet()) &&
+               WriteWorksheetLink(stream, name->GetNameSheet());
+    }
     if (!RR::WriteInt(stream, value ? value->GetType() : CellBase::ValueKindNone)) return false;
     if (!value) return true;
     StreamNesting level(t_writeDepth);
@@ -58,6 +67,22 @@ bool ReadCellBaseFromStream(Worksheet* worksheet, BaseBinaryInputStream* stream,
                 created = CellRange::cellRange(worksheet, nullptr, -1, -1, -1, -1, false, false, false, false);
                 break;
             case CellBase::ValueKindArray: created = CellArray::cellArray(worksheet, nullptr); break;
+            case kStreamKindDefinedName: {
+                if (WBReadContext::VersionOf(context) < WBReadContext::kFirstVersionWithNames) return false;
+                bool bracketed = false, sheetWritten = false;
+                Ref<ObjectRef> name = make<ObjectRef>();
+                WeakRef<Worksheet> sheet;
+                if (!RR::ReadBool(stream, &bracketed) || !RR::ReadString_(stream, name, true) ||
+                    !RR::ReadBool(stream, &sheetWritten) || !ReadWorksheetReferenceFromStream(stream, context, &sheet))
+                    return false;
+                const Ref<Object> held = name->Dereference();
+                auto* text = cast<String>(held.get());
+                if (!text || text->empty()) return false;
+                Ref<DefinedNameCell> use = make<DefinedNameCell>(worksheet, text, sheet.get(), sheetWritten);
+                use->SetBracketed(bracketed);
+                *value = use;
+                return true;
+            }
             default: *value = nullptr; return true;
         }
         *value = created;

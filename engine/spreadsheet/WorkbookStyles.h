@@ -34,6 +34,13 @@ public:
     uint32_t m_uiXFIndex = 0xFFFFFFFFu;
 };
 
+// The built-in named cell styles, numbered as both workbook formats number them (0 Normal, 3 Comma,
+// 16 "Heading 1", 26 "Good", … 53 "Explanatory Text"); 1 and 2, the outline levels' styles, are
+// numbered by level and have no name here.
+constexpr int32_t kLastBuiltInCellStyle = 53;
+// The English name of a built-in style, or null for a number outside the list or without a name.
+Ref<String> GetBuiltInCellStyleName(int32_t builtIn);
+
 class WorkbookStyles : public Object {
 public:
     // WorkbookStyles::init: an empty list.

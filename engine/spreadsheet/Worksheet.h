@@ -213,6 +213,9 @@ public:
                               bool recordUndo);
     // defaults is this sheet's row or column default list; null for an index outside the sheet.
     Ref<CellFormat> GetOrCreateRowColFormat(MutableArray* defaults, uint32_t index);
+    // A file's whole rows (columns false) or columns in a named cell style: their formats name it
+    // (CellFormat::SetStyleName_), as a cell's does. Nothing for Normal (no name).
+    void SetRowColStyleName_(bool columns, uint32_t first, uint32_t count, String* name, int32_t builtIn);
     void CreateRangeFormatUndo(uint32_t, uint32_t, uint32_t, uint32_t, int32_t) {}
     void CreateRowColDefaultFormatUndo(bool, uint32_t, uint32_t, int32_t) {}
     void CreateRowColSizesUndo(bool, uint32_t, uint32_t) {}

@@ -79,6 +79,15 @@ void Worksheet::SetupWorksheetStyles(WorkbookStyles* styles) {
     SetupFormatStyle(styles, 0, m_pDefaultFormat, &counter);
 }
 
+void Worksheet::SetRowColStyleName_(bool columns, uint32_t first, uint32_t count, String* name, int32_t builtIn) {
+    if (!name) return;
+    MutableArray* defaults = columns ? m_pColDefaults_.get() : m_pRowDefaults_.get();
+    const uint32_t limit = columns ? kMaxCols : kMaxRows;
+    for (uint32_t i = 0; i < count && first < limit && i < limit - first; ++i)
+        if (Ref<CellFormat> format = GetOrCreateRowColFormat(defaults, first + i))
+            format->SetStyleName_(Ref<String>(name), builtIn);
+}
+
 void Worksheet::SetupFormatStyle(WorkbookStyles* styles, int32_t baseType, CellFormat* format, uint32_t* counter) {
     if (!styles || !format || format->GetCookie()) return;
     WorkbookStyle* style = FindMatchingStyle(styles, baseType, format);
@@ -110,7 +119,8 @@ bool Worksheet::StyleMatchesFormat(WorkbookStyle* style, int32_t baseType, CellF
     if (!g) return false;
     if (g == f) return true;
     // A style record names one cell style.
-    if (!SameText(g->GetStyleName_(), f->GetStyleName_())) return false;
+    if (!SameText(g->GetStyleName_(), f->GetStyleName_()) || g->GetStyleBuiltIn_() != f->GetStyleBuiltIn_())
+        return false;
     if (g->GetStackedText_() != f->GetStackedText_()) return false;
     // Formats that keep their file's number-format string are written with it, so only an equal
     // string lets two of them share a style.

@@ -2,6 +2,7 @@
 
 #include <unicode/basictz.h>
 #include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -248,8 +249,10 @@ std::u16string FormatDate(double secondsSinceReferenceDate, Style dateStyle, Sty
     return formatWith(format, secondsSinceReferenceDate, gmt);
 }
 
-std::u16string FormatDatePattern(double secondsSinceReferenceDate, std::u16string_view pattern, bool gmt) {
-    const icu::Locale locale = formattingLocale();
+namespace {
+
+std::u16string formatPatternIn(double secondsSinceReferenceDate, std::u16string_view pattern, const icu::Locale& locale,
+                               bool gmt) {
     std::string key = std::string("pattern:") + locale.getName() + ":";
     for (const char16_t unit : pattern) {
         key.push_back(static_cast<char>(unit & 0xFF));
@@ -263,6 +266,46 @@ std::u16string FormatDatePattern(double secondsSinceReferenceDate, std::u16strin
         return made.release();
     });
     return formatWith(format, secondsSinceReferenceDate, gmt);
+}
+
+}  // namespace
+
+std::u16string FormatDatePattern(double secondsSinceReferenceDate, std::u16string_view pattern, bool gmt) {
+    return formatPatternIn(secondsSinceReferenceDate, pattern, formattingLocale(), gmt);
+}
+
+namespace {
+
+// A language tag ("en-IE") or an ICU name ("en_US"); one it cannot read is the root locale.
+icu::Locale gregorianLocale(const char* localeId) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(localeId ? localeId : "", status);
+    if (U_FAILURE(status)) locale = icu::Locale(localeId ? localeId : "");
+    status = U_ZERO_ERROR;
+    locale.setKeywordValue("calendar", "gregorian", status);
+    return locale;
+}
+
+}  // namespace
+
+std::u16string FormatDatePatternInLocale(double secondsSinceReferenceDate, std::u16string_view pattern,
+                                         const char* localeId, bool gmt) {
+    return formatPatternIn(secondsSinceReferenceDate, pattern, gregorianLocale(localeId), gmt);
+}
+
+std::u16string FormatDateSkeletonInLocale(double secondsSinceReferenceDate, std::u16string_view skeleton,
+                                          const char* localeId, bool gmt) {
+    const icu::Locale locale = gregorianLocale(localeId);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status) || !generator) return {};
+    const icu::UnicodeString pattern =
+        generator->getBestPattern(icu::UnicodeString(skeleton.data(), static_cast<int32_t>(skeleton.size())), status);
+    if (U_FAILURE(status)) return {};
+    return formatPatternIn(secondsSinceReferenceDate,
+                           std::u16string_view(pattern.getBuffer(), static_cast<size_t>(pattern.length())), locale,
+                           gmt);
 }
 
 }  // namespace tsr::calendar

@@ -41,5 +41,12 @@ enum class Style { None = 0, Short = 1, Medium = 2, Long = 3, Full = 4 };
 std::u16string FormatDate(double secondsSinceReferenceDate, Style dateStyle, Style timeStyle, bool gmt);
 // An ICU/Unicode date pattern ("dd/MM/yyyy", "EEE", "HH:mm:ss").
 std::u16string FormatDatePattern(double secondsSinceReferenceDate, std::u16string_view pattern, bool gmt);
+// The same in a locale of its own ("en_US"), whatever the machine's: a file's own fixed formats.
+std::u16string FormatDatePatternInLocale(double secondsSinceReferenceDate, std::u16string_view pattern,
+                                         const char* localeId, bool gmt);
+// The fields of an ICU skeleton ("MMddyyyy", "EEEEMMMMdyyyy") in the order, separators and names
+// the locale ("de_DE", "en-IE") writes them with.
+std::u16string FormatDateSkeletonInLocale(double secondsSinceReferenceDate, std::u16string_view skeleton,
+                                          const char* localeId, bool gmt);
 
 }  // namespace tsr::calendar

@@ -352,7 +352,14 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 const bool hardEnd = endsParagraph || text[lineEnd - 1] == 0x2028;
                 // Spaces count only where they are widened.
                 const bool widened = style->alignment == kCTTextAlignmentJustified && !hardEnd;
-                const double ink = builder.inkWidth(lineStart, rangeEnd, widened ? &spaces : nullptr);
+                CTTextAlignment alignment = style->alignment;
+                if (alignment == kCTTextAlignmentNatural || alignment == kCTTextAlignmentJustified)
+                    alignment = paragraph.rightToLeft ? kCTTextAlignmentRight : kCTTextAlignmentLeft;
+                // A left-to-right line centred or set to the right is placed by its tabs too, those
+                // at its end included, as the documents' other readers place it: only its trailing
+                // spaces hang past it.
+                const bool tabsPlace = !paragraph.rightToLeft && alignment != kCTTextAlignmentLeft;
+                const double ink = builder.inkWidth(lineStart, rangeEnd, widened ? &spaces : nullptr, tabsPlace);
                 double extra = 0;
                 if (widened && spaces > 0 && ink < width) extra = (width - ink) / spaces;
                 // The first line laid out again lies before the edit and is laid out only because
@@ -368,9 +375,6 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 }
                 Ref<CTLine> line = was ? *was : builder.build(lineStart, rangeEnd, extra);
                 const double inkWidth = ink + extra * spaces;
-                CTTextAlignment alignment = style->alignment;
-                if (alignment == kCTTextAlignmentNatural || alignment == kCTTextAlignmentJustified)
-                    alignment = paragraph.rightToLeft ? kCTTextAlignmentRight : kCTTextAlignmentLeft;
                 double offset = 0;
                 if (alignment == kCTTextAlignmentRight) offset = width - inkWidth;
                 else if (alignment == kCTTextAlignmentCenter) offset = (width - inkWidth) / 2;

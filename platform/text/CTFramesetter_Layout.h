@@ -506,10 +506,11 @@ public:
         return &*found;
     }
 
-    // The natural width of [start, end) without its trailing whitespace, and, where spaces is
-    // given, its spaces. A line just filled from start has it already: the pen the filling had
-    // after the line's last ink, summed in the same order.
-    double inkWidth(uint32_t start, uint32_t end, uint32_t* spaces) const;
+    // The natural width of [start, end) without its trailing whitespace (with keepTabs, without
+    // its trailing spaces only: a centred or right-aligned line is placed by its tabs too), and,
+    // where spaces is given, its spaces. A line just filled from start has it already: the pen
+    // the filling had after the line's last ink, summed in the same order.
+    double inkWidth(uint32_t start, uint32_t end, uint32_t* spaces, bool keepTabs = false) const;
 
 private:
     struct SparePens {

@@ -206,16 +206,9 @@ uint32_t CTLineBuilder::fillWhileInkFits(uint32_t start, double width, double le
 
 double CTLineBuilder::tabAdvance(uint32_t i, double x, double room, bool* defaultStop) {
     const CTParagraphStyle* style = m_paragraph.style;
-    const CTTextTab* stop = nullptr;
-    for (const CTTextTab& tab : style->tabStops)
-        if (tab.location > x + 1e-6) {
-            stop = &tab;
-            break;
-        }
-    // A hanging first line's tab goes to the indent of the lines after it where no stop of the
-    // paragraph's comes first, as LibreOffice sets other programs' documents: a dash and a tab
-    // start the text at the indent, not at a leader's stop at the line's end.
-    if (style->headIndent > x + 1e-6 && (!stop || stop->location > style->headIndent)) return style->headIndent - x;
+    bool toIndent = false;
+    const CTTextTab* stop = CTParagraphStyleTabStopAfter(style, x, &toIndent);
+    if (toIndent) return style->headIndent - x;
     double location = 0;
     CTTextAlignment alignment = kCTTextAlignmentLeft;
     if (stop) {
@@ -390,10 +383,10 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     return line;
 }
 
-double CTLineBuilder::inkWidth(uint32_t start, uint32_t end, uint32_t* spaces) const {
+double CTLineBuilder::inkWidth(uint32_t start, uint32_t end, uint32_t* spaces, bool keepTabs) const {
     const uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
     uint32_t last = contentEnd;
-    while (last > start && isLayoutWhitespace(m_text[last - 1])) --last;
+    while (last > start && isLayoutWhitespace(m_text[last - 1]) && !(keepTabs && m_text[last - 1] == u'\t')) --last;
     if (spaces) *spaces = uint32_t(std::count(m_text.begin() + start, m_text.begin() + last, u' '));
     if (last == start) return 0;
     if (start == m_filledFrom && last <= m_filledTo) return m_filledPens[last - 1 - start];

@@ -126,4 +126,23 @@ bool CTParagraphStyle::isEqual(const Object* other) const {
 
 size_t CTParagraphStyle::hash() const { return size_t(alignment) ^ (tabStops.size() << 4); }
 
+const CTTextTab* CTParagraphStyleTabStopAfter(const CTParagraphStyle* style, double x, bool* toIndent) {
+    *toIndent = false;
+    if (!style) return nullptr;
+    const CTTextTab* stop = nullptr;
+    for (const CTTextTab& tab : style->tabStops)
+        if (tab.location > x + 1e-6) {
+            stop = &tab;
+            break;
+        }
+    // A hanging first line's tab goes to the indent of the lines after it where no stop of the
+    // paragraph's comes first, as LibreOffice sets other programs' documents: a dash and a tab
+    // start the text at the indent, not at a leader's stop at the line's end.
+    if (style->headIndent > x + 1e-6 && (!stop || stop->location > style->headIndent)) {
+        *toIndent = true;
+        return nullptr;
+    }
+    return stop;
+}
+
 }  // namespace tsr

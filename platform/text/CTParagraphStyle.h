@@ -53,9 +53,12 @@ enum CTParagraphStyleSpecifier : uint32_t {
 
 // A tab stop: where it stands from the line's leading edge, and how text after it lines up there
 // (left: starts at it; right: ends at it; centre: centred on it; decimal: the first '.' or ',' at it).
+// The leader is the character a document's page repeats over the tab's gap (0: none); the layout
+// does not look at it.
 struct CTTextTab {
     CTTextAlignment alignment = kCTTextAlignmentLeft;
     double location = 0;
+    char16_t leader = 0;
     bool operator==(const CTTextTab&) const = default;
 };
 
@@ -99,6 +102,11 @@ public:
 inline Ref<CTParagraphStyle> CTParagraphStyleCreate(const CTParagraphStyleSetting* settings, size_t count) {
     return CTParagraphStyle::create(settings, count);
 }
+// The paragraph's own stop a tab that starts at x (from the line's leading edge) goes to: the first
+// past x. None where the tab goes to the hanging indent instead, which comes before any such stop
+// in a first line that starts left of it (*toIndent set), or to a default stop (no stop past x).
+const CTTextTab* CTParagraphStyleTabStopAfter(const CTParagraphStyle* style, double x, bool* toIndent);
+
 inline bool CTParagraphStyleGetValueForSpecifier(const CTParagraphStyle* style, CTParagraphStyleSpecifier specifier,
                                                  size_t valueSize, void* value) {
     return style && style->getValueForSpecifier(specifier, valueSize, value);

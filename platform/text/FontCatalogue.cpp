@@ -54,9 +54,10 @@ FaceCatalogue& faceCatalogue() {
 }
 
 // The project's own font configuration: only the folders of the faces the bootstrap installs,
-// none of the machine's configuration files. A machine that also holds other cuts of the same
-// families (an older Liberation beside Liberation 2, which some browsers bring) so resolves every
-// name exactly as a clean one does, and layout is the same everywhere.
+// none of the machine's configuration files; of the URW set only its narrow sans, the one face of
+// it that stands in for a face documents name (Arial Narrow) and that no other folder has. A machine that also holds
+// other cuts of the same families (an older Liberation beside Liberation 2, which some browsers bring) so resolves
+// every name exactly as a clean one does, and layout is the same everywhere.
 // clang-format off
 constexpr const char* kPrivateFontConfiguration = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
@@ -68,6 +69,11 @@ constexpr const char* kPrivateFontConfiguration = R"(<?xml version="1.0"?>
   <dir>/usr/share/fonts/opentype/fonts-hosny-amiri</dir>
   <dir>/usr/share/fonts/truetype/ezra</dir>
   <dir>/usr/share/fonts/truetype/noto</dir>
+  <dir>/usr/share/fonts/opentype/urw-base35</dir>
+  <selectfont>
+    <rejectfont><glob>/usr/share/fonts/opentype/urw-base35/*</glob></rejectfont>
+    <acceptfont><glob>/usr/share/fonts/opentype/urw-base35/NimbusSansNarrow-*</glob></acceptfont>
+  </selectfont>
   <cachedir prefix="xdg">tessary/fontconfig</cachedir>
   <config><rescan><int>0</int></rescan></config>
 </fontconfig>
@@ -210,6 +216,7 @@ std::string InstalledFamilyForFamily(std::string_view family) {
         {"courier new", "Liberation Mono"}, {"courier", "Liberation Mono"}, {"cousine", "Liberation Mono"},
         {"nimbus mono", "Liberation Mono"}, {"nimbus mono l", "Liberation Mono"},
         {"calibri", "Carlito"}, {"cambria", "Caladea"},
+        {"arial narrow", "Nimbus Sans Narrow"}, {"helvetica narrow", "Nimbus Sans Narrow"},
         // The generic families, as a stock system configures them.
         {"sans-serif", "DejaVu Sans"}, {"sans", "DejaVu Sans"}, {"serif", "DejaVu Serif"},
         {"monospace", "DejaVu Sans Mono"}, {"mono", "DejaVu Sans Mono"},

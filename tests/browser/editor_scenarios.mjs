@@ -138,6 +138,12 @@ export async function runEditorScenarios(t) {
     await page.keyboard.type(" It rained.");
     check(await typing(page), "a tap in the page places the caret and gives the page the keys");
     await settled(page);
+    // A stray letter after the full stop, the caret stepped back before it and the forward Delete
+    // key: it goes (the saved text below has none).
+    await page.keyboard.type("x");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("Delete");
+    await settled(page);
     await tapWords(page, "paragraph", { double: true });
     await settled(page);
     // With the keyboard up the format bar comes down under the navigation bar: its style

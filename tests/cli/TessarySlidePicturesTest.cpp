@@ -96,19 +96,22 @@ TEST(TessarySlidePictures, ADocumentsPictureIsHeldOnceToo) {
 
 // footer_basic.pptx (pandoc's): every slide has its own date, footer and slide-number
 // placeholders, placed by the master whose placeholders carry other numbers than the layout's;
-// the date is a field with its text, the number a field with a stand-in. Each is drawn where the
-// master puts it, the number the slide's own; no master prompt shows.
+// the date is a field that updates itself (its text 14/09/1995, in Irish English), the number a
+// field with a stand-in. Each is drawn where the master puts it, the date the conversion's (here
+// SOURCE_DATE_EPOCH's 2027-01-03 in UTC) day first as its language writes it, the number the
+// slide's own; no master prompt shows.
 TEST(TessarySlidePictures, ASlidesOwnDateFooterAndNumberAreDrawn) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("footer.pdf");
-    const TessaryRun run = RunTessary({"convert", FixturePath("presentation/furniture/footer_basic.pptx"), out});
+    const TessaryRun run = RunTessary({"convert", FixturePath("presentation/furniture/footer_basic.pptx"), out},
+                                      {{"SOURCE_DATE_EPOCH", "1798951599"}, {"TZ", "UTC"}});
     ASSERT_EQ(run.status, 0) << run.err;
     const struct {
         int page;
         const char* words;
     } rows[] = {
-        {2, "14/09/1995"},
+        {2, "03/01/2027"},
         {2, "this is the footer"},
         {5, "this is the footer"},
     };
@@ -127,7 +130,7 @@ TEST(TessarySlidePictures, ASlidesOwnDateFooterAndNumberAreDrawn) {
             tsr::testing::RunShell("pdftotext -layout -x 0 -y 480 -W 960 -H 60 -f " + std::to_string(page) + " -l " +
                                    std::to_string(page) + " '" + out + "' - | tr -s ' \\n\\f' ' '")
                 .output;
-        EXPECT_EQ(foot, "14/09/1995 this is the footer " + std::to_string(page) + " ");
+        EXPECT_EQ(foot, "03/01/2027 this is the footer " + std::to_string(page) + " ");
     }
     const std::string all = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
     EXPECT_EQ(all.find("Click to edit"), std::string::npos);

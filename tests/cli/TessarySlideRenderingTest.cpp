@@ -544,37 +544,206 @@ TEST(TessarySlideRendering, TextThatDoesNotWrapKeepsItsLinesWhole) {
     }
 }
 
+// A shape its file grows to fit its text (a:spAutoFit; the .ppt's fFitShapeToText) grows about its
+// anchoring: grown_text.pptx and .ppt (byte edits of LibreOffice's, tests/fixtures/slides/NOTE)
+// hold four lines in 0.25-inch frames, one centred, one anchored at the bottom, and LibreOffice's
+// PDFs centre the first on its frame's middle and raise the second from its frame's bottom, at the
+// tops below (within 5 points: our .ppt lines stand 1.2 points closer). Before, text taller than
+// its frame started at the frame's top whatever the file said: "Alpha" 42 points below
+// LibreOffice's, and the bottom-anchored lines ran off the slide's bottom edge (pdftotext found
+// none of them).
+TEST(TessarySlideRendering, AShapeThatGrowsToItsTextGrowsAboutItsAnchoring) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const struct {
+        const char* word;
+        double x, pptx, ppt;  // LibreOffice's left edge and tops
+    } rows[] = {
+        {"Alpha", 79.1, 178.0, 179.6},
+        {"Delta", 79.1, 250.0, 247.2},
+        {"Echo", 403.1, 351.4, 355.4},
+        {"Hotel", 403.1, 423.4, 423.0},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"pptx", "ppt"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = folder.native(std::string("grown_") + kind + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/grown_text.") + kind), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.word);
+            const LaidOutWord* found = wordOnPage(words, 1, row.word);
+            ASSERT_NE(found, nullptr);
+            EXPECT_NEAR(found->x, row.x, 3);
+            EXPECT_NEAR(found->top, std::string(kind) == "pptx" ? row.pptx : row.ppt, 5);
+        }
+    }
+}
+
 // Text in a face the machine lacks is drawn in its stand-in of the same widths, as the document
 // pages draw it: stand_in_faces.fodp's Calibri and Cambria lines (LibreOffice's .pptx and .ppt of
-// it, tests/fixtures/slides/NOTE) in Carlito and Caladea, each word where LibreOffice's PDF made on
-// a machine with those faces puts it. Before, a slide drew both in the list's default family
-// (Liberation Sans), the last words of the lines 32 and 41 points right.
+// it, tests/fixtures/slides/NOTE) in Carlito and Caladea, narrow_face.fodp's Arial Narrow lines,
+// regular and bold, in Nimbus Sans Narrow, each word where LibreOffice's PDF made on a machine with
+// those faces puts it. Before, a slide drew the first two in the list's default family (Liberation
+// Sans), the last words of the lines 32 and 41 points right; Arial Narrow was drawn in Liberation
+// Sans too, each line broken a word or two sooner ("Narrow widths" and "bold widths" on a line of
+// their own).
 TEST(TessarySlideRendering, AFaceTheMachineLacksIsDrawnInItsStandInOfTheSameWidths) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     struct Row {
         const char* word;
         double pptx, ppt;  // LibreOffice's left edges
     };
-    const Row rows[] = {
-        {"Calibri", 63.8, 63.8}, {"stand", 217.6, 218.4}, {"Carlito", 313.7, 315.0},
-        {"Cambria", 63.8, 63.8}, {"stand", 242.3, 243.0}, {"Caladea", 341.2, 341.9},
+    struct Deck {
+        const char* name;
+        std::vector<Row> rows;  // in reading order: a word found twice is taken top line first
+    };
+    const Deck decks[] = {
+        {"stand_in_faces",
+         {{"Calibri", 63.8, 63.8},
+          {"stand", 217.6, 218.4},
+          {"Carlito", 313.7, 315.0},
+          {"Cambria", 63.8, 63.8},
+          {"stand", 242.3, 243.0},
+          {"Caladea", 341.2, 341.9}}},
+        {"narrow_face",
+         {{"Arial", 63.8, 63.8},
+          {"stand", 262.6, 263.6},
+          {"Narrow", 115.8, 115.9},
+          {"Narrow", 491.4, 492.6},
+          {"widths", 571.0, 572.8},
+          {"Bold", 63.8, 63.8},
+          {"bold", 525.9, 527.5},
+          {"widths", 63.8, 63.8}}},
     };
     tsr::testing::TemporaryFolder folder;
-    for (const char* kind : {"pptx", "ppt"}) {
-        SCOPED_TRACE(kind);
-        const std::string out = folder.native(std::string("faces_") + kind + ".pdf");
-        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/stand_in_faces.") + kind), out});
-        ASSERT_EQ(run.status, 0) << run.err;
-        std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
-        for (const Row& row : rows) {
-            SCOPED_TRACE(row.word);
-            // The first such word not taken yet: "stand" stands on both lines, top one first.
-            auto found = std::find_if(words.begin(), words.end(),
-                                      [&](const LaidOutWord& w) { return w.page == 1 && w.text == row.word; });
-            ASSERT_NE(found, words.end());
-            EXPECT_NEAR(found->x, std::string(kind) == "pptx" ? row.pptx : row.ppt, 3);
-            words.erase(found);
+    for (const Deck& deck : decks)
+        for (const char* kind : {"pptx", "ppt"}) {
+            SCOPED_TRACE(std::string(deck.name) + "." + kind);
+            const std::string out = folder.native(std::string(deck.name) + "_" + kind + ".pdf");
+            const TessaryRun run =
+                RunTessary({"convert", FixturePath(std::string("slides/") + deck.name + "." + kind), out});
+            ASSERT_EQ(run.status, 0) << run.err;
+            std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+            for (const Row& row : deck.rows) {
+                SCOPED_TRACE(row.word);
+                // The first such word not taken yet, in the PDF's reading order.
+                auto found = std::find_if(words.begin(), words.end(),
+                                          [&](const LaidOutWord& w) { return w.page == 1 && w.text == row.word; });
+                ASSERT_NE(found, words.end());
+                EXPECT_NEAR(found->x, std::string(kind) == "pptx" ? row.pptx : row.ppt, 3);
+                words.erase(found);
+            }
         }
+}
+
+// A date-and-time field that updates itself shows the date and time of the conversion in the
+// format its type names: date_fields.pptx (a byte edit of LibreOffice's package,
+// tests/fixtures/slides/NOTE) holds one field of each type, "datetime" and "datetime1" to
+// "datetime13", each after its box's "Fnn", their text the date their writer left (12/16/2016);
+// "datetimeFigureOut" names no format and keeps that text; the last three are fields of other
+// languages, whose order, separators and names they take. The conversion's now is the instant
+// SOURCE_DATE_EPOCH gives, that of LibreOffice's PDF of the deck, read in UTC. Where LibreOffice
+// prints the same text it is noted; elsewhere it prints a format of its own nearest to the one
+// named. Before, every field showed 12/16/2016.
+TEST(TessarySlideRendering, ADateFieldShowsTheConversionsDateInTheFormatItsTypeNames) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const std::pair<const char*, const char*> fields[] = {
+        {"F00", "01/03/2027"},  // LibreOffice 1/3/27, its short date
+        {"F01", "01/03/2027"},  // as LibreOffice
+        {"F02", "Sunday, January 3, 2027"},  // as LibreOffice
+        {"F03", "3 January 2027"},  // LibreOffice January 3, 2027
+        {"F04", "January 3, 2027"},  // as LibreOffice
+        {"F05", "3-Jan-27"},  // LibreOffice Jan 3, 2027
+        {"F06", "January 27"},  // LibreOffice January 3, 2027
+        {"F07", "Jan-27"},  // LibreOffice Jan 3, 2027
+        {"F08", "01/03/2027 04:46 AM"},  // as LibreOffice
+        {"F09", "01/03/2027 04:46:39 AM"},  // as LibreOffice
+        {"F10", "04:46"},  // as LibreOffice
+        {"F11", "04:46:39"},  // LibreOffice adds AM
+        {"F12", "04:46 AM"},  // as LibreOffice
+        {"F13", "04:46:39 AM"},  // as LibreOffice
+        {"F14", "12/16/2016"},  // as LibreOffice: the text its writer left
+        {"F15", "03.01.2027"},  // as LibreOffice: datetime1 in German
+        {"F16", "03/01/2027"},  // as LibreOffice: in Irish English
+        {"F17", "dimanche 3 janvier 2027"},  // as LibreOffice: datetime2 in French
+    };
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("date_fields.pdf");
+    // 2027-01-03 04:46:39 UTC.
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/date_fields.pptx"), out},
+                                      {{"SOURCE_DATE_EPOCH", "1798951599"}, {"TZ", "UTC"}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdftotext '" + out + "' -").output);
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.first);
+        const std::string start = std::string(field.first) + " ";
+        auto found = std::find_if(lines.begin(), lines.end(),
+                                  [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        ASSERT_NE(found, lines.end());
+        EXPECT_EQ(found->substr(start.size()), field.second);
+    }
+}
+
+// A slide show's slide that shows its master's date (its headers and footers say so) draws the
+// master's date placeholder with the slide's date: the date now in the headers' and footers'
+// format where it updates itself, the text they keep where it is fixed. slide_dates.ppt
+// (LibreOffice's of slide_dates.fodp, tests/fixtures/slides/NOTE) has one slide of each, the field
+// in the master a generic date; LibreOffice's PDF puts the dates' first words at 56.7 points
+// across and 423.6 down, "01/03/27" (its own two-digit year for the format MM/DD/YYYY) and "Fixed
+// 12/16/2016". `cat` prints them after the slide's own text. Before, neither slide showed a date.
+TEST(TessarySlideRendering, ASlideShowsMasterDateShowsTodayOrItsFixedText) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    const tsr::testing::Environment now = {{"SOURCE_DATE_EPOCH", "1798951599"}, {"TZ", "UTC"}};
+    tsr::testing::TemporaryFolder folder;
+    const std::string deck = FixturePath("slides/slide_dates.ppt"), out = folder.native("slide_dates.pdf");
+    const TessaryRun run = RunTessary({"convert", deck, out}, now);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        int page;
+        const char* word;
+    } dates[] = {{1, "01/03/2027"}, {2, "Fixed"}, {2, "12/16/2016"}};
+    for (const auto& date : dates) {
+        SCOPED_TRACE(date.word);
+        const LaidOutWord* word = wordOnPage(words, date.page, date.word);
+        ASSERT_TRUE(word);
+        EXPECT_NEAR(word->top, 423.6, 2.5);
+    }
+    EXPECT_NEAR(wordOnPage(words, 1, "01/03/2027")->x, 56.7, 1.5);
+    EXPECT_NEAR(wordOnPage(words, 2, "Fixed")->x, 56.7, 1.5);
+    const TessaryRun text = RunTessary({"cat", deck}, now);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Slide 1\nToday shows below\n01/03/2027\n\nSlide 2\nA fixed date shows below\nFixed 12/16/2016\n");
+}
+
+// A slide show's text that neither its runs, its master's styles nor the deck's defaults give a
+// face is in the deck's first font: 42520.ppt's slide 12 (tests/fixtures/slides/NOTE), whose
+// first font is Times New Roman, which LibreOffice sets in Liberation Serif in three lines, each
+// line's last word this far right of its first (525.5, 507.2 and 545.1 points). Before, such text
+// was in Calibri (drawn in Carlito), narrower, in four lines.
+TEST(TessarySlideRendering, TextThatNamesNoFaceIsInTheDecksFirstFont) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("first_font.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/42520.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char *first, *last;
+        double across;
+    } lines[] = {{"Relationship", "not", 525.5}, {"monotonic", "individual", 507.2}, {"factors;", "role", 545.1}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.first);
+        const LaidOutWord* first = wordOnPage(words, 12, line.first);
+        ASSERT_TRUE(first);
+        auto last = std::find_if(words.begin(), words.end(), [&](const LaidOutWord& w) {
+            return w.page == 12 && w.line == first->line && w.text == line.last;
+        });
+        ASSERT_NE(last, words.end()) << "not on the line of " << line.first;
+        EXPECT_NEAR(last->x - first->x, line.across, 3);
     }
 }
 
@@ -1066,6 +1235,8 @@ TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
         {"ooxml/leftout/smartart.pptx", "slide.png", {"--slide", "2"}, ""},
         {"ooxml/diagrams/diagrams.pptx", "deck.pdf", {}, ""},
         {"drawing/render/shapes/shapes.pptx", "deck.pdf", {}, ""},
+        // An embedded object of the older form draws the preview its page's legacy drawing names.
+        {"slides/legacy_preview.pptx", "deck.pdf", {}, ""},
     };
     tsr::testing::TemporaryFolder folder;
     for (const Row& row : rows) {
@@ -1085,6 +1256,37 @@ TEST(TessarySlideRendering, NamesWhatThePagesLeaveOut) {
     ASSERT_EQ(RunTessary({"convert", FixturePath("ooxml/leftout/ole.pptx"), pdf}).status, 0);
     const std::string images = tsr::testing::RunShell("pdfimages -list '" + pdf + "'").output;
     EXPECT_EQ(tsr::testing::OutputLines(images).size(), 3u) << images;  // two heading lines and one
+}
+
+// An embedded object of the older form links its preview only through its page's legacy VML
+// drawing: the shape whose id its p:oleObj names (spid) holds the picture, among the drawing's
+// own relationships. legacy_preview.pptx (tests/fixtures/slides/NOTE) has one, a 200 x 100
+// picture (dark blue, a white band across its middle) in a frame at (12 cm, 9 cm), 10 cm by 5 cm.
+// LibreOffice's PDF of it, at 96 dpi in grey, is 36 down the frame's middle column (x 640) but for
+// the band (y 420 to 450) and white below the frame (y 535), and along the row y 480 dark from
+// x 458 to 826, white at 449 and 836; ours the same. Before, nothing was drawn and standard error
+// named the object as without a preview.
+TEST(TessarySlideRendering, AnEmbeddedObjectDrawsThePreviewItsPagesLegacyDrawingNames) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("legacy.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/legacy_preview.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "legacy");
+    ASSERT_EQ(page.width, 1059u);
+    const auto grey = [&](uint32_t x, uint32_t y) { return page.grey[size_t(y) * page.width + x]; };
+    const struct {
+        uint32_t x, y;
+        bool dark;
+    } points[] = {
+        {640, 345, true},  {640, 400, true},  {640, 435, false}, {640, 470, true}, {640, 515, true},
+        {640, 535, false}, {449, 480, false}, {458, 480, true},  {826, 480, true}, {836, 480, false},
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        if (point.dark) EXPECT_LT(grey(point.x, point.y), 80);
+        else EXPECT_GT(grey(point.x, point.y), 200);
+    }
 }
 
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states

@@ -1,6 +1,6 @@
 // tessary convert notes.txt notes.docx, tried as a new user would: each plain-text fixture of
 // tests/fixtures/text converted, then opened by LibreOffice, whose text export must give the lines
-// cat prints (a line of nothing but spaces is saved empty).
+// cat prints (a line of nothing but spaces keeps them).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -19,17 +19,6 @@ std::vector<std::string> textDOCXFixtureNames() {
     for (std::string line; std::getline(manifest, line);)
         if (const std::string name = line.substr(0, line.find(' ')); !name.empty()) names.push_back(name);
     return names;
-}
-
-// The lines cat printed with every line of spaces alone made empty.
-std::string withoutSpaceOnlyLines(const std::string& lines) {
-    std::string result;
-    size_t start = 0;
-    for (size_t end; (end = lines.find('\n', start)) != std::string::npos; start = end + 1) {
-        const std::string line = lines.substr(start, end - start);
-        result += (line.find_first_not_of(' ') == std::string::npos ? std::string() : line) + "\n";
-    }
-    return result + lines.substr(start);
 }
 
 TEST(TessaryTextDOCX, ConvertedFixturesOpenInLibreOfficeWithTheirLines) {
@@ -58,7 +47,7 @@ TEST(TessaryTextDOCX, ConvertedFixturesOpenInLibreOfficeWithTheirLines) {
         const std::string text = lo.output.substr(textStart, end == std::string::npos ? end : end - textStart);
         const TessaryRun cat = RunTessary({"cat", FixturePath("text/" + name + ".txt")});
         ASSERT_EQ(cat.status, 0);
-        EXPECT_EQ(text, withoutSpaceOnlyLines(cat.out));
+        EXPECT_EQ(text, cat.out);
     }
 }
 

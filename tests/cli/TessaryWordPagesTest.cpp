@@ -929,14 +929,10 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
     return words;
 }
 
-// Every word of LibreOffice's pages of the fixture (its .lo.pdf beside it, `count` words) is on
-// ours in the same order, each within 1.5 points across and 2 points up or down of LibreOffice's.
-void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count) {
-    tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath(fixtureName), out = folder.native("ours.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+// Every word of LibreOffice's pages (`count` words) is on ours in the same order, each within 1.5
+// points across and 2 points up or down of LibreOffice's.
+void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count) {
+    const auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
     ASSERT_EQ(theirs.size(), count);
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) {
@@ -944,6 +940,15 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
         EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
         EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
     }
+}
+
+// That for our pages of the fixture against its .lo.pdf beside it.
+void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath(fixtureName), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", count);
 }
 
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
@@ -989,6 +994,203 @@ TEST(TessaryWordPages, AHangingLinesTabGoesToTheIndent) {
         SCOPED_TRACE(fixture);
         expectLibreOfficesWordsInPlace(fixture, 33);
     }
+}
+
+// A tab past the paragraph's own stops goes to the next stop of the document's default interval
+// (tests/fixtures/wordpages/NOTE, default_tab: every 2.5 cm, the .doc's dxaTab 1,417 and the
+// .docx's w:defaultTabStop): every word of LibreOffice's page is on ours, each within 1.5 points
+// across and 2 points up or down, from the .doc and the .docx, after a paragraph's own stop too.
+// The stops stood every half inch whatever the file said.
+TEST(TessaryWordPages, TabsGoToTheDocumentsDefaultStops) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/default_tab.doc", "wordpages/default_tab.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 25);
+    }
+}
+
+// Our .docx of the .doc and our .doc of the .docx keep the interval: LibreOffice's pages of them
+// hold every word where its pages of the fixtures do. The writers wrote half an inch.
+TEST(TessaryWordPages, ASavedDocumentKeepsItsDefaultTabStops) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"doc", "docx"}) {
+        const std::string other = std::string(kind) == "doc" ? "docx" : "doc";
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("wordpages/default_tab.") + other),
+                                           folder.native(std::string("saved.") + kind)});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const tsr::testing::ToolRun soffice = tsr::testing::RunShell(
+        "timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+        " --headless --convert-to pdf --outdir '" + folder.native("lo") + "' '" + folder.native("saved.doc") + "'");
+    ASSERT_EQ(soffice.status, 0) << soffice.output;
+    const tsr::testing::ToolRun sofficeX = tsr::testing::RunShell(
+        "timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+        " --headless --convert-to pdf --outdir '" + folder.native("lox") + "' '" + folder.native("saved.docx") + "'");
+    ASSERT_EQ(sofficeX.status, 0) << sofficeX.output;
+    for (const auto& [ours, theirs] : {std::pair{"lo/saved.pdf", "wordpages/default_tab.docx.lo.pdf"},
+                                       std::pair{"lox/saved.pdf", "wordpages/default_tab.doc.lo.pdf"}}) {
+        SCOPED_TRACE(ours);
+        expectWordsInPlace(folder.native(ours), FixturePath(theirs), 25);
+    }
+}
+
+// A paragraph's tab stops change its style's, they do not replace them, and a cleared stop
+// removes the style's stop at its place (tests/fixtures/wordpages/NOTE, clear_tab). The .docx
+// reader read no style's stops and took "clear" for a left stop; the .doc reader kept only the
+// paragraph's own change. Our .doc of the .docx and .docx of the .doc keep the cleared stop
+// cleared: the .doc writer wrote the stop the deletion hid.
+TEST(TessaryWordPages, AClearedTabStopRemovesTheStylesStop) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/clear_tab.doc", "wordpages/clear_tab.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 17);
+    }
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* kind : {"doc", "docx"}) {
+        SCOPED_TRACE(kind);
+        const std::string other = std::string(kind) == "doc" ? "docx" : "doc";
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("wordpages/clear_tab.") + other),
+                                           folder.native(std::string("saved.") + kind)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const tsr::testing::ToolRun soffice = tsr::testing::RunShell(
+            "timeout -k 10 300 soffice -env:UserInstallation=file://" + folder.native("profile") +
+            " --headless --convert-to pdf --outdir '" + folder.native(kind) + "' '" +
+            folder.native(std::string("saved.") + kind) + "'");
+        ASSERT_EQ(soffice.status, 0) << soffice.output;
+        expectWordsInPlace(folder.native(std::string(kind) + "/saved.pdf"),
+                           FixturePath("wordpages/clear_tab." + other + ".lo.pdf"), 17);
+    }
+}
+
+// A heading kept with the next paragraph, whose first line the page has no room for, starts the
+// next page with it, and a paragraph kept together that the page would split moves whole
+// (tests/fixtures/wordpages/NOTE, keep_next: w:keepNext and w:keepLines, sprmPFKeepFollow and
+// sprmPFKeep): every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
+// points up or down. Neither was followed: the heading ended page 1 and the kept paragraph was
+// split. A chain of paragraphs kept with the next that is longer than a page (keep_chain) breaks:
+// the same pages as LibreOffice's, holding every word (where it breaks differs: LibreOffice
+// carries the chain's second half over, ours the lines that do not fit).
+TEST(TessaryWordPages, KeptParagraphsMoveToTheNextPageTogether) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* kind : {"doc", "docx"}) {
+        SCOPED_TRACE(kind);
+        expectLibreOfficesWordsInPlace(std::string("wordpages/keep_next.") + kind, 661);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(std::string("wordpages/keep_chain.") + kind);
+        const TessaryRun run = RunTessary({"convert", fixture, folder.native("ours.pdf")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto texts = [](const std::string& pdf) {
+            std::vector<std::string> words;
+            uint32_t pages = 0;
+            for (const auto& word : wordsInPlaceOf(pdf)) {
+                words.push_back(word.text);
+                pages = std::max(pages, uint32_t(word.page) + 1);
+            }
+            std::sort(words.begin(), words.end());
+            return std::pair{pages, words};
+        };
+        const auto [ourPages, ourWords] = texts(folder.native("ours.pdf"));
+        const auto [theirPages, theirWords] = texts(fixture + ".lo.pdf");
+        EXPECT_EQ(theirPages, 2u);
+        EXPECT_EQ(ourPages, theirPages);
+        EXPECT_EQ(ourWords, theirWords);
+    }
+}
+
+// A .doc's table of contents is a field whose result holds a paragraph for each entry
+// (tests/fixtures/wordpages/NOTE, contents_field: entries of two levels with dotted leaders, over
+// two pages). Every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
+// points up or down, a leader and the words it joins counted as one word as LibreOffice's PDF
+// holds them (its dots not counted). Before, the entries' first-line indents were lost, their
+// space before too (the second page began five entries later), a tab to the hanging indent drew
+// the leader of the first entry's stop, and an entry that the page broke lost its lines on the
+// next page.
+TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/contents_field.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Words that touch on a line joined, and each leader made one character.
+    const auto joined = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> words;
+        for (tsr::testing::PDFWordBox& word : wordsInPlaceOf(pdf)) {
+            tsr::testing::PDFWordBox* last = words.empty() ? nullptr : &words.back();
+            if (last && last->page == word.page && std::abs(last->yMax - word.yMax) < 2 &&
+                word.xMin - last->xMax < 0.5) {
+                last->text += word.text;
+                last->xMax = word.xMax;
+            } else {
+                words.push_back(std::move(word));
+            }
+        }
+        for (tsr::testing::PDFWordBox& word : words)
+            word.text = std::regex_replace(word.text, std::regex(R"(\.{2,})"), "~");
+        return words;
+    };
+    const auto ours = joined(out), theirs = joined(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 391u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].page, theirs[i].page) << "word " << i << " " << theirs[i].text;
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// Letter spacing (tests/fixtures/wordpages/NOTE, letter_spacing: runs spaced out by 0.1 cm and
+// drawn closer by 0.03 cm, sprmCDxaSpace or the run's w:spacing, and a paragraph whose style
+// spaces its letters) puts its room after each character: every word of LibreOffice's page is on
+// ours, each within 1.5 points across and 2 points up or down, the spaced run's letters as the
+// words pdftotext finds them. The spacing was not read: the lines were narrower and the long
+// paragraph broke a line later (the .docx's from its fourth word on).
+TEST(TessaryWordPages, LetterSpacingSpacesTheLetters) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/letter_spacing.doc", "wordpages/letter_spacing.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 57);
+    }
+}
+
+// A centred or right-aligned line that ends in tabs is placed by its text and its tabs, as
+// LibreOffice places it (tests/fixtures/wordpages/NOTE, centred_tabs): every word of its page is
+// on ours, each within 1.5 points across and 2 points up or down; trailing spaces still hang past
+// the line. The tabs were left out as trailing whitespace: "Student" and its twelve tabs stood
+// 212 points right of LibreOffice's, "Right with a tab" 29 points.
+TEST(TessaryWordPages, ACentredLineEndingInTabsIsPlacedWithThem) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/centred_tabs.doc", 16);
+}
+
+// A .doc row's cells that give no padding for their left and right sides pad them by half the
+// row's gap between texts (dxaGapHalf), and the padding given above and below stands there too
+// (tests/fixtures/wordpages/NOTE, cell_sides): every word of LibreOffice's page is on ours, each
+// within 1.5 points across and 2 points up or down. The sides took the 108-twip default, so
+// "MMMMM" broke in its 2 cm column, and the rows lost their padding above and below.
+TEST(TessaryWordPages, ADocCellsSidesArePaddedByTheRowsGap) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/cell_sides.doc", 33);
+}
+
+// A .doc note's text begins with its mark (0x02, tests/fixtures/wordpages/NOTE, note_mark), which
+// the page leaves out, the note's label showing its number: the note's line reads "1. " and the
+// note's words, as LibreOffice's page holds them after its number. The mark was drawn as the
+// missing-glyph box, and pdftotext read it as U+0002.
+TEST(TessaryWordPages, ADocNotesMarkIsNotDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/note_mark.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+    EXPECT_EQ(text.find('\x02'), std::string::npos);
+    EXPECT_NE(text.find("1. The note's own words."), std::string::npos) << text;
+    EXPECT_NE(tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output.find("The note's own words."),
+              std::string::npos);
 }
 
 // A .docx list item whose paragraph names no style is in the default paragraph style

@@ -2,11 +2,11 @@
 // Seeded random scripts through an editor's edit check (fuzz/FuzzEditCheck.h), in both of its file
 // forms, until the edits reach a count: every script must end without a fault, which names the
 // script. CI runs the default count under a fixed seed; TSR_EDIT_CHECK_EDITS asks for more (the long
-// runs of fuzz/README.md) and TSR_EDIT_CHECK_SEED for another seed. Every Nth save of a form
-// (readEvery, TSR_EDIT_CHECK_READ_EVERY; 0 none) is also kept with the listing its script expects,
-// and read by readers of other makers (tests/fixtures/editcheck/read_saves.py), which must read
-// that listing; without those readers the kept saves are not read, and the run says so. Prints what
-// each form ran.
+// runs of fuzz/README.md), TSR_EDIT_CHECK_SEED for another seed and TSR_EDIT_CHECK_FORM for that
+// form alone. Every Nth save of a form (readEvery, TSR_EDIT_CHECK_READ_EVERY; 0 none) is also kept
+// with the listing its script expects, and read by readers of other makers
+// (tests/fixtures/editcheck/read_saves.py), which must read that listing; without those readers
+// the kept saves are not read, and the run says so. Prints what each form ran.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -74,14 +74,30 @@ private:
     std::unique_ptr<TemporaryFolder> m_folder;
 };
 
+// The line a check through an editor prints when a form's run ends: what it ran and read, and why
+// no other maker's reader read its saves where none did.
+inline void PrintEditorCheckRun(const char* form, uint64_t editors, uint64_t edits, uint64_t saves,
+                                IndependentSaveReading& reading, uint64_t seed) {
+    reading.Read();
+    std::printf(
+        "%s: %llu editors, %llu edits, %llu saves read back, %llu read by other makers' readers (seed "
+        "%llu)%s%s\n",
+        form, (unsigned long long)editors, (unsigned long long)edits, (unsigned long long)saves,
+        (unsigned long long)reading.read(), (unsigned long long)seed, reading.unavailable().empty() ? "" : ": ",
+        reading.unavailable().c_str());
+    std::fflush(stdout);
+}
+
 template <class Run>
 void RunSeededEditChecks(const char* firstForm, const char* secondForm, uint64_t defaultEdits, uint64_t readEvery,
                          Run run) {
     const uint64_t wanted = EditCheckSetting("TSR_EDIT_CHECK_EDITS", defaultEdits);
     const uint64_t seed = EditCheckSetting("TSR_EDIT_CHECK_SEED", 20270102);
     const uint64_t every = EditCheckSetting("TSR_EDIT_CHECK_READ_EVERY", readEvery);
+    const char* onlyForm = std::getenv("TSR_EDIT_CHECK_FORM");
     for (uint8_t form : {0, 1}) {
         const char* name = form ? secondForm : firstForm;
+        if (onlyForm && *onlyForm && std::string(onlyForm) != name) continue;
         SCOPED_TRACE(name);
         std::mt19937_64 random(seed + form);
         IndependentSaveReading reading(every);

@@ -7,6 +7,7 @@
 // messages a child sends are this class's own virtual operations, and the optional ones are
 // sent only where RespondsToFrameViewMessage says the receiver answers them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Object.h"
@@ -204,6 +205,13 @@ public:
     // The number the slide-number fields inside show: the slide's own where a slide is drawn
     // with its master's number, 0 where they keep the text their writer left.
     virtual uint32_t ShownSlideNumber() const { return 0; }
+    // The text a slide show's date fields in the object show: the slide's date in its master's
+    // date placeholder where a slide is drawn with it, empty where they keep the text their writer
+    // left (a slide's own text, which a person may edit, keeps its fields as they are).
+    virtual std::u16string ShownSlideDate(TessaryObjectBase* object) const {
+        (void)object;
+        return {};
+    }
     // The content of a child changed (its text grew, its caret moved): the container may keep it
     // in view.
     virtual void contentChanged(BaseOfficeDocumentFrameView* view) { (void)view; }

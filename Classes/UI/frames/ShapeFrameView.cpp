@@ -235,6 +235,15 @@ bool ShapeFrameView::ShapeTextWraps() const {
     return !text || text->GetWrapText();
 }
 
+bool ShapeFrameView::ShapeGrowsToText() const {
+    // Only a slide's shapes: how a page's or a sheet's growing text box grows is not measured.
+    TessaryObjectBase* object = GetQuilletObjectBase();
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+    if (!shape || !cast<SlideBase>(object->GetRootParent())) return false;
+    Ref<TessaryDocumentObject> text = shape->embeddedText(false);
+    return text && text->GetShapeGrowsToText();
+}
+
 void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
     if (!m_pShapeTextView) return;
     const Transform kept = transform();
@@ -261,8 +270,10 @@ void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
         if (adjustHeight) {
             // Text taller than its frame keeps the frame's top and runs on below it, whatever the
             // anchoring: centred or raised from the bottom it would climb out of the frame's top,
-            // a title above the slide's edge, where nobody can reach it.
-            const bool overflows = E > r.size.height;
+            // a title above the slide's edge, where nobody can reach it. A shape its file grows to
+            // its text is the exception: it grows about its anchoring (a centred one both ways, a
+            // bottom-anchored one upward), so its text stands where the file's frame puts it.
+            const bool overflows = E > r.size.height && !ShapeGrowsToText();
             switch (overflows ? 0 : m_eVerticalAlign) {
                 case 0:
                 case 3: m_pShapeTextView->setFrame(RectMake(r.origin.x, r.origin.y, r.size.width, T + E)); break;

@@ -91,6 +91,7 @@ public:
     // Whether the text breaks its lines at the frame's width: always but for a slide's shape
     // whose text object says it does not wrap.
     bool ShapeTextWraps() const;
+    bool ShapeGrowsToText() const;
     // Text whose file shrinks it on overflow is drawn at the largest of the autofit steps at which
     // it fits its inset frame (the smallest when none does), as its text object then records.
     void FitShapeTextToFrame();

@@ -114,17 +114,19 @@ void SingleSlideView::setPage(SlideBase* slide) {
 
 BaseOfficeDocumentFrameView* SingleSlideView::insertQuilletLeafObject(TessaryObjectBase* object) {
     if (!object) return nullptr;
-    // A master's title and body prompts are never shown on a slide; its slide number is, on a
-    // slide that shows its number, and only there.
+    // A master's title and body prompts are never shown on a slide; its slide number and its date
+    // are, on a slide that shows them, and only there.
+    const bool masterDate = PresentationHelper::IsMasterDatePlaceholder(object);
     if (PresentationHelper::IsMasterSlideNumberPlaceholder(object)
             ? !PresentationHelper::ShowsMasterSlideNumber(_theSlide.get())
-            : object->IsPlaceholder())
+        : masterDate ? !PresentationHelper::ShowsMasterDate(_theSlide.get())
+                     : object->IsPlaceholder())
         return nullptr;
     BaseOfficeDocumentFrameView* view = FloatingItemContainerView::insertQuilletLeafObject(object);
     if (!view) return nullptr;
     auto* shape = dynamic_cast<ShapeFrameView*>(view);
-    // A slide-number field's text was made before the frame knew the slide it is drawn on.
-    if (shape && ShownSlideNumber() != 0 && PresentationHelper::HoldsSlideNumberField(object))
+    // A slide-number or date field's text was made before the frame knew the slide it is drawn on.
+    if (shape && ((ShownSlideNumber() != 0 && PresentationHelper::HoldsSlideNumberField(object)) || masterDate))
         shape->ReloadEmbeddedText();
     if (shape && shape->SupportsEmbeddedText()) shape->SetTextScaleFactor(TextScaleFactor());
     else if (auto* container = dynamic_cast<DiagramContainerView*>(view))
@@ -333,6 +335,11 @@ bool SingleSlideView::pointInside(Point point, UIEvent* event) const {
 }
 
 uint32_t SingleSlideView::ShownSlideNumber() const { return PresentationHelper::SlideNumberOf(_theSlide.get()); }
+
+std::u16string SingleSlideView::ShownSlideDate(TessaryObjectBase* object) const {
+    return PresentationHelper::IsMasterDatePlaceholder(object) ? PresentationHelper::SlideDateText(_theSlide.get())
+                                                               : std::u16string();
+}
 
 bool SingleSlideView::ShowsPlaceholderPrompts() const {
     return _showsPlaceholderPrompts && !_playMode && _pageDrawings == 0;

@@ -114,6 +114,7 @@ public:
     void setShowsPlaceholderPrompts(bool shows) { _showsPlaceholderPrompts = shows; }
     bool ShowsPlaceholderPrompts() const override;
     uint32_t ShownSlideNumber() const override;
+    std::u16string ShownSlideDate(TessaryObjectBase* object) const override;
     // While one lives, the view draws as a page (a thumbnail, a printout, a picture): no prompts.
     class PageDrawing {
     public:

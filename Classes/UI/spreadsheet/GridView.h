@@ -648,6 +648,9 @@ public:
     // Which commands the menu offers for the selection; nothing outside the grid's own list.
     bool canPerformAction(const std::string& action, Object* sender) const override;
     bool performAction(const std::string& action, Object* sender) override;
+    // The forward Delete key, passed on by the cursor-key trap, empties the selected cells as the
+    // menu's "Clear" does.
+    bool keyPressed(UIEvent* event) override;
     void copy(Object* sender);
     void cut(Object* sender);
     void paste(Object* sender);

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIEvent.h"
 #include "platform/ui/UIMenuController.h"
 
 namespace tsr {
@@ -64,6 +65,11 @@ bool GridView::performAction(const std::string& action, Object* sender) {
     else if (action == kGridDeleteAction) deleteRowsOrColumns();
     else if (action == kGridFillAction) autofill();
     return true;
+}
+
+bool GridView::keyPressed(UIEvent* event) {
+    if (event && event->key().is(UIKey::Code::Delete) && m_viewController) return performAction(kGridClearAction, this);
+    return FloatingItemContainerView::keyPressed(event);
 }
 
 void GridView::copy(Object*) {

@@ -62,6 +62,9 @@ public:
     Paragraph1* paragraph = nullptr;
     Rect rect;
     bool startOfParagraph = false;
+    // The room above the paragraph's first line that the text layout adds (a field's result
+    // paragraph after another; the column layout spaces paragraphs of their own).
+    float spaceBefore = 0;
     Range range;
     // The platform style made of the three above, kept by the layout state, where it was made
     // while the string was built (null: made when it is applied).
@@ -84,6 +87,10 @@ struct ParagraphStyleGathering {
     CTParagraphStyleSpecifier lineHeightSpecifier = kCTParagraphStyleSpecifierAlignment;
     uint8_t alignment = 0, direction = 0;
     float lineHeight = 0, firstIndent = 0, headIndent = 0, tailIndent = 0, spacing = 0;
+    // The room the text layout adds above the paragraph (0: none; the column layout adds it).
+    float spacingBefore = 0;
+    // The document's default tab interval, in points.
+    float tabInterval = 36;
     std::vector<CTTextTab> tabs;
     bool operator==(const ParagraphStyleGathering&) const = default;
 };
@@ -262,11 +269,13 @@ public:
     // fills the setting only when it answers true.
     // With the paragraph given, a first line that begins with its file's list label begins its text
     // after the label (ListLabelTextStart).
+    // spaceBefore is the room the text layout leaves above the paragraph (ParagraphStyleApplier).
     Ref<CTParagraphStyle> CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
-                                               Paragraph1* labelled = nullptr);
+                                               Paragraph1* labelled = nullptr, float spaceBefore = 0);
     // CreateParagraphStyle in its two steps: what it reads, and the style made of that.
     void GatherParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
-                              ParagraphStyleGathering& gathering, Paragraph1* labelled = nullptr);
+                              ParagraphStyleGathering& gathering, Paragraph1* labelled = nullptr,
+                              float spaceBefore = 0);
     static Ref<CTParagraphStyle> ParagraphStyleFromGathering(const ParagraphStyleGathering& gathering);
     bool SetupLineHeightSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
     bool SetupWritingDirectionSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, uint8_t* value);
@@ -277,7 +286,11 @@ public:
                                 bool rightToLeft);
     bool SetupTailIndentSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value,
                                 float frameWidth, bool rightToLeft);
-    bool SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs);
+    // Without the style's own stops, twelve at the document's default interval (tabInterval, in
+    // points).
+    bool SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs, float tabInterval = 36);
+    // The document's default tab interval in points.
+    float DefaultTabInterval() const;
     bool SetupParagraphSpacing(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
 
     // --- the attributed text of the document (DocumentInfo_AttributedText.cpp); the caller owns
@@ -310,7 +323,7 @@ public:
     // life: paragraphs of one style share it, and so can the dictionaries their runs take. Null
     // for a style that is not kept (one with a setting that is not a number).
     const KeptParagraphStyle* KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
-                                                 Paragraph1* labelled = nullptr);
+                                                 Paragraph1* labelled = nullptr, float spaceBefore = 0);
     // The kept style of the made one's settings, kept now where none was; null where not kept.
     const KeptParagraphStyle* keepParagraphStyleMade(Ref<CTParagraphStyle> made);
     // Held by the font cache for the life of the layout state.
@@ -349,10 +362,12 @@ private:
     bool canBackspaceFrom(DocumentPosition* p, bool atParagraphStart);
     Ref<MutableDictionary> characterStyleAttributes(text::TextFont* font, CharacterStyle* style);
     // depth counts the fields whose results are being added, so that a field inside its own
-    // result, or nested without end, stops adding text.
+    // result, or nested without end, stops adding text; a result paragraph's spaceBefore is the
+    // room above it (ParagraphStyleApplier), and holder the paragraph holding the field.
     void addParagraphText(MutableAttributedString* string, Paragraph1* paragraph, DocumentRange* range,
                           CoreTextPageInfo* page, const Rect& frame, bool* pageBreak, bool* columnBreak,
-                          bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth);
+                          bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth,
+                          float spaceBefore = 0, Paragraph1* holder = nullptr);
     // The page whose layout an edit at the position changes first: for a header's or footer's
     // text the first page.
     CoreTextPageInfo* pageForEditAt(const DocumentPosition* position, bool favourEarlierPage);
@@ -405,6 +420,9 @@ private:
     // By the full-size font, the colour, the paragraph's style and the run's super- or subscript.
     std::map<std::tuple<const text::TextFont*, uint32_t, const CTParagraphStyle*, int32_t>, Ref<Dictionary>>
         m_textRunAttributes;
+    // The runs of the paragraph text being built that space their letters, with the room in
+    // points (addParagraphText).
+    std::vector<std::pair<NSRange, double>> m_letterSpacedRuns;
     // The kept platform paragraph styles, by their settings; each key is held by its value.
     struct ParagraphStyleSettingsHash {
         size_t operator()(const CTParagraphStyle* style) const;

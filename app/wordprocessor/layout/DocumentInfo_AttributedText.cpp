@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -19,14 +20,17 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
@@ -363,8 +367,10 @@ MutableAttributedString* DocumentInfo::UpdateAttributedStringFromParagraph(
 
 void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1* paragraph, DocumentRange* range,
                                     CoreTextPageInfo* page, const Rect& frame, bool* pageBreak, bool* columnBreak,
-                                    bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth) {
+                                    bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth,
+                                    float spaceBefore, Paragraph1* holder) {
     if (!string || !range || !range->GetStart() || !range->GetEnd()) return;
+    if (depth == 0) m_letterSpacedRuns.clear();
     const uint32_t s = range->GetStart()->GetGlyphOffset();
     uint32_t e = range->GetEnd()->GetGlyphOffset();
     if (e <= s) return;
@@ -374,13 +380,19 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     if (paragraph && paragraphEnd > s)
         string->reserve(string->length() + (std::min(e, paragraphEnd) - s) + 1,
                         string->attributeRuns().size() + paragraph->GetObjectCount() + 1);
-    ParagraphStyle1* style = paragraph ? paragraph->m_style.get() : nullptr;
-    const bool startOfParagraph = range->GetStart()->IsAtStartOfParagraph();
+    // A result's last paragraph ends at the mark of the paragraph holding the field: laid out in
+    // that paragraph's style all the same, it takes the room above it here where it has any.
+    const bool closedByHolder = holder && paragraph && !paragraph->m_bHasEndMarker && spaceBefore > 0;
+    ParagraphStyle1* style = closedByHolder ? holder->m_style.get() : paragraph ? paragraph->m_style.get() : nullptr;
+    // A field's result paragraph lies inside the paragraph holding the field, which a position at
+    // its offset names: it starts where its own offset is.
+    const bool startOfParagraph =
+        depth > 0 ? paragraph && s == paragraph->GetGlyphOffset() : range->GetStart()->IsAtStartOfParagraph();
     // The style this paragraph's applier sets over the string once it is built: its text runs
     // take it already (it is set again over them, so they may not be left without it).
-    const bool applied = style && paragraph->m_bHasEndMarker;
+    const bool applied = style && (paragraph->m_bHasEndMarker || closedByHolder);
     const KeptParagraphStyle* platformStyle =
-        applied ? KeepParagraphStyle(style, startOfParagraph, frame, paragraph) : nullptr;
+        applied ? KeepParagraphStyle(style, startOfParagraph, frame, paragraph, spaceBefore) : nullptr;
     // Where this range's text begins in the string: 0, except for a field's result paragraphs,
     // which are added after the text before the field.
     const uint32_t base = string->length();
@@ -424,13 +436,16 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     // paragraph's spacing after each line it broke. A .doc's optional hyphen
                     // (0x1F) and non-breaking hyphen (0x1E) are the characters a .docx reads for
                     // the same (U+00AD, U+2011): as themselves they drew the missing-glyph box.
+                    // A .doc note's text begins with its mark (0x02), whose number the note's
+                    // label shows: it takes its place as a word joiner, drawing nothing.
                     std::u16string broken;
-                    if (piece.find_first_of(u"\r\u000B\u001E\u001F") != std::u16string_view::npos) {
+                    if (piece.find_first_of(u"\r\u0002\u000B\u001E\u001F") != std::u16string_view::npos) {
                         broken.assign(piece);
                         for (char16_t& c : broken) {
                             if (c == u'\r' || c == 0x000B) c = u'\u2028';
                             else if (c == 0x001F) c = u'\u00AD';
                             else if (c == 0x001E) c = u'\u2011';
+                            else if (c == 0x0002) c = u'\u2060';
                         }
                         piece = broken;
                     }
@@ -445,6 +460,11 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                             TextRunAttributes(runStyle, platformStyle ? platformStyle->style.get() : nullptr);
                         if (Object* shift = attributes->objectForKey(kCTBaselineOffsetAttributeName()))
                             shiftedRuns.push_back({NSMakeRange(string->length(), uint32_t(piece.size())), shift});
+                        bool hiddenRun = false;
+                        if (double spacing = 0; runStyle->GetLetterSpacing(&spacing) && spacing != 0 &&
+                                                !(runStyle->GetHidden(&hiddenRun) && hiddenRun))
+                            m_letterSpacedRuns.push_back(
+                                {NSMakeRange(string->length(), uint32_t(piece.size())), spacing});
                         string->appendCharacters(piece, attributes);
                     } else {
                         const uint32_t at = string->length();
@@ -467,15 +487,34 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             const bool nested = content && content->GetObjectCount() > 0 && cast<Paragraph1>(content->GetObjectEx(0)) &&
                                 depth < kDeepestFieldNesting;
             const uint32_t resultStart = string->length();
+            // The space between two of the result's paragraphs is laid out with the text: the
+            // larger of the one's after and the next one's before, as between paragraphs of their
+            // own, or both where the document adds them.
+            const DocumentContent* documentContent = _document ? _document->GetDocumentContent() : nullptr;
+            const bool spacesAdd = documentContent && documentContent->m_bParagraphSpacesAdd;
+            std::optional<float> afterPrevious;
             for (uint32_t p = 0; nested && p < content->GetObjectCount(); ++p) {
                 auto* resultParagraph = cast<Paragraph1>(content->GetObjectEx(p));
                 if (!resultParagraph) continue;
-                const uint32_t f = resultParagraph->GetGlyphOffset();
-                if (f < s || f >= e) continue;
-                const uint32_t fEnd = std::min<uint64_t>(e, uint64_t(f) + resultParagraph->GetGlyphLength());
+                // One the range starts inside (the page before took its first lines) goes on
+                // from there.
+                const uint32_t f = std::max(s, resultParagraph->GetGlyphOffset());
+                const uint64_t resultEnd =
+                    uint64_t(resultParagraph->GetGlyphOffset()) + resultParagraph->GetGlyphLength();
+                if (f >= e || f >= resultEnd) continue;
+                const uint32_t fEnd = uint32_t(std::min<uint64_t>(e, resultEnd));
                 Ref<DocumentRange> inner = DocumentRange::initWithOffsets(paragraph->GetTopLevelParent_(), f, fEnd);
+                const MarginInfo* margins = resultParagraph->GetParagraphStyle()
+                                                ? resultParagraph->GetParagraphStyle()->GetMarginInfo()
+                                                : nullptr;
+                const float before = margins ? float(margins->GetTopMargin() * 72) : 0.0f;
+                const float after = margins ? float(margins->GetBottomMargin() * 72) : 0.0f;
+                const float room = !afterPrevious || f != resultParagraph->GetGlyphOffset() ? 0.0f
+                                   : spacesAdd                                              ? before
+                                                                                            : before - *afterPrevious;
                 addParagraphText(string, resultParagraph, inner.get(), page, frame, pageBreak, columnBreak,
-                                 checkSpelling, appliers, depth + 1);
+                                 checkSpelling, appliers, depth + 1, room, paragraph);
+                afterPrevious = resultParagraph->m_bHasEndMarker ? std::optional<float>(after) : std::nullopt;
             }
             // The result's objects have their delegates already, which the string's appends would
             // hand on to what follows: the text after a picture in a field would be laid out as
@@ -561,6 +600,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         applier->paragraph = paragraph;
         applier->rect = frame;
         applier->startOfParagraph = startOfParagraph;
+        applier->spaceBefore = spaceBefore;
         applier->platformStyle = platformStyle;
         applier->range = {0, int32_t(string->length())};
         appliers.push_back(applier);
@@ -576,6 +616,15 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             return Ref<Dictionary>(std::move(made));
         }();
         string->addAttributes(plain.get(), NSMakeRange(0, string->length()));
+        // Letter spacing goes over that, each run's room after each of its characters: the
+        // layout's tracking, which the plain attributes' kerning value turns off. A field's
+        // result paragraphs add theirs to the list; the outermost paragraph sets them all.
+        if (depth == 0) {
+            for (const auto& [range, spacing] : m_letterSpacedRuns)
+                if (range.end() <= string->length())
+                    string->addAttribute(kCTKernAttributeName(), Number::withDouble(spacing), range);
+            m_letterSpacedRuns.clear();
+        }
     }
 
     // The objects' placeholders get their delegates; the page lists what they stand for.
@@ -662,7 +711,7 @@ void DocumentInfo::applyParagraphStyles(MutableAttributedString* string, const P
             continue;
         }
         Ref<CTParagraphStyle> style = CreateParagraphStyle((*applier)->paragraphStyle, (*applier)->startOfParagraph,
-                                                           frame, (*applier)->paragraph);
+                                                           frame, (*applier)->paragraph, (*applier)->spaceBefore);
         if (r.location < 0 || r.length <= 0) continue;
         AttributedStringSetAttribute(string, range, kCTParagraphStyleAttributeName(), style);
     }

@@ -8,7 +8,9 @@
 
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/ListLabels.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -26,6 +28,16 @@ constexpr float kLeastIndentedWidth = 11.0f;
 bool paragraphStyleIsRightToLeft(const ParagraphStyle1* style) {
     auto* owner = style ? cast<BaseChildObject1>(style->GetOwner_()) : nullptr;
     return owner && owner->GetRTL();
+}
+
+// The character a tab stop's leader repeats over the tab's gap on the page; 0 for none.
+char16_t leaderCharacter(int32_t leader) {
+    switch (leader) {
+        case TabStop1::kDotLeader: return u'.';
+        case TabStop1::kHyphenLeader: return u'-';
+        case TabStop1::kUnderscoreLeader: return u'_';
+        default: return 0;
+    }
 }
 
 void fillFloatSetting(ParagraphStyleSettingValue* setting, CTParagraphStyleSpecifier specifier, float value) {
@@ -123,12 +135,17 @@ bool DocumentInfo::SetupTailIndentSetting(ParagraphStyle1* style, ParagraphStyle
     return true;
 }
 
-bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs) {
+float DocumentInfo::DefaultTabInterval() const {
+    const DocumentContent* content = _document ? _document->GetDocumentContent() : nullptr;
+    return content ? float(content->m_dDefaultTabInterval * kPointsPerInch) : 0.5f * kPointsPerInch;
+}
+
+bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs, float tabInterval) {
     tabs->clear();
     TabInfo* info = style ? style->GetTabInfo() : nullptr;
     if (!info) {
         tabs->reserve(12);
-        for (int i = 0; i < 12; ++i) tabs->push_back({kCTTextAlignmentLeft, i * 0.5 * kPointsPerInch});
+        for (int i = 0; i < 12; ++i) tabs->push_back({kCTTextAlignmentLeft, double(i * tabInterval)});
         return true;
     }
     const uint32_t count = info->GetTabStopCount();
@@ -139,7 +156,8 @@ bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTe
         const CTTextAlignment alignment = stop->GetType() == 1   ? kCTTextAlignmentCenter
                                           : stop->GetType() == 2 ? kCTTextAlignmentRight
                                                                  : kCTTextAlignmentLeft;
-        tabs->push_back({alignment, double(float(stop->GetPosition() * kPointsPerInch))});
+        tabs->push_back({alignment, double(float(stop->GetPosition() * kPointsPerInch)),
+                         stop->IsIgnoreStop() ? char16_t(0) : leaderCharacter(stop->GetLeaderType())});
     }
     return true;
 }
@@ -153,7 +171,7 @@ bool DocumentInfo::SetupParagraphSpacing(ParagraphStyle1* style, ParagraphStyleS
 }
 
 void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame,
-                                        ParagraphStyleGathering& g, Paragraph1* labelled) {
+                                        ParagraphStyleGathering& g, Paragraph1* labelled, float spaceBefore) {
     ParagraphStyleSettingValue lineHeight, direction, alignment, firstIndent, headIndent, tailIndent, spacing;
     g.lineHeight = g.firstIndent = g.headIndent = g.tailIndent = g.spacing = 0;
     g.direction = g.alignment = 0;
@@ -174,27 +192,30 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
             g.tailIndent = (frame.size.width - kLeastIndentedWidth) * -0.5f;
         }
     }
-    SetupTabStopsSetting(style, &g.tabs);
+    g.tabInterval = DefaultTabInterval();
+    SetupTabStopsSetting(style, &g.tabs, g.tabInterval);
     // A file's list label stands where the first line begins, and the line's text after it; on a
     // screen-wide text, and right to left, the label keeps its place before the text.
     if (labelled && includeFirstLineIndent && !rightToLeft && !wrapToScreenWidth()) {
         const float labelStart = g.hasFirstIndent ? g.firstIndent : 0.0f;
-        if (const std::optional<float> start =
-                ListLabelTextStart(labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs)) {
+        if (const std::optional<float> start = ListLabelTextStart(
+                labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs, g.tabInterval)) {
             g.firstIndent = *start;
             g.hasFirstIndent = true;
         }
     }
     g.hasSpacing = SetupParagraphSpacing(style, &spacing, &g.spacing);
+    g.spacingBefore = std::max(0.0f, spaceBefore);
 }
 
 Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphStyleGathering& g) {
     // The platform style reads distances as doubles.
     const double lineHeightPoints = g.lineHeight, firstIndentPoints = g.firstIndent, headIndentPoints = g.headIndent,
-                 tailIndentPoints = g.tailIndent, spacingPoints = g.spacing;
+                 tailIndentPoints = g.tailIndent, spacingPoints = g.spacing, tabIntervalPoints = g.tabInterval,
+                 spacingBeforePoints = g.spacingBefore;
     const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
-    // At most the nine below, in place: a vector of them grew four times for every paragraph.
-    std::array<CTParagraphStyleSetting, 9> settings;
+    // At most the eleven below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 11> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
@@ -209,14 +230,17 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
     if (g.hasHeadIndent) add(kCTParagraphStyleSpecifierHeadIndent, sizeof(double), &headIndentPoints);
     if (g.hasTailIndent) add(kCTParagraphStyleSpecifierTailIndent, sizeof(double), &tailIndentPoints);
     add(kCTParagraphStyleSpecifierTabStops, sizeof(g.tabs), &g.tabs);
+    add(kCTParagraphStyleSpecifierDefaultTabInterval, sizeof(double), &tabIntervalPoints);
     if (g.hasSpacing) add(kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints);
+    if (g.spacingBefore > 0)
+        add(kCTParagraphStyleSpecifierParagraphSpacingBefore, sizeof(double), &spacingBeforePoints);
     return CTParagraphStyleCreate(settings.data(), count);
 }
 
 Ref<CTParagraphStyle> DocumentInfo::CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                         const Rect& frame, Paragraph1* labelled) {
+                                                         const Rect& frame, Paragraph1* labelled, float spaceBefore) {
     ParagraphStyleGathering gathering;
-    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled);
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled, spaceBefore);
     return ParagraphStyleFromGathering(gathering);
 }
 
@@ -237,7 +261,9 @@ size_t DocumentInfo::ParagraphStyleGatheringHash::operator()(const ParagraphStyl
     hash = mix(hash, bitsOf(g.lineHeight) | (bitsOf(g.firstIndent) << 32));
     hash = mix(hash, bitsOf(g.headIndent) | (bitsOf(g.tailIndent) << 32));
     hash = mix(hash, bitsOf(g.spacing) | (uint64_t(g.tabs.size()) << 32));
-    for (const CTTextTab& tab : g.tabs) hash = mix(hash, bitsOf(tab.location) ^ uint64_t(tab.alignment));
+    hash = mix(hash, bitsOf(g.tabInterval) | (bitsOf(g.spacingBefore) << 32));
+    for (const CTTextTab& tab : g.tabs)
+        hash = mix(hash, bitsOf(tab.location) ^ uint64_t(tab.alignment) ^ (uint64_t(tab.leader) << 8));
     return size_t(hash);
 }
 
@@ -256,11 +282,11 @@ size_t DocumentInfo::ParagraphStyleSettingsHash::operator()(const CTParagraphSty
 }
 
 const KeptParagraphStyle* DocumentInfo::KeepParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent,
-                                                           const Rect& frame, Paragraph1* labelled) {
+                                                           const Rect& frame, Paragraph1* labelled, float spaceBefore) {
     // The style is made of what its reading gives and nothing else: a reading met before answers
     // with the style kept for it, and only a new one is made and compared by its settings.
     ParagraphStyleGathering& gathering = m_paragraphStyleGathering;
-    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled);
+    GatherParagraphStyle(style, includeFirstLineIndent, frame, gathering, labelled, spaceBefore);
     if (auto known = m_keptParagraphStylesByGathering.find(gathering); known != m_keptParagraphStylesByGathering.end())
         return known->second;
     const KeptParagraphStyle* kept = keepParagraphStyleMade(ParagraphStyleFromGathering(gathering));

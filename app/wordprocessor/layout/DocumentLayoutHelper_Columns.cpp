@@ -151,6 +151,13 @@ bool startsWithPageBreakBefore(DocumentPosition* at) {
     return style && style->GetPageBreakBefore(&pageBreak) && pageBreak;
 }
 
+// The style of the paragraph the position starts; none inside a paragraph.
+const ParagraphStyle1* startedParagraphStyle(DocumentPosition* at) {
+    if (!at->IsAtStartOfParagraph()) return nullptr;
+    Paragraph1* paragraph = at->GetParagraph();
+    return paragraph ? paragraph->GetParagraphStyle() : nullptr;
+}
+
 }  // namespace
 
 int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
@@ -184,12 +191,18 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
     uint32_t rangeEnd = std::min(nextEnd, limit);
     bool madeFrame = true;
+    // The paragraphs kept with their next ones laid out whole in this column since the last that
+    // is not: where the first began and how many frames came before it.
+    Ref<DocumentPosition> keptFrom;
+    size_t framesBeforeKept = 0;
+    float keptTop = 0;
     while (c < limit && madeFrame) {
         bool pageBreak = false, columnBreak = false;
         Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
         handOverParagraphHint(at.get(), range->GetStart());
         Table1* table = tableLevel < kMostLaidOutTableLevels ? range->GetStart()->GetTable_(tableLevel + 1) : nullptr;
         if (table && table->GetTableLevel() == tableLevel + 1) {
+            keptFrom = nullptr;
             table->LayoutTable(working.size.width / 72.0);
             const bool laidOut =
                 CreateTableFrameForColumnInfo(column, working, start, table, tableLevel + 1, info, page, continuation);
@@ -235,6 +248,10 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
         } else {
             const bool lastInSection =
                 containerEnd >= nextEnd && containerEnd - nextEnd == 1 && containerEnd != wholeLength;
+            const ParagraphStyle1* started = tableLevel == 0 ? startedParagraphStyle(at.get()) : nullptr;
+            const size_t framesBefore = column->GetColumnFrames().size();
+            const float topBefore = working.origin.y;
+            Ref<DocumentPosition> paragraphStart = started ? at->copy() : nullptr;
             // At the story's level the table asked for above is the one a cell's text lies in.
             madeFrame = CreateParagraphFrameForColumnInfo(
                 column, working, range.get(), info, page, continuation, &pageBreak, &columnBreak, lastInSection,
@@ -242,6 +259,48 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             at = range->GetStart()->copy();
             handOverParagraphHint(range->GetStart(), at.get());
             if (start) start->setPosition(at->copy().get());
+            // As LibreOffice prints them: a paragraph kept together that the column would split,
+            // or the first of a chain kept with the next paragraph when that one starts no line
+            // here, moves to the next column, unless nothing stands before it in this one (a
+            // paragraph or chain longer than a column breaks where it must, so every column
+            // places something).
+            if (started && !pageBreak && !columnBreak) {
+                const bool whole = at->GetGlyphOffset() >= rangeEnd;
+                const bool none = at->GetGlyphOffset() == c;
+                Ref<DocumentPosition> moveFrom;
+                size_t keepFrames = 0;
+                // A chain that takes more than half the column is broken where it stands, as
+                // LibreOffice breaks a chain longer than a page rather than carry it over.
+                const bool chainMoves = keptFrom && topBefore - keptTop <= column->rect().size.height / 2;
+                if (!whole && chainMoves && (none || started->GetKeepTogether_())) {
+                    moveFrom = keptFrom;
+                    keepFrames = framesBeforeKept;
+                } else if (!whole && started->GetKeepTogether_() && !none) {
+                    moveFrom = paragraphStart;
+                    keepFrames = framesBefore;
+                }
+                if (moveFrom && keepFrames > 0) {
+                    while (column->GetColumnFrames().size() > keepFrames) column->RemoveLastColumnFrame();
+                    at = moveFrom->copy();
+                    if (start) start->setPosition(at->copy().get());
+                    if (continuation) continuation->setPosition(at->copy().get());
+                    // The column is full there, as when its next line does not fit.
+                    column->setEnd(at->copy());
+                    madeFrame = false;
+                    break;
+                }
+                if (whole && started->GetKeepWithNext_()) {
+                    if (!keptFrom) {
+                        keptFrom = paragraphStart;
+                        framesBeforeKept = framesBefore;
+                        keptTop = topBefore;
+                    }
+                } else {
+                    keptFrom = nullptr;
+                }
+            } else {
+                keptFrom = nullptr;
+            }
         }
         c = at->GetGlyphOffset();
         if (columnBreak) {

@@ -12,13 +12,6 @@
 
 namespace tsr {
 
-namespace {
-
-// The stops a tab goes to where the paragraph sets none.
-constexpr double kDefaultTabInterval = 36.0;
-
-}  // namespace
-
 ListLabelLook ListLabelLookOfParagraph(Paragraph1* paragraph) {
     ListLabelLook look;
     const uint32_t count = paragraph->GetObjectCount();
@@ -72,7 +65,7 @@ Ref<String> FileListBulletOfParagraph(Paragraph1* paragraph, Ref<text::TextFont>
 }
 
 std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
-                                        const std::vector<CTTextTab>& tabs) {
+                                        const std::vector<CTTextTab>& tabs, float tabInterval) {
     Ref<text::TextFont> font;
     Ref<String> label = FileListLabelOfParagraph(paragraph);
     if (label) font = ListLabelFont(ListLabelLookOfParagraph(paragraph));
@@ -93,7 +86,8 @@ std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart,
     if (indent > end) return indent;
     for (const CTTextTab& tab : tabs)
         if (tab.location > end) return float(tab.location);
-    return float((std::floor(end / kDefaultTabInterval) + 1) * kDefaultTabInterval);
+    if (!(tabInterval > 0)) return float(end);
+    return float((std::floor(end / tabInterval) + 1) * tabInterval);
 }
 
 }  // namespace tsr

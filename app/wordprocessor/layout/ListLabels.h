@@ -38,9 +38,9 @@ Ref<String> FileListBulletOfParagraph(Paragraph1* paragraph, Ref<text::TextFont>
 // Where the first line's text begins, in points from the frame's left edge, for a left-to-right
 // paragraph with a file's label or bullet that stands at labelStart: right after it, after a space,
 // or at the first stop past its end: the hanging indent's end (indent) when the label ends before
-// it, else the paragraph's next tab stop, else the next of the default stops every half inch.
-// None for a paragraph without such a label.
+// it, else the paragraph's next tab stop, else the next of the document's default stops, every
+// tabInterval points. None for a paragraph without such a label.
 std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
-                                        const std::vector<CTTextTab>& tabs);
+                                        const std::vector<CTTextTab>& tabs, float tabInterval);
 
 }  // namespace tsr

@@ -282,7 +282,9 @@ void DOCXCreatorDocumentIterator::writePicture(ImageBlock* block) {
 Ref<DOCXDocument> CreateDOCXDocumentFromDocument(Document* document) {
     if (!document) return nullptr;
     try {
-        document->EnsureValidDocumentOnSave();
+        // The document is written as it stands: a paragraph of nothing but spaces keeps them, in
+        // the file and on screen (a save that emptied such paragraphs changed the open document
+        // behind its undo, and lost what was typed).
         Ref<DOCXDocument> package = make<DOCXDocument>();
         DOCXHelper::SetupEmptyDOCXDocument(package.get(), false);
         auto iterator = make<DOCXCreatorDocumentIterator>();

@@ -59,8 +59,8 @@ private:
 
 // The same as WriteDocumentToDOCXFile.
 bool SaveDocumentToDOCXFile(Document* document, const String* path);
-// Trims trailing white space in the document (the save pass), then builds and saves the package;
-// false when the walk or the save failed, the file then left as it was.
+// Builds and saves the package of the document as it stands (the document is not changed); false
+// when the walk or the save failed, the file then left as it was.
 bool WriteDocumentToDOCXFile(Document* document, const String* path);
 // The package the save writes, built in memory; none when the walk failed.
 Ref<DOCXDocument> CreateDOCXDocumentFromDocument(Document* document);

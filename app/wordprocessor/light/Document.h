@@ -64,7 +64,7 @@ public:
     bool SplitTextBlockParagraphs();
     // No empty containers, pictures styled, printable characters.
     bool EnsureValidDocumentOnLoad();
-    // No trailing white space.
+    // No trailing white space. The .docx save no longer calls it: it writes what the document holds.
     bool EnsureValidDocumentOnSave();
 
     // -1 when a lies before b (or a is none), 0 when they are the same object, else 1: two

@@ -281,7 +281,8 @@ void addLightImageBlockFromEngine(InlineItem* item, Paragraph* paragraph) {
 }
 
 void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container,
-                                 std::u16string_view slideNumber, EngineListNumbering& numbering) {
+                                 std::u16string_view slideNumber, std::u16string_view slideDate,
+                                 EngineListNumbering& numbering) {
     Ref<Paragraph> paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
     numbering.Number(paragraph.get());
     const uint32_t children = engineParagraph->GetObjectCount();
@@ -298,6 +299,9 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
         if (run->m_bSlideNumberField_ && !slideNumber.empty()) {
             splitEngineRunText(String::create(std::u16string(slideNumber)).get(), engineParagraph, container, paragraph,
                                target);
+        } else if (run->m_bDateTimeField_ && !slideDate.empty()) {
+            splitEngineRunText(String::create(std::u16string(slideDate)).get(), engineParagraph, container, paragraph,
+                               target);
         } else if (const String* text = run->GetText()) {
             splitEngineRunText(text, engineParagraph, container, paragraph, target);
         }
@@ -309,7 +313,8 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
     }
 }
 
-void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container, std::u16string_view slideNumber) {
+void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container, std::u16string_view slideNumber,
+                             std::u16string_view slideDate) {
     Ref<Table> table = container->NewTable();
     const uint32_t rows = engineTable->GetObjectCount();
     for (uint32_t r = 0; r < rows; ++r) {
@@ -322,7 +327,7 @@ void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* conta
             if (!engineCell) continue;
             Ref<TableCell> cell = row->NewCell();
             cell->SetCellBackgroundColor(engineCell->m_colBackground);
-            AddEngineObjectsToContainer(engineCell, cell.get(), slideNumber);
+            AddEngineObjectsToContainer(engineCell, cell.get(), slideNumber, slideDate);
         }
     }
 }
@@ -373,12 +378,12 @@ Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
 Ref<Document1> EngineDocumentFromDocument(Document* document) { return CreateEngineDocumentFromDocument(document); }
 
 Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber,
-                                               bool sideMarginsInPoints) {
+                                               bool sideMarginsInPoints, std::u16string_view slideDate) {
     if (!engineDocument) return nullptr;
     try {
         Ref<Document> document = make<Document>();
         document->setSideMarginsInPoints(sideMarginsInPoints);
-        AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get(), slideNumber);
+        AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get(), slideNumber, slideDate);
         return document;
     } catch (const Exception&) {
         return nullptr;
@@ -386,15 +391,16 @@ Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u
 }
 
 void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container,
-                                 std::u16string_view slideNumber) {
+                                 std::u16string_view slideNumber, std::u16string_view slideDate) {
     if (!engineContainer || !container) return;
     const uint32_t count = engineContainer->GetObjectCount();
     EngineListNumbering numbering;
     for (uint32_t i = 0; i < count; ++i) {
         BaseChildObject1* object = engineContainer->GetObject(i);
         if (auto* engineParagraph = cast<Paragraph1>(object))
-            addLightParagraphFromEngine(engineParagraph, container, slideNumber, numbering);
-        else if (auto* engineTable = cast<Table1>(object)) addLightTableFromEngine(engineTable, container, slideNumber);
+            addLightParagraphFromEngine(engineParagraph, container, slideNumber, slideDate, numbering);
+        else if (auto* engineTable = cast<Table1>(object))
+            addLightTableFromEngine(engineTable, container, slideNumber, slideDate);
     }
 }
 

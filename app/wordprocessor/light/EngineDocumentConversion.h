@@ -22,14 +22,14 @@ class Paragraph1;
 Ref<Document1> CreateEngineDocumentFromDocument(Document* document);
 Ref<Document1> EngineDocumentFromDocument(Document* document);
 // A new light document from the engine document's first section; none when the build failed.
-// Slide-number fields show slideNumber where one is given, else the text their writer left. A
-// slide's text asks for its side margins in points (Document::sideMarginsInPoints); the way back
-// reads them as the document says.
+// Slide-number fields show slideNumber where one is given, else the text their writer left; a
+// slide show's date fields slideDate likewise. A slide's text asks for its side margins in points
+// (Document::sideMarginsInPoints); the way back reads them as the document says.
 Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument, std::u16string_view slideNumber = {},
-                                               bool sideMarginsInPoints = false);
+                                               bool sideMarginsInPoints = false, std::u16string_view slideDate = {});
 // The paragraphs and tables of an engine section or cell, appended to the light container.
 void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container,
-                                 std::u16string_view slideNumber = {});
+                                 std::u16string_view slideNumber = {}, std::u16string_view slideDate = {});
 // A new paragraph appended to the container with the engine paragraph's paragraph formatting;
 // its runs are left to the caller.
 Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, DocumentObjectContainer* container);

@@ -19,8 +19,6 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
-#include "engine/richtext/model/TabInfo.h"
-#include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "platform/text/CTFramesetter.h"
@@ -161,37 +159,19 @@ void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* c
     }
 }
 
-// The character a tab stop's leader repeats; 0 for none.
-char16_t leaderCharacter(int32_t leader) {
-    switch (leader) {
-        case TabStop1::kDotLeader: return u'.';
-        case TabStop1::kHyphenLeader: return u'-';
-        case TabStop1::kUnderscoreLeader: return u'_';
-        default: return 0;
-    }
-}
-
 // A tab that goes to a stop with a leader is filled with the leader's character from the text
 // before it to the stop, in the tab's font and colour, as the documents' other readers print it
 // (the dots between a contents line's heading and its page number). The characters are spread
 // over the whole gap, so that a reader of the page takes them for one word with the text on
-// either side, as it takes LibreOffice's. The tab goes to the first stop past where it starts.
-void drawTabLeaders(ParagraphFrame* frame, Paragraph1* paragraph, graphics::Context* context) {
-    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
-    TabInfo* info = style ? style->GetTabInfo() : nullptr;
-    const uint32_t count = info ? info->GetTabStopCount() : 0;
-    std::vector<std::pair<double, char16_t>> stops;
-    bool anyLeader = false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const TabStop1* stop = info->GetTabStop(i);
-        if (!stop || stop->IsIgnoreStop()) continue;
-        stops.push_back({double(float(stop->GetPosition() * 72.0)), leaderCharacter(stop->GetLeaderType())});
-        anyLeader = anyLeader || stops.back().second != 0;
-    }
+// either side, as it takes LibreOffice's. The stop is the one the layout sent the tab to, of the
+// paragraph the tab is in (a field's result holds paragraphs of their own); a tab that went to
+// the hanging indent draws none.
+void drawTabLeaders(ParagraphFrame* frame, graphics::Context* context) {
     const CTFrame* textFrame = frame->GetTextFrame();
     const AttributedString* string = textFrame ? textFrame->layoutString() : nullptr;
-    if (!anyLeader || !string) return;
+    if (!string) return;
     const std::u16string& text = string->text();
+    if (text.find(u'\t') == std::u16string::npos) return;
     const Rect bounds = textFrame->path().boundingBox();
     const Rect draw = frame->GetDrawRect();
     // The lines' y grows upwards from the draw rectangle's bottom (see drawParagraphFrame).
@@ -208,19 +188,23 @@ void drawTabLeaders(ParagraphFrame* frame, Paragraph1* paragraph, graphics::Cont
             const double from = CTLineGetOffsetForStringIndex(line, at, nullptr);
             const double to = CTLineGetOffsetForStringIndex(line, at + 1, nullptr);
             const double start = double(origins[l].x) + from;
-            const auto stop =
-                std::find_if(stops.begin(), stops.end(), [&](const auto& entry) { return entry.first > start + 0.5; });
-            if (stop == stops.end() || !stop->second || to - from < 1) continue;
+            const Dictionary* attributes = string->attributesAtIndex(uint32_t(at), nullptr);
+            const auto* style = attributes
+                                    ? cast<CTParagraphStyle>(attributes->objectForKey(kCTParagraphStyleAttributeName()))
+                                    : nullptr;
+            bool toIndent = false;
+            const CTTextTab* stop = CTParagraphStyleTabStopAfter(style, start + 0.5, &toIndent);
+            if (!stop || !stop->leader || to - from < 1) continue;
             const CTRun* tab = nullptr;
             for (const Ref<CTRun>& run : CTLineGetGlyphRuns(line)) {
                 const CFRange r = CTRunGetStringRange(run.get());
                 if (r.location <= at && at < r.location + r.length && run->font()) tab = run.get();
             }
             if (!tab) continue;
-            const float width = text::SizeWithFont(std::u16string(1, stop->second), tab->font()).width;
+            const float width = text::SizeWithFont(std::u16string(1, stop->leader), tab->font()).width;
             const int64_t repeats = width > 0 ? int64_t((to - from) / width) : 0;
             if (repeats < 1) continue;
-            text::LaidLine leader = text::LayOutLine(std::u16string(size_t(repeats), stop->second), tab->font());
+            text::LaidLine leader = text::LayOutLine(std::u16string(size_t(repeats), stop->leader), tab->font());
             if (leader.width <= 0) continue;
             const float spread = float((to - from) / leader.width);
             for (text::LaidLine::Run& run : leader.runs)
@@ -311,7 +295,7 @@ void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks,
     context->translateCTM(0, -(2.0 * double(draw.origin.y) + double(draw.size.height)));
     drawPageTextFrameLinesInClip(frame->GetTextFrame(), context);
     context->restoreGState();
-    drawTabLeaders(frame, paragraph, context);
+    drawTabLeaders(frame, context);
 
     drawListOrNumberingForParagraphFrame(frame, context);
 

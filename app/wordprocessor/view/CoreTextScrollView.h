@@ -39,6 +39,7 @@ class CursorController;
 class Document1;
 class ParagraphStyle1;
 class DocumentInfo;
+struct RelaidOut;
 class InlineImageInfo;
 class NamedStyle;
 class SelectionRangeController;
@@ -330,8 +331,8 @@ public:
     UITextInputTraits& textInputTraits() { return m_traits; }
     void setSecureTextEntry(bool secure) { m_traits.secureTextEntry = secure; }
     bool isSecureTextEntry() const { return false; }
-    // An external keyboard's arrows (with Shift, the selection's far end) and its return and
-    // backspace.
+    // An external keyboard's arrows (with Shift, the selection's far end), its return, backspace
+    // and forward delete.
     bool keyPressed(UIEvent* event) override;
     void motionEnded(UIEvent::Subtype motion, UIEvent* event) override;
 
@@ -341,6 +342,9 @@ public:
     void insertTextAtCurrentInsertionPoint(const String* text);
     void deleteContentInRange(const DocumentRange* range);
     void deleteBackwardFromInsertionPoint();
+    // The forward Delete key: a selection goes as a backspace takes it, else the character after
+    // the caret (at a paragraph's end its mark, which joins the next paragraph to it).
+    void deleteForward();
     void ReplaceTextInRange(const DocumentRange* range, const String* text);
     void deleteSelectedTable();
     // The paragraph frame at the caret drawn again whole, as a keystroke whose lines cannot be

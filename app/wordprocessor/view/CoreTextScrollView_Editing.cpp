@@ -123,6 +123,34 @@ void CoreTextScrollView::deleteBackwardFromInsertionPoint() {
     }
 }
 
+void CoreTextScrollView::deleteForward() {
+    DocumentInfo* info = documentInfo();
+    Document1* document = info ? info->document() : nullptr;
+    DocumentRange* selection = info ? info->GetSelectionRange() : nullptr;
+    if (!document || !selection || !info->insertionPoint()) return;
+    if (m_pRangeOfMarkedText) unmarkText();
+    if (!selection->IsEmpty()) {
+        deleteBackward();
+        return;
+    }
+    // The character after the caret goes as a backspace from behind it would take it: never the
+    // document's last mark, and nothing a backspace there refuses (a field, the start of a cell,
+    // the text after a table). A pair of surrogates goes whole.
+    const uint32_t at = selection->GetStart()->GetGlyphOffset();
+    uint32_t next = at + 1;
+    const auto high = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+    if (next < document->GetGlyphLength() && high(document->GetCharacterAtOffset(at)) &&
+        low(document->GetCharacterAtOffset(next)))
+        ++next;
+    if (next >= document->GetGlyphLength()) return;
+    Ref<DocumentRange> range = document->newRange(at, next);
+    if (!info->CanBackspace(range->GetEnd())) return;
+    info->SetSelectionRange(range.get());
+    info->insertionPoint()->setContent(range->GetStart());
+    deleteBackwardFromInsertionPoint();
+}
+
 void CoreTextScrollView::ReplaceTextInRange(const DocumentRange* range, const String* text) {
     DocumentInfo* info = documentInfo();
     if (!info || !range || !text || !info->document()) return;

@@ -469,6 +469,10 @@ bool CoreTextScrollView::keyPressed(UIEvent* event) {
         deleteBackward();
         return true;
     }
+    if (key.is(UIKey::Code::Delete)) {
+        deleteForward();
+        return true;
+    }
     if (key.is(UIKey::Code::Enter)) {
         insertText(u"\n");
         return true;

@@ -14,8 +14,8 @@
 
 #include "Classes/UI/foundation/TextLoupe.h"
 #include "app/wordprocessor/light/Document.h"
-#include "app/wordprocessor/view/UndoManager.h"
 #include "app/wordprocessor/view/TableSelectionOverlayView.h"
+#include "app/wordprocessor/view/UndoManager.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Object.h"
@@ -521,6 +521,8 @@ public:
     bool hasText() const override;
     void insertText(const std::u16string& text) override;
     void deleteBackward() override;
+    // The forward Delete key: a selection, else the character after the caret.
+    void deleteForward();
     Ref<UITextPosition> beginningOfDocument() override;
     Ref<UITextPosition> endOfDocument() override;
     Ref<UITextPosition> positionFromPosition(UITextPosition* position, int32_t offset) override;

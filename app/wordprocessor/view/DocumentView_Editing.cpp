@@ -3,13 +3,13 @@
 // the lines of what they changed.
 #include <utility>
 
-#include "app/wordprocessor/view/UndoRecords.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
+#include "app/wordprocessor/view/UndoRecords.h"
 #include "platform/foundation/Date.h"
 
 namespace tsr {
@@ -374,14 +374,16 @@ void DocumentView::pasteObjects(const Array* objects, bool registerUndo) {
     uint32_t startChild = 0, startIndex = 0, endChild = 0, endIndex = 0;
     positionInContainer(container, m_pInsertionPoint.get(), startChild, startIndex);
     Ref<DocumentObject> first = m_pInsertionPoint->paragraph();
+    Ref<UndoPasteBlocks> record =
+        registerUndo ? UndoPasteBlocks::initWithDocumentViewBlocks(container, this, objects) : nullptr;
+    if (record) record->keepFormattingOf(first.get());
     container->pasteArray(const_cast<Array*>(objects), m_pInsertionPoint.get());
     joinRunsOf(first.get());
     joinRunsOf(m_pInsertionPoint->paragraph());
     positionInContainer(container, m_pInsertionPoint.get(), endChild, endIndex);
     for (uint32_t k = startChild; k <= endChild && k <= uint32_t(INT32_MAX); ++k)
         if (auto* child = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(k)))) child->recalculateLines();
-    if (registerUndo) {
-        Ref<UndoPasteBlocks> record = UndoPasteBlocks::initWithDocumentViewBlocks(container, this, objects);
+    if (record) {
         record->setPositions(startChild, startIndex, endChild, endIndex);
         registerUndoRecord(record);
     }

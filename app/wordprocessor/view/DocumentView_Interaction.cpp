@@ -6,15 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
-#include "app/wordprocessor/light/InsertionPoint.h"
 #include "app/wordprocessor/view/UITextInputInsertionPoint.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/Number.h"
@@ -639,6 +639,23 @@ void DocumentView::deleteBackward() {
     deleteCharacterBeforeCurrentInsertionPoint(true, true);
     rememberCaretX();
     setNeedsDisplay();
+}
+
+void DocumentView::deleteForward() {
+    if (!m_pSelectionRange->selected()) {
+        // The character after the caret as the selection Backspace takes, so that its undo is a
+        // deletion's. At a paragraph's end that is its mark, and the next paragraph joins it; a
+        // step into a table, out of a cell or past the document's end takes nothing.
+        DocumentObject* paragraph = m_pInsertionPoint->paragraph();
+        auto* container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
+        if (!container || !cast<Paragraph>(paragraph)) return;
+        Ref<InsertionPoint> after = m_pInsertionPoint->copy();
+        if (!container->moveForwards(after.get()) || !after->paragraph() || after->paragraph()->parent() != container ||
+            !cast<Paragraph>(after->paragraph()))
+            return;
+        selectRange(m_pInsertionPoint.get(), after.get());
+    }
+    deleteBackward();
 }
 
 void DocumentView::selectionWillChange() {

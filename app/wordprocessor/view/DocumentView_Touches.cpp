@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/InsertionPoint.h"
+#include "app/wordprocessor/light/Line.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "platform/foundation/RunLoop.h"
@@ -329,6 +329,7 @@ bool DocumentView::keyPressed(UIEvent* event) {
     else if (key.is(Code::PageUp)) pageUp();
     else if (key.is(Code::PageDown)) pageDown();
     else if (key.is(Code::Backspace)) deleteBackward();
+    else if (key.is(Code::Delete)) deleteForward();
     else if (key.is(Code::Enter)) insertText(u"\n");
     else return UIScrollView::keyPressed(event);
     return true;

@@ -221,6 +221,21 @@ Ref<UndoPasteBlocks> UndoPasteBlocks::initWithDocumentViewBlocks(const DocumentO
     return record;
 }
 
+void UndoPasteBlocks::keepFormattingOf(const DocumentObject* paragraph) {
+    if (!dynamic_cast<const Paragraph*>(paragraph)) return;
+    _pastedInto = make<Paragraph>();
+    paragraph->copyAttributes(_pastedInto.get());
+}
+
+void UndoPasteBlocks::PerformUndo() {
+    deleteRangeAgain();
+    DocumentObjectContainer* container = locateContainer();
+    auto* paragraph = _pastedInto ? cast<Paragraph>(childFitting(container, uiStartDocumentObjectIndex(), 0)) : nullptr;
+    if (!paragraph) return;
+    _pastedInto->copyAttributes(paragraph);
+    paragraph->recalculateLines();
+}
+
 namespace {
 
 // A table takes the point to its start (end); a paragraph places it at the character index;

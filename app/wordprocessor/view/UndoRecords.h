@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/wordprocessor/view/UndoManager.h"
 #include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/view/UndoManager.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -120,13 +121,21 @@ private:
     uint32_t _uiCharactersDeleted = 0;
 };
 
-// Pasted content, the mirror of a deletion: the kept list is what was pasted.
+// Pasted content, the mirror of a deletion: the kept list is what was pasted. Undo deletes the
+// pasted range and gives the paragraph it leaves the formatting the paragraph pasted into had: a
+// deletion from a paragraph's start keeps its last paragraph's, which for a paste across a mark
+// is the copied paragraph's.
 class UndoPasteBlocks : public UndoDeleteRange {
 public:
     static Ref<UndoPasteBlocks> initWithDocumentViewBlocks(const DocumentObjectContainer* container, DocumentView* view,
                                                            const Array* blocks);
-    void PerformUndo() override { deleteRangeAgain(); }
+    // Keeps the formatting of the paragraph the paste goes into, as it is before the paste.
+    void keepFormattingOf(const DocumentObject* paragraph);
+    void PerformUndo() override;
     void PerformRedo() override { putContentBack(); }
+
+private:
+    Ref<Paragraph> _pastedInto;
 };
 
 // A picture put in a paragraph: undo removes the one character, redo inserts the picture again.

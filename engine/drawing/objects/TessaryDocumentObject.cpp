@@ -122,6 +122,7 @@ void TessaryDocumentObject::copyTextInto(TessaryDocumentObject* target, bool wri
     target->SetLeftInset_(m_luLeftInset);
     target->SetRightInset_(m_luRightInset);
     target->SetWrapText_(m_bWrapText);
+    target->SetShapeGrowsToText_(m_bShapeGrowsToText);
     target->SetShrinkTextOnOverflow_(m_bShrinkTextOnOverflow);
     target->SetTextFit_(m_dFitFontScale, m_dFitLineSpacingReduction);
     if (writing) target->SetTextAlignment(m_etat);

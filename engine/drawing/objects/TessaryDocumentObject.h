@@ -49,6 +49,10 @@ public:
     void SetRightInset_(double inches) { m_luRightInset = inches; }
     bool GetWrapText() const { return m_bWrapText; }
     void SetWrapText_(bool wrap) { m_bWrapText = wrap; }
+    // The file's shape grows to fit its text (.pptx a:spAutoFit, .ppt fFitShapeToText): text
+    // taller than the stored frame is placed as the grown shape holds it, about its anchoring.
+    bool GetShapeGrowsToText() const { return m_bShapeGrowsToText; }
+    void SetShapeGrowsToText_(bool grows) { m_bShapeGrowsToText = grows; }
 
     // Shrink on overflow: text too tall for its frame is drawn at a smaller font scale with its
     // lines closer (the reduction, a share of each line), and fitted again as it is edited. The
@@ -78,6 +82,7 @@ public:
     double m_luLeftInset = 0.1;
     double m_luRightInset = 0.1;
     bool m_bWrapText = true;
+    bool m_bShapeGrowsToText = false;
     int32_t m_etat = 0;
     bool m_bShrinkTextOnOverflow = false;
     double m_dFitFontScale = 1.0;

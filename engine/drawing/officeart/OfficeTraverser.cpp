@@ -183,6 +183,11 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
                 if (auto* graphic = cast<TessaryGraphicObjectBase>(target))
                     graphic->GetEmbeddedText(true)->SetWrapText_(value != 2);
                 break;
+            case 0x0BF:
+                // Text booleans: fFitShapeToText (bit 1) counts only where its use bit (17) is set.
+                if (auto* graphic = cast<TessaryGraphicObjectBase>(target); graphic && (value & (1u << 17)))
+                    graphic->GetEmbeddedText(true)->SetShapeGrowsToText_(value & (1u << 1));
+                break;
             case 0x087:
                 if (auto* graphic = cast<TessaryGraphicObjectBase>(target))
                     graphic->GetEmbeddedText(true)->SetTextAlignment_(textAlignmentFromAnchorText(value));

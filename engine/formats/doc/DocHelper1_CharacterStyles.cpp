@@ -33,6 +33,7 @@ constexpr uint16_t sprmCKul = 0x2A3E;
 constexpr uint16_t sprmCIco = 0x2A42;
 constexpr uint16_t sprmCShd80 = 0x4866;
 constexpr uint16_t sprmCHps = 0x4A43;
+constexpr uint16_t sprmCDxaSpace = 0x8840;
 constexpr uint16_t sprmCRgFtc0 = 0x4A4F;
 constexpr uint16_t sprmCRgFtc1 = 0x4A50;
 constexpr uint16_t sprmCRgFtc2 = 0x4A51;
@@ -209,6 +210,7 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
             case sprmCIstd: SetupStyleParentStyle(document, model, style, word); break;
             // The size is whole: a scale of 0 would make every resolved size 0.
             case sprmCHps: style->SetFontSize_(word * 0.5, 1.0); break;
+            case sprmCDxaSpace: style->SetLetterSpacingTwips_(int16_t(word)); break;
             case sprmCRgFtc0:
             case sprmCRgFtc1:
             case sprmCRgFtc2:

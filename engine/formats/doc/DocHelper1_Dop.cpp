@@ -1,10 +1,14 @@
 // Document properties of a converted document: the settings a new document of the word processor
-// saves with, fixed, since the model keeps none of its own. The statistics are those of that new
-// document too, not of the text converted.
+// saves with, fixed where the model keeps none of its own (all but the default tab interval). The
+// statistics are those of that new document too, not of the text converted.
 #include "engine/formats/doc/DocHelper1_Dop.h"
+
+#include <cmath>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOP.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 
 namespace tsr {
 
@@ -298,10 +302,14 @@ void dopSetup2003(DOP2003& dop) {
 
 namespace DocHelper1 {
 
-void SetupDop(DOCDocument* document, Document1*) {
+void SetupDop(DOCDocument* document, Document1* model) {
     if (!document) return;
     DOP2007& dop = *document->m_pDOP->m_pDOP;
     dopSetupBase(dop);
+    // The interval the document was read with, so that its tabs stand where they stood.
+    if (const DocumentContent* content = model ? model->GetDocumentContent() : nullptr)
+        if (const double twips = std::round(content->m_dDefaultTabInterval * 1440); twips >= 1 && twips <= INT16_MAX)
+            dop.dxaTab = uint16_t(twips);
     dopSetupCopts60(*dop.pCopts60);
     dopSetupCopts80(*dop.pCopts80, *dop.pCopts60);
     dopSetup97(dop);

@@ -224,6 +224,8 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     SetupParagraphLineSpacing(style, pap->m_lspd.get());
     style->SetAlignment_(alignmentOfJustification(pap->GetLogicalJc()));
     if (pap->m_fPageBreakBefore) style->SetPageBreakBefore_(true);
+    style->SetKeepWithNext_(pap->m_fKeepFollow != 0);
+    style->SetKeepTogether_(pap->m_fKeep != 0);
     if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride && document) {
         Ref<DocParseState> own;
         if (!state) {
@@ -234,7 +236,7 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     } else if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride) {
         style->SetList_(true);
     }
-    if (pap->m_pPChgTabsPapxOperand) setupParagraphTabStops(style, pap->m_pPChgTabsPapxOperand.get());
+    for (const Ref<PChgTabsPapxOperand>& change : pap->m_tabChanges) setupParagraphTabStops(style, change.get());
     if (pap->m_pParagraphShd && pap->m_pParagraphShd->shd) {
         const Shd* shd = pap->m_pParagraphShd->shd.get();
         style->SetBackgroundColor_(shd->IsShdAuto() || shd->IsShdNil() ? kNoParagraphColor

@@ -114,16 +114,22 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
     else row->SetHeight_(true, -int32_t(height) / 1440.0, true);
     const TDefTableOperand* definition = tap->m_pTDefTableOperand.get();
     // A row's cells keep the default margins it gives in twips (unit 3), as the cells' text
-    // insets; the gap between cells' texts is the left margin where it gives none.
+    // insets; a side it gives none of is half the gap between cells' texts (dxaGapHalf), as the
+    // format's older writers meant it and LibreOffice reads it.
     constexpr uint8_t kTwipsUnit = 3;
     const bool leftGiven = tap->m_ftsCellPaddingDefaultLeft == kTwipsUnit;
     const bool rightGiven = tap->m_ftsCellPaddingDefaultRight == kTwipsUnit;
-    for (uint32_t i = 0; (leftGiven || rightGiven) && i < row->GetObjectCount(); ++i) {
+    const double gapHalf = std::clamp<int32_t>(tap->m_dxaGapHalf, 0, INT16_MAX) / 1440.0;
+    for (uint32_t i = 0; i < row->GetObjectCount(); ++i) {
         TableCell1* cell = row->GetCellAt(i);
         if (!cell) continue;
         MarginInfo* margins = cell->GetOrCreateMarginInfo();
-        if (leftGiven) margins->SetLeftMargin_(std::max<int16_t>(0, tap->m_wCellPaddingDefaultLeft) / 1440.0);
-        if (rightGiven) margins->SetRightMargin_(std::max<int16_t>(0, tap->m_wCellPaddingDefaultRight) / 1440.0);
+        margins->SetLeftMargin_(leftGiven ? std::max<int16_t>(0, tap->m_wCellPaddingDefaultLeft) / 1440.0 : gapHalf);
+        margins->SetRightMargin_(rightGiven ? std::max<int16_t>(0, tap->m_wCellPaddingDefaultRight) / 1440.0 : gapHalf);
+        if (tap->m_ftsCellPaddingDefaultTop == kTwipsUnit)
+            margins->SetTopMargin_(std::max<int16_t>(0, tap->m_wCellPaddingDefaultTop) / 1440.0);
+        if (tap->m_ftsCellPaddingDefaultBottom == kTwipsUnit)
+            margins->SetBottomMargin_(std::max<int16_t>(0, tap->m_wCellPaddingDefaultBottom) / 1440.0);
     }
     // The first row places the table: its left boundary is the table's edge from the margin,
     // and the first cell's text starts that cell's left margin after it (a file of the usual form

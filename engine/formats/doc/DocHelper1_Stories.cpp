@@ -259,6 +259,13 @@ void SetupHeadersFooters(DOCDocument* document, Document1* model) {
     content->m_bDifferentOddEvenHeaders = document->m_pDOP->m_pDOP->fFacingPages;
 }
 
+void SetupDefaultTabInterval(DOCDocument* document, Document1* model) {
+    if (!document || !model) return;
+    // None, or one past any page, leaves the half inch.
+    if (const uint16_t twips = document->m_pDOP->m_pDOP->dxaTab; twips > 0 && twips <= INT16_MAX)
+        model->GetDocumentContent()->m_dDefaultTabInterval = twips / 1440.0;
+}
+
 void SetupTrackedChanges(DocParseState*, DOCDocument* document, Document1* model) {
     if (!document || !model) return;
     model->m_bTrackChanges = document->m_pDOP->m_pDOP->fRevMarking;

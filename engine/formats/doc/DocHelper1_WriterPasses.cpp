@@ -222,12 +222,14 @@ void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightT
         writerAddWord(run, sprmPDxaLeft180, first);
         writerAddWord(run, sprmPDxaLeft1, first);
     }
-    // Stops the paragraph only clears name no stop of the styles this writer lays down.
+    // Stops the paragraph only clears name no stop of the styles this writer lays down, and the
+    // stops they hide are not the paragraph's.
     if (TabInfo* tabs = style->GetTabInfo(); tabs && tabs->GetTabStops_()) {
+        tabs->SetupIgnoredStops();
         Ref<MutableArray> stops = MutableArray::create();
         for (const Ref<Object>& object : tabs->GetTabStops_()->objects()) {
             const auto* stop = cast<TabStop1>(object.get());
-            if (stop && !stop->IsIgnoreStop()) stops->addObject(object);
+            if (stop && !stop->IsIgnoreStop() && !stop->IsIgnored_()) stops->addObject(object);
         }
         if (stops->count() != 0) {
             Ref<Data> operand = DocHelper1::CreateTabsPapxOperand(stops.get());

@@ -90,6 +90,8 @@ void PAP::applySPRM(const SPRM* sprm) {
         case sprmPFDyaAfterAuto: m_fDyaAfterAuto = papFlag(sprm); break;
         case sprmPFContextualSpacing: m_fContextualSpacing = papFlag(sprm); break;
         case sprmPFPageBreakBefore: m_fPageBreakBefore = papFlag(sprm); break;
+        case sprmPFKeep: m_fKeep = papFlag(sprm); break;
+        case sprmPFKeepFollow: m_fKeepFollow = papFlag(sprm); break;
         case sprmTFCantSplit: tap->m_fCantSplit = papFlag(sprm); break;
         case sprmTTableHeader: tap->m_fTableHeader = papFlag(sprm); break;
         case sprmPIlvl: m_ilvl = sprm->m_cbParam; break;
@@ -170,8 +172,10 @@ void PAP::applyOperandSPRM(const SPRM* sprm) {
         return;
     }
     if (opCode == sprmPChgTabsPapx) {
-        if (Ref<PChgTabsPapxOperand> tabs = readPapOperand<PChgTabsPapxOperand>(sprm))
+        if (Ref<PChgTabsPapxOperand> tabs = readPapOperand<PChgTabsPapxOperand>(sprm)) {
+            m_tabChanges.push_back(tabs);
             m_pPChgTabsPapxOperand = std::move(tabs);
+        }
         return;
     }
     if (opCode == sprmTDefTable) {

@@ -5,6 +5,7 @@
 // paragraph's own exception). Readers take the result from the fields, so the field names,
 // widths and signedness are the interface. Neither state is read, written, copied or compared.
 #include <cstdint>
+#include <vector>
 
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/TabOperands.h"
@@ -20,6 +21,7 @@ class SPRM;
 // The modifiers folding acts on.
 constexpr uint16_t sprmPJc80 = 0x2403;
 constexpr uint16_t sprmPFKeep = 0x2405;
+constexpr uint16_t sprmPFKeepFollow = 0x2406;
 constexpr uint16_t sprmPFPageBreakBefore = 0x2407;
 constexpr uint16_t sprmPFInTable = 0x2416;
 constexpr uint16_t sprmPFTtp = 0x2417;
@@ -268,6 +270,9 @@ public:
     Ref<DefTableShdOperand> m_pDefTableShdOperand3;
     Ref<DefTableShd80Operand> m_pDefTableShd80Operand;
     Ref<PChgTabsPapxOperand> m_pPChgTabsPapxOperand;
+    // Every tab change in the order applied, the style's before the paragraph's: each deletes
+    // from and adds to the stops the ones before it set. The last is m_pPChgTabsPapxOperand.
+    std::vector<Ref<PChgTabsPapxOperand>> m_tabChanges;
     Ref<Brc80> m_pBrcTop80;
     Ref<Brc80> m_pBrcBottom80;
     Ref<Brc80> m_pBrcLeft80;

@@ -48,6 +48,7 @@
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_Field.h"
@@ -390,6 +391,9 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         if (auto baseline = m_styleBaselines.find(named); baseline != m_styleBaselines.end())
             m_pParagraphBaseline = &baseline->second;
     }
+    // The paragraph's own tab stops: without them its tabs went to the default stops.
+    if (TabInfo* tabs = style ? style->GetTabInfo() : nullptr; tabs && tabs->GetTabStopCount())
+        m_pDOCXDocument->SetParagraphTabStops(docxParagraph.get(), tabs->GetTabStops_());
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
         if (spacing->IsMultiplier()) {
             docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetMultipler() * 240), 1);
@@ -1000,6 +1004,13 @@ Ref<DOCXDocument> creatorPackageOf(Document1* model, const String* prefix, bool 
     InternalCallsScope internalCalls(model);
     // A walk that failed leaves a half-filled package, which is never saved.
     if (!model->GetDocumentContent()->Iterate(iterator.get())) return nullptr;
+    // The interval the document was read with, so that its tabs stand where they stood.
+    const double twips = std::round(model->GetDocumentContent()->m_dDefaultTabInterval * 1440);
+    if (twips != 720 && twips >= 1 && twips <= INT16_MAX)
+        if (XMLDocument* settings = package->GetSettingsXMLDocument())
+            if (XMLTag* tab = settings->GetRootTag()->FindSubTag(String::literal(u"w:defaultTabStop").get(), 0))
+                tab->SetAttribute(String::literal(u"w:val").get(),
+                                  String::createFromUTF8(std::to_string(int(twips))).get());
     return package;
 }
 

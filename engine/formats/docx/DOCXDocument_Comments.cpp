@@ -2,6 +2,7 @@
 // the comments part, two range markers and a reference run in the text; tab stops are the
 // paragraph's "w:tabs"; a shape's text is the body of a package made from the text.
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -21,6 +22,7 @@
 #include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
 
 namespace tsr {
@@ -211,13 +213,25 @@ void DOCXDocument::SetParagraphTabStops(DOCXParagraph* paragraph, const Array* t
     properties->m_pXMLTabs = tabs;
     tabs->DeleteAllSubTags();
     if (!tabStops) return;
+    // An ignore stop clears the style's stop at its place; the stops it hides are not written.
+    auto hidden = [tabStops](const TabStop1* stop) {
+        for (const Ref<Object>& item : *tabStops) {
+            auto* ignore = cast<TabStop1>(item.get());
+            if (ignore && ignore->IsIgnoreStop() &&
+                std::abs(ignore->GetPosition() - stop->GetPosition()) <= TabInfo::kIgnoreWindow)
+                return true;
+        }
+        return false;
+    };
     for (const Ref<Object>& item : *tabStops) {
         auto* stop = cast<TabStop1>(item.get());
-        if (!stop || stop->IsIgnoreStop()) continue;
+        if (!stop || (!stop->IsIgnoreStop() && hidden(stop))) continue;
         XMLTag* tab = OpenXMLHelper::AppendTemplateTag(tabs, u"w:tab");
-        if (const char16_t* type = tabTypeName(stop->GetType()))
+        if (stop->IsIgnoreStop()) {
+            tab->SetAttribute(String::literal(u"w:val").get(), String::literal(u"clear").get());
+        } else if (const char16_t* type = tabTypeName(stop->GetType()))
             tab->SetAttribute(String::literal(u"w:val").get(), String::literal(type).get());
-        if (stop->GetType() != TabStop1::kBar)
+        if (!stop->IsIgnoreStop() && stop->GetType() != TabStop1::kBar)
             if (const char16_t* leader = tabLeaderName(stop->GetLeaderType()))
                 tab->SetAttribute(String::literal(u"w:leader").get(), String::literal(leader).get());
         tab->SetAttribute(String::literal(u"w:pos").get(),

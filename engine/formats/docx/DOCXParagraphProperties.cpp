@@ -223,6 +223,14 @@ bool DOCXParagraphProperties::GetPageBreakBefore(bool* present) const {
     return !value || OpenXMLHelper::BoolFromString(value.get());
 }
 
+bool DOCXParagraphProperties::GetToggle(const char16_t* localName, bool* present) const {
+    XMLTag* tag = m_pXMLPropertiesTag ? findPropertyChild(localName) : nullptr;
+    *present = tag != nullptr;
+    if (!tag) return false;
+    Ref<String> value = tag->GetUnquotedAttributeValueEx(tag->GetNamespace().get(), String::literal(u"val").get());
+    return !value || OpenXMLHelper::BoolFromString(value.get());
+}
+
 bool DOCXParagraphProperties::GetVanish() const {
     if (!m_pXMLVanishTag) return false;
     Ref<String> value = m_pXMLVanishTag->GetUnquotedAttributeValueEx(m_pXMLVanishTag->GetNamespace().get(),

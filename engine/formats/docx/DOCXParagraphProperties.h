@@ -92,6 +92,9 @@ public:
     void SetContextualSpacing(bool contextualSpacing);
     // "pageBreakBefore": its value (on unless "w:val" turns it off), and whether it is there.
     bool GetPageBreakBefore(bool* present) const;
+    // A toggle of the properties ("keepNext", "keepLines"): on unless its w:val says off; present
+    // tells whether the element is there.
+    bool GetToggle(const char16_t* localName, bool* present) const;
     // Whether the paragraph mark's run properties hide it.
     bool GetVanish() const;
     // The table-style bits of "cnfStyle" as written; the caller gets its own reference.

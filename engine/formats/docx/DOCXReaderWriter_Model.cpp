@@ -160,6 +160,13 @@ void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* doc
     XMLTag* root = document->m_pSettingsXMLDocument ? document->m_pSettingsXMLDocument->GetRootTag() : nullptr;
     if (root && root->FindSubTag(String::literal(u"w:trackRevisions").get(), 0)) model->EnableTrackChanges_(true);
     model->GetDocumentContent()->m_bParagraphSpacesAdd = !DocxUsesHTMLAutoSpacing(document);
+    // A tab past the paragraph's stops goes to the settings' interval; none, or none above 0,
+    // leaves the half inch.
+    if (XMLTag* tab = root ? root->FindSubTag(String::literal(u"w:defaultTabStop").get(), 0) : nullptr) {
+        const int16_t twips =
+            TwipsValueOfDOCXText(tab->GetUnquotedAttributeValue(String::literal(u"w:val").get()).get());
+        if (twips > 0) model->GetDocumentContent()->m_dDefaultTabInterval = twips / 1440.0;
+    }
     // Even pages show the even header and footer only where the settings say so.
     if (XMLTag* even = root ? root->FindSubTag(String::literal(u"w:evenAndOddHeaders").get(), 0) : nullptr) {
         Ref<String> value = even->GetUnquotedAttributeValue(String::literal(u"w:val").get());

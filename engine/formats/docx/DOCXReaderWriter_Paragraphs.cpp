@@ -77,15 +77,32 @@ int32_t tabLeaderOfText(const String* text) {
     return 0;
 }
 
-void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph, XMLTag* tabs) {
-    Ref<String> prefix = docxParagraph->GetNamespace();
-    TabInfo* info = style->GetOrCreateTabInfo();
+// A "clear" stop hides the stop the styles set at its place, as a deleted stop of a binary
+// document does; it stays in the list so that a saved file clears it again.
+void addParagraphTabStops(TabInfo* info, const String* prefix, XMLTag* tabs) {
     for (uint32_t i = 0; i < tabs->GetSubTagCount(); ++i) {
         XMLTag* tab = tabs->GetSubTag(i);
-        const int16_t position = TwipsValueOfDOCXText(paragraphAttributeOf(tab, prefix.get(), u"pos").get());
-        info->AddTabStop_(position / 1440.0, tabAlignmentOfText(paragraphAttributeOf(tab, prefix.get(), u"val").get()),
-                          tabLeaderOfText(paragraphAttributeOf(tab, prefix.get(), u"leader").get()));
+        const double position = TwipsValueOfDOCXText(paragraphAttributeOf(tab, prefix, u"pos").get()) / 1440.0;
+        Ref<String> type = paragraphAttributeOf(tab, prefix, u"val");
+        if (type && type->view() == u"clear") {
+            info->AddIgnoreTabStop_(position);
+            continue;
+        }
+        info->AddTabStop_(position, tabAlignmentOfText(type.get()),
+                          tabLeaderOfText(paragraphAttributeOf(tab, prefix, u"leader").get()));
     }
+}
+
+// The stops of the style chain, then the paragraph's own: a paragraph's "w:tabs" changes its
+// style's stops, it does not replace them.
+void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph, XMLTag* tabs,
+                            const DOCXStyleParagraphFormatting* chained) {
+    if (!tabs && (!chained || chained->tabLists.empty())) return;
+    Ref<String> prefix = docxParagraph->GetNamespace();
+    TabInfo* info = style->GetOrCreateTabInfo();
+    if (chained)
+        for (XMLTag* styleTabs : chained->tabLists) addParagraphTabStops(info, prefix.get(), styleTabs);
+    if (tabs) addParagraphTabStops(info, prefix.get(), tabs);
 }
 
 // The style of the table whose cell holds the paragraph, or none.
@@ -172,6 +189,16 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     }
     style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle(chained));
     if (docxParagraph->GetPageBreakBefore(chained)) style->SetPageBreakBefore_(true);
+    // Kept with the next paragraph or together by the paragraph itself, else by its style's chain.
+    if (DOCXParagraphProperties* own = docxParagraph->GetParagraphProperties()) {
+        bool present = false;
+        bool keepNext = own->GetToggle(u"keepNext", &present);
+        if (!present) keepNext = chained && chained->keepNext;
+        bool keepLines = own->GetToggle(u"keepLines", &present);
+        if (!present) keepLines = chained && chained->keepLines;
+        style->SetKeepWithNext_(keepNext);
+        style->SetKeepTogether_(keepLines);
+    }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained);
     if (borderLeft || borderRight || borderTop || borderBottom) {
@@ -182,10 +209,10 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         borders->SetRightBorder_(borderRight);
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+    setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);
     if (properties) {
         uint32_t shading = 0xFFFFFF00u;
         if (properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
-        if (properties->m_pXMLTabs) setupParagraphTabStops(style, docxParagraph, properties->m_pXMLTabs);
         paragraph->m_b3RTL = properties->GetRTL();
     }
 }
@@ -684,6 +711,24 @@ int32_t docxRunVerticalAlign(const XMLTag* properties) {
     return 0;
 }
 
+// Letter spacing stated, however small, kept apart from none (0): the twips plus this bias.
+constexpr int32_t kDOCXLetterSpacingBias = 0x10000;
+
+// The run's own "w:spacing" (twentieths of a point added after each character, negative to
+// condense), biased by kDOCXLetterSpacingBias; 0 where the run states none.
+int32_t docxRunLetterSpacing(const XMLTag* properties) {
+    if (!properties) return 0;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, p, u"spacing")) continue;
+        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        return value ? kDOCXLetterSpacingBias + TwipsValueOfDOCXText(value.get()) : 0;
+    }
+    return 0;
+}
+
 // The character style a run's "w:rStyle" names, or none.
 DOCXStyle* docxRunCharacterStyle(const XMLTag* properties, DocFromDOCXHelper* context) {
     DOCXDocument* document = context && properties ? context->GetDOCXDocument() : nullptr;
@@ -817,6 +862,8 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
     if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script > 0)
         characterStyle->SetSuperSubscriptStyle_(script);
     if (const int32_t vanish = ownElseStyled(docxRunVanish); vanish != 0) characterStyle->SetHidden_(vanish == 1);
+    if (const int32_t spacing = ownElseStyled(docxRunLetterSpacing); spacing != 0)
+        characterStyle->SetLetterSpacingTwips_(int16_t(spacing - kDOCXLetterSpacingBias));
     // The run keeps the character style it names beside what that gives it.
     if (runStyle) characterStyle->SetNamedStyle_(NamedStyleOfDOCXStyle(runStyle, context));
     // Made for this run alone: held as it is, not copied.

@@ -1,5 +1,6 @@
 #include "engine/formats/docx/DOCXStyles.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
@@ -379,6 +380,12 @@ bool DOCXStyle::GetPageBreakBefore(bool* isSet) {
     });
 }
 
+bool DOCXStyle::GetToggle(const char16_t* localName, bool* isSet) {
+    return chainedParagraphValue<bool>(isSet, false, [localName](DOCXParagraphProperties* properties, bool* present) {
+        return properties->GetToggle(localName, present);
+    });
+}
+
 bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
@@ -400,7 +407,15 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.spacingLineRule = GetSpacingLineRule(&made.lineRuleFound);
     made.noSpaceWhenAdjacentSameStyle = GetNoSpaceWhenAdjacentSameStyle(nullptr);
     made.pageBreakBefore = GetPageBreakBefore(nullptr);
+    made.keepNext = GetToggle(u"keepNext", nullptr);
+    made.keepLines = GetToggle(u"keepLines", nullptr);
     made.bordersFound = GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom);
+    StyleChainWalk walk;
+    for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
+        DOCXParagraphProperties* properties = style->GetParagraphProperties();
+        if (properties && properties->m_pXMLTabs) made.tabLists.push_back(properties->m_pXMLTabs);
+    }
+    std::reverse(made.tabLists.begin(), made.tabLists.end());
     return made;
 }
 

@@ -51,11 +51,14 @@ struct DOCXStyleParagraphFormatting {
     int16_t firstLeftMargin = 0, leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
     uint32_t spacingLine = 0;
     int32_t spacingLineRule = 0;
-    bool noSpaceWhenAdjacentSameStyle = false, pageBreakBefore = false;
+    bool noSpaceWhenAdjacentSameStyle = false, pageBreakBefore = false, keepNext = false, keepLines = false;
     bool bordersFound = false, borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     // Whether the chain sets each spacing value: what stands further out (a table style, the
     // document's defaults) gives only the ones it leaves unset.
     bool topFound = false, bottomFound = false, lineFound = false, lineRuleFound = false;
+    // The chain's "w:tabs" elements, the base style's first: each adds its stops to, or clears
+    // them from, what the styles it is based on set.
+    std::vector<XMLTag*> tabLists;
 
     // The spacing values this chain leaves unset, taken from the outer one, with its flags.
     void TakeUnsetSpacingFrom(const DOCXStyleParagraphFormatting& outer);
@@ -117,6 +120,7 @@ public:
     bool GetNoSpaceWhenAdjacentSameStyle(bool* isSet);
     // From the first style of the chain that says either way.
     bool GetPageBreakBefore(bool* isSet);
+    bool GetToggle(const char16_t* localName, bool* isSet);
     // True, with the sides filled, from the first style of the chain whose properties hold "pBdr".
     bool GetBorders(bool* left, bool* right, bool* top, bool* bottom);
     // All of the above at once.

@@ -258,23 +258,35 @@ void pptApplyNumbering(Paragraph1* paragraph, const TextCFRun* characterRun, Sty
     style->SetNumber_(uint32_t(std::max<int16_t>(pf9->bulletAutoNumberScheme->startNum, 1)));
 }
 
-// Where the text box's slide-number fields stand in its text, in no order.
-std::vector<uint64_t> pptSlideNumberFieldPositions(PPTOfficeArtClientTextbox* textbox) {
-    std::vector<uint64_t> positions;
-    for (const Ref<TextClientDataSubContainerOrAtom>& child : textbox->rgChildRec_)
-        if (auto* field = cast<SlideNumberMCAtom>(child ? child->m_pContainedItem_.get() : nullptr);
-            field && field->position >= 0)
-            positions.push_back(uint64_t(field->position));
+// Where the text box's slide-number fields and its date-and-time fields (of the slide's format,
+// of one of their own, of a pattern) stand in its text, in no order.
+struct PPTFieldPositions {
+    std::vector<uint64_t> slideNumbers, dates;
+};
+
+PPTFieldPositions pptFieldPositions(PPTOfficeArtClientTextbox* textbox) {
+    PPTFieldPositions positions;
+    for (const Ref<TextClientDataSubContainerOrAtom>& child : textbox->rgChildRec_) {
+        Object* item = child ? child->m_pContainedItem_.get() : nullptr;
+        if (auto* field = cast<SlideNumberMCAtom>(item); field && field->position >= 0)
+            positions.slideNumbers.push_back(uint64_t(field->position));
+        int32_t date = -1;
+        if (auto* generic = cast<GenericDateMCAtom>(item)) date = generic->position;
+        else if (auto* own = cast<DateTimeMCAtom>(item)) date = own->position;
+        else if (auto* pattern = cast<RTFDateTimeMCAtom>(item)) date = pattern->position;
+        if (date >= 0) positions.dates.push_back(uint64_t(date));
+    }
     return positions;
 }
 
 // The paragraphs and runs of a text from its style atom's runs. The character runs are walked
 // as far as the text and the one character the runs cover beyond it: a count from the file may
 // claim far more. The character of a slide-number field becomes a run of its own, marked as the
-// field.
+// field; so does that of a date-and-time field.
 void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_view text, StyleTextPropAtom* style,
-                        const TextRuler* ruler, PPTTraverser* lookUps, const std::vector<uint64_t>& slideNumberFields,
+                        const TextRuler* ruler, PPTTraverser* lookUps, const PPTFieldPositions& fields,
                         StyleTextProp9Atom* numbering) {
+    const std::vector<uint64_t>& slideNumberFields = fields.slideNumbers;
     const uint64_t walkEnd = uint64_t(text.size()) + 1;
     size_t nextParagraphRun = 0;
     TextPFRun* paragraphRun = nullptr;
@@ -311,8 +323,11 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
                 PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, true);
                 noBullet = true;
             } else {
-                const bool field = unit != 0 && std::find(slideNumberFields.begin(), slideNumberFields.end(), index) !=
-                                                    slideNumberFields.end();
+                const bool number = unit != 0 && std::find(slideNumberFields.begin(), slideNumberFields.end(), index) !=
+                                                     slideNumberFields.end();
+                const bool date =
+                    unit != 0 && std::find(fields.dates.begin(), fields.dates.end(), index) != fields.dates.end();
+                const bool field = number || date;
                 auto* current = cast<TextRun>(runRef.Object());
                 if (runRef.RefIsNull() || (field && current && current->GetTextLength() > 0)) {
                     auto* paragraph = cast<Paragraph1>(paragraphRef.Object());
@@ -322,7 +337,8 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
                 auto* run = cast<TextRun>(runRef.Object());
                 if (unit != 0 && run) run->AppendChar(unit);
                 if (field && run) {
-                    run->m_bSlideNumberField_ = true;
+                    run->m_bSlideNumberField_ = number;
+                    run->m_bDateTimeField_ = date && !number;
                     runRef.ReleaseRef();
                 }
             }
@@ -482,7 +498,7 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
         return;
     }
     pptBuildStyledText(textType, document.get(), text->view(), atoms.style, atoms.ruler, lookUps.get(),
-                       pptSlideNumberFieldPositions(textbox),
+                       pptFieldPositions(textbox),
                        PPTHelper::ShapeNinthTextProperties(shape ? shape->m_pShapeContainer : nullptr));
 }
 

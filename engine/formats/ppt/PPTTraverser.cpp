@@ -631,7 +631,11 @@ bool PPTTraverser::HasFontName(uint32_t level, TextCFRun* run, int32_t textType,
             this, level, run, name, cfFontNameValue(GetDocumentContainer()),
             [&](MainMasterContainer* master) { return HasMasterFontName(master, level, run, textType, name); }))
         return true;
-    if (name) name->SetRef(String::create(std::u16string_view(u"Calibri")));
+    // Text that neither it, its master nor the deck gives a face is in the deck's first font, as
+    // the format and LibreOffice take it (renaming that font renames the face LibreOffice draws such
+    // text in); only a deck without fonts falls back to Calibri.
+    Ref<String> first = PPTHelper::FontNameFromFontIndexRef(GetDocumentContainer(), 0);
+    if (name) name->SetRef(first && !first->empty() ? first : String::create(std::u16string_view(u"Calibri")));
     return true;
 }
 

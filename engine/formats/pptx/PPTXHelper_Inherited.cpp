@@ -186,6 +186,10 @@ bool GetWrapTextFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, bo
 
 // --- autofit -------------------------------------------------------------------------------
 
+bool GetShapeGrowsToText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    return getBodyValue<bool, OpenXMLHelper::GetShapeGrowsToText>(slide, txBodyTag, placeholderTag, false);
+}
+
 double GetFontScale(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
     double fontScale = 1.0;
     double reduction = 0.0;

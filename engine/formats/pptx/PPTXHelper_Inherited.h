@@ -53,6 +53,8 @@ bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag,
 bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag);
 bool DoGetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, bool* wrap);
 bool GetWrapTextFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, bool* wrap);
+// The first autofit stated up the placeholder chain; none stated is a shape that keeps its size.
+bool GetShapeGrowsToText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag);
 
 // The level whose "a:bodyPr" has an "a:normAutofit" gives both values; an attribute it lacks keeps
 // the starting value (1.0 scale, 0.0 reduction), so a bare "a:normAutofit" means no fitting.

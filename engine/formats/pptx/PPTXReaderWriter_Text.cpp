@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <string>
 
 #include "engine/containers/XMLTag.h"
@@ -10,6 +11,7 @@
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLNvSpPr.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
+#include "engine/presentation/PresentationHelper.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -111,6 +113,22 @@ uint32_t slideNumberOfField(PPTXSlideBase* slide, const XMLTag* runTag) {
     return own ? own->m_uiSlideNumber_ : 0;
 }
 
+// The text a date-and-time field shows on its slide: the date and time now in the format its
+// type names, as the format asks of a field that updates itself; none for another run, for a
+// type that names no such format, and for a layout's or a master's own field, which keeps its
+// text. A date that does not change stands in a slide as plain text, never as a field.
+std::optional<std::u16string> dateTextOfField(PPTXSlideBase* slide, const XMLTag* runTag) {
+    if (runTag->NameView() != u"a:fld" || !cast<PPTXSlide>(slide)) return std::nullopt;
+    const Ref<String> type = runTag->GetUnquotedAttributeValue(String::literal(u"type").get());
+    const std::optional<int32_t> format = type ? PresentationHelper::DateFieldFormatOfType(type->view()) : std::nullopt;
+    if (!format) return std::nullopt;
+    XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(runTag, u"a:rPr");
+    const Ref<String> language =
+        properties ? properties->GetUnquotedAttributeValue(String::literal(u"lang").get()) : nullptr;
+    return PresentationHelper::DateFieldText(*format, PresentationHelper::DateFieldInstant(),
+                                             language ? language->view() : std::u16string_view());
+}
+
 void setRunCharacterStyle(CharacterStyle* style, const RunPropertyPlaces& places, double fontScale) {
     if (Ref<String> bold = firstRunPropertyAttribute(places, u"b"))
         style->SetBold_(OpenXMLHelper::BoolFromString(bold.get()));
@@ -199,8 +217,9 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
         for (uint32_t c = 0; c < paragraphTag->GetSubTagCount(); ++c) {
             XMLTag* child = paragraphTag->GetSubTag(c);
             const std::u16string_view name = child->NameView();
-            // A field is a run whose text its writer put there when it last saved: the date then,
-            // the slide's number (or its stand-in, which the number replaces).
+            // A field is a run whose text its writer put there when it last saved: the date then
+            // (which today's replaces), the slide's number (or its stand-in, which the number
+            // replaces).
             if (name == u"a:r" || name == u"a:fld" || name == u"a:endParaRPr") {
                 const bool end = name == u"a:endParaRPr";
                 XMLTag* r0 = end ? child : OpenXMLHelper::findDrawingChildNamed(child, u"a:rPr");
@@ -235,6 +254,8 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
                 run->m_bSlideNumberField_ = isSlideNumberField(child);
                 if (const uint32_t number = slideNumberOfField(slide, child)) {
                     run->InsertText(run->GetTextLength(), String::fromUTF8(std::to_string(number)).get());
+                } else if (const std::optional<std::u16string> date = dateTextOfField(slide, child)) {
+                    run->InsertText(run->GetTextLength(), String::create(*date).get());
                 } else if (!end) {
                     appendRunText(run, child, wingdings);
                 }

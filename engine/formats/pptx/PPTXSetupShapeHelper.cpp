@@ -91,6 +91,10 @@ bool PPTXSetupShapeHelper::GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr)
     return PPTXHelper::GetWrapText(m_pPPTXSlide, txBodyTag, placeholderOfShapeBeingSetUp(nvSpPr));
 }
 
+bool PPTXSetupShapeHelper::GetShapeGrowsToText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) {
+    return PPTXHelper::GetShapeGrowsToText(m_pPPTXSlide, txBodyTag, placeholderOfShapeBeingSetUp(nvSpPr));
+}
+
 double PPTXSetupShapeHelper::GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) {
     return PPTXHelper::GetFontScale(m_pPPTXSlide, txBodyTag, placeholderOfShapeBeingSetUp(nvSpPr));
 }

@@ -30,6 +30,7 @@ public:
     double GetTopInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     double GetBottomInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     bool GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
+    bool GetShapeGrowsToText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     double GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;
     // The shape's own text body, else its layout's and master's placeholder, has a:normAutofit.
     bool GetShrinkTextOnOverflow(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) override;

@@ -7,6 +7,7 @@
 // read from a LABELSST record fetches its text from the shared-string table on first use.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/formats/xls/XFRecord.h"
@@ -18,6 +19,7 @@
 namespace tsr {
 
 class Workbook;
+class WorkbookStyle;
 class WorkbookStyles;
 class WorkbookUIInfo;
 class Worksheet;
@@ -100,8 +102,20 @@ struct XLSInfoSharedStrings {
     uint32_t m_uiSSTEntriesRead = 0;
 };
 
-// The formatting tables: the XF, XFEXT, FORMAT and FONT records, the palette and the workbook's
-// styles.
+// A named cell style as its STYLE record gives it: the name (a built-in style's from its STYLEEXT,
+// else the English name of its number), the built-in number (-1 for a style of the file's own)
+// and the index of its style XF.
+struct XLSCellStyle {
+    Ref<String> name;
+    int32_t builtIn = -1;
+    uint16_t xfIndex = 0;
+    // On writing: the look the style XF is written with (its font and number format indexes are
+    // given with the cells' formats'), null for a style that one of the fixed XFs holds.
+    Ref<WorkbookStyle> definition;
+};
+
+// The formatting tables: the XF, XFEXT, FORMAT, FONT and STYLE records, the palette and the
+// workbook's styles.
 struct XLSInfoFormats {
     std::vector<Ref<XFRecord>> m_pXFTable;
     std::vector<Ref<XFExtRecord>> m_pXFExtTable;
@@ -110,6 +124,16 @@ struct XLSInfoFormats {
     bool m_bHasColorPalette = false;
     std::vector<uint8_t> m_pColorPalette;
     Ref<WorkbookStyles> m_pStyles;
+    // On reading, the named cell styles by the index of their style XF, and the style XF of the
+    // last STYLE record, which a STYLEEXT after it names. On writing, each named style the cells
+    // are in, in the order the formats first name it.
+    std::unordered_map<uint16_t, XLSCellStyle> m_cellStyles;
+    int32_t m_iLastStyleXF = -1;
+    // The file's own name for Normal, from the STYLEEXT after its STYLE record (the last one read
+    // was Normal's), where it is not the English one.
+    Ref<String> m_normalStyleName;
+    bool m_bLastStyleNormal = false;
+    std::vector<XLSCellStyle> m_namedStyles;
     // What each XF gives a cell, worked out once per sheet (the cell formatter's own cache).
     Ref<Object> m_pXFCellFormats;
 };
@@ -129,6 +153,9 @@ struct XLSInfoNames {
     std::vector<uint16_t> m_nameSheets;
     std::vector<bool> m_nameIsSpecial;
     std::vector<Ref<String>> m_pExternalNames;
+    // On writing: the NAME record (1 the first) each of the workbook's defined names went to, for
+    // the formulas that use it.
+    std::unordered_map<const void*, uint32_t> m_definedNameRecords;
     bool m_bAnyNameFunctions = true;
     bool m_bAnyExternalNameFunctions = true;
     uint32_t m_uiNextSupbookIndex = 0;

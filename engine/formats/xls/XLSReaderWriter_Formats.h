@@ -17,6 +17,7 @@ class Worksheet;
 class XFExtRecord;
 class XLSInfo;
 struct CellXFTmp;
+struct XLSCellStyle;
 
 namespace XLSReaderWriter {
 
@@ -41,6 +42,9 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, 
 // blank cell of that XF there (Cell::sharedBlank) and writes the neighbours' border lines. False,
 // storing nothing, where the position holds a cell or the XF gives no such format.
 bool ShareBlankCellFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex);
+// The look an XF gives a cell of the sheet, as a format of its own (null for an index without an
+// XF): a named style's definition, which a save writes again.
+Ref<CellFormat> GetStyleXFCellFormat(XLSInfo* info, Worksheet* worksheet, uint16_t xfIndex);
 // count rows (columns false) or columns from first; only the fill and the number format are taken.
 void SetupRowColFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t first, uint32_t count, bool columns,
                             uint16_t xfIndex);
@@ -118,6 +122,26 @@ bool AnyColorsNotInDefaultPalette(const XLSInfo* info, const uint8_t* entries, u
 // The palette index to write for a colour: its own entry, or the nearest one when the palette
 // has none; the model's "no colour" gives automatic.
 uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t automatic);
+
+// Every style the save writes an XF for: the collected formats of the cells, rows and columns,
+// then the definitions of the named styles (SetupNamedCellStyles) (borrowed).
+std::vector<WorkbookStyle*> GetWrittenStyles(const XLSInfo* info);
+// The named cell styles the collected formats are in, each given the index of its style XF: the
+// fixed one of Comma, Currency and Percent (and their [0] forms), else one after the fixed XFs,
+// defined as the file the workbook came from defined it (SpreadsheetModifier::
+// GetNamedCellStyleFormat), else as the first format in it looks. Styles past what an XF's 12-bit parent can reach are
+// left out, and their cells written under Normal.
+void SetupNamedCellStyles(Workbook* workbook, XLSInfo* info);
+// The named style a format is in, among those the save writes (borrowed), or null.
+const XLSCellStyle* FindNamedCellStyle(const XLSInfo* info, const CellFormat* format);
+// The STYLE records of the fixed XFs' built-in styles (Normal, Comma, Currency, Percent), each
+// with the name the workbook gives it where that is not the English one (Normal's, the one the
+// workbook's source file gave it).
+bool WriteFixedCellStyles(BaseBinaryOutputStream* stream, const XLSInfo* info, Workbook* workbook);
+// The STYLE records of the named styles after the fixed ones: a built-in style of the first ten
+// by its number, a later one by its name with a STYLEEXT record giving its number, any other by
+// its name.
+bool WriteNamedCellStyles(BaseBinaryOutputStream* stream, const XLSInfo* info);
 
 bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
 // Names longer than the record's 8-bit count are cut to 255 characters.

@@ -8,6 +8,7 @@
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSRichStringHeader.h"
 #include "engine/foundation/LittleEndian.h"
+#include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -100,11 +101,65 @@ bool HandleXFExt(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length)
     return true;
 }
 
-// Named styles do not reach the model: cells carry complete XFs of their own.
-bool HandleStyle(XLSInfo*, Workbook*, const uint8_t*, uint32_t) { return true; }
+// Cells carry complete XFs of their own; a named style gives its cells only its name, which a
+// save writes again. The Normal style and the outline levels' styles name none.
+bool HandleStyle(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
+    const LittleEndianReader record(body, length);
+    if (!info || !record.Has(4)) return true;
+    ForgetXFCellFormats(info);
+    const uint16_t head = record.WordAt(0);
+    const auto xfIndex = static_cast<uint16_t>(head & 0x0FFF);
+    info->m_formats.m_iLastStyleXF = -1;
+    info->m_formats.m_bLastStyleNormal = (head & 0x8000) != 0 && record.ByteAt(2) == 0;
+    XLSCellStyle style;
+    style.xfIndex = xfIndex;
+    if ((head & 0x8000) != 0) {
+        style.builtIn = record.ByteAt(2);
+        style.name = GetBuiltInCellStyleName(style.builtIn);
+        if (style.builtIn == 0 || !style.name) return true;
+    } else {
+        const bool biff8 = IsBiff8(info);
+        const uint32_t count = biff8 ? record.WordAt(2) : record.ByteAt(2);
+        style.name = ReadRecordString(body, length, biff8 ? 4 : 3, count, biff8);
+        if (style.name->empty() || style.name->view() == u"Normal") return true;
+    }
+    info->m_formats.m_iLastStyleXF = xfIndex;
+    info->m_formats.m_cellStyles[xfIndex] = std::move(style);
+    return true;
+}
+
 bool HandleBookExt(XLSInfo*, Workbook*, const uint8_t*, uint32_t) { return true; }
 bool HandleTableStyles(XLSInfo*, Workbook*, const uint8_t*, uint32_t) { return true; }
-bool HandleStyleExt(XLSInfo*, Workbook*, const uint8_t*, uint32_t) { return true; }
+
+// The STYLE record before it is of a built-in style: its name in the file and, where the STYLE
+// record gave only a name (as for the styles added after the format's first built-in ten), its
+// number. The body is a 12-byte future-record head, the flags (bit 0: built-in), the category,
+// the built-in number and level, and a counted string of wide characters.
+bool HandleStyleExt(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
+    const LittleEndianReader record(body, length);
+    if (!info || !record.Has(18) || (record.ByteAt(12) & 0x01) == 0) return true;
+    const int32_t builtIn = record.ByteAt(14);
+    std::u16string name;
+    LittleEndianReader text(body, length, 18);
+    text.ReadCharacters(std::min<uint32_t>(record.WordAt(16), text.GetRemaining() / 2), true, &name);
+    // Normal names no cell: its own name is the workbook's.
+    if (builtIn == 0 && info->m_formats.m_bLastStyleNormal) {
+        if (!name.empty() && name != u"Normal") info->m_formats.m_normalStyleName = String::create(name);
+        return true;
+    }
+    if (info->m_formats.m_iLastStyleXF < 0) return true;
+    const auto found = info->m_formats.m_cellStyles.find(static_cast<uint16_t>(info->m_formats.m_iLastStyleXF));
+    if (found == info->m_formats.m_cellStyles.end()) return true;
+    ForgetXFCellFormats(info);
+    // Normal and the outline levels' styles name no cell.
+    if (builtIn == 0 || builtIn == 1 || builtIn == 2) {
+        info->m_formats.m_cellStyles.erase(found);
+        return true;
+    }
+    if (builtIn <= kLastBuiltInCellStyle) found->second.builtIn = builtIn;
+    if (!name.empty()) found->second.name = String::create(name);
+    return true;
+}
 
 // --- colours of XFEXT records --------------------------------------------------------------------
 
@@ -178,6 +233,9 @@ struct XFCellFormat {
     Ref<String> pending;
     // The XF stacks its text (rotation 255): not one of the cell setters, set on the format itself.
     bool stacked = false;
+    // The named style of the XF's parent, null for Normal.
+    Ref<String> styleName;
+    int32_t styleBuiltIn = -1;
     // A fresh format with the cell's own writes and the pending string, for every cell that has
     // no format yet: they all share it.
     Ref<CellFormat> shared;
@@ -215,6 +273,7 @@ struct XFCellFormat {
         }
         if (pending) format->SetXLSFormat_(pending);
         if (stacked) format->SetStackedText_(true);
+        if (styleName) format->SetStyleName_(styleName, styleBuiltIn);
         format->SetShared_();
     }
 };
@@ -351,7 +410,14 @@ void CollectXFWrites(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XF
         if (write.own()) out->ownWrites = true;
     }
     out->stacked = xf->m_wRotation == kXLSStackedRotation;
-    if (!out->ownWrites && !out->pending && !out->stacked) return;
+    if (!xf->m_bStyleXF) {
+        const auto parent = info->m_formats.m_cellStyles.find(xf->m_wParentXFRecord);
+        if (parent != info->m_formats.m_cellStyles.end()) {
+            out->styleName = parent->second.name;
+            out->styleBuiltIn = parent->second.builtIn;
+        }
+    }
+    if (!out->ownWrites && !out->pending && !out->stacked && !out->styleName) return;
     out->shared = make<CellFormat>();
     out->Build(out->shared.get());
 }
@@ -470,7 +536,7 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
     const XFRecord* xf = info->FindXFRecordByIndex(xfIndex);
     if (!xf) return;
     XFCellFormat* entry = XFCellFormats::Of(info)->CellFormatOf(info, sheet, xfIndex, xf);
-    if (!entry || (entry->writes.empty() && !entry->pending && !entry->stacked)) return;
+    if (!entry || (entry->writes.empty() && !entry->pending && !entry->stacked && !entry->styleName)) return;
 
     // A cell without a format, or with only the display type its value came with, takes the XF's
     // shared one; only the neighbours' border lines are written one by one.
@@ -491,6 +557,10 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
     if (!shared && entry->stacked) {
         if (Ref<Cell> cell = sheet->GetCellForEdit_(column, row)) cell->GetOrCreateFormat()->SetStackedText_(true);
     }
+    if (!shared && entry->styleName) {
+        if (Ref<Cell> cell = sheet->GetOrCreateCell(column, row))
+            cell->GetOrCreateFormat()->SetStyleName_(entry->styleName, entry->styleBuiltIn);
+    }
 }
 
 bool ShareBlankCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint32_t row, uint16_t xfIndex) {
@@ -503,6 +573,16 @@ bool ShareBlankCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column,
     sheet->SetCell(column, row, entry->blank);
     ApplyXFWrites(sheet, *entry, column, row, true);
     return true;
+}
+
+Ref<CellFormat> GetStyleXFCellFormat(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex) {
+    const XFRecord* xf = info && sheet ? info->FindXFRecordByIndex(xfIndex) : nullptr;
+    if (!xf) return nullptr;
+    XFCellFormat entry;
+    CollectXFWrites(info, sheet, xfIndex, xf, &entry);
+    Ref<CellFormat> look = make<CellFormat>();
+    entry.Build(look.get());
+    return look;
 }
 
 namespace {
@@ -534,6 +614,9 @@ void SetupRowColFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t first, uin
     const uint32_t limit = columns ? Worksheet::kMaxCols : Worksheet::kMaxRows;
     if (first >= limit) return;
     if (count > limit - first) count = limit - first;
+    if (const auto parent = info->m_formats.m_cellStyles.find(xf->m_wParentXFRecord);
+        !xf->m_bStyleXF && parent != info->m_formats.m_cellStyles.end())
+        sheet->SetRowColStyleName_(columns, first, count, parent->second.name.get(), parent->second.builtIn);
 
     auto set = [&](auto rowsSetter, auto colsSetter, auto value) {
         if (columns) {

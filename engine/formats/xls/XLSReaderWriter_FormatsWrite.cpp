@@ -9,6 +9,7 @@
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/LittleEndian.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -109,12 +110,8 @@ void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info) {
         AddColorToPalette(entries, count, sheet->GetDefaultRightBorderColor_());
         AddColorToPalette(entries, count, sheet->GetDefaultBackgroundColor_());
     }
-    if (info->m_formats.m_pStyles) {
-        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
-            if (style && style->m_pCellFormat) CollectFormatColors(style->m_pCellFormat, entries, count);
-        }
-    }
+    for (WorkbookStyle* style : GetWrittenStyles(info))
+        if (style->m_pCellFormat) CollectFormatColors(style->m_pCellFormat, entries, count);
     if (!AnyColorsNotInDefaultPalette(info, entries.data(), count)) return;
 
     // A PALETTE record always holds 56 colours: the ones in use first (any beyond 56 are written
@@ -172,8 +169,10 @@ bool WriteFont(BaseBinaryOutputStream* stream, const String* name, uint16_t heig
     std::vector<uint8_t> body;
     LittleEndianAppender out(body);
     out.AppendWord(height);
-    out.AppendWord(static_cast<uint16_t>((italic ? 0x02 : 0) | (strikethrough ? 0x08 : 0) | (outline ? 0x10 : 0) |
-                                         (shadow ? 0x20 : 0)));
+    // The weight is what says bold; the option's lowest bit says it again, as the other writers of
+    // the format set it, because some readers take bold from that bit alone.
+    out.AppendWord(static_cast<uint16_t>((weight > 400 ? 0x01 : 0) | (italic ? 0x02 : 0) | (strikethrough ? 0x08 : 0) |
+                                         (outline ? 0x10 : 0) | (shadow ? 0x20 : 0)));
     out.AppendWord(colorIndex);
     out.AppendWord(weight);
     out.AppendWord(superSub);
@@ -206,10 +205,9 @@ bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* inf
         kept->m_wFontIndex = static_cast<uint16_t>(info->AddFontRecord(std::move(font)));
     }
 
-    if (info->m_formats.m_pStyles) {
-        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
-            if (!style || !style->m_pCellFormat) continue;
+    {
+        for (WorkbookStyle* style : GetWrittenStyles(info)) {
+            if (!style->m_pCellFormat) continue;
             const CellFormat* f = style->m_pCellFormat.get();
             Ref<String> name = f->GetFontName() ? Ref<String>(f->GetFontName()) : nullptr;
             auto family = static_cast<uint8_t>(f->GetFontFamily_());
@@ -370,6 +368,94 @@ void SetupCellXFFromStyle(XLSInfo* info, WorkbookStyle* style, CellXFTmp* xf) {
                          f->GetBottomBorderColor_() != 0x000000FFu;
 }
 
+namespace {
+
+struct FixedXF {
+    bool style;
+    uint16_t font;
+    uint16_t format;
+    bool formatFlag;
+    bool fontFlag;
+};
+// clang-format off
+constexpr FixedXF kFixedXFs[] = {
+        {true, 0, 0, false, false},  {true, 1, 0, true, false},   {true, 1, 0, true, false},
+        {true, 2, 0, true, false},   {true, 2, 0, true, false},   {true, 0, 0, true, false},
+        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
+        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
+        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
+        {false, 0, 0, false, false}, {true, 1, 43, false, true},  {true, 1, 41, false, true},
+        {true, 1, 44, false, true},  {true, 1, 42, false, true},  {true, 1, 9, false, true},
+        {false, 0, 14, false, false}, {false, 0, 22, false, false}, {false, 0, 20, false, false},
+        {false, 0, 21, false, false},
+};
+// clang-format on
+constexpr uint16_t kFixedXFCount = sizeof kFixedXFs / sizeof kFixedXFs[0];
+// The built-in styles of the fixed style XFs, in the order their STYLE records go: Comma, Comma
+// [0], Currency, Currency [0], Normal, Percent.
+// clang-format off
+constexpr struct { uint16_t xf; int32_t builtIn; } kFixedStyles[] = {
+    {16, 3}, {17, 6}, {18, 4}, {19, 7}, {0, 0}, {20, 5},
+};
+// clang-format on
+// An XF's parent is 12 bits wide, 0xFFF meaning none: the last style XF a cell can name.
+constexpr uint16_t kLastParentXF = 0x0FFE;
+
+CellXFTmp FixedXFAt(uint16_t index) {
+    const FixedXF& fixed = kFixedXFs[index];
+    CellXFTmp xf;
+    xf.wFontIndex = fixed.font;
+    xf.wFormatIndex = fixed.format;
+    xf.bFormatChanged = fixed.formatFlag;
+    xf.bFontChanged = fixed.fontFlag;
+    xf.bLocked = true;
+    xf.wForgroundColor = kAutomaticForeground;
+    xf.wBackgroundColor = kAutomaticBackground;
+    xf.wVAlignment = 2;
+    xf.wParentXFRecord = fixed.style ? 0x0FFF : 0;
+    return xf;
+}
+
+// A named style's XF: every part of its look belongs to the style.
+CellXFTmp NamedStyleXF(XLSInfo* info, const XLSCellStyle& named) {
+    if (!named.definition) return FixedXFAt(named.xfIndex);
+    CellXFTmp xf;
+    SetupCellXFFromStyle(info, named.definition.get(), &xf);
+    xf.wParentXFRecord = 0x0FFF;
+    xf.bFormatChanged = false;
+    xf.bFontChanged = false;
+    return xf;
+}
+
+// A cell XF under a named style says which parts of its look are its own: those that differ
+// from the style's, which another program otherwise takes from the style.
+void SetCellXFChangesFrom(const CellXFTmp& style, CellXFTmp* xf) {
+    xf->bFormatChanged = xf->wFormatIndex != style.wFormatIndex;
+    xf->bFontChanged = xf->wFontIndex != style.wFontIndex;
+    xf->bAlignOrWrapChanged = xf->wHAlignment != style.wHAlignment || xf->wVAlignment != style.wVAlignment ||
+                              xf->bWrap != style.bWrap || xf->wRotation != style.wRotation ||
+                              xf->wIndent != style.wIndent || xf->bShrinkToFit != style.bShrinkToFit ||
+                              xf->wReadOrder != style.wReadOrder || xf->bJustLast != style.bJustLast;
+    xf->bBorderChanged =
+        xf->wLeftBorderStyle != style.wLeftBorderStyle || xf->wRightBorderStyle != style.wRightBorderStyle ||
+        xf->wTopBorderStyle != style.wTopBorderStyle || xf->wBottomBorderStyle != style.wBottomBorderStyle ||
+        xf->wLeftBorderColor != style.wLeftBorderColor || xf->wRightBorderColor != style.wRightBorderColor ||
+        xf->wTopBorderColor != style.wTopBorderColor || xf->wBottomBorderColor != style.wBottomBorderColor ||
+        xf->wDiag != style.wDiag || xf->wDiagColor != style.wDiagColor || xf->wDiagLineStyle != style.wDiagLineStyle;
+    xf->bPatternChanged = xf->wFillPattern != style.wFillPattern || xf->wForgroundColor != style.wForgroundColor ||
+                          xf->wBackgroundColor != style.wBackgroundColor;
+    xf->bProtectionChanged = xf->bLocked != style.bLocked || xf->bHidden != style.bHidden;
+}
+
+uint16_t DefinedNamedStyleCount(const XLSInfo* info) {
+    uint16_t count = 0;
+    for (const XLSCellStyle& named : info->m_formats.m_namedStyles)
+        if (named.definition) ++count;
+    return count;
+}
+
+}  // namespace
+
 bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* info, uint16_t firstXFIndex) {
     if (!stream || !info) return false;
     std::vector<Ref<CellXFTmp>> list;
@@ -379,11 +465,15 @@ bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* 
             if (!style) continue;
             Ref<CellXFTmp> xf = make<CellXFTmp>();
             SetupCellXFFromStyle(info, style, xf.get());
+            if (const XLSCellStyle* named = FindNamedCellStyle(info, style->m_pCellFormat.get())) {
+                xf->wParentXFRecord = named->xfIndex;
+                SetCellXFChangesFrom(NamedStyleXF(info, *named), xf.get());
+            }
             int32_t position = FindCellXF(list, xf.get());
             if (position < 0) {
                 // XF indexes are 16-bit: a surplus style falls back on the default cell XF.
                 if (size_t{firstXFIndex} + list.size() > 0xFFFE) {
-                    style->m_wXFIndex = 15;
+                    style->m_wXFIndex = kDefaultCellXF;
                     continue;
                 }
                 position = static_cast<int32_t>(list.size());
@@ -399,40 +489,144 @@ bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* 
 }
 
 bool WriteXFs(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook) {
-    struct Fixed {
-        bool style;
-        uint16_t font;
-        uint16_t format;
-        bool formatFlag;
-        bool fontFlag;
-    };
-    // clang-format off
-    static constexpr Fixed kFixed[25] = {
-        {true, 0, 0, false, false},  {true, 1, 0, true, false},   {true, 1, 0, true, false},
-        {true, 2, 0, true, false},   {true, 2, 0, true, false},   {true, 0, 0, true, false},
-        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
-        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
-        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
-        {false, 0, 0, false, false}, {true, 1, 43, false, true},  {true, 1, 41, false, true},
-        {true, 1, 44, false, true},  {true, 1, 42, false, true},  {true, 1, 9, false, true},
-        {false, 0, 14, false, false}, {false, 0, 22, false, false}, {false, 0, 20, false, false},
-        {false, 0, 21, false, false},
-    };
-    // clang-format on
-    for (const Fixed& fixed : kFixed) {
-        CellXFTmp xf;
-        xf.wFontIndex = fixed.font;
-        xf.wFormatIndex = fixed.format;
-        xf.bFormatChanged = fixed.formatFlag;
-        xf.bFontChanged = fixed.fontFlag;
-        xf.bLocked = true;
-        xf.wForgroundColor = kAutomaticForeground;
-        xf.wBackgroundColor = kAutomaticBackground;
-        xf.wVAlignment = 2;
-        xf.wParentXFRecord = fixed.style ? 0x0FFF : 0;
-        if (!(fixed.style ? WriteStyleXF(stream, xf) : WriteCellXF(stream, xf))) return false;
+    for (uint16_t i = 0; i < kFixedXFCount; ++i) {
+        const CellXFTmp xf = FixedXFAt(i);
+        if (!(kFixedXFs[i].style ? WriteStyleXF(stream, xf) : WriteCellXF(stream, xf))) return false;
     }
-    return WriteCustomCellFormats(stream, workbook, info, 25);
+    if (!info) return false;
+    for (const XLSCellStyle& named : info->m_formats.m_namedStyles)
+        if (named.definition && !WriteStyleXF(stream, NamedStyleXF(info, named))) return false;
+    return WriteCustomCellFormats(stream, workbook, info, uint16_t(kFixedXFCount + DefinedNamedStyleCount(info)));
+}
+
+std::vector<WorkbookStyle*> GetWrittenStyles(const XLSInfo* info) {
+    std::vector<WorkbookStyle*> styles;
+    if (!info) return styles;
+    if (const WorkbookStyles* collected = info->m_formats.m_pStyles.get())
+        for (uint32_t i = 0; i < collected->GetCount(); ++i)
+            if (WorkbookStyle* style = collected->GetStyleAt(i)) styles.push_back(style);
+    for (const XLSCellStyle& named : info->m_formats.m_namedStyles)
+        if (named.definition) styles.push_back(named.definition.get());
+    return styles;
+}
+
+const XLSCellStyle* FindNamedCellStyle(const XLSInfo* info, const CellFormat* format) {
+    const String* name = format ? format->GetStyleName_() : nullptr;
+    if (!info || !name) return nullptr;
+    const int32_t builtIn = format->GetStyleBuiltIn_();
+    for (const XLSCellStyle& named : info->m_formats.m_namedStyles) {
+        // A built-in style is one whatever the file called it; the others are told by name.
+        if (builtIn >= 0 ? named.builtIn == builtIn : named.builtIn < 0 && named.name->view() == name->view())
+            return &named;
+    }
+    return nullptr;
+}
+
+void SetupNamedCellStyles(Workbook* workbook, XLSInfo* info) {
+    if (!workbook || !info || !info->m_formats.m_pStyles) return;
+    info->m_formats.m_namedStyles.clear();
+    // The file the workbook came from defines the styles it had.
+    SpreadsheetModifier* source = workbook->GetSpreadsheetModifier();
+    uint16_t next = kFixedXFCount;
+    const WorkbookStyles* styles = info->m_formats.m_pStyles.get();
+    for (uint32_t i = 0; i < styles->GetCount(); ++i) {
+        WorkbookStyle* style = styles->GetStyleAt(i);
+        CellFormat* format = style ? style->m_pCellFormat.get() : nullptr;
+        if (!format || !format->GetStyleName_() || FindNamedCellStyle(info, format)) continue;
+        XLSCellStyle named;
+        named.name = Ref<String>(format->GetStyleName_());
+        named.builtIn = format->GetStyleBuiltIn_();
+        bool fixed = false;
+        for (const auto& entry : kFixedStyles)
+            if (entry.builtIn != 0 && entry.builtIn == named.builtIn) {
+                named.xfIndex = entry.xf;
+                fixed = true;
+            }
+        if (!fixed) {
+            if (next > kLastParentXF) continue;
+            Ref<CellFormat> look = source ? source->GetNamedCellStyleFormat(named.name.get(), named.builtIn) : nullptr;
+            if (!look) look = format->CopyForEdit_();
+            look->SetStyleName_(nullptr);
+            look->SetCookie(nullptr);
+            named.definition = make<WorkbookStyle>(String::fromUTF8("n" + std::to_string(next)));
+            named.definition->m_eType = 0;
+            named.definition->m_pCellFormat = std::move(look);
+            named.xfIndex = next++;
+        }
+        info->m_formats.m_namedStyles.push_back(std::move(named));
+    }
+}
+
+namespace {
+
+// The largest number a STYLE record gives a built-in style by: the later ones go by their name
+// with a STYLEEXT that numbers them, as readers that know only the first ten expect.
+constexpr int32_t kLastNumberedBuiltInStyle = 9;
+
+uint8_t BuiltInStyleCategory(int32_t builtIn) {
+    if (builtIn >= 3 && builtIn <= 7) return 5;  // number formats: Comma, Currency, Percent
+    if (builtIn >= 26 && builtIn <= 28) return 1;  // good, bad and neutral
+    if ((builtIn >= 15 && builtIn <= 19) || builtIn == 25) return 3;  // titles and headings
+    if (builtIn >= 29 && builtIn <= 52) return 4;  // themed
+    return 2;  // data and model
+}
+
+bool WriteStyleExt(BaseBinaryOutputStream* stream, int32_t builtIn, const String* name) {
+    const std::u16string_view text = ClampName(name ? name->view() : std::u16string_view());
+    std::vector<uint8_t> body;
+    LittleEndianAppender out(body);
+    out.AppendWord(kXLSRecordStyleExt);
+    out.AppendWord(0);
+    out.AppendZeros(8);
+    out.AppendByte(0x01);
+    out.AppendByte(BuiltInStyleCategory(builtIn));
+    out.AppendByte(static_cast<uint8_t>(builtIn));
+    out.AppendByte(0xFF);
+    out.AppendWord(static_cast<uint16_t>(text.size()));
+    out.AppendCharacters(text, true);
+    // No properties: the style XF holds the look.
+    out.AppendWord(0);
+    out.AppendWord(0);
+    return WriteRecordBody(stream, kXLSRecordStyleExt, body);
+}
+
+// A built-in style by its number, and the file's own name for it ("Währung" for Currency) in a
+// STYLEEXT after it where that is not the English one: the STYLE record has no room for a name.
+bool WriteNumberedBuiltInStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, int32_t builtIn, const String* name) {
+    if (!WriteBuiltInStyle(stream, xfIndex, uint8_t(builtIn), 0xFF)) return false;
+    const Ref<String> english = GetBuiltInCellStyleName(builtIn);
+    if (!name || name->empty() || (english && english->view() == name->view())) return true;
+    return WriteStyleExt(stream, builtIn, name);
+}
+
+}  // namespace
+
+bool WriteFixedCellStyles(BaseBinaryOutputStream* stream, const XLSInfo* info, Workbook* workbook) {
+    // Normal's name is not the cells': the file the workbook came from knows it.
+    SpreadsheetModifier* source = workbook ? workbook->GetSpreadsheetModifier() : nullptr;
+    const Ref<String> normal = source ? source->GetNormalCellStyleName() : nullptr;
+    for (const auto& fixed : kFixedStyles) {
+        const String* name = fixed.builtIn == 0 ? normal.get() : nullptr;
+        if (info)
+            for (const XLSCellStyle& named : info->m_formats.m_namedStyles)
+                if (!named.definition && named.builtIn == fixed.builtIn) name = named.name.get();
+        if (!WriteNumberedBuiltInStyle(stream, fixed.xf, fixed.builtIn, name)) return false;
+    }
+    return true;
+}
+
+bool WriteNamedCellStyles(BaseBinaryOutputStream* stream, const XLSInfo* info) {
+    if (!info) return true;
+    for (const XLSCellStyle& named : info->m_formats.m_namedStyles) {
+        if (!named.definition) continue;
+        if (named.builtIn >= 0 && named.builtIn <= kLastNumberedBuiltInStyle) {
+            if (!WriteNumberedBuiltInStyle(stream, named.xfIndex, named.builtIn, named.name.get())) return false;
+            continue;
+        }
+        if (!WriteUserDefinedStyle(stream, named.xfIndex, named.name.get())) return false;
+        if (named.builtIn >= 0 && !WriteStyleExt(stream, named.builtIn, named.name.get())) return false;
+    }
+    return true;
 }
 
 // --- STYLE and XFCRC -------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -570,16 +571,41 @@ private:
         const uint32_t index = m_reader.DWord(position);
         if (IsBiff5()) m_reader.Skip(position, 10);
         if (index == 0 || index > m_context->m_names.m_pNames.size()) throw Undecodable{};
-        // A defined name that is one reference or range stands for it.
-        if (Ref<CellBase> reference = NameReference(index - 1)) {
+        // A name the workbook holds is kept as the name; a sheet's own name used on another sheet
+        // carries that sheet.
+        if (Ref<CellBase> name = DefinedName(index - 1)) {
+            Push(std::move(name));
+            return;
+        }
+        // Else a name that is one reference or range stands for it.
+        bool undecodable = false;
+        if (Ref<CellBase> reference = NameReference(index - 1, &undecodable)) {
             Push(std::move(reference));
             return;
         }
+        // A defined name whose definition cannot be read (a union of areas) leaves the formula
+        // without a model form: the cell keeps its cached result.
+        const XLSInfoNames& names = m_context->m_names;
+        const bool special = index - 1 < names.m_nameIsSpecial.size() && names.m_nameIsSpecial[index - 1];
+        if (undecodable && !special) throw Undecodable{};
         const Ref<String>& text = m_context->m_names.m_pNames[index - 1];
         PushName(text ? text : String::literal(u""));
     }
 
-    Ref<CellBase> NameReference(uint32_t index) {
+    Ref<CellBase> DefinedName(uint32_t index) {
+        const XLSInfoNames& names = m_context->m_names;
+        Workbook* book = m_worksheet ? m_worksheet->GetWorkbook() : nullptr;
+        if (!book || index >= names.m_pNames.size() || !names.m_pNames[index]) return nullptr;
+        if (index < names.m_nameIsSpecial.size() && names.m_nameIsSpecial[index]) return nullptr;
+        const uint16_t itab = index < names.m_nameSheets.size() ? names.m_nameSheets[index] : 0;
+        Worksheet* scope = itab > 0 ? book->FindWorksheetByIndex(itab - 1u) : nullptr;
+        if ((itab > 0 && !scope) || book->FindNamedValueIndex(names.m_pNames[index].get(), scope) < 0) return nullptr;
+        Worksheet* nameSheet = scope && scope != m_worksheet ? scope : nullptr;
+        return make<DefinedNameCell>(m_worksheet, names.m_pNames[index].get(), nameSheet, nameSheet != nullptr);
+    }
+
+    // undecodable (when given) tells whether the name has tokens that do not decode.
+    Ref<CellBase> NameReference(uint32_t index, bool* undecodable = nullptr) {
         if (index >= m_context->m_names.m_pNameFormulas.size()) return nullptr;
         const std::vector<uint8_t>& tokens = m_context->m_names.m_pNameFormulas[index];
         if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
@@ -590,6 +616,7 @@ private:
             uint32_t position = 0;
             names.ParseTokens(position, static_cast<uint32_t>(tokens.size()));
         } catch (const Undecodable&) {
+            if (undecodable) *undecodable = true;
             return nullptr;
         }
         if (stack->count() != 1) return nullptr;

@@ -23,6 +23,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr::XLSReaderWriter {
@@ -98,11 +99,14 @@ uint16_t ColumnField(uint32_t column, bool columnFixed, bool rowFixed) {
 // The worksheet the token must name when the reference is not on the formula's own sheet, or
 // null when it is. outIndex gets the sheet's index (its XTI entry), -1 when the sheet is not part
 // of the workbook being written.
+thread_local bool t_xlsNameFormula = false;
+
 Worksheet* OtherSheet(XLSInfo* info, const CellRefBase* reference, int32_t* outIndex) {
     *outIndex = -1;
     Worksheet* referred = reference->GetRefWorksheet();
-    if (!referred || referred == reference->GetParentWorksheet() ||
-        (info && referred == info->m_currentSheet.m_pCurrentWorksheet))
+    if (t_xlsNameFormula && !referred) referred = reference->GetParentWorksheet();
+    if (!referred || (!t_xlsNameFormula && (referred == reference->GetParentWorksheet() ||
+                                            (info && referred == info->m_currentSheet.m_pCurrentWorksheet))))
         return nullptr;
     Workbook* workbook = (info && info->m_pWorkbook) ? info->m_pWorkbook : referred->GetWorkbook();
     if (workbook) *outIndex = workbook->FindWorksheetIndex(referred);
@@ -504,11 +508,28 @@ uint8_t GetErrorConstantBiffValue(int32_t errorCode) {
 
 // --- encoding ---------------------------------------------------------------------------------------
 
+NameFormulaScope::NameFormulaScope() : m_bOuter(t_xlsNameFormula) { t_xlsNameFormula = true; }
+NameFormulaScope::~NameFormulaScope() { t_xlsNameFormula = m_bOuter; }
+
 bool AppendFormulaCellBaseToken(XLSInfo* info, std::vector<uint8_t>& buffer, CellBase* operand, uint32_t row,
                                 uint32_t column, std::vector<Ref<CellArray>>& extra, bool arrayValue, uint32_t depth) {
     if (depth > kMaxFormulaEncodingDepth) return false;
     if (!operand) {
         AppendFormulaDouble(buffer, kPtgNum, 0.0);
+        return true;
+    }
+    if (auto* name = cast<DefinedNameCell>(operand)) {
+        // A use of a defined name points at the NAME record the name was written to; a name with
+        // no record is what it evaluates to here, "#NAME?".
+        NamedValue* named = name->FindNamedValue();
+        uint32_t record = 0;
+        if (info && named) {
+            const auto found = info->m_names.m_definedNameRecords.find(named);
+            if (found != info->m_names.m_definedNameRecords.end()) record = found->second;
+        }
+        if (record != 0) AppendFormulaDWord(buffer, kPtgName, record);
+        else AppendFormulaByte(buffer, kPtgErr, kFileErrorName);
+        if (operand->GetBracketed()) AppendFormulaControlToken(buffer, kPtgParen);
         return true;
     }
     switch (operand->GetType()) {
@@ -717,7 +738,7 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
     LittleEndianAppender out(body);
     out.AppendWord(static_cast<uint16_t>(row));
     out.AppendWord(static_cast<uint16_t>(column));
-    out.AppendWord(cookie ? cookie->m_wXFIndex : 0);
+    out.AppendWord(XFIndexOfCookie(cookie));
     out.AppendBytes(result.bytes, 8);
     out.AppendWord(0);  // option flags: every cell holds its own formula
     out.AppendZeros(4);

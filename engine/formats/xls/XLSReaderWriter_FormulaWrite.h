@@ -40,6 +40,19 @@ namespace XLSReaderWriter {
 bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* worksheet, uint32_t row,
                          uint32_t column, Cell* cell, WorkbookStyle* cookie);
 
+// While one lives, every reference the encoders write on this thread names its sheet (a 3-D
+// token), its own sheet too: a defined name's formula belongs to no sheet.
+class NameFormulaScope {
+public:
+    NameFormulaScope();
+    ~NameFormulaScope();
+    NameFormulaScope(const NameFormulaScope&) = delete;
+    NameFormulaScope& operator=(const NameFormulaScope&) = delete;
+
+private:
+    bool m_bOuter;
+};
+
 // The encoders append to buffer and collect array constants in extra. Each answers false when the
 // formula cannot be expressed in the format (nested too deeply, an array constant too large, a
 // call with more than 127 arguments); the buffer then holds a partial token array.

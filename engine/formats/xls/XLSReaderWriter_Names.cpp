@@ -1,8 +1,11 @@
 #include "engine/formats/xls/XLSReaderWriter_Names.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSReaderWriter_FormulaWrite.h"
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/LittleEndian.h"
@@ -12,6 +15,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr::XLSReaderWriter {
@@ -171,57 +175,97 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     return WriteRecordBody(stream, kXLSRecordName, body);
 }
 
-bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook) {
+namespace {
+
+// The built-in names in the order of their codes.
+constexpr std::u16string_view kBuiltInNames[] = {
+    u"Consolidate_Area", u"Auto_Open",       u"Auto_Close",   u"Extract",        u"Database",
+    u"Criteria",         u"Print_Area",      u"Print_Titles", u"Recorder",       u"Data_Form",
+    u"Auto_Activate",    u"Auto_Deactivate", u"Sheet_Title",  u"_FilterDatabase"};
+constexpr std::u16string_view kBuiltInPrefix = u"_xlnm.";
+
+}  // namespace
+
+int32_t BuiltInNameCode(const String* name) {
+    const std::u16string_view text = name ? name->view() : std::u16string_view();
+    if (text.size() <= kBuiltInPrefix.size() || text.substr(0, kBuiltInPrefix.size()) != kBuiltInPrefix) return -1;
+    const std::u16string_view rest = text.substr(kBuiltInPrefix.size());
+    for (size_t code = 0; code < std::size(kBuiltInNames); ++code) {
+        const std::u16string_view known = kBuiltInNames[code];
+        if (known.size() != rest.size()) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < known.size(); ++i) {
+            const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+            same = lower(known[i]) == lower(rest[i]);
+        }
+        if (same) return int32_t(code);
+    }
+    return -1;
+}
+
+Ref<String> BuiltInNameOfCode(uint32_t code) {
+    if (code >= std::size(kBuiltInNames)) return nullptr;
+    return String::create(std::u16string(kBuiltInPrefix) + std::u16string(kBuiltInNames[code]));
+}
+
+bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
     if (!workbook) return true;
-    // The format's grid: a range is cut at its edge, so whole columns and rows stay whole.
-    constexpr uint32_t kLastRow = 0xFFFF, kLastColumn = 0xFF;
-    const auto columnField = [](uint32_t column, bool columnFixed, bool rowFixed) {
-        return static_cast<uint16_t>((column & 0xFF) | (columnFixed ? 0 : 0x4000) | (rowFixed ? 0 : 0x8000));
-    };
+    // Each written name's record is known before any definition is encoded, so a definition may
+    // use a name written after it. The records before these: the future functions' names, when
+    // they are written.
+    std::vector<std::pair<NamedValue*, int32_t>> written;
+    uint32_t record = info && info->m_names.m_bAnyNameFunctions ? kNameFunctionCount : 0;
     for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
         NamedValue* named = workbook->GetNamedValue(i);
-        auto* reference = named ? cast<CellRefBase>(named->GetValue()) : nullptr;
         const uint32_t length = named && named->GetName() ? named->GetName()->length() : 0;
-        if (!reference || !reference->GetValid() || length == 0 || length > 0xFF) continue;
-        const int32_t sheet = workbook->FindWorksheetIndex(reference->GetRefWorksheet());
+        if (!named || !named->GetValue() || length == 0 || length > 0xFF) continue;
         const int32_t scope = named->GetScope() ? workbook->FindWorksheetIndex(named->GetScope()) : -1;
-        if (sheet < 0 || sheet > 0xFFFE || (named->GetScope() && (scope < 0 || scope > 0xFFFE))) continue;
+        if (named->GetScope() && (scope < 0 || scope > 0xFFFE)) continue;
+        written.emplace_back(named, scope);
+        if (info) info->m_names.m_definedNameRecords[named] = ++record;
+    }
+    for (const auto& [named, scope] : written) {
+        CellBase* definition = named->GetValue();
+        // A name's relative row and column are offsets from the cell that uses it, 16 and 8 bits
+        // with their signs; the model keeps them as places from A1, around the sheet's edges.
+        Ref<CellBase> placed = definition->copy(definition->GetParentWorksheet());
+        if (DefinedNameCell::IsRelativeDefinition(placed.get()))
+            ForEachDefinitionReference(placed.get(), [](CellRefBase* reference) {
+                const auto offset = [](int64_t place, int64_t size, int64_t bits) {
+                    const int64_t signedOffset = place >= size / 2 ? place - size : place;
+                    return uint32_t((((signedOffset & ((int64_t(1) << bits) - 1)) - place) % size + size) % size);
+                };
+                const uint32_t rows =
+                    reference->GetRowFixed() ? 0 : offset(reference->GetRow(), CellRefBase::kMaxRows, 16);
+                const uint32_t columns =
+                    reference->GetColFixed() ? 0 : offset(reference->GetCol(), CellRefBase::kMaxColumns, 8);
+                reference->MoveRelativePartsAround_(rows, columns);
+            });
         std::vector<uint8_t> tokens;
-        LittleEndianAppender formula(tokens);
-        if (auto* range = cast<CellRange>(reference)) {
-            if (range->GetTopRow() > kLastRow || range->GetLeftCol() > kLastColumn) continue;
-            const bool rowsSwapped = range->GetRow() > range->GetRow2();
-            const bool colsSwapped = range->GetCol() > range->GetCol2();
-            formula.AppendByte(0x3B);  // an area on a sheet
-            formula.AppendWord(static_cast<uint16_t>(sheet));
-            formula.AppendWord(static_cast<uint16_t>(range->GetTopRow()));
-            formula.AppendWord(static_cast<uint16_t>(std::min(range->GetBottomRow(), kLastRow)));
-            formula.AppendWord(columnField(range->GetLeftCol(),
-                                           colsSwapped ? range->GetColFixed2() : range->GetColFixed(),
-                                           rowsSwapped ? range->GetRowFixed2() : range->GetRowFixed()));
-            formula.AppendWord(columnField(std::min(range->GetRightCol(), kLastColumn),
-                                           colsSwapped ? range->GetColFixed() : range->GetColFixed2(),
-                                           rowsSwapped ? range->GetRowFixed() : range->GetRowFixed2()));
-        } else {
-            if (reference->GetRow() < 0 || uint32_t(reference->GetRow()) > kLastRow || reference->GetCol() < 0 ||
-                uint32_t(reference->GetCol()) > kLastColumn)
-                continue;
-            formula.AppendByte(0x3A);  // a cell on a sheet
-            formula.AppendWord(static_cast<uint16_t>(sheet));
-            formula.AppendWord(static_cast<uint16_t>(reference->GetRow()));
-            formula.AppendWord(
-                columnField(uint32_t(reference->GetCol()), reference->GetColFixed(), reference->GetRowFixed()));
+        std::vector<Ref<CellArray>> extra;
+        {
+            NameFormulaScope nameFormula;
+            const bool top = placed->GetType() == CellBase::ValueKindCell;
+            // What the format cannot hold (an array constant, a definition too deep) keeps the
+            // record, so the later records keep their numbers, with the error it evaluates to.
+            if (!AppendFormulaCellBaseToken(info, tokens, placed.get(), 0, 0, extra, top) || !extra.empty() ||
+                tokens.empty() || tokens.size() > 0xFFFF)
+                tokens = {0x1C, 0x1D};
         }
+        // A built-in name is its code, flagged; the filter's range is a hidden one.
+        const int32_t builtIn = BuiltInNameCode(named->GetName());
+        const uint32_t length = builtIn >= 0 ? 1 : named->GetName()->length();
         std::vector<uint8_t> body;
         LittleEndianAppender out(body);
-        out.AppendWord(0);  // a visible name of a value
+        out.AppendWord(builtIn < 0 ? 0 : builtIn == 13 ? 0x0021 : 0x0020);
         out.AppendByte(0);  // keyboard shortcut
         out.AppendByte(static_cast<uint8_t>(length));
         out.AppendWord(static_cast<uint16_t>(tokens.size()));
         out.AppendWord(0);  // reserved
         out.AppendWord(static_cast<uint16_t>(scope + 1));  // 0: the workbook's
         out.AppendZeros(4);  // menu, description, help and status-bar texts: none
-        if (!AppendUnicodeString(body, named->GetName())) return false;
+        const Ref<String> written = builtIn >= 0 ? String::create(std::u16string(1, char16_t(builtIn))) : nullptr;
+        if (!AppendUnicodeString(body, builtIn >= 0 ? written.get() : named->GetName())) return false;
         body.insert(body.end(), tokens.begin(), tokens.end());
         if (!WriteRecordBody(stream, kXLSRecordName, body)) return false;
     }

@@ -43,11 +43,17 @@ bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* w
 bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
 // A hidden function NAME whose formula is the error constant "#NAME?".
 bool WriteName(BaseBinaryOutputStream* stream, const String* name);
-// The workbook's defined names that stand for a cell or range of one of its sheets, each a NAME
-// record after the future functions' ones (formulas hold what a name stands for, never its
-// index), a sheet's own name with that sheet's itab. Written after the EXTERNSHEET whose entry i
-// leads to worksheet i.
-bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook);
+// The workbook's defined names, each a NAME record with its definition's tokens after the future
+// functions' ones, a sheet's own name with that sheet's itab; the record each went to is noted in
+// the info for the formulas that use the name. A definition the format cannot hold (an array
+// constant, one too deep) is written as "#NAME?"; a name kept only as its file text is left out,
+// and its uses are then "#NAME?". Written after the
+// EXTERNSHEET whose entry i leads to worksheet i.
+bool WriteDefinedNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
+// A built-in name's one-character code in a NAME record and the name a package and the model give
+// it ("_xlnm.Print_Area" is 6): -1 for a name that is none; null past the codes.
+int32_t BuiltInNameCode(const String* name);
+Ref<String> BuiltInNameOfCode(uint32_t code);
 
 // Every function identifier used anywhere in the workbook's formulas, nested calls included,
 // each once, in order of first use. The flags that decide whether the NAME and EXTERNNAME records

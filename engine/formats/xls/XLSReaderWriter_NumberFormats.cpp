@@ -587,12 +587,9 @@ bool WriteStandardFormats(BaseBinaryOutputStream* stream, XLSInfo*) {
 }
 
 bool WriteCustomFormats(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    if (!info || !info->m_formats.m_pStyles) return true;
+    if (!info) return true;
     std::vector<Ref<String>> written;
-    WorkbookStyles* styles = info->m_formats.m_pStyles.get();
-    for (uint32_t i = 0; i < styles->GetCount(); ++i) {
-        WorkbookStyle* style = styles->GetStyleAt(i);
-        if (!style) continue;
+    for (WorkbookStyle* style : GetWrittenStyles(info)) {
         uint16_t index = 0xFFFF;
         Ref<String> text = GetFormatFromWorkbookStyle(style, &index);
         if (text) {

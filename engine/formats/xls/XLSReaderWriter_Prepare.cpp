@@ -181,6 +181,7 @@ void PreParseWorkbookForXLSOutput(Workbook* workbook, XLSInfo* info) {
     count = std::min<uint32_t>(count, uint32_t(functions.size()));
     info->m_names.m_bAnyNameFunctions = AnyNamedFunctions(functions.data(), count);
     info->m_names.m_bAnyExternalNameFunctions = AnyExternalNamedFunctions(functions.data(), count);
+    SetupNamedCellStyles(workbook, info);
     SetupCustomColorPalette(workbook, info);
 }
 

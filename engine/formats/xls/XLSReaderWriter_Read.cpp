@@ -18,8 +18,10 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr::XLSReaderWriter {
@@ -79,10 +81,16 @@ WorkbookPartCounts countXLSPartsNotHeld(const uint8_t* bytes, uint32_t length) {
     return counts;
 }
 
-// The defined names that stand for one fixed cell or range become the workbook's names, a
-// sheet's own (its itab) with that sheet as its scope; formulas have had them replaced already.
+// Every defined name with a formula becomes the workbook's name with its own definition, a sheet's
+// own (its itab) with that sheet as its scope: one fixed cell or range as that reference, anything
+// else as its formula. Built-in names and names of functions are left out, as are definitions the
+// decoder cannot read. Formulas that use a name keep it.
 void SetupWorkbookNamesFromXLSNames(XLSInfo* info, Workbook* workbook) {
     const XLSInfoNames& names = info->m_names;
+    if (!workbook->FindWorksheetByIndex(0)) return;
+    // Each kept name, with its scope, in the records' order; the first of a spelling in each scope
+    // counts, as formulas read them.
+    std::vector<std::pair<size_t, Worksheet*>> kept;
     for (size_t i = 0; i < names.m_pNames.size() && i < names.m_pNameFormulas.size(); ++i) {
         const std::vector<uint8_t>& tokens = names.m_pNameFormulas[i];
         if (!names.m_pNames[i] || names.m_pNames[i]->empty() || tokens.empty() || tokens.size() > 0xFFFF) continue;
@@ -90,18 +98,56 @@ void SetupWorkbookNamesFromXLSNames(XLSInfo* info, Workbook* workbook) {
         const uint16_t itab = i < names.m_nameSheets.size() ? names.m_nameSheets[i] : 0;
         Worksheet* scope = itab > 0 ? workbook->FindWorksheetByIndex(itab - 1u) : nullptr;
         if (itab > 0 && !scope) continue;
-        Worksheet* home = scope ? scope : workbook->FindWorksheetByIndex(0);
-        if (!home) return;
-        uint32_t position = 0;
-        Ref<MutableArray> stack = ParseExpression(info, home, tokens.data(), uint32_t(tokens.size()), position,
-                                                  uint16_t(tokens.size()), 0, 0, nullptr);
-        auto* reference = stack && stack->count() == 1 ? cast<CellRefBase>(stack->firstObject()) : nullptr;
-        if (!reference || !reference->GetValid() || !reference->GetRowFixed() || !reference->GetColFixed()) continue;
-        if (auto* range = cast<CellRange>(reference); range && (!range->GetRowFixed2() || !range->GetColFixed2()))
-            continue;
-        // The first of a spelling in each scope counts, as formulas read them.
         if (workbook->FindNamedValueIndex(names.m_pNames[i].get(), scope) >= 0) continue;
-        workbook->AddNamedValue(names.m_pNames[i].get(), reference, scope);
+        // Held first without a definition, so that a definition using a later name keeps it.
+        workbook->AddNamedValue(names.m_pNames[i].get(), nullptr, scope);
+        kept.emplace_back(i, scope);
+    }
+    for (const auto& [i, scope] : kept) {
+        const std::vector<uint8_t>& tokens = names.m_pNameFormulas[i];
+        Worksheet* home = scope ? scope : workbook->FindWorksheetByIndex(0);
+        const auto drop = [&, i = i, scope = scope] { workbook->DeleteNamedValue(names.m_pNames[i].get(), scope); };
+        uint32_t position = 0;
+        Ref<MutableArray> stack;
+        try {
+            stack = ParseExpression(info, home, tokens.data(), uint32_t(tokens.size()), position,
+                                    uint16_t(tokens.size()), 0, 0, nullptr);
+        } catch (const Exception&) {
+            drop();
+            continue;
+        }
+        Ref<CellBase> definition =
+            stack && stack->count() == 1 ? Ref<CellBase>(cast<CellBase>(stack->firstObject())) : nullptr;
+        auto* reference = cast<CellRefBase>(definition.get());
+        if (!definition || (reference && !reference->GetValid())) {
+            drop();
+            continue;
+        }
+        definition->SetBracketed(false);
+        if (auto* cell = cast<Cell>(definition.get()); cell && cell->GetCellType() != CellBase::CellTypeFormula) {
+            // A constant is kept as the formula of it.
+            Ref<Cell> formula = Cell::cell(home);
+            formula->SetConstantValue(definition);
+            definition = formula;
+        }
+        // A name's relative row and column are offsets from the cell that uses it (16 and 8 bits
+        // with their signs); the model keeps them as places from A1, around the sheet's edges.
+        ForEachDefinitionReference(definition.get(), [](CellRefBase* reference) {
+            const auto place = [](int64_t raw, int64_t size, int64_t bits) {
+                const int64_t half = int64_t(1) << (bits - 1);
+                const int64_t low = raw & ((int64_t(1) << bits) - 1);
+                const int64_t offset = low >= half ? low - (int64_t(1) << bits) : low;
+                return uint32_t(((offset - raw) % size + size) % size);
+            };
+            const uint32_t rows = reference->GetRowFixed() ? 0 : place(reference->GetRow(), CellRefBase::kMaxRows, 16);
+            const uint32_t columns =
+                reference->GetColFixed() ? 0 : place(reference->GetCol(), CellRefBase::kMaxColumns, 8);
+            if (rows != 0 || columns != 0) reference->MoveRelativePartsAround_(rows, columns);
+        });
+        // In place of the held entry, where it stood.
+        const int32_t at = workbook->FindNamedValueIndex(names.m_pNames[i].get(), scope);
+        if (NamedValue* held = at >= 0 ? workbook->GetNamedValue(uint32_t(at)) : nullptr)
+            held->SetValue_(definition.get());
     }
 }
 

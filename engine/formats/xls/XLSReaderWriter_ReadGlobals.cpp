@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSReaderWriter_Names.h"
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSRichStringHeader.h"
@@ -49,6 +50,23 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
             case kXLSRecordName:  // the length byte at 3, the token length at 4, the string at 14
                 // grbit: 0x0002 a function's name, 0x0020 a built-in one; itab at 8.
                 info->m_names.m_nameSheets.push_back(record.HasAt(8, 2) ? record.WordAt(8) : 0);
+                // A built-in name of a known code is kept under the name packages give it.
+                if (record.HasAt(0, 2) && (record.WordAt(0) & 0x0022) == 0x0020 && record.HasAt(15, 0) &&
+                    record.ByteAt(3) == 1) {
+                    uint32_t used = 0;
+                    Ref<String> code = ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, 14, 1, &used);
+                    Ref<String> builtIn = code && code->length() == 1 ? BuiltInNameOfCode(code->view()[0]) : nullptr;
+                    if (builtIn) {
+                        info->m_names.m_nameIsSpecial.push_back(false);
+                        info->m_names.m_pNames.push_back(builtIn);
+                        const uint64_t start = 14ull + used;
+                        const uint64_t end = std::min<uint64_t>(start + record.WordAt(4), length);
+                        std::vector<uint8_t> tokens;
+                        if (start < end) tokens.assign(body + start, body + end);
+                        info->m_names.m_pNameFormulas.push_back(std::move(tokens));
+                        break;
+                    }
+                }
                 info->m_names.m_nameIsSpecial.push_back(!record.HasAt(0, 2) || (record.WordAt(0) & 0x0022) != 0);
                 if (!record.HasAt(14, 0)) {
                     // Formulas refer to names by position: a broken one still takes its place.
@@ -110,6 +128,7 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 info->m_names.m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body, length));
                 break;
             case kXLSRecordStyle: result = HandleStyle(info, workbook, body, length); break;
+            case kXLSRecordStyleExt: result = HandleStyleExt(info, workbook, body, length); break;
             case kXLSRecordFormat: result = HandleFormat(info, workbook, body, length); break;
             case kXLSRecordXFExt: result = HandleXFExt(info, workbook, body, length); break;
             case kXLSRecordCompat12: {  // read and dropped
@@ -118,7 +137,7 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 compat.ReadFromData(body, length, position);
                 break;
             }
-            default:  // PASSWORD, FNGROUPCOUNT, USESELFS, BOOKEXT, XFCRC, TABLESTYLES, STYLEEXT, THEME, ...
+            default:  // PASSWORD, FNGROUPCOUNT, USESELFS, BOOKEXT, XFCRC, TABLESTYLES, THEME, ...
                 break;
         }
     } catch (const Exception&) {

@@ -476,9 +476,7 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
     if (!WriteFonts(stream, workbook, info) || !WriteStandardFormats(stream, info) ||
         !WriteCustomFormats(stream, info) || !WriteXFs(stream, info, workbook))
         return false;
-    const uint8_t styles[][2] = {{16, 3}, {17, 6}, {18, 4}, {19, 7}, {0, 0}, {20, 5}};
-    for (const auto& style : styles)
-        if (!WriteBuiltInStyle(stream, style[0], style[1], 0xFF)) return false;
+    if (!WriteFixedCellStyles(stream, info, workbook) || !WriteNamedCellStyles(stream, info)) return false;
     if (!WriteCustomColorPalette(stream, info) || !WriteWordRecord(stream, kXLSRecordUsesELFs, 0)) return false;
     const uint32_t sheets = workbook->GetWorksheetCount();
     positions.assign(sheets, 0);
@@ -486,7 +484,7 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
         if (!WriteBoundSheet(stream, workbook->FindWorksheetByIndex(i), &positions[i])) return false;
     return WriteCountry(stream, workbook) && WriteSupBook(stream, workbook) &&
            WriteExternalNames(stream, info, workbook) && WriteExternSheet(stream, info, workbook) &&
-           WriteDefinedNames(stream, workbook) && WriteRecalcID(stream) &&
+           WriteDefinedNames(stream, workbook, info) && WriteRecalcID(stream) &&
            XLSSheetDrawings::WriteDrawingGroup(stream, info->m_pDrawingPlan.get()) && WriteSST(stream, info) &&
            WriteExtSST(stream) && WriteBookExt(stream) && WriteCompat12(stream, workbook) &&
            WriteEmptyRecord(stream, kXLSRecordEOF);

@@ -136,7 +136,10 @@ bool WritePhoneticPR(BaseBinaryOutputStream* stream);
 // The conditional format records the sheet's file held, as read.
 bool WriteKeptConditionalFormats(BaseBinaryOutputStream* stream, const Worksheet* worksheet);
 bool CellToBeWritten(Worksheet* worksheet, uint32_t column, uint32_t row);
-// The XF index of a format's output cookie (0 for none).
+// The default cell XF of the fixed ones: a cell, row or column without a format of its own points
+// at it, since XF 0 is Normal's style XF and a cell must name a cell XF.
+constexpr uint16_t kDefaultCellXF = 15;
+// The XF index of a format's output cookie (the default cell XF for none).
 uint16_t XFIndexOfCookie(const WorkbookStyle* cookie);
 
 // ---- preparing a workbook for output (XLSReaderWriter_Prepare.cpp)

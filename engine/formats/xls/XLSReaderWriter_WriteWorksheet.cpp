@@ -63,7 +63,7 @@ bool IsFrozen(const Worksheet* worksheet) { return worksheet->GetFrozenCols() !=
 
 }  // namespace
 
-uint16_t XFIndexOfCookie(const WorkbookStyle* cookie) { return cookie ? cookie->m_wXFIndex : 0; }
+uint16_t XFIndexOfCookie(const WorkbookStyle* cookie) { return cookie ? cookie->m_wXFIndex : kDefaultCellXF; }
 
 uint32_t GetOutputRowExtent(Worksheet* worksheet) { return std::min(worksheet->GetRowExtent(), kMaxXLSRows); }
 
@@ -173,7 +173,7 @@ bool WriteColumnsInfo(BaseBinaryOutputStream* stream, Worksheet* worksheet, bool
     for (uint32_t c = 0; c < columns; ++c) {
         const double width = worksheet->GetColWidth(c);
         const uint16_t xfIndex = XFIndexOfCookie(CookieOf(worksheet->GetColDefaultFormat(c)));
-        if ((width != defaultWidth || xfIndex != 0) && !WriteColInfo(stream, c, width, xfIndex, forGoogle))
+        if ((width != defaultWidth || xfIndex != kDefaultCellXF) && !WriteColInfo(stream, c, width, xfIndex, forGoogle))
             return false;
     }
     return true;
@@ -197,7 +197,7 @@ bool WriteRow(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint16_t row
     uint16_t flags = standard ? 0 : 0x0040;
     // A row of no height is a hidden one, as the reader takes fDyZero.
     if (height == 0) flags |= 0x0020;
-    if (xfIndex != 0) flags |= 0x0080;
+    if (xfIndex != kDefaultCellXF) flags |= 0x0080;
     return WriteRecordHeader(stream, kXLSRecordRow, 16) && RirizoReruzu::WriteWord(stream, row) &&
            RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, uint16_t(GetOutputColExtent(worksheet))) &&

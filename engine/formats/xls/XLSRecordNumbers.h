@@ -73,6 +73,7 @@ inline constexpr uint16_t kXLSRecordRecalcID = 0x01C1;
 inline constexpr uint16_t kXLSRecordRefreshAll = 0x01B7;
 inline constexpr uint16_t kXLSRecordSST = 0x00FC;
 inline constexpr uint16_t kXLSRecordStyle = 0x0293;
+inline constexpr uint16_t kXLSRecordStyleExt = 0x0892;
 inline constexpr uint16_t kXLSRecordSupBook = 0x01AE;
 inline constexpr uint16_t kXLSRecordTabID = 0x013D;
 inline constexpr uint16_t kXLSRecordUsesELFs = 0x0160;

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/formats/xls/XLSDocument.h"
+#include "engine/formats/xls/XLSReaderWriter_Formats.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/formats/xls/XLSReaderWriter_Write.h"
 #include "engine/formats/xls/XLSWorksheet.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -33,6 +35,24 @@ XLSSpreadsheetModifier::XLSSpreadsheetModifier(Workbook* workbook) : Spreadsheet
 XLSSpreadsheetModifier::~XLSSpreadsheetModifier() = default;
 
 bool XLSSpreadsheetModifier::Use1904DateSystem() { return m_pXLSInfo && m_pXLSInfo->m_b1904DateSystem; }
+
+Ref<CellFormat> XLSSpreadsheetModifier::GetNamedCellStyleFormat(const String* name, int32_t builtIn) {
+    Workbook* workbook = GetWorkbook();
+    if (!m_pXLSInfo || !name || !workbook || workbook->GetWorksheetCount() == 0) return nullptr;
+    for (const auto& [xfIndex, kept] : m_pXLSInfo->m_formats.m_cellStyles) {
+        const bool same =
+            builtIn >= 0 ? kept.builtIn == builtIn : kept.builtIn < 0 && kept.name->view() == name->view();
+        if (!same) continue;
+        if (Ref<CellFormat> look =
+                XLSReaderWriter::GetStyleXFCellFormat(m_pXLSInfo.get(), workbook->FindWorksheetByIndex(0), xfIndex))
+            return look;
+    }
+    return nullptr;
+}
+
+Ref<String> XLSSpreadsheetModifier::GetNormalCellStyleName() {
+    return m_pXLSInfo ? m_pXLSInfo->m_formats.m_normalStyleName : nullptr;
+}
 
 Ref<LowLevelWorksheet> XLSSpreadsheetModifier::CreateEmptyWorksheet(Worksheet* worksheet) {
     auto lowLevel = make<LowLevelXLSWorksheet>(this, worksheet);

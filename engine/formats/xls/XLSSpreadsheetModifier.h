@@ -24,6 +24,9 @@ public:
     ~XLSSpreadsheetModifier() override;
 
     bool Use1904DateSystem() override;
+    // From the style XFs of the read, against the first sheet's defaults.
+    Ref<CellFormat> GetNamedCellStyleFormat(const String* name, int32_t builtIn) override;
+    Ref<String> GetNormalCellStyleName() override;
     Ref<LowLevelWorksheet> CreateEmptyWorksheet(Worksheet* worksheet) override;
     bool DeleteWorksheet(uint32_t index) override;
     bool MoveWorksheet(uint32_t from, uint32_t to) override;

@@ -59,6 +59,8 @@ std::u16string_view GetBuiltInNumberFormatCode(int32_t formatId);
 // The number format code of a cellXfs entry, or null: an entry that does not apply its number
 // format has none. A numFmt of the part wins over a built-in code of the same id.
 Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex);
+// The same for an xf of either list, a named style's included.
+Ref<String> GetXfNumberFormatCode(XLSXStyles* styles, const XMLTag* xf);
 // The number format code of a dxfs entry (a conditional format's), or null where it gives none.
 Ref<String> GetDifferentialNumberFormatCode(XLSXStyles* styles, uint32_t dxfIndex);
 

@@ -66,9 +66,11 @@ bool StylePieceApplies(const XMLTag* xf, const String* flag) {
 }
 
 Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex) {
-    if (!styles) return nullptr;
-    XMLTag* xf = styles->GetCellXF(xfIndex);
-    if (!xf || !StylePieceApplies(xf, String::literal(u"applyNumberFormat").get())) return nullptr;
+    return styles ? GetXfNumberFormatCode(styles, styles->GetCellXF(xfIndex)) : nullptr;
+}
+
+Ref<String> GetXfNumberFormatCode(XLSXStyles* styles, const XMLTag* xf) {
+    if (!styles || !xf || !StylePieceApplies(xf, String::literal(u"applyNumberFormat").get())) return nullptr;
     const int32_t formatId = OpenXMLHelper::GetAttributeNumber(xf, String::literal(u"numFmtId").get());
     if (XMLTag* numFmt = styles->GetNumFmt(formatId))
         return numFmt->GetUnquotedAttributeValue(String::literal(u"formatCode").get());

@@ -14,9 +14,9 @@
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXHelper_EmptyPackage.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_KeptParts.h"
-#include "engine/formats/xlsx/XLSXReaderWriter_SheetDrawings.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_SheetDrawings.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Write.h"
 #include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
@@ -334,6 +334,8 @@ Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document) {
         lowLevel->m_pXLSXWorksheet = part;
         worksheet->SetLowLevelWorksheet(lowLevel);
     }
+    // The names before any cell: a formula read evaluates through them.
+    SetupWorkbookNamesFromXLSXWorkbook(workbook.get(), parts);
     // The sheets' caches are cleared once, after the last sheet, not after each.
     workbook->DeferCacheClearing();
     for (uint32_t i = 0; i < count; ++i) {

@@ -43,6 +43,7 @@
 #include "engine/spreadsheet/formula/PendingFormula.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 
 namespace tsr::XLSXReaderWriter {
 
@@ -60,49 +61,6 @@ std::u16string lowerXLSXName(std::u16string_view text) {
     for (char16_t& c : lower)
         if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
     return lower;
-}
-
-// Defined names that stand for one absolute reference: lower-case name to reference text.
-using XLSXNameReferences = std::unordered_map<std::u16string, std::u16string>;
-
-// A column or row part of an absolute reference: "$", then letters (columns) or digits (rows).
-bool readFixedXLSXRefPart(std::u16string_view text, size_t& at, bool letters) {
-    if (at >= text.size() || text[at] != u'$') return false;
-    const size_t start = ++at;
-    while (at < text.size() &&
-           (letters ? ((text[at] >= u'A' && text[at] <= u'Z') || (text[at] >= u'a' && text[at] <= u'z'))
-                    : (text[at] >= u'0' && text[at] <= u'9')))
-        ++at;
-    return at > start;
-}
-
-// "Sheet!$A$1", "'My sheet'!$A$1:$C$3" and the like: a sheet, then fixed cells only.
-bool isAbsoluteXLSXReference(std::u16string_view text) {
-    size_t at = 0;
-    if (!text.empty() && text[0] == u'\'') {
-        for (at = 1; at < text.size(); ++at) {
-            if (text[at] != u'\'') continue;
-            if (at + 1 < text.size() && text[at + 1] == u'\'') {
-                ++at;
-                continue;
-            }
-            break;
-        }
-        if (at >= text.size()) return false;
-        ++at;
-    } else {
-        at = text.find(u'!');
-        if (at == std::u16string_view::npos || at == 0) return false;
-    }
-    if (at >= text.size() || text[at] != u'!') return false;
-    ++at;
-    for (int part = 0; part < 2; ++part) {
-        if (!readFixedXLSXRefPart(text, at, true) || !readFixedXLSXRefPart(text, at, false)) return false;
-        if (at == text.size()) return true;
-        if (part == 1 || text[at] != u':') return false;
-        ++at;
-    }
-    return false;
 }
 
 // The definedName elements of the workbook part, each with its sheet (-1: the workbook's).
@@ -133,29 +91,15 @@ void visitXLSXDefinedNames(XLSXWorkbook* workbook, Visit&& visit) {
     }
 }
 
-// The names a formula of that sheet may use: the sheet's own over the workbook's.
-XLSXNameReferences collectXLSXNameReferences(XLSXWorkbook* workbook, int32_t sheetIndex) {
-    XLSXNameReferences global;
-    XLSXNameReferences local;
-    visitXLSXDefinedNames(workbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
-        if (!isAbsoluteXLSXReference(text)) return;
-        if (sheet < 0) global.emplace(lowerXLSXName(name), std::u16string(text));
-        else if (sheet == sheetIndex) local.emplace(lowerXLSXName(name), std::u16string(text));
-    });
-    for (auto& entry : global) local.emplace(entry.first, std::move(entry.second));
-    return local;
-}
-
 // A formula as the file wrote it, made ready for the model's parser: "_xlfn." and "_xlws."
-// prefixes taken off function names, and defined names that stand for one absolute reference
-// replaced by it. Text in quotes (strings, sheet names) and in brackets (structured references,
-// external books) is left alone.
-Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences& names) {
+// prefixes taken off function names. Defined names stay as written: the model keeps them and a
+// formula evaluates through them. Text in quotes (strings, sheet names) and in brackets
+// (structured references, external books) is left alone.
+Ref<String> prepareXLSXFormulaText(Ref<String> formula) {
     if (!formula) return formula;
     const std::u16string_view text = formula->view();
-    // Both prefixes start with "_": without one and without names, nothing changes (most
-    // formulas, each read once).
-    if (names.empty() && text.find(u'_') == std::u16string_view::npos) return formula;
+    // Both prefixes start with "_": without one nothing changes (most formulas, each read once).
+    if (text.find(u'_') == std::u16string_view::npos) return formula;
     const auto startsWithLowered = [](std::u16string_view token, std::u16string_view prefix) {
         if (token.size() <= prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i) {
@@ -181,16 +125,7 @@ Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences
             token = bare;
             changed = true;
         }
-        const char16_t before = out.empty() ? u'\0' : out.back();
-        auto found = names.empty() || before == u'!' || after == u'(' || after == u'!'
-                         ? names.end()
-                         : names.find(lowerXLSXName(token));
-        if (found != names.end()) {
-            out += found->second;
-            changed = true;
-        } else {
-            out.append(token);
-        }
+        out.append(token);
         return end;
     });
     return changed ? String::create(std::move(out)) : formula;
@@ -350,28 +285,6 @@ private:
     Worksheet* m_pSheet;
 };
 
-// The names of the sheet SetupWorksheetFromXLSXWorksheet is reading (main thread only).
-const XLSXNameReferences* gXLSXSheetNames = nullptr;
-const XLSXWorksheet* gXLSXSheetNamesPart = nullptr;
-
-class XLSXSheetNamesInUse {
-public:
-    XLSXSheetNamesInUse(const XLSXNameReferences* names, const XLSXWorksheet* part)
-        : m_pNames(gXLSXSheetNames), m_pPart(gXLSXSheetNamesPart) {
-        gXLSXSheetNames = names;
-        gXLSXSheetNamesPart = part;
-    }
-    ~XLSXSheetNamesInUse() {
-        gXLSXSheetNames = m_pNames;
-        gXLSXSheetNamesPart = m_pPart;
-    }
-    XLSXSheetNamesInUse(const XLSXSheetNamesInUse&) = delete;
-    XLSXSheetNamesInUse& operator=(const XLSXSheetNamesInUse&) = delete;
-
-private:
-    const XLSXNameReferences* m_pNames;
-    const XLSXWorksheet* m_pPart;
-};
 
 // The format a style gives a cell that had none before, built once per style and shared by every
 // such cell of the sheet (the model copies a shared format before it edits one). Styles with a
@@ -474,7 +387,6 @@ struct XLSXSheetReadState {
     Ref<String> prefix;
     XLSXStyleCache cache;
     XLSXNumberTypes numberTypes;
-    XLSXNameReferences names;
     Ref<WorksheetError> error;
     Ref<MutableArray> sharedFormulas;
     XLSXSharedStyleFormats sharedFormats;
@@ -576,10 +488,12 @@ bool xlsxCachedFormulaResult(const XLSXSheetReadState& state, const XMLTag* cell
     return true;
 }
 
-// Whether the formula calls a function the engine knows by name but does not compute, or one it
-// does not know at all.
+// Whether the formula calls a function the engine knows by name but does not compute or does not
+// know at all, or uses a name whose definition it cannot read (several areas) or that the workbook
+// does not define.
 bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
     std::vector<const CalculatedCell*> pending{formula};
+    bool unreadName = false;
     // Nesting is bounded by the grammar; the walk is bounded all the same.
     for (uint32_t visited = 0; !pending.empty() && visited < 100000; ++visited) {
         const CalculatedCell* node = pending.back();
@@ -590,7 +504,12 @@ bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
             return true;
         // A formula operand without a tree is a call of a function the engine does not know.
         bool unknown = false;
-        auto visit = [&pending, &unknown](CellBase* operand) {
+        auto visit = [&pending, &unknown, &unreadName](CellBase* operand) {
+            if (auto* name = cast<DefinedNameCell>(operand)) {
+                NamedValue* named = name->FindNamedValue();
+                unreadName = unreadName || !named || !named->GetValue();
+                return;
+            }
             if (const Cell* cell = cast<Cell>(operand)) {
                 if (cell->GetCellType() != CellBase::CellTypeFormula) return;
                 if (const CalculatedCell* tree = cell->GetCalculatedCell()) pending.push_back(tree);
@@ -602,7 +521,7 @@ bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
         for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) visit(node->GetArgument(i));
         if (unknown) return true;
     }
-    return false;
+    return unreadName;
 }
 
 // A formula as the file wrote it, parsed again whenever its node is asked for. A workbook read to
@@ -1009,7 +928,7 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     SetupCellNumberFormat(state.styles, state.sheet, row, column, styleIndex);
     if (String* styleName = format->GetStyleName_()) {
         if (const Ref<Cell> named = state.sheet->GetCell(column, row))
-            named->GetOrCreateFormat()->SetStyleName_(Ref<String>(styleName));
+            named->GetOrCreateFormat()->SetStyleName_(Ref<String>(styleName), format->GetStyleBuiltIn_());
     }
     if (format->GetStackedText_()) {
         if (const Ref<Cell> stacked = state.sheet->GetCell(column, row))
@@ -1060,6 +979,7 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
             if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
                 state.sharedFormats.off = true;
                 applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kRows, row, 1}, format);
+                state.sheet->SetRowColStyleName_(false, row, 1, format->GetStyleName_(), format->GetStyleBuiltIn_());
                 SetupRowsNumberFormat(state.styles, state.sheet, row, 1, styleIndex);
             }
         }
@@ -1238,6 +1158,8 @@ void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
             if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
                 state.sharedFormats.off = true;
                 applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCols, first, count}, format);
+                state.sheet->SetRowColStyleName_(true, first, count, format->GetStyleName_(),
+                                                 format->GetStyleBuiltIn_());
                 SetupColsNumberFormat(state.styles, state.sheet, first, count, styleIndex);
             }
         }
@@ -1328,23 +1250,17 @@ bool XLSXWorkbookUses1904DateSystem(XLSXWorkbook* xlsxWorkbook) {
 
 void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     if (!workbook || workbook->GetWorksheetCount() == 0) return;
-    Worksheet* first = workbook->FindWorksheetByIndex(0);
     XLSXFileSyntaxScope fileSyntax;
     // The first of a spelling in each scope counts: the workbook's, or one sheet's own.
     std::set<std::pair<int32_t, std::u16string>> added;
     visitXLSXDefinedNames(xlsxWorkbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
         Worksheet* scope = sheet >= 0 ? workbook->FindWorksheetByIndex(uint32_t(sheet)) : nullptr;
         if (sheet >= 0 && !scope) return;
-        const std::pair<int32_t, std::u16string> key(sheet, lowerXLSXName(name));
-        if (added.count(key) || !isAbsoluteXLSXReference(text)) return;
-        Ref<String> formula = String::create(u"=" + std::u16string(text));
-        Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(scope ? scope : first, formula.get(), nullptr));
-        CalculatedCell* node = cell ? cell->GetCalculatedCell() : nullptr;
-        CellRefBase* reference = node && !node->GetRHS() ? cast<CellRefBase>(node->GetLHS()) : nullptr;
-        if (!reference || !reference->GetValid()) return;
-        added.insert(key);
+        std::pair<int32_t, std::u16string> key(sheet, lowerXLSXName(name));
+        if (added.count(key)) return;
+        Ref<String> definition = prepareXLSXFormulaText(String::create(text));
         Ref<String> nameText = String::create(name);
-        workbook->AddNamedValue(nameText.get(), reference, scope);
+        if (workbook->AddNamedValueFromText(nameText.get(), definition.get(), scope)) added.insert(std::move(key));
     });
 }
 
@@ -1357,16 +1273,8 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
     cell->SetXMLCellTag(const_cast<XMLTag*>(cellTag));
     cell->SetColumnIndex_(column);
     if (cell->GetFormulaInfo()) {
-        // A sheet being read has its names collected once; a cell asked for alone collects them.
-        XLSXNameReferences own;
-        if (!gXLSXSheetNames || gXLSXSheetNamesPart != xlsxWorksheet) {
-            XLSXWorkbook* book = xlsxWorksheet ? xlsxWorksheet->m_pXLSXWorkbook : nullptr;
-            own = collectXLSXNameReferences(book, book ? book->FindWorksheetIndex(xlsxWorksheet) : -1);
-        }
-        const XLSXNameReferences& formulaNames =
-            gXLSXSheetNames && gXLSXSheetNamesPart == xlsxWorksheet ? *gXLSXSheetNames : own;
         return XLSXSharedFormula::GetCellFormulaText(worksheet, sharedFormulas, cell.get(), row, [&](Ref<String> text) {
-            return prepareXLSXFormulaText(std::move(text), formulaNames);
+            return prepareXLSXFormulaText(std::move(text));
         });
     }
     std::u16string_view typeView;
@@ -1428,13 +1336,11 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     if (Workbook* workbook = worksheet->GetWorkbook())
         workbook->SetUse1904DateSystem(XLSXWorkbookUses1904DateSystem(book));
     state.error = make<WorksheetError>();
-    state.names = collectXLSXNameReferences(book, book ? book->FindWorksheetIndex(xlsxWorksheet) : -1);
-    XLSXSheetNamesInUse namesInUse(&state.names, xlsxWorksheet);
     // A defined name may look like a cell reference ("TAX2023"), and then one row's text names it
     // where the next row's names a cell: with names about, every formula is parsed.
     Workbook* namesBook = worksheet->GetWorkbook();
-    state.formulaShapesOff = g_xlsxFormulaShapesOff.load(std::memory_order_relaxed) || !state.names.empty() ||
-                             (namesBook && namesBook->GetNamedValueCount() > 0);
+    state.formulaShapesOff =
+        g_xlsxFormulaShapesOff.load(std::memory_order_relaxed) || (namesBook && namesBook->GetNamedValueCount() > 0);
 
     // The width of every column the part gives none of its own, in characters as a column's; a
     // part without one has its base width of 8 characters (or the one it names) and the margins.
@@ -1474,7 +1380,6 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         Worksheet::IsInsideSheet(column, row) && Worksheet::IsInsideSheet(leftColumn, topRow))
         worksheet->DoSetFrozenState(row, column, topRow, leftColumn, true);
 
-    SetupWorkbookNamesFromXLSXWorkbook(worksheet->GetWorkbook(), book);
     noteXLSXCellsLeftOut(state);
 }
 

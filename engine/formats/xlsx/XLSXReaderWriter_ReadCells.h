@@ -69,10 +69,11 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
                            const XMLTag* cellTag, uint32_t row, uint32_t column, MutableArray* sharedFormulas,
                            int32_t* valueKind);
 
-// Every workbook-level and sheet-level definedName that stands for one absolute cell or range
-// becomes a named value of the workbook (a workbook-level name wins over a sheet's one of the
-// same name); formulas that use such a name read it as its reference, as the binary reader does.
-// Other names (constants, formulas, relative references) are left out.
+// Every workbook-level and sheet-level definedName becomes a named value of the workbook with its
+// own definition and scope (the first of a spelling in each scope): a fixed cell or range as that
+// reference, anything else (a constant, a formula, a relative reference, OFFSET) as its formula.
+// Formulas keep the names they use. A definition the engine cannot read is left out. Called once
+// the sheets exist, before their cells are read.
 void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkbook);
 
 // Whether the workbook part's workbookPr sets date1904.

@@ -14,6 +14,7 @@
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 
 namespace tsr {
@@ -69,8 +70,9 @@ Ref<String> xlsxDecodedAttribute(const XMLTag* tag, const Ref<String>& name) {
 }
 
 // The name of the cell style whose cellStyleXfs entry the xf's xfId names; null for none, and
-// for the Normal style, which every cell not in another is in.
-Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf) {
+// for the Normal style, which every cell not in another is in. A built-in style's number goes to
+// *builtIn (-1 for one of the file's own).
+Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf, int32_t* builtIn) {
     static const Ref<String> xfIdName = String::literal(u"xfId");
     static const Ref<String> cellStylesName = String::literal(u"cellStyles");
     static const Ref<String> cellStyleName = String::literal(u"cellStyle");
@@ -88,6 +90,9 @@ Ref<String> xlsxCellStyleName(const XMLTag* root, const XMLTag* xf) {
         const Ref<String> builtin = style->GetUnquotedAttributeValue(builtinIdName.get());
         const Ref<String> name = xlsxDecodedAttribute(style, nameName);
         if ((builtin && builtin->view() == u"0") || !name || name->empty() || name->view() == u"Normal") return nullptr;
+        const int64_t number = builtin ? int64_t(OpenXMLHelper::NumberFromString(builtin.get())) : -1;
+        // The outline levels' styles (1 and 2) are numbered by level too: kept by name alone.
+        *builtIn = number > 2 && number <= kLastBuiltInCellStyle ? int32_t(number) : -1;
         return name;
     }
     return nullptr;
@@ -145,6 +150,72 @@ void GetStyleAttributes(XLSXDocument* document, XLSXStyleCache* cache, uint32_t 
     if (wrap) *wrap = format->GetWrap();
 }
 
+namespace {
+
+// The font, fill, border and alignment an xf of either list applies, on the format.
+void setupXLSXFormatFromXf(XLSXStyles* styles, const XMLTag* xf, CellFormat* format) {
+    const XLSXReadNames& names = xlsxReadNames();
+    XLSXDocument* document = cast<XLSXDocument>(styles->m_pOpenXMLDocument);
+    if (XLSXHelper::StylePieceApplies(xf, names.applyFont.get())) {
+        const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fontId.get());
+        if (const XMLTag* font = id >= 0 ? styles->GetFont(uint32_t(id)) : nullptr) {
+            bool bold = false;
+            bool italic = false;
+            bool underline = false;
+            uint32_t color = kXLSXReadBlack;
+            Ref<ObjectRef> name = make<ObjectRef>();
+            int32_t size = 11;
+            GetFontAttributes(document, font, &bold, &italic, &underline, &color, name.get(), &size);
+            format->SetBold(bold);
+            format->SetItalic(italic);
+            format->SetUnderlineStyle(underline ? 1 : 0);
+            format->SetTextColor_(color);
+            if (name->Str()) format->SetFontName(name->Str());
+            format->SetFontSize_(size);
+        }
+    }
+    if (XLSXHelper::StylePieceApplies(xf, names.applyFill.get())) {
+        const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fillId.get());
+        if (const XMLTag* fill = id >= 0 ? styles->GetFill(uint32_t(id)) : nullptr)
+            format->SetBackgroundColor_(GetFillColor(document, fill));
+    }
+    if (XLSXHelper::StylePieceApplies(xf, names.applyBorder.get())) {
+        const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.borderId.get());
+        if (const XMLTag* border = id >= 0 ? styles->GetBorder(uint32_t(id)) : nullptr) {
+            uint32_t colors[4] = {kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack};
+            const Ref<String>* sides[4] = {&names.top, &names.bottom, &names.left, &names.right};
+            int32_t codes[4] = {};
+            for (int side = 0; side < 4; ++side)
+                codes[side] = int32_t(GetBorderStyleFromTag(xlsxStyleChild(border, *sides[side]), &colors[side]));
+            format->SetTopBorderStyle(codes[0]);
+            format->SetBottomBorderStyle(codes[1]);
+            format->SetLeftBorderStyle(codes[2]);
+            format->SetRightBorderStyle(codes[3]);
+            format->SetTopBorderColor_(colors[0]);
+            format->SetBottomBorderColor_(colors[1]);
+            format->SetLeftBorderColor_(colors[2]);
+            format->SetRightBorderColor_(colors[3]);
+        }
+    }
+    if (XLSXHelper::StylePieceApplies(xf, names.applyAlignment.get())) {
+        if (const XMLTag* alignment = xlsxStyleChild(xf, names.alignment)) {
+            if (Ref<String> vertical = alignment->GetUnquotedAttributeValue(names.vertical.get())) {
+                const std::u16string_view v = vertical->view();
+                format->SetVAlign(v == u"top" ? 0 : v == u"center" ? 1 : 2);
+            }
+            if (Ref<String> horizontal = alignment->GetUnquotedAttributeValue(names.horizontal.get())) {
+                const std::u16string_view h = horizontal->view();
+                format->SetHAlign(h == u"center" ? 1 : h == u"right" ? 2 : 3);
+            }
+            format->SetWrap(OpenXMLHelper::GetAttributeBoolean(alignment, names.wrapText.get()));
+            format->SetStackedText_(OpenXMLHelper::GetAttributeNumber(alignment, names.textRotation.get()) ==
+                                    kXLSXStackedTextRotation);
+        }
+    }
+}
+
+}  // namespace
+
 CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, uint32_t index) {
     if (!styles || !cache) return nullptr;
     if (!cache->m_bSized) {
@@ -156,69 +227,59 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
 
     Ref<CellFormat> format = make<CellFormat>();
     if (const XMLTag* xf = styles->GetCellXF(index)) {
-        const XLSXReadNames& names = xlsxReadNames();
-        XLSXDocument* document = cast<XLSXDocument>(styles->m_pOpenXMLDocument);
-        if (XLSXHelper::StylePieceApplies(xf, names.applyFont.get())) {
-            const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fontId.get());
-            if (const XMLTag* font = id >= 0 ? styles->GetFont(uint32_t(id)) : nullptr) {
-                bool bold = false;
-                bool italic = false;
-                bool underline = false;
-                uint32_t color = kXLSXReadBlack;
-                Ref<ObjectRef> name = make<ObjectRef>();
-                int32_t size = 11;
-                GetFontAttributes(document, font, &bold, &italic, &underline, &color, name.get(), &size);
-                format->SetBold(bold);
-                format->SetItalic(italic);
-                format->SetUnderlineStyle(underline ? 1 : 0);
-                format->SetTextColor_(color);
-                if (name->Str()) format->SetFontName(name->Str());
-                format->SetFontSize_(size);
-            }
-        }
-        if (XLSXHelper::StylePieceApplies(xf, names.applyFill.get())) {
-            const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fillId.get());
-            if (const XMLTag* fill = id >= 0 ? styles->GetFill(uint32_t(id)) : nullptr)
-                format->SetBackgroundColor_(GetFillColor(document, fill));
-        }
-        if (XLSXHelper::StylePieceApplies(xf, names.applyBorder.get())) {
-            const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.borderId.get());
-            if (const XMLTag* border = id >= 0 ? styles->GetBorder(uint32_t(id)) : nullptr) {
-                uint32_t colors[4] = {kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack};
-                const Ref<String>* sides[4] = {&names.top, &names.bottom, &names.left, &names.right};
-                int32_t codes[4] = {};
-                for (int side = 0; side < 4; ++side)
-                    codes[side] = int32_t(GetBorderStyleFromTag(xlsxStyleChild(border, *sides[side]), &colors[side]));
-                format->SetTopBorderStyle(codes[0]);
-                format->SetBottomBorderStyle(codes[1]);
-                format->SetLeftBorderStyle(codes[2]);
-                format->SetRightBorderStyle(codes[3]);
-                format->SetTopBorderColor_(colors[0]);
-                format->SetBottomBorderColor_(colors[1]);
-                format->SetLeftBorderColor_(colors[2]);
-                format->SetRightBorderColor_(colors[3]);
-            }
-        }
-        if (XLSXHelper::StylePieceApplies(xf, names.applyAlignment.get())) {
-            if (const XMLTag* alignment = xlsxStyleChild(xf, names.alignment)) {
-                if (Ref<String> vertical = alignment->GetUnquotedAttributeValue(names.vertical.get())) {
-                    const std::u16string_view v = vertical->view();
-                    format->SetVAlign(v == u"top" ? 0 : v == u"center" ? 1 : 2);
-                }
-                if (Ref<String> horizontal = alignment->GetUnquotedAttributeValue(names.horizontal.get())) {
-                    const std::u16string_view h = horizontal->view();
-                    format->SetHAlign(h == u"center" ? 1 : h == u"right" ? 2 : 3);
-                }
-                format->SetWrap(OpenXMLHelper::GetAttributeBoolean(alignment, names.wrapText.get()));
-                format->SetStackedText_(OpenXMLHelper::GetAttributeNumber(alignment, names.textRotation.get()) ==
-                                        kXLSXStackedTextRotation);
-            }
-        }
+        setupXLSXFormatFromXf(styles, xf, format.get());
         XMLDocument* tree = styles->m_pXMLDocument.get();
-        format->SetStyleName_(xlsxCellStyleName(tree ? tree->GetRootTag() : nullptr, xf));
+        int32_t builtIn = -1;
+        Ref<String> styleName = xlsxCellStyleName(tree ? tree->GetRootTag() : nullptr, xf, &builtIn);
+        format->SetStyleName_(std::move(styleName), builtIn);
     }
     cache->m_formats[index] = format;
     return format.get();
+}
+
+Ref<CellFormat> GetXLSXNamedStyleFormat(XLSXStyles* styles, const String* name, int32_t builtIn) {
+    XMLDocument* tree = styles && name ? styles->m_pXMLDocument.get() : nullptr;
+    const XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    const XMLTag* group = root ? xlsxStyleChild(root, String::literal(u"cellStyles")) : nullptr;
+    const XMLTag* xfs = root ? xlsxStyleChild(root, String::literal(u"cellStyleXfs")) : nullptr;
+    if (!group || !xfs) return nullptr;
+    const Ref<String> prefix = group->GetNamespace();
+    for (uint32_t i = 0; i < group->GetSubTagCount(); ++i) {
+        const XMLTag* style = group->GetSubTag(i);
+        if (!style->MatchFullName(prefix.get(), String::literal(u"cellStyle").get())) continue;
+        const Ref<String> id = style->GetUnquotedAttributeValue(String::literal(u"builtinId").get());
+        const Ref<String> styleName = xlsxDecodedAttribute(style, String::literal(u"name"));
+        const bool same = builtIn >= 0 ? id && int64_t(OpenXMLHelper::NumberFromString(id.get())) == builtIn
+                                       : !id && styleName && styleName->view() == name->view();
+        if (!same) continue;
+        const Ref<String> xfId = style->GetUnquotedAttributeValue(String::literal(u"xfId").get());
+        const int64_t index = xfId ? int64_t(OpenXMLHelper::NumberFromString(xfId.get())) : -1;
+        if (index < 0 || index >= int64_t(xfs->GetSubTagCount())) return nullptr;
+        Ref<CellFormat> format = make<CellFormat>();
+        const XMLTag* xf = xfs->GetSubTag(uint32_t(index));
+        setupXLSXFormatFromXf(styles, xf, format.get());
+        // A cell's number format is its own in the model, but a style's belongs to its look.
+        if (Ref<String> code = XLSXHelper::GetXfNumberFormatCode(styles, xf)) format->SetXLSFormat_(std::move(code));
+        return format;
+    }
+    return nullptr;
+}
+
+Ref<String> GetXLSXNormalStyleName(XLSXStyles* styles) {
+    XMLDocument* tree = styles ? styles->m_pXMLDocument.get() : nullptr;
+    const XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    const XMLTag* group = root ? xlsxStyleChild(root, String::literal(u"cellStyles")) : nullptr;
+    if (!group) return nullptr;
+    const Ref<String> prefix = group->GetNamespace();
+    for (uint32_t i = 0; i < group->GetSubTagCount(); ++i) {
+        const XMLTag* style = group->GetSubTag(i);
+        if (!style->MatchFullName(prefix.get(), String::literal(u"cellStyle").get())) continue;
+        const Ref<String> id = style->GetUnquotedAttributeValue(String::literal(u"builtinId").get());
+        if (!id || OpenXMLHelper::NumberFromString(id.get()) != 0) continue;
+        Ref<String> name = xlsxDecodedAttribute(style, String::literal(u"name"));
+        return name && !name->empty() && name->view() != u"Normal" ? name : nullptr;
+    }
+    return nullptr;
 }
 
 void GetFontAttributes(XLSXDocument* document, const XMLTag* font, bool* bold, bool* italic, bool* underline,

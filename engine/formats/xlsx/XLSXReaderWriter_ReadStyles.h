@@ -61,6 +61,12 @@ void GetStyleAttributes(XLSXDocument* document, XLSXStyleCache* cache, uint32_t 
 // their apply flags; its cell style (xfId) gives the format its style's name, except for the
 // Normal style; protection, indent and rotation are not read.
 CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, uint32_t index);
+// The font, fill, border and alignment the part's cellStyleXfs entry of a named cell style gives
+// (a built-in style found by its builtinId, any other by its name), or null where it has none.
+Ref<CellFormat> GetXLSXNamedStyleFormat(XLSXStyles* styles, const String* name, int32_t builtIn);
+// The name the part gives the style of built-in number 0 (Normal) where it is not "Normal", or
+// null.
+Ref<String> GetXLSXNormalStyleName(XLSXStyles* styles);
 
 // b, i and u children read by their val (absent is true; "0", "false" and the like are false, as
 // is u val="none"); sz's val as whole points, color through GetColor, name's val. Values not

@@ -13,10 +13,12 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
+#include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/Styles_.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -210,10 +212,21 @@ void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, uint32_t namedXf, bool
     if (border) setStylesAttribute(xf, u"applyBorder", u"1");
 }
 
+// The pieces a part's xfs are written from, and where the next custom number format goes.
+struct StylesTarget {
+    XMLTag* root;
+    XMLTag* fonts;
+    XMLTag* fills;
+    XMLTag* borders;
+    XMLTag** numFmts;
+    uint32_t* nextCustomId;
+};
+
 // The cellStyleXfs index of the format's named style in the new part, 0 (Normal) for none. A name
-// the part does not have yet is added with the format's own look as the style's; the file's own
-// definition, where the file had the style, replaces it later.
-uint32_t namedStyleXf(XMLTag* root, const WorkbookStyle* style) {
+// the part does not have yet is added with the look the file the workbook came from gave the style
+// (a .xls's style XF), else the format's own; a .xlsx's own definition replaces it later.
+uint32_t namedStyleXf(const StylesTarget& part, const WorkbookStyle* style, SpreadsheetModifier* source) {
+    XMLTag* root = part.root;
     const String* name = style->m_pCellFormat->GetStyleName_();
     const Ref<String> text = stylesAttributeText(name);
     XMLTag* styleXfs = root->FindSubTag(stylesLiteral(u"cellStyleXfs").get(), 0);
@@ -227,16 +240,29 @@ uint32_t namedStyleXf(XMLTag* root, const WorkbookStyle* style) {
             return xfId ? uint32_t(OpenXMLHelper::NumberFromString(xfId.get())) : 0;
         }
     }
+    const int32_t builtIn = style->m_pCellFormat->GetStyleBuiltIn_();
+    const WorkbookStyle* look = style;
+    WorkbookStyle defined(nullptr);
+    if (Ref<CellFormat> format = source ? source->GetNamedCellStyleFormat(name, builtIn) : nullptr) {
+        defined.m_pCellFormat = std::move(format);
+        appendStyleNumberFormat(root, part.numFmts, part.nextCustomId, &defined);
+        appendStyleFont(part.fonts, &defined);
+        appendStyleFill(part.fills, &defined);
+        appendStyleBorder(part.borders, &defined);
+        look = &defined;
+    }
     const uint32_t index = styleXfs->GetSubTagCount();
     XMLTag* xf = appendStylesTag(styleXfs, u"xf");
     const auto idText = [](uint32_t id) { return stylesDecimal(id == 0xFFFFFFFFu ? 0 : id); };
-    setStylesAttribute(xf, u"numFmtId", idText(style->m_uiNumFmtIndex).get());
-    setStylesAttribute(xf, u"fontId", idText(style->m_uiFontIndex).get());
-    setStylesAttribute(xf, u"fillId", idText(style->m_uiFillIndex).get());
-    setStylesAttribute(xf, u"borderId", idText(style->m_uiBorderIndex).get());
+    setStylesAttribute(xf, u"numFmtId", idText(look->m_uiNumFmtIndex).get());
+    setStylesAttribute(xf, u"fontId", idText(look->m_uiFontIndex).get());
+    setStylesAttribute(xf, u"fillId", idText(look->m_uiFillIndex).get());
+    setStylesAttribute(xf, u"borderId", idText(look->m_uiBorderIndex).get());
     XMLTag* named = appendStylesTag(cellStyles, u"cellStyle");
     setStylesAttribute(named, u"name", text.get());
     setStylesAttribute(named, u"xfId", stylesDecimal(index).get());
+    // A built-in style from a binary workbook keeps its number, by which other programs know it.
+    if (builtIn > 0) setStylesAttribute(named, u"builtinId", stylesDecimal(uint32_t(builtIn)).get());
     return index;
 }
 
@@ -312,6 +338,16 @@ void copyStylesAttributes(XMLTag* target, const XMLTag* source, std::initializer
     for (const char16_t* attribute : attributes)
         if (const Ref<String> value = source->GetUnquotedAttributeValue(stylesLiteral(attribute).get()))
             target->SetAttribute(stylesLiteral(attribute).get(), value.get());
+}
+
+// Normal keeps the name its file gave it ("Standard" …), which no cell carries. A .xlsx's own
+// cellStyles then find it present and add no second style of its number.
+void renameNormalStyle(XMLTag* root, SpreadsheetModifier* source) {
+    const Ref<String> name = source ? stylesAttributeText(source->GetNormalCellStyleName().get()) : nullptr;
+    XMLTag* cellStyles = name ? root->FindSubTag(stylesLiteral(u"cellStyles").get(), 0) : nullptr;
+    for (const XMLTag* style : stylesChildren(cellStyles, u"cellStyle"))
+        if (stylesNumberAttribute(style, u"builtinId", -1) == 0)
+            const_cast<XMLTag*>(style)->SetAttribute(stylesLiteral(u"name").get(), name.get());
 }
 
 // The xf a save wrote for a named style, made the file's own (its ids already the new part's).
@@ -448,6 +484,7 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
         if (Worksheet* sheet = workbook->FindWorksheetByIndex(i)) sheet->SetupWorksheetStyles(styles);
     }
     XMLTag* root = stylesRootTag(xlsxWorkbook);
+    if (root) renameNormalStyle(root, workbook->GetSpreadsheetModifier());
     if (styles->GetCount() == 0 || !root) return;
     XMLTag* fonts = root->FindSubTag(stylesLiteral(u"fonts").get(), 0);
     XMLTag* fills = root->FindSubTag(stylesLiteral(u"fills").get(), 0);
@@ -455,6 +492,13 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
     XMLTag* cellXfs = root->FindSubTag(stylesLiteral(u"cellXfs").get(), 0);
     XMLTag* numFmts = nullptr;
     uint32_t nextCustomId = XLSXHelper::GetFirstCustomNumFmtIndex();
+    const StylesTarget part{root, fonts, fills, borders, &numFmts, &nextCustomId};
+    // A .xlsx's own styles part gives its styles' definitions later (KeepFileStyles): asked here
+    // too, their looks would leave fonts and fills no xf names.
+    SpreadsheetModifier* source = workbook->GetSpreadsheetModifier();
+    if (const auto* xlsx = dynamic_cast<XLSXSpreadsheetModifier*>(source);
+        xlsx && xlsx->m_pXLSXDocument_ && xlsx->m_pXLSXDocument_->m_pStyles)
+        source = nullptr;
     for (uint32_t i = 0; i < styles->GetCount(); ++i) {
         WorkbookStyle* style = styles->GetStyleAt(i);
         if (!style || !style->m_pCellFormat) continue;
@@ -466,7 +510,7 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
                                f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap() || f->GetStackedText_();
         const bool border = appendStyleBorder(borders, style);
         if (cellXfs && (numFmt || font || fill || alignment || border || f->GetStyleName_()))
-            appendStyleXf(cellXfs, style, namedStyleXf(root, style), numFmt, font, fill, alignment, border);
+            appendStyleXf(cellXfs, style, namedStyleXf(part, style, source), numFmt, font, fill, alignment, border);
     }
     XMLTag* styleXfs = root->FindSubTag(stylesLiteral(u"cellStyleXfs").get(), 0);
     XMLTag* cellStyles = root->FindSubTag(stylesLiteral(u"cellStyles").get(), 0);

@@ -619,7 +619,8 @@ void writeXLSXRowFormat(Markup& markup, CellFormat* rowFormat) {
         if (points == 0.0) markup.LiteralAttribute(u"hidden", u"1");
     }
     const uint32_t xfIndex = xlsxXfIndexOfFormat(rowFormat);
-    if (rowFormat->GetBackgroundColor_() != kWriteNoFill && xfIndex != kWriteNoIndex) {
+    // A row in a named style names it, as the file it came from did.
+    if ((rowFormat->GetBackgroundColor_() != kWriteNoFill || rowFormat->GetStyleName_()) && xfIndex != kWriteNoIndex) {
         markup.DecimalAttribute(u"s", xfIndex);
         markup.LiteralAttribute(u"customFormat", u"1");
     }
@@ -659,24 +660,12 @@ void writeXLSXRowsAsText(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet, uin
     if (*anyRow) xlsxWorksheet->SetSheetDataText(std::move(out.text));
 }
 
-// The reference text of a defined name: a reference carries its sheet, whichever sheet it
-// stood on; any other value is its formula text.
+// The text of a defined name's definition: every reference carries its sheet, whichever sheet the
+// definition stood on; a constant or formula is its formula text.
 Ref<String> xlsxDefinedNameText(CellBase* value) {
     FormulaFileSyntax::Scope scope;
-    Ref<String> text = value->GetEditString(false);
-    if (!text) return nullptr;
-    auto* reference = cast<CellRefBase>(value);
-    if (!reference) return text;
-    Worksheet* referred = reference->GetRefWorksheet();
-    Worksheet* parent = reference->GetParentWorksheet();
-    // The edit text names the sheet only when it is not the one the value stands on.
-    if (referred && referred != parent) return text;
-    Worksheet* sheet = referred ? referred : parent;
-    if (!sheet) return text;
-    std::u16string full = CellRefBase::QuotedSheetName(sheet->GetName().get());
-    full += u'!';
-    full += text->view();
-    return String::create(std::move(full));
+    CellRefBase::EverySheetNamedScope everySheet;
+    return value->GetEditString(false);
 }
 
 // Defined names go between sheets and calcPr; a sheet's own name carries its sheet's index.
@@ -688,10 +677,11 @@ void writeXLSXDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     XMLTag* names = nullptr;
     for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
         NamedValue* named = workbook->GetNamedValue(i);
-        if (!named || !named->GetName() || !named->GetValue()) continue;
+        if (!named || !named->GetName() || (!named->GetValue() && !named->GetUnreadDefinition())) continue;
         const int32_t scope = named->GetScope() ? workbook->FindWorksheetIndex(named->GetScope()) : -1;
         if (named->GetScope() && scope < 0) continue;
-        Ref<String> text = xlsxDefinedNameText(named->GetValue());
+        Ref<String> text =
+            named->GetValue() ? xlsxDefinedNameText(named->GetValue()) : Ref<String>(named->GetUnreadDefinition());
         if (!text) continue;
         if (!names) names = root->CreateSubTagEx(xlsxWriteLiteral(u"definedNames").get(), false, uint32_t(at));
         XMLTag* name = appendWriteTag(names, u"definedName", xlsxStringText(text->view()));

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -93,6 +94,16 @@ void xlsxModifierApplyCellSetting(XLSXWorksheet* part, uint32_t column, uint32_t
 XLSXSpreadsheetModifier::XLSXSpreadsheetModifier(Workbook* workbook) : SpreadsheetModifier(workbook) {}
 
 XLSXSpreadsheetModifier::~XLSXSpreadsheetModifier() = default;
+
+Ref<CellFormat> XLSXSpreadsheetModifier::GetNamedCellStyleFormat(const String* name, int32_t builtIn) {
+    XLSXStyles* styles = m_pXLSXDocument_ ? cast<XLSXStyles>(m_pXLSXDocument_->m_pStyles.get()) : nullptr;
+    return XLSXReaderWriter::GetXLSXNamedStyleFormat(styles, name, builtIn);
+}
+
+Ref<String> XLSXSpreadsheetModifier::GetNormalCellStyleName() {
+    XLSXStyles* styles = m_pXLSXDocument_ ? cast<XLSXStyles>(m_pXLSXDocument_->m_pStyles.get()) : nullptr;
+    return XLSXReaderWriter::GetXLSXNormalStyleName(styles);
+}
 
 Ref<LowLevelWorksheet> XLSXSpreadsheetModifier::CreateEmptyWorksheet(Worksheet* worksheet) {
     Ref<LowLevelXLSXWorksheet> lowLevel = make<LowLevelXLSXWorksheet>(this, worksheet);

@@ -27,6 +27,9 @@ public:
     // A low-level sheet for the worksheet, holding a new worksheet part appended after all others
     // (none without a package).
     Ref<LowLevelWorksheet> CreateEmptyWorksheet(Worksheet* worksheet) override;
+    // From the cellStyleXfs entry of the read package's styles part.
+    Ref<CellFormat> GetNamedCellStyleFormat(const String* name, int32_t builtIn) override;
+    Ref<String> GetNormalCellStyleName() override;
     // False without a package. The model's target of a move counts positions before the sheet
     // left its place.
     bool DeleteWorksheet(uint32_t index) override;

@@ -150,6 +150,24 @@ bool CharacterStyle::GetHidden(bool* place) const {
     return false;
 }
 
+bool CharacterStyle::GetLetterSpacing(double* place) const {
+    if (m_sLetterSpacingTwips != kLetterSpacingUnset) {
+        if (place) *place = m_sLetterSpacingTwips / 20.0;
+        return true;
+    }
+    if (const CharacterStyle* parent = cast<CharacterStyle>(m_pParentInfo.get());
+        parent && parent->GetLetterSpacing(place))
+        return true;
+    if (NamedStyle* namedStyle = GetNamedStyle();
+        namedStyle && namedStyle->m_pCharacterStyle.get() != this && namedStyle->m_pCharacterStyle)
+        return namedStyle->m_pCharacterStyle->GetLetterSpacing(place);
+    return false;
+}
+
+void CharacterStyle::SetLetterSpacingTwips_(int16_t twips) {
+    m_sLetterSpacingTwips = twips == kLetterSpacingUnset ? int16_t(twips + 1) : twips;
+}
+
 void CharacterStyle::SetHidden_(bool hidden) {
     m_bHidden = hidden;
     m_bHiddenSet = true;
@@ -250,6 +268,7 @@ void CharacterStyle::CopyStyles(const CharacterStyle* other) {
     m_eCapsStyle = other->m_eCapsStyle;
     m_bHidden = other->m_bHidden;
     m_bHiddenSet = other->m_bHiddenSet;
+    m_sLetterSpacingTwips = other->m_sLetterSpacingTwips;
 }
 
 Ref<InfoBase> CharacterStyle::copy() const {

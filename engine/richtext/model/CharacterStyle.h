@@ -58,6 +58,9 @@ public:
     // Hidden text: kept and saved, but neither laid out nor printed. Set apart from the mask,
     // whose free bits belong to other users.
     bool GetHidden(bool* place) const;
+    // The room added after each character, in points (negative: taken away), as a .doc's
+    // sprmCDxaSpace gives it. Set apart from the mask, as hidden is; not yet in the stream form.
+    bool GetLetterSpacing(double* place) const;
 
     bool GetBold_() const { return m_bBold; }
     bool GetItalic_() const { return m_bItalic; }
@@ -76,6 +79,7 @@ public:
     int32_t GetCapsStyle_() const { return m_eCapsStyle; }
     bool GetHidden_() const { return m_bHidden; }
     bool HasHidden_() const { return m_bHiddenSet; }
+    void SetLetterSpacingTwips_(int16_t twips);
 
     void SetBold_(bool bold);
     void SetItalic_(bool italic);
@@ -131,6 +135,10 @@ private:
     int32_t m_eCapsStyle = 0;
     bool m_bHidden = false;
     bool m_bHiddenSet = false;
+    // In twentieths of a point, kLetterSpacingUnset where none is set: in the room the
+    // padding before the size leaves.
+    static constexpr int16_t kLetterSpacingUnset = INT16_MIN;
+    int16_t m_sLetterSpacingTwips = kLetterSpacingUnset;
     double m_fontSize_ = 11.0;
     double m_dFontScale = 1.0;
     Ref<String> m_psFontName_;

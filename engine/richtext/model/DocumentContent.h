@@ -468,6 +468,10 @@ public:
     // so (a .docx's w:doNotUseHTMLParagraphAutoSpacing); else the larger of the two stands
     // between them.
     bool m_bParagraphSpacesAdd = false;
+    // Past a paragraph's own tab stops a tab goes to the next multiple of this, in inches: the
+    // file's default tab interval (a .docx's w:defaultTabStop, a .doc's dxaTab), half an inch
+    // where it names none.
+    double m_dDefaultTabInterval = 0.5;
     Ref<MutableArray> m_pLists;
 
 private:

@@ -285,6 +285,8 @@ void ParagraphStyle1::restoreFromSnapshot(const ParagraphStyle1* snapshot) {
     m_firstLineOffset = 0;
     m_bNoSpaceWhenAdjacentSameStyle = false;
     m_bPageBreakBefore = false;
+    m_bKeepWithNext = false;
+    m_bKeepTogether = false;
     m_eAlignment = kAlignLeft;
     m_colBackground = 0xFFFFFF00;
     snapshot->setContent(this);
@@ -318,6 +320,8 @@ void ParagraphStyle1::setContent(InfoBase* target) const {
     if (m_wMask_ & kNoSpaceWhenAdjacentSameStyleBit)
         style->m_bNoSpaceWhenAdjacentSameStyle = m_bNoSpaceWhenAdjacentSameStyle;
     if (m_wMask_ & kPageBreakBeforeBit) style->m_bPageBreakBefore = m_bPageBreakBefore;
+    style->m_bKeepWithNext = m_bKeepWithNext;
+    style->m_bKeepTogether = m_bKeepTogether;
     if (m_wMask_ & kAlignmentBit) style->m_eAlignment = m_eAlignment;
     if (m_wMask_ & kBackgroundColorBit) style->m_colBackground = m_colBackground;
     if (m_pListInfo) style->m_pListInfo = paragraphStylePartCopy(m_pListInfo.get(), style);

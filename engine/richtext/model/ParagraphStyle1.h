@@ -82,6 +82,13 @@ public:
     double GetFirstLineOffset_() const { return m_firstLineOffset; }
     bool GetNoSpaceWhenAdjacentSameStyle_() const { return m_bNoSpaceWhenAdjacentSameStyle; }
     bool GetPageBreakBefore_() const { return m_bPageBreakBefore; }
+    // Whether the page keeps the paragraph with the next one's first lines, and its own lines on
+    // one page. The readers resolve them through the file's styles; they are the paragraph's own,
+    // kept in no record (a copied paragraph loses them).
+    bool GetKeepWithNext_() const { return m_bKeepWithNext; }
+    bool GetKeepTogether_() const { return m_bKeepTogether; }
+    void SetKeepWithNext_(bool keep) { m_bKeepWithNext = keep; }
+    void SetKeepTogether_(bool keep) { m_bKeepTogether = keep; }
     MarginInfo* GetMarginInfo_() const { return m_pMarginInfo.get(); }
     LineSpacing* GetLineSpacing_() const { return m_pLineSpacing.get(); }
     TabInfo* GetTabInfo_() const { return m_pTabInfo.get(); }
@@ -136,6 +143,8 @@ private:
     Ref<LineSpacing> m_pLineSpacing;
     bool m_bNoSpaceWhenAdjacentSameStyle = false;
     bool m_bPageBreakBefore = false;
+    bool m_bKeepWithNext = false;
+    bool m_bKeepTogether = false;
     int32_t m_eAlignment = kAlignLeft;
     Ref<ListInfo> m_pListInfo;
     Ref<TabInfo> m_pTabInfo;

@@ -108,6 +108,7 @@ Ref<TextRun> TextRun::Split(uint32_t n) {
     if (m_psText) m_psText->deleteCharactersInRange(n, length - n);
     if (m_pStyle) tail->SetStyleClone(m_pStyle.get());
     tail->m_bSlideNumberField_ = m_bSlideNumberField_;
+    tail->m_bDateTimeField_ = m_bDateTimeField_;
 
     catchUpWithParentIndex();
     if (m_bGlyphOffsetLoaded) {

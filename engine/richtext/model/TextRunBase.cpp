@@ -55,6 +55,7 @@ void TextRunBase::Copy_(BaseChildObject1* target, const CopyParams* params) {
     run->SetStyleClone(m_pStyle.get());
     run->m_psText = m_psText ? MutableString::create(m_psText->view()) : nullptr;
     run->m_bSlideNumberField_ = m_bSlideNumberField_;
+    run->m_bDateTimeField_ = m_bDateTimeField_;
 }
 
 HiddenTextRun::HiddenTextRun() { m_bDeleted = true; }

@@ -40,6 +40,9 @@ public:
     // The run is a slide-number field: its text is what its writer left there (the number then, a
     // stand-in such as "*" or "<#>"), and a page that shows it draws the number of its slide.
     bool m_bSlideNumberField_ = false;
+    // The run is a slide show's date-and-time field: its text is what its writer left there (a
+    // stand-in such as "*"), and a slide that shows its master's date draws the slide's date.
+    bool m_bDateTimeField_ = false;
 };
 
 class HiddenTextRun : public TextRunBase {

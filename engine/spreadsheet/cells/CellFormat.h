@@ -167,7 +167,14 @@ public:
     // kept so that a save names the style again and another program's style gallery still finds
     // the cell in it. An edited copy keeps it: the edit lies on top of the style.
     String* GetStyleName_() const { return m_psStyleName_.get(); }
-    void SetStyleName_(Ref<String> name) { m_psStyleName_ = std::move(name); }
+    // A built-in style goes with its number (16 "Heading 1", 26 "Good" …, as both workbook formats
+    // number them; -1 for a style of the file's own), which a binary workbook writes in place of
+    // the name and another program translates.
+    int32_t GetStyleBuiltIn_() const { return m_iStyleBuiltIn_; }
+    void SetStyleName_(Ref<String> name, int32_t builtIn = -1) {
+        m_psStyleName_ = std::move(name);
+        m_iStyleBuiltIn_ = m_psStyleName_ ? builtIn : -1;
+    }
 
     // Whether the text stands in a column, one character under another (a file's text rotation
     // 255), read from files and written back to them; the grid and the print draw it so.
@@ -293,6 +300,7 @@ private:
     int32_t m_MergeCols = 0;
     int32_t m_MergeRows = 0;
     Ref<String> m_psStyleName_;
+    int32_t m_iStyleBuiltIn_ = -1;
     bool m_bStackedText_ = false;
     Ref<String> m_psXLSFormat_;
     Ref<String> m_psParsedXLSFormat_;

@@ -204,6 +204,13 @@ void CellRange::SetBounds(int64_t top, int64_t left, int64_t bottom, int64_t rig
     m_iCol2 = static_cast<int32_t>(std::min<int64_t>(right, kMaxColumns - 1));
 }
 
+void CellRange::MoveRelativePartsAround_(uint32_t rows, uint32_t columns) {
+    if (!m_Valid) return;
+    CellRefBase::MoveRelativePartsAround_(rows, columns);
+    if (!m_bRowFixed2) m_iRow2 = static_cast<int32_t>((int64_t(m_iRow2) + rows) % kMaxRows);
+    if (!m_bColFixed2) m_iCol2 = static_cast<int32_t>((int64_t(m_iCol2) + columns) % kMaxColumns);
+}
+
 void CellRange::ShiftReferences(ShiftReferencesContext* shift) {
     if (!ShiftApplies(shift)) return;
     const int64_t dx = shift->GetShiftX();

@@ -76,6 +76,7 @@ public:
     int32_t BaseTypeAt(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) const;
 
     void ShiftReferences(ShiftReferencesContext* shift) override;
+    void MoveRelativePartsAround_(uint32_t rows, uint32_t columns) override;
     Ref<String> GetEditString(bool topLevel) override;
     // Stream record: validity, sheet link, both corners and their "$" flags.
     bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;

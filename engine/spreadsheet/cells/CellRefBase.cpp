@@ -26,6 +26,13 @@ void CellRefBase::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
     }
 }
 
+void CellRefBase::MoveRelativePartsAround_(uint32_t rows, uint32_t columns) {
+    if (!m_Valid) return;
+    if (!m_bRowFixed) m_iRow = static_cast<int32_t>((int64_t(m_iRow) + rows) % kMaxRows);
+    if (!m_bColFixed) m_iCol = static_cast<int32_t>((int64_t(m_iCol) + columns) % kMaxColumns);
+    ClearCache();
+}
+
 bool CellRefBase::ShiftApplies(const ShiftReferencesContext* shift) const {
     return shift && m_Valid && m_pRefWorksheet.get() == shift->GetSrcWorksheet();
 }
@@ -72,10 +79,18 @@ Ref<String> CellRefBase::DecorateEditString(std::u16string text) const {
     return String::create(std::move(decorated));
 }
 
+namespace {
+thread_local bool t_everySheetNamed = false;
+}  // namespace
+
+CellRefBase::EverySheetNamedScope::EverySheetNamedScope() : m_bOuter(t_everySheetNamed) { t_everySheetNamed = true; }
+CellRefBase::EverySheetNamedScope::~EverySheetNamedScope() { t_everySheetNamed = m_bOuter; }
+
 void CellRefBase::AppendEditTextFront(std::u16string& out) const {
     if (m_Valid && m_bBracketed) out += u'(';
     Worksheet* referred = m_pRefWorksheet.get();
-    if (referred && referred != GetParentWorksheet()) {
+    if (!referred && m_Valid && t_everySheetNamed) referred = GetParentWorksheet();
+    if (referred && (referred != GetParentWorksheet() || t_everySheetNamed)) {
         out += QuotedSheetName(referred->GetNameBorrowed());
         out += u'!';
     }

@@ -32,6 +32,23 @@ public:
     Worksheet* GetRefWorksheet() const { return m_pRefWorksheet.get(); }
 
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+    // Moves the relative rows and columns by the offsets, around the sheet's edges as a defined
+    // name's relative references move from A1 to the cell that uses them (a name written one
+    // column left of A1, at the sheet's last column, is the using cell's left neighbour).
+    virtual void MoveRelativePartsAround_(uint32_t rows, uint32_t columns);
+
+    // While one lives, every reference's edit text on this thread names its sheet, its own one
+    // too: a defined name's definition in a file names the sheet of each of its references.
+    class EverySheetNamedScope {
+    public:
+        EverySheetNamedScope();
+        ~EverySheetNamedScope();
+        EverySheetNamedScope(const EverySheetNamedScope&) = delete;
+        EverySheetNamedScope& operator=(const EverySheetNamedScope&) = delete;
+
+    private:
+        bool m_bOuter;
+    };
 
     // A sheet name as formulas write it: quoted, inner quotes doubled, unless it is a letter or "."
     // followed by letters, digits, "." and "_".

@@ -29,6 +29,7 @@
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/functions/LookupFunctions.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "platform/foundation/Null.h"
 #include "platform/foundation/TextServices.h"
 
@@ -494,37 +495,47 @@ Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, u
     // AREAS, TRANSPOSE) and array formulas take the range whole.
     const bool intersects = handler && !handler->GetPassRangesAsIs() && !EvaluatesArrayFormula() &&
                             (handler->GetMaxArgs() == 1 || takesOneValuePerArgument(GetFunction()));
+    const auto replace = [&](uint32_t i, Ref<Object> value) {
+        if (!resolved) {
+            resolved = MutableArray::create();
+            for (const Ref<Object>& kept : args->objects()) resolved->addObject(kept);
+        }
+        resolved->replaceObjectAtIndex(i, std::move(value));
+    };
     for (uint32_t i = 0; i < args->count(); ++i) {
         Object* entry = args->objectAtIndex(i);
+        // A name of a place is that place written in the argument: SUM(Sales) adds the range,
+        // ABS(Sales) takes its cell in the formula's row.
+        Ref<Object> place;
+        if (cast<DefinedNameCell>(FunctionHandler::Argument(entry)) && isReferenceCall(entry)) {
+            WorksheetError own;
+            place = LookupFunctions::AsReference(FunctionHandler::Argument(entry), stack, row, column, &own);
+            if (place) entry = place.get();
+        }
         if (intersects && cast<CellRange>(FunctionHandler::Argument(entry))) {
             Ref<Object> cell = IntersectedArgument(Ref<Object>(entry), row, column);
-            if (cell.get() == entry) continue;
-            if (!resolved) {
-                resolved = MutableArray::create();
-                for (const Ref<Object>& kept : args->objects()) resolved->addObject(kept);
-            }
-            resolved->replaceObjectAtIndex(i, std::move(cell));
+            if (cell.get() != entry || place) replace(i, std::move(cell));
+            continue;
+        }
+        if (place) {
+            replace(i, std::move(place));
             continue;
         }
         const bool reference = isReferenceCall(entry);
         const Ref<CalculatedCell> arrayCall = reference || !takesArrays ? nullptr : arrayOnlyCallOf(entry);
         if (!reference && !arrayCall) continue;
-        if (!resolved) {
-            resolved = MutableArray::create();
-            for (const Ref<Object>& kept : args->objects()) resolved->addObject(kept);
-        }
         WorksheetError own;
         if (reference) {
             Ref<CellBase> made =
                 LookupFunctions::AsReference(FunctionHandler::Argument(entry), stack, row, column, &own);
-            if (made) resolved->replaceObjectAtIndex(i, Ref<Object>(std::move(made)));
+            if (made) replace(i, Ref<Object>(std::move(made)));
             continue;
         }
         // A function whose value is an array is that array to the function it is passed to:
         // SUM(MMULT(...)) adds every element, INDEX(TRANSPOSE(...),2) takes the second.
         ArrayExpression::Value elements;
         if (ArrayExpression::EvaluateFunction(arrayCall.get(), stack, row, column, &elements, &own))
-            resolved->replaceObjectAtIndex(i, Ref<Object>(arrayOfElements(elements, GetParentWorksheet())));
+            replace(i, Ref<Object>(arrayOfElements(elements, GetParentWorksheet())));
     }
     if (resolved) return resolved;
     return Ref<Array>(args);

@@ -36,6 +36,8 @@ struct Query {
     uint32_t row = 0;
     uint32_t column = 0;
     bool textIsInvalid = false;
+    // A type request carries no place of its own unless a range handed the cell out.
+    bool placed = false;
 };
 
 struct Answer {
@@ -82,6 +84,14 @@ struct Rendering {
     const CalculatedCell* node = nullptr;
 };
 thread_local Rendering t_rendering;
+
+// The place of the innermost request that has one.
+struct Place {
+    bool known = false;
+    uint32_t row = 0;
+    uint32_t column = 0;
+};
+thread_local Place t_place;
 
 void Wait(const Parked& parked, int32_t delta) {
     for (const Ref<Cell>& cell : parked.waiting) {
@@ -134,6 +144,11 @@ Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetErro
         error->SetCircularReference();
         return answer;
     }
+    struct PlaceScope {
+        Place previous = t_place;
+        ~PlaceScope() { t_place = previous; }
+    } placeScope;
+    if (query.kind != Kind::BaseType || query.placed) t_place = {true, query.row, query.column};
     if (node && ArrayFormulas::ShowsElements(cell)) {
         // An array formula's cell shows its element of the array, formatted as the cell is.
         const CalculatedCell::ArrayFormulaScope arrayFormula(true);
@@ -293,7 +308,10 @@ Answer Evaluate(Cell* cell, const Query& asked, MutableArray* stack, WorksheetEr
     Query query = asked;
     if (!t_session.places.empty()) {
         auto place = t_session.places.find(cell);
-        if (place != t_session.places.end()) std::tie(query.row, query.column) = place->second;
+        if (place != t_session.places.end()) {
+            std::tie(query.row, query.column) = place->second;
+            query.placed = true;
+        }
     }
     Ref<MutableArray> ownStack;
     if (!stack) {
@@ -364,6 +382,13 @@ int32_t BaseType(Cell* cell, MutableArray* stack, WorksheetError* error) {
 void NoteCellPlace(const Cell* cell, uint32_t row, uint32_t column) {
     if (t_session.active && cell->GetCellType() == CellBase::CellTypeFormula)
         t_session.places.insert_or_assign(cell, std::make_pair(row, column));
+}
+
+bool CurrentPlace(uint32_t* row, uint32_t* column) {
+    if (!t_place.known) return false;
+    *row = t_place.row;
+    *column = t_place.column;
+    return true;
 }
 
 void KeepRenderedNumber(const CalculatedCell* node, double number) {

@@ -43,6 +43,11 @@ int32_t BaseType(Cell* cell, MutableArray* stack, WorksheetError* error);
 // outside an evaluation or for a cell that holds no formula.
 void NoteCellPlace(const Cell* cell, uint32_t row, uint32_t column);
 
+// The row and column of the innermost formula request in progress that has a place (a type
+// request has one only for a cell a range handed out); false outside one. A value whose meaning
+// depends on where it is used (a relative defined name) answers a type request from there.
+bool CurrentPlace(uint32_t* row, uint32_t* column);
+
 // Most formula cells' text is their number rendered. The node that renders it hands the number
 // here; when that node is the top of the cell whose text is being made, the cell keeps the number,
 // so the later formulas that refer to the cell do not evaluate it again.

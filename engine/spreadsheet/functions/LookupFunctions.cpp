@@ -19,6 +19,7 @@
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/LookupOperations.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 
 namespace tsr::LookupFunctions {
 
@@ -786,7 +787,16 @@ Ref<CellBase> indexReference(const FunctionCall& call, Worksheet* sheet) {
 
 }  // namespace
 
-bool YieldsReference(CellBase* value) { return referenceNodeOf(value) != nullptr; }
+bool YieldsReference(CellBase* value) {
+    if (auto* name = cast<DefinedNameCell>(value)) {
+        NamedValue* named = name->FindNamedValue();
+        CellBase* definition = named ? named->GetValue() : nullptr;
+        const int32_t kind = definition ? definition->GetType() : CellBase::ValueKindNone;
+        return kind == CellBase::ValueKindReference || kind == CellBase::ValueKindRange ||
+               (definition && referenceNodeOf(definition));
+    }
+    return referenceNodeOf(value) != nullptr;
+}
 
 Ref<CellBase> SpanOf(CellBase* left, CellBase* right, MutableArray* stack, uint32_t row, uint32_t column,
                      Worksheet* sheet, WorksheetError* error) {
@@ -823,6 +833,23 @@ Ref<CellBase> SpanOf(CellBase* left, CellBase* right, MutableArray* stack, uint3
 
 Ref<CellBase> AsReference(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
                           WorksheetError* error) {
+    if (auto* name = cast<DefinedNameCell>(argument)) {
+        // A name stands for its definition written in its place; one that reaches itself through
+        // names alone makes nothing.
+        static thread_local uint32_t depth = 0;
+        if (depth > 64) {
+            error->SetCircularReference();
+            return nullptr;
+        }
+        Ref<CellBase> placed = name->Placed(row, column, error);
+        if (!placed) return nullptr;
+        const int32_t kind = placed->GetType();
+        if (kind == CellBase::ValueKindReference || kind == CellBase::ValueKindRange) return placed;
+        ++depth;
+        Ref<CellBase> made = AsReference(placed.get(), stack, row, column, error);
+        --depth;
+        return made;
+    }
     const Ref<CalculatedCell> node = referenceNodeOf(argument);
     if (!node) return Ref<CellBase>(argument);
     if (node->GetType() == CalculatedCell::NodeRangeOperator)

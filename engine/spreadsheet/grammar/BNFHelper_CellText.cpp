@@ -130,6 +130,11 @@ BNFNode* SetupBNF() {
     Ref<BNFNode> QUOTED_WORKSHEET_NAME_PART = Rule(u"QUOTED_WORKSHEET_NAME_PART", OneOf);
     Ref<BNFNode> QUOTED_SINGLE_QUOTES = Rule(u"QUOTED_SINGLE_QUOTES", Sequence);
     Ref<BNFNode> FORMULA_CONSTANT = Rule(u"FORMULA_CONSTANT", OneOf, CP);
+    Ref<BNFNode> NAME_OPERAND = Rule(u"NAME_OPERAND", OneOf);
+    Ref<BNFNode> SHEET_DEFINED_NAME = Rule(u"SHEET_DEFINED_NAME", Sequence);
+    Ref<BNFNode> DEFINED_NAME = Rule(u"DEFINED_NAME", Sequence);
+    Ref<BNFNode> DEFINED_NAME_0 = Rule(u"DEFINED_NAME_0", OneOf);
+    Ref<BNFNode> DEFINED_NAME_X = Rule(u"DEFINED_NAME_X", OneOf);
     Ref<BNFNode> QUOTED_STRING_CONSTANT = Rule(u"QUOTED_STRING_CONSTANT", Sequence);
     Ref<BNFNode> STRING_CONSTANT = Rule(u"STRING_CONSTANT", Single);
     Ref<BNFNode> STRING_PART = Rule(u"STRING_PART", OneOf);
@@ -186,6 +191,7 @@ BNFNode* SetupBNF() {
     Add(FORMULA_EXPRESSION, FUNCTION);
     Add(FORMULA_EXPRESSION, REFERENCE);
     Add(FORMULA_EXPRESSION, FORMULA_CONSTANT);
+    Add(FORMULA_EXPRESSION, NAME_OPERAND);
     Add(EQUATION, BINARY_EQUATION);
     Add(EQUATION, UNARY_EQUATION);
     Add(BINARY_EQUATION, FORMULA_VALUE);
@@ -217,6 +223,7 @@ BNFNode* SetupBNF() {
     Add(PERCENT_OPERAND, AREA);
     Add(PERCENT_OPERAND, REFERENCE);
     Add(PERCENT_OPERAND, FORMULA_CONSTANT);
+    Add(PERCENT_OPERAND, NAME_OPERAND);
 
     Add(FUNCTION, FUNCTION_NAME_PREFIX, Holder::RepeatOptional);
     Add(FUNCTION, FUNCTION_NAME);
@@ -254,6 +261,7 @@ BNFNode* SetupBNF() {
     Add(UNBRACKETED_ARGUMENT, REFERENCE);
     Add(UNBRACKETED_ARGUMENT, FORMULA_CONSTANT);
     Add(UNBRACKETED_ARGUMENT, ARRAY);
+    Add(UNBRACKETED_ARGUMENT, NAME_OPERAND);
     Add(ARGUMENT_EQUATION, UNARY_ARGUMENT_EQUATION);
     Add(ARGUMENT_EQUATION, BINARY_ARGUMENT_EQUATION);
     Add(UNARY_ARGUMENT_EQUATION, UNARY_OPERATOR);
@@ -323,6 +331,30 @@ BNFNode* SetupBNF() {
     Add(RANGE_OPERAND, FUNCTION);
     Add(RANGE_OPERAND, EXTERNAL_REF);
     Add(RANGE_OPERAND, LOCAL_REF);
+
+    // A defined name: what is no reference, function, constant or sheet of a cell, tried last; with
+    // a sheet before it, that sheet's own name. Its first unit is a letter, "_" or "\\", or any
+    // unit past ASCII; then those, digits, "." and "?".
+    Add(NAME_OPERAND, SHEET_DEFINED_NAME);
+    Add(NAME_OPERAND, DEFINED_NAME);
+    // "B1" before ":" begins a range, as a reference does; a name before "!" is a sheet's.
+    NAME_OPERAND->SetRefusedFollower(u':');
+    DEFINED_NAME->SetRefusedFollower(u'!');
+    Add(SHEET_DEFINED_NAME, WORKSHEET_NAME);
+    SHEET_DEFINED_NAME->AddCharSubNode(u'!', true);
+    Add(SHEET_DEFINED_NAME, DEFINED_NAME);
+    SHEET_DEFINED_NAME->SetObjectCreator(make<DefinedNameCellCreator>());
+    Add(DEFINED_NAME, DEFINED_NAME_0);
+    Add(DEFINED_NAME, DEFINED_NAME_X, Holder::RepeatZeroOrMore, false, false);
+    DEFINED_NAME->SetObjectCreator(make<DefinedNameCellCreator>());
+    AddLetters(DEFINED_NAME_0, true);
+    DEFINED_NAME_0->AddCharSubNode(u'_', true);
+    DEFINED_NAME_0->AddCharSubNode(u'\\', true);
+    DEFINED_NAME_0->AddCharRangeSubNode(u'\u00C0', u'\uFFFD', true);
+    Add(DEFINED_NAME_X, DEFINED_NAME_0, Holder::RepeatOnce, false, false);
+    DEFINED_NAME_X->AddCharRangeSubNode(u'0', u'9', false);
+    DEFINED_NAME_X->AddCharSubNode(u'.', false);
+    DEFINED_NAME_X->AddCharSubNode(u'?', false);
 
     Add(WORKSHEET_NAME, UNQUOTED_WORKSHEET_NAME);
     Add(WORKSHEET_NAME, QUOTED_WORKSHEET_NAME);

@@ -5,6 +5,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/grammar/ConstantCellCreators.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 #include "engine/spreadsheet/grammar/UnknownFunctionCell.h"
 #include "platform/foundation/Null.h"
 
@@ -40,7 +41,10 @@ Ref<Object> FormulaCellCreator::CreateObject_(const String* text, BNFResult* res
         cell->SetRangeValue(std::move(value));
         return cell;
     }
-    if (auto* cell = cast<Cell>(value.get()); cell && cell->GetCellType() == CellBase::CellTypeFormula) return value;
+    // A name alone is held by a formula node, so that its cell is evaluated as every formula is.
+    if (auto* cell = cast<Cell>(value.get());
+        cell && cell->GetCellType() == CellBase::CellTypeFormula && !cast<DefinedNameCell>(cell))
+        return value;
     Ref<Cell> cell = Cell::cell(SheetOf(cookie));
     cell->SetConstantValue(std::move(value));
     return cell;

@@ -1,10 +1,12 @@
 #include "engine/spreadsheet/grammar/ReferenceCellCreators.h"
 
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "engine/spreadsheet/grammar/ConstantCellCreators.h"
+#include "engine/spreadsheet/grammar/DefinedNameCell.h"
 
 namespace tsr {
 
@@ -92,6 +94,39 @@ Ref<Object> ExternalAreaCellCreator::CreateObject_(const String* text, BNFResult
     if (!result) return nullptr;
     Ref<String> name = SheetNameOf(result, text);
     return MakeRange(text, result->GetLastSubResult(), SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie), name);
+}
+
+namespace {
+
+// Letters, then digits only, the letters no longer than a column's (A0, AB01, TAX2023): the shape
+// of a cell reference, which no name may take; a formula written so is no formula.
+bool hasReferenceShape(std::u16string_view name) {
+    size_t letters = 0;
+    while (letters < name.size() &&
+           ((name[letters] >= u'A' && name[letters] <= u'Z') || (name[letters] >= u'a' && name[letters] <= u'z')))
+        ++letters;
+    if (letters == 0 || letters > 3 || letters == name.size()) return false;
+    for (size_t i = letters; i < name.size(); ++i)
+        if (name[i] < u'0' || name[i] > u'9') return false;
+    return true;
+}
+
+}  // namespace
+
+Ref<Object> DefinedNameCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                  BNFCreateObjectCookie* cookie) {
+    if (!result) return nullptr;
+    BNFResult* nameResult = result->GetNodeName() == u"SHEET_DEFINED_NAME" ? result->GetLastSubResult() : result;
+    if (!nameResult || hasReferenceShape(nameResult->GetResultView(text))) return nullptr;
+    Worksheet* sheet = SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie);
+    if (result->GetNodeName() != u"SHEET_DEFINED_NAME")
+        return make<DefinedNameCell>(sheet, String::create(result->GetResultView(text)).get());
+    Ref<String> sheetName = SheetNameOf(result, text);
+    BNFResult* name = result->GetLastSubResult();
+    if (!name) return nullptr;
+    Workbook* book = sheet ? sheet->GetWorkbook() : nullptr;
+    Worksheet* nameSheet = book ? book->FindWorksheetByName(sheetName.get()) : nullptr;
+    return make<DefinedNameCell>(sheet, String::create(name->GetResultView(text)).get(), nameSheet, true);
 }
 
 }  // namespace tsr

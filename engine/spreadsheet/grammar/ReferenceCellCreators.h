@@ -24,4 +24,10 @@ public:
     Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;
 };
 
+// A defined name (Rate), or one with the sheet whose own name it is before it (Sheet2!Rate).
+class DefinedNameCellCreator : public ObjectCreator {
+public:
+    Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;
+};
+
 }  // namespace tsr

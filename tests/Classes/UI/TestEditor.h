@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "platform/ui/UIAlertView.h"
+#include "platform/ui/host/HeadlessHost.h"
 
 namespace tsr::testing {
 
@@ -29,6 +30,18 @@ inline UIActionSheet* VisibleActionSheet(UIView* root) {
         },
         nullptr);
     return found;
+}
+
+// The shown action sheet's button at the index touched, a second after the sheet came up, as a
+// finger touches it; false when no sheet is shown.
+inline bool TapActionSheetButton(HeadlessHost& host, size_t index) {
+    UIActionSheet* sheet = VisibleActionSheet(host.window());
+    if (!sheet || index >= sheet->buttons().size()) return false;
+    UIButton* button = sheet->buttons()[index].get();
+    const Rect r = button->convertRectToView(button->bounds(), nullptr);
+    host.advance(1);
+    host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    return true;
 }
 
 class TestEditor : public AbstractOfficeDocumentViewController, public OfficeDocumentOpener {

@@ -20,6 +20,15 @@
 
 namespace tsr::testing {
 
+// A bar control's own change: the segment selected and its value-changed action sent, as a touch
+// on it does (a format bar slides, so a segment may be off screen).
+inline void TapSegment(HeadlessHost& host, UISegmentedControl* control, int32_t segment) {
+    ASSERT_NE(control, nullptr);
+    control->setSelectedSegmentIndex(segment);
+    control->sendActionsForControlEvents(UIControlEventValueChanged);
+    host.advance(0.5);
+}
+
 struct CommandsClosingOpener : OfficeDocumentOpener {
     void documentWasClosed(ZozuraVerazEzazed*) override {}
 };
@@ -70,14 +79,7 @@ struct CommandsEditorOnHost {
     UISegmentedControl* barControl(int32_t index) const {
         return cast<UISegmentedControl>(editor->formatBar()->items()[size_t(index)]->customView());
     }
-    // The control's own change: the segment selected and its value-changed action sent, as a
-    // touch on it does (the format bar slides, so a segment may be off screen).
-    void tapSegment(UISegmentedControl* control, int32_t segment) {
-        ASSERT_NE(control, nullptr);
-        control->setSelectedSegmentIndex(segment);
-        control->sendActionsForControlEvents(UIControlEventValueChanged);
-        host.advance(0.5);
-    }
+    void tapSegment(UISegmentedControl* control, int32_t segment) { TapSegment(host, control, segment); }
     // The character style of the text from the offset on, as the page view reads it.
     int32_t boldOver(uint32_t start, uint32_t end) {
         select(start, end);

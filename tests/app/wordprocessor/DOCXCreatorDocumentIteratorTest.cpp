@@ -447,7 +447,9 @@ TEST(DOCXCreatorDocumentIterator, EachPictureTakesTheNextDrawingNumber) {
     EXPECT_EQ(testing::Occurrences(archive.text("word/document.xml"), "<w:drawing>"), 2u);
 }
 
-TEST(DOCXCreatorDocumentIterator, SaveEmptiesParagraphsOfSpacesAndWritesTheFile) {
+// A paragraph of nothing but spaces is written as it stands, and the document saved is left as it
+// was (the save emptied such paragraphs of the open document first).
+TEST(DOCXCreatorDocumentIterator, SaveKeepsParagraphsOfSpacesAndWritesTheFile) {
     testing::TemporaryFolder folder;
     Ref<Document> document = make<Document>();
     addParagraph(document.get(), u"   ");
@@ -458,9 +460,11 @@ TEST(DOCXCreatorDocumentIterator, SaveEmptiesParagraphsOfSpacesAndWritesTheFile)
         testing::SavedArchive(Data::create(saved.data(), saved.size()).get()).text("word/document.xml");
     const std::vector<std::string> paragraphs = lightDOCXParagraphs(body);
     ASSERT_EQ(paragraphs.size(), 2u) << body;
-    EXPECT_EQ(lightDOCXRunText(paragraphs[0]), "");
+    EXPECT_EQ(lightDOCXRunText(paragraphs[0]), "   ");
     EXPECT_EQ(lightDOCXRunText(paragraphs[1]), " kept  ");
-    EXPECT_NE(paragraphs[1].find("xml:space=\"preserve\""), std::string::npos) << paragraphs[1];
+    for (const std::string& paragraph : paragraphs)
+        EXPECT_NE(paragraph.find("xml:space=\"preserve\""), std::string::npos) << paragraph;
+    EXPECT_EQ(cast<Paragraph>(document->GetObjectAtIndex(0))->textFromDocumentObject()->toUTF8(), "   ");
 
     // A target that cannot be written fails and leaves nothing behind.
     EXPECT_FALSE(WriteDocumentToDOCXFile(document.get(), folder.engine("no such folder/saved.docx").get()));

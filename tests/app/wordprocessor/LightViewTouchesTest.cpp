@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
@@ -433,6 +434,38 @@ TEST(LightCaretMovement, UpAndDownKeepTheRememberedX) {
     v.host.key("Up");
     EXPECT_EQ(v.paragraphIndexOf(v.view->insertionPoint()), 0);
     EXPECT_EQ(v.caretIndex(), 16) << "the x the typing left";
+}
+
+// The forward Delete key: the character after the caret, at a paragraph's end its mark (the next
+// paragraph joins it), a selection; nothing at the document's end; each deletion undone apart.
+TEST(LightCaretMovement, ForwardDeleteTakesWhatFollowsTheCaretAndUndoGivesItBack) {
+    InteractiveLightView v({u"first", u"second", u"third"});
+    v.view->becomeFirstResponder();
+    const std::u16string original = v.text();
+    struct Step {
+        const char* what;
+        std::function<void()> place;
+        std::u16string after;
+    };
+    const Step steps[] = {
+        {"after the caret", [&] { v.caretAt(0, 1); }, u"frst\nsecond\nthird"},
+        {"a paragraph's mark", [&] { v.caretAt(0, 4); }, u"frstsecond\nthird"},
+        {"a selection", [&] { v.select(0, 2, 6); }, u"frcond\nthird"},
+        {"the document's end", [&] { v.caretAt(1, 5); }, u"frcond\nthird"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.place();
+        EXPECT_TRUE(v.host.key("Delete"));
+        EXPECT_EQ(String::create(v.text())->toUTF8(), String::create(step.after)->toUTF8());
+    }
+    EXPECT_EQ(v.caretIndex(), 5) << "the caret stays where it was";
+    v.view->performUndo();
+    EXPECT_EQ(String::create(v.text())->toUTF8(), "frstsecond\nthird");
+    v.view->performUndo();
+    EXPECT_EQ(String::create(v.text())->toUTF8(), "frst\nsecond\nthird");
+    v.view->performUndo();
+    EXPECT_EQ(String::create(v.text())->toUTF8(), String::create(original)->toUTF8());
 }
 
 }  // namespace

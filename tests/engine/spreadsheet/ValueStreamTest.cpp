@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "tests/engine/spreadsheet/FormulaTestSupport.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/StreamBytes.h"
 
 namespace tsr {
@@ -139,6 +140,24 @@ TEST_F(ValueStreamTest, FormulaTreesRoundTrip) {
     EXPECT_EQ(lookup->GetCalculatedCell()->GetArgumentCount(), 4u);
     EXPECT_EQ(lookup->GetCalculatedCell()->GetArgument(3), nullptr);
     EXPECT_EQ(Edit(RoundTrip(formulas[7])), u"=VLOOKUP(1,A:$B,,FALSE)");
+}
+
+// A formula's uses of defined names come back as the names, a sheet written before one with it;
+// a stream of a version before names had their record refuses one.
+TEST_F(ValueStreamTest, DefinedNamesRoundTrip) {
+    ASSERT_TRUE(book->AddNamedValueFromText(String::literal(u"Rate").get(), String::literal(u"0.5").get(), nullptr));
+    ASSERT_TRUE(book->AddNamedValueFromText(String::literal(u"Own").get(), String::literal(u"3").get(), second.get()));
+    tsr::testing::TypeIntoCell(first.get(), 0, 0, u"=(Rate)*2+'Second Sheet'!Own");
+    Ref<Cell> formula = first->GetCell(0, 0);
+    ASSERT_TRUE(formula);
+    ASSERT_EQ(Show(formula), u"4");
+    bool ok = false;
+    Ref<CellBase> back = Read(Write(formula), &ok, WBReadContext::kNewestVersion);
+    ASSERT_TRUE(ok && back);
+    EXPECT_EQ(Edit(back), u"=(Rate)*2+'Second Sheet'!Own");
+    EXPECT_EQ(Show(back), u"4");
+    Read(Write(formula), &ok, WBReadContext::kFirstVersionWithNames - 1);
+    EXPECT_FALSE(ok);
 }
 
 TEST_F(ValueStreamTest, ReferencesResolveSheetsByNameInTheWorkbookReadInto) {

@@ -152,6 +152,10 @@ TEST(FileBrowserServiceCommands, MoveCopyFoldersAndAProtectedFileAgainstTessaryS
     prompt->textFieldAtIndex(0)->setText(String::fromUTF8("päss-W0rd"));
     prompt->dismissWithClickedButtonIndex(1);
     ASSERT_TRUE(serviceCommandsWaitFor([&] { return !local->activityScreenShowing(); }));
+    // The prompt was the one alert shown; taken here, so that no later test finds it among its own.
+    const std::vector<Ref<UIAlertView>> shown = UIAlertView::takeShownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].get(), prompt);
     EXPECT_FALSE(std::filesystem::exists(documents + "/protected.xls"));
     ASSERT_TRUE(std::filesystem::exists(served.native("root/protected.xls")));
     // The file's own bytes went up.

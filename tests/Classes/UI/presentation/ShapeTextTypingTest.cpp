@@ -124,6 +124,21 @@ bool saveTypingDeck(PresentationDocument* deck, const std::string& path) {
                                    : PPTReaderWriter::PresentationToPPTFile(deck, out.get(), error.get(), nullptr);
 }
 
+// A deck's first slide shown on a host of its own, and its shape whose text begins with prefix.
+struct TypingTextBox {
+    Ref<PresentationDocument> deck;
+    HeadlessHost host;
+    Ref<SingleSlideView> view;
+    ShapeFrameView* shape = nullptr;
+    ShapeTextView* text = nullptr;
+    TypingTextBox(const std::string& path, std::u16string_view prefix) : deck(openTypingDeck(path)) {
+        if (!deck) return;
+        view = showFirstTypingSlide(host, deck.get());
+        shape = typingShapeWithText(view.get(), prefix);
+        if (shape) text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+    }
+};
+
 TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
     RegisterShapeTextView();
     testing::TemporaryFolder folder;
@@ -132,21 +147,21 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
     std::vector<std::string> saved;
     for (const bool package : {true, false}) {
         SCOPED_TRACE(package ? "pptx" : "ppt");
-        Ref<PresentationDocument> deck = openTypingDeck(fixtures + (package ? "text.pptx" : "text.ppt"));
-        ASSERT_TRUE(deck);
-        HeadlessHost host;
-        Ref<SingleSlideView> view = showFirstTypingSlide(host, deck.get());
-        ShapeFrameView* shape = typingShapeWithText(view.get(), u"Left aligned");
-        ASSERT_NE(shape, nullptr);
-        auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+        TypingTextBox box(fixtures + (package ? "text.pptx" : "text.ppt"), u"Left aligned");
+        ASSERT_NE(box.shape, nullptr);
+        HeadlessHost& host = box.host;
+        PresentationDocument* deck = box.deck.get();
+        ShapeFrameView* shape = box.shape;
+        ShapeTextView* text = box.text;
 
         // A double tap near the box's right end, on the line: the caret after "text".
-        const Rect box = shape->convertRectToView(shape->GetTextFrame(), host.window());
+        const Rect frame = shape->convertRectToView(shape->GetTextFrame(), host.window());
         doubleTapToEditShapeText(host, shape);
         ASSERT_TRUE(shape->IsEditingText());
         EXPECT_TRUE(text->isUserInteractionEnabled());
         // The box's first line as it shows before the typing.
-        const Rect drawn = {{std::floor(box.origin.x), std::floor(box.origin.y)}, {std::floor(box.size.width), 24}};
+        const Rect drawn = {{std::floor(frame.origin.x), std::floor(frame.origin.y)},
+                            {std::floor(frame.size.width), 24}};
         const std::vector<double> untyped = greyOver(host, drawn);
 
         EXPECT_TRUE(host.insertText(u" Hello w\u00F6rld \u2713"));
@@ -189,7 +204,7 @@ TEST(ShapeTextTyping, TypedTextReachesTheModelAndTheSavedDecks) {
         EXPECT_EQ(model.bold, u"Hello");
 
         const std::string out = folder.native(package ? "typed.pptx" : "typed.ppt");
-        ASSERT_TRUE(saveTypingDeck(deck.get(), out));
+        ASSERT_TRUE(saveTypingDeck(deck, out));
         saved.push_back(out);
     }
 
@@ -264,7 +279,7 @@ TEST(ShapeTextTyping, EditingKeepsTheFilesNumberingHangAndField) {
         EXPECT_FALSE(field->IsEditingText());
 
         const std::string out = folder.native(std::string("edited_") + name);
-        ASSERT_TRUE(saveTypingDeck(deck.get(), out));
+        ASSERT_TRUE(saveTypingDeck(deck, out));
         saved.push_back(out);
     }
     const testing::ToolRun listing = testing::RunPythonChecker(
@@ -444,7 +459,7 @@ TEST(ShapeTextTyping, AnEditedTextKeepsTheFaceItsFileNamed) {
         endEditing(cambria);
 
         const std::string out = folder.native(std::string("edited_") + name);
-        ASSERT_TRUE(saveTypingDeck(deck.get(), out));
+        ASSERT_TRUE(saveTypingDeck(deck, out));
         saved.push_back(out);
     }
     const testing::ToolRun listing = testing::RunPythonChecker(
@@ -462,3 +477,46 @@ TEST(ShapeTextTyping, AnEditedTextKeepsTheFaceItsFileNamed) {
 
 }  // namespace
 }  // namespace tsr
+
+// The forward Delete key while a text box is edited, through the keys as typed: the character
+// after the caret, a selection, nothing at the text's end; typing and Backspace after it still
+// edit where the caret stands (the box's hidden field holds the text before the caret), and the
+// model holds the result once the editing ends.
+TEST(ShapeTextTyping, ForwardDeleteTakesWhatFollowsTheCaret) {
+    RegisterShapeTextView();
+    const std::string fixtures = std::string(TSR_FIXTURES_DIR) + "/frameviews/text/";
+    for (const bool package : {true, false}) {
+        SCOPED_TRACE(package ? "pptx" : "ppt");
+        TypingTextBox box(fixtures + (package ? "text.pptx" : "text.ppt"), u"Left aligned");
+        ASSERT_NE(box.shape, nullptr);
+        HeadlessHost& host = box.host;
+        ShapeFrameView* shape = box.shape;
+        ShapeTextView* text = box.text;
+        doubleTapToEditShapeText(host, shape);
+        ASSERT_TRUE(shape->IsEditingText());
+
+        placeShapeTextCaret(text, 4);  // after "Left"
+        EXPECT_TRUE(host.key("Delete"));
+        host.runUntilIdle();
+        Ref<UITextPosition> begin = text->beginningOfDocument();
+        text->setSelectedTextRange(text->textRangeFromPosition(text->positionFromPosition(begin.get(), 11).get(),
+                                                               text->positionFromPosition(begin.get(), 16).get())
+                                       .get());
+        EXPECT_TRUE(host.key("Delete"));  // " sans"
+        host.runUntilIdle();
+        EXPECT_TRUE(host.insertText(u"ZZ"));
+        EXPECT_TRUE(host.key("Backspace"));
+        placeShapeTextCaret(text, 17);  // the text's end
+        EXPECT_TRUE(host.key("Delete"));
+        EXPECT_TRUE(host.insertText(u"!"));
+        host.runUntilIdle();
+
+        host.advance(1);
+        host.tap({790, 590});
+        host.runUntilIdle();
+        EXPECT_FALSE(shape->IsEditingText());
+        const TypedModelText model =
+            typedModelTextOf(dynamic_cast<TessaryGraphicObjectBase*>(shape->GetQuilletObjectBase()));
+        EXPECT_EQ(String::create(model.text)->toUTF8(), "LeftalignedZ text!");
+    }
+}

@@ -392,12 +392,7 @@ struct SlideCheckEditor {
         ASSERT_EQ(bar->items().size(), 2u);
         ASSERT_TRUE(bar->items()[1]->sendAction());
         host.runUntilIdle();
-        UIActionSheet* sheet = VisibleActionSheet(host.window());
-        ASSERT_NE(sheet, nullptr);
-        UIButton* button = sheet->buttons().at(0).get();
-        const Rect r = button->convertRectToView(button->bounds(), nullptr);
-        host.advance(1);
-        host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+        ASSERT_TRUE(TapActionSheetButton(host, 0)) << "the save button shows its sheet";
         host.advance(1);
         host.runUntilIdle();
     }
@@ -605,14 +600,7 @@ TEST(SlideEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOthe
                     << "seed " << seed << ", editor " << editors << ", after:" << steps;
             }
         }
-        reading.Read();
-        std::printf(
-            "%s: %llu editors, %llu edits, %llu saves read back, %llu read by other makers' readers (seed "
-            "%llu)%s%s\n",
-            c.name, (unsigned long long)editors, (unsigned long long)edits, (unsigned long long)saves,
-            (unsigned long long)reading.read(), (unsigned long long)seed, reading.unavailable().empty() ? "" : ": ",
-            reading.unavailable().c_str());
-        std::fflush(stdout);
+        PrintEditorCheckRun(c.name, editors, edits, saves, reading, seed);
     }
 }
 

@@ -5,6 +5,7 @@
 // is saved, by openpyxl (check_format_book.py).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -218,9 +219,23 @@ TEST_F(WorkSheetAsUsed, BordersOffTheViewAreDrawnWhenScrolledTo) {
 
 // Find from the tablet strip, the find bar's Cancel: the strip holds its formatting controls
 // again, on its page, and they work.
+// The find control lies on the strip's second page, where a swipe takes it; the find bar replaces
+// the strip's items, and its Cancel must bring the formatting strip back onto the page its
+// indicator names, not leave it between two where the find bar's strip stood.
 TEST_F(WorkSheetAsUsed, FindCancelBringsTheFormatStripBack) {
     UsedEditor on;
     const size_t formatting = on.strip().size();
+    SlidingToolbar* paged = nullptr;
+    for (const Ref<UIView>& view : on.sheet->formatBarView()->subviews())
+        if (auto* found = cast<SlidingToolbar>(view.get())) paged = found;
+    ASSERT_NE(paged, nullptr);
+    ASSERT_EQ(paged->toolbars().size(), 2u);
+    const double width = HeadlessHost::kTabletSize.width;
+    const Rect bar = on.sheet->formatBarView()->convertRectToView(on.sheet->formatBarView()->bounds(), nullptr);
+    on.host.drag({width * 0.8, bar.origin.y + 20}, {width * 0.15, bar.origin.y + 20}, 12, 0.25);
+    on.host.advance(1);
+    ASSERT_EQ(paged->currentPage(), 1);
+    ASSERT_DOUBLE_EQ(paged->scrollView()->contentOffset().x, paged->scrollView()->frame().size.width);
     on.segment(WorkSheetViewController::kSortSearchBarItem, 1);
     on.sheet->searchDone();
     on.host.runUntilIdle();
@@ -230,6 +245,9 @@ TEST_F(WorkSheetAsUsed, FindCancelBringsTheFormatStripBack) {
     for (const Ref<UIBarButtonItem>& item : findBar)
         if (item->title() && item->title()->toUTF8() == "Cancel") cancel = item.get();
     ASSERT_NE(cancel, nullptr);
+    // The find bar's own strip left part-way between its pages, as a swipe the finger stops
+    // short leaves it (set here, not dragged: the host's drags always end in a snap).
+    paged->scrollView()->setContentOffset({width * 0.4, 0});
     EXPECT_TRUE(cancel->sendAction());
     on.host.runUntilIdle();
     EXPECT_EQ(on.strip().size(), formatting);
@@ -308,27 +326,53 @@ TEST_F(WorkSheetAsUsed, TheBarsAndTheGridFillTheScreenBelowTheNavigationBar) {
     }
 }
 
-// A workbook whose cells are in named styles (tests/fixtures/spreadsheet/styles/cell-styles.xlsx,
-// openpyxl's), a text typed into another cell and one styled cell made italic, saved: every cell
-// still names its style as openpyxl reads it, the italic one with its change on top, the typed one
-// in Normal.
+// A workbook whose cells are in named styles (tests/fixtures/spreadsheet/styles: openpyxl's
+// cell-styles.xlsx and LibreOffice's xls-cell-styles.xls), a text typed into another cell and one
+// styled cell made italic, saved in its own format: every cell still names its style as openpyxl
+// or xlrd reads it, the italic one with its change on top, the typed one in Normal; the .xls's
+// styles are defined as the file defined them.
 TEST_F(WorkSheetAsUsed, CellsKeepTheirNamedStylesThroughAnEditAndASave) {
-    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
-    SheetDocumentOnHost on;
-    std::filesystem::copy_file(FixturePath("spreadsheet/styles/cell-styles.xlsx"), on.folder.native("styles.xlsx"));
-    on.open("styles.xlsx");
-    on.enter(0, 1, u"typed");
-    on.select(1, 0, 1, 1);
-    on.menuEntry(kFormatMenu, "Italic");
-    EXPECT_TRUE(on.worksheet()->GetCellItalic(0, 1));
-    on.menuEntry(0, "Save");
-    const ToolRun saved = RunPythonChecker("'" + FixturePath("spreadsheet/styles/read_cell_styles.py") + "' '" +
-                                           on.item->filename()->toUTF8() + "'");
-    ASSERT_EQ(saved.status, 0) << saved.output;
-    EXPECT_EQ(saved.output,
-              "A1 Headline 1 True False\nB1 Normal False False\nA2 Good False True\nA3 Highlight True False\n"
-              "A4 Normal False False\nA5 Highlight True True\n");
-    on.editor->dismissExistingPopovers();
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd"))
+        GTEST_SKIP() << "python3-openpyxl and python3-xlrd are needed to read the cells' styles";
+    const std::string styled =
+        "A2 Good False True\nA3 Highlight True False\nA4 Normal False False\n"
+        "A5 Highlight True True\n";
+    const struct {
+        const char* fixture;
+        std::string expected;
+        bool definitions;
+    } cases[] = {
+        {"cell-styles.xlsx", "A1 Headline 1 True False\nB1 Normal False False\n" + styled, false},
+        {"xls-cell-styles.xls", "A1 Heading 1 True False\nB1 Normal False False\n" + styled + "A6 Boxed False True\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        SheetDocumentOnHost on;
+        const std::string name = std::string("styles") + std::strrchr(c.fixture, '.');
+        std::filesystem::copy_file(FixturePath(std::string("spreadsheet/styles/") + c.fixture), on.folder.native(name));
+        on.open(name);
+        on.enter(0, 1, u"typed");
+        on.select(1, 0, 1, 1);
+        on.menuEntry(kFormatMenu, "Italic");
+        EXPECT_TRUE(on.worksheet()->GetCellItalic(0, 1));
+        on.menuEntry(0, "Save");
+        const ToolRun saved = RunPythonChecker("'" + FixturePath("spreadsheet/styles/read_cell_styles.py") + "' '" +
+                                               on.item->filename()->toUTF8() + "'");
+        ASSERT_EQ(saved.status, 0) << saved.output;
+        EXPECT_EQ(saved.output, c.expected);
+        if (c.definitions) {
+            // The styles keep the file's definitions: Boxed's one cell is italic on top of it.
+            const std::string read = "'" + FixturePath("spreadsheet/styles/read_cell_styles.py") + "' '";
+            const ToolRun source =
+                RunPythonChecker(read + FixturePath("spreadsheet/styles/") + c.fixture + "' --styles");
+            const ToolRun styles = RunPythonChecker(read + on.item->filename()->toUTF8() + "' --styles");
+            ASSERT_EQ(source.status, 0) << source.output;
+            ASSERT_EQ(styles.status, 0) << styles.output;
+            EXPECT_EQ(styles.output, source.output);
+        }
+        on.editor->dismissExistingPopovers();
+    }
 }
 
 // A workbook with every kind of conditional format (tests/fixtures/xlsx/kept, openpyxl's), a cell

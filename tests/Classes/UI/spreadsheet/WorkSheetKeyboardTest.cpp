@@ -4,6 +4,8 @@
 
 #include "Classes/UI/spreadsheet/CursorKeyTrapper.h"
 #include "Classes/UI/spreadsheet/FormulaBar.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Number.h"
@@ -174,6 +176,28 @@ TEST(WorkSheetKeyboard, OnScreenKeyboardAndTheHardwareOne) {
     EXPECT_TRUE(h.editor->formulaBarView()->focused());
     EXPECT_TRUE(h.editor->keyboardVisible());
     h.editor->hideKeyboard();
+}
+
+// The forward Delete key on a hardware keyboard, through the trap: the selected cells are emptied
+// as the menu's "Clear" empties them, the cells beside them keep theirs, and the trap keeps the
+// keys.
+TEST(WorkSheetKeyboard, ForwardDeleteClearsTheSelectedCells) {
+    SheetEditorHarness h;
+    WorksheetError error;
+    for (uint32_t k = 1; k <= 3; ++k) h.sheet->SetCellValue(k, k, String::literal(u"7").get(), &error);
+    h.tap(h.cell(1, 1));
+    ASSERT_TRUE(h.grid->IsSelfOrCursorTrapperFirstResponder());
+    h.host.key("Shift+Down");
+    h.host.key("Shift+Right");
+    ASSERT_TRUE(RegionIs(h.selection(), GridRegionMake(1, 1, 2, 2, false, false)));
+    EXPECT_TRUE(h.host.key("Delete"));
+    EXPECT_EQ(h.sheet->cellValueForColumn(1, 1)->view(), u"");
+    EXPECT_EQ(h.sheet->cellValueForColumn(2, 2)->view(), u"");
+    EXPECT_EQ(h.sheet->cellValueForColumn(3, 3)->view(), u"7");
+    EXPECT_TRUE(RegionIs(h.selection(), GridRegionMake(1, 1, 2, 2, false, false)));
+    EXPECT_TRUE(h.grid->IsSelfOrCursorTrapperFirstResponder());
+    h.host.key("Down");
+    EXPECT_TRUE(RegionIs(h.selection(), GridRegionMake(3, 1, 1, 1, false, false)));
 }
 
 }  // namespace

@@ -57,6 +57,7 @@
 #include "platform/ui/UITextField.h"
 #include "tests/Classes/UI/TestEditor.h"
 #include "tests/Classes/UI/WordEditorOnHost.h"
+#include "tests/Classes/UI/wordprocessor/WordEditRecord.h"
 #include "tests/support/EditCheckRuns.h"
 #include "tests/support/Files.h"
 
@@ -65,167 +66,16 @@ using namespace tsr::testing;
 
 namespace {
 
-// A character's look as far as the script knows it: -1 where it does not.
-struct WordLook {
-    int8_t bold = -1, italic = -1;
-    int16_t halfPoints = -1;
-    bool operator==(const WordLook&) const = default;
-};
-
-struct WordRecord {
-    std::u16string text;  // the document's glyphs, '\r' ending each paragraph, '\a' each table row
-    std::vector<WordLook> looks;  // one a glyph
-    std::vector<int8_t> aligned;  // one a paragraph; -1 unknown
-    std::vector<int8_t> tabled;  // one a paragraph: 1 in a table's cell
-};
-
-// A table's row mark, and the glyph a picture's anchor holds in the text.
-constexpr char16_t kRowMark = u'\a';
-constexpr char16_t kAnchorGlyph = u'\0';
-
-std::string wordUTF8(const std::u16string& text) {
-    std::u16string shown;
-    for (char16_t c : text) shown += c == u'\r' ? u'|' : c;
-    return String::create(shown)->toUTF8();
-}
-
-// Every glyph's look and every paragraph's alignment as the model resolves them, from the text
-// runs and paragraphs of the body (the fixtures have no tables, notes or frames).
-WordRecord wordRecordOf(Document1* document) {
-    WordRecord record;
-    const uint32_t length = document->GetGlyphLength();
-    for (uint32_t g = 0; g < length; ++g) record.text.push_back(document->GetCharacterAtOffset(g));
-    record.looks.assign(length, WordLook{});
-    std::function<void(BaseChildObject1*, bool)> walk = [&](BaseChildObject1* object, bool inTable) {
-        if (!object) return;
-        inTable = inTable || dynamic_cast<Table1*>(object) != nullptr;
-        if (auto* paragraph = dynamic_cast<Paragraph1*>(object)) {
-            int32_t alignment = ParagraphStyle1::kAlignLeft;
-            if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) style->GetAlignment(&alignment);
-            record.aligned.push_back(int8_t(alignment));
-            record.tabled.push_back(int8_t(inTable));
-        }
-        const uint32_t children = object->GetObjectCount();
-        if (children == 0 || dynamic_cast<Paragraph1*>(object) == nullptr) {
-            if (CharacterStyle* style = object->GetCharacterStyle(); style && children == 0) {
-                bool bold = false, italic = false;
-                double size = 0;
-                style->GetBold(&bold);
-                style->GetItalic(&italic);
-                const bool sized = style->GetFontSize(&size) && std::isfinite(size);
-                const uint32_t from = object->GetGlyphOffset();
-                for (uint32_t g = from; g < std::min(length, from + object->GetGlyphLength()); ++g)
-                    record.looks[g] = {int8_t(bold), int8_t(italic), int16_t(sized ? std::lround(size * 2) : -1)};
-            }
-        }
-        for (uint32_t i = 0; i < children; ++i) walk(object->GetObject(i), inTable);
-    };
-    for (uint32_t s = 0; s < document->GetSectionCount(); ++s) walk(document->GetSection(s), false);
-    return record;
-}
-
-// Where the held document differs from the record, in the known facts only; empty when it does not.
-std::string wordDifference(const WordRecord& held, const WordRecord& record) {
-    if (held.text != record.text)
-        return "the text is \"" + wordUTF8(held.text) + "\", the record \"" + wordUTF8(record.text) + "\"";
-    if (held.aligned.size() != record.aligned.size())
-        return std::to_string(held.aligned.size()) + " paragraphs, the record has " +
-               std::to_string(record.aligned.size());
-    if (held.tabled != record.tabled) return "the paragraphs in tables are not the record's";
-    for (size_t p = 0; p < record.aligned.size(); ++p)
-        if (record.aligned[p] >= 0 && held.aligned[p] != record.aligned[p])
-            return "paragraph " + std::to_string(p) + " is aligned " + std::to_string(held.aligned[p]) +
-                   ", the record " + std::to_string(record.aligned[p]);
-    for (size_t g = 0; g < record.text.size(); ++g) {
-        if (record.text[g] == u'\r') continue;  // a mark's look is not shown
-        const WordLook& want = record.looks[g];
-        const WordLook& has = held.looks[g];
-        if ((want.bold >= 0 && has.bold != want.bold) || (want.italic >= 0 && has.italic != want.italic) ||
-            (want.halfPoints >= 0 && has.halfPoints >= 0 && has.halfPoints != want.halfPoints))
-            return "glyph " + std::to_string(g) + " ('" + wordUTF8(std::u16string(1, record.text[g])) + "') is bold " +
-                   std::to_string(has.bold) + " italic " + std::to_string(has.italic) + " size/2 " +
-                   std::to_string(has.halfPoints) + ", the record " + std::to_string(want.bold) + " " +
-                   std::to_string(want.italic) + " " + std::to_string(want.halfPoints);
-    }
-    return "";
-}
-
-// The record as read_saves.py lists a document: "p|TEXT" a paragraph of the body, then, for the
-// readers that read looks, "a|ALIGNMENT" where it is known and "r|BOLD|ITALIC|HALFPOINTS|COUNT"
-// runs of the paragraph's characters ("?" where unknown). The paragraphs of tables, row marks
-// and pictures' anchors are no body text to those readers.
-std::string wordListing(const WordRecord& record) {
-    std::string lines;
-    size_t paragraph = 0;
-    std::u16string text;
-    std::vector<WordLook> looks;
-    for (size_t g = 0; g < record.text.size(); ++g) {
-        const char16_t c = record.text[g];
-        if (c != u'\r') {
-            if (c != kRowMark && c != kAnchorGlyph) {
-                text.push_back(c);
-                looks.push_back(record.looks[g]);
-            }
-            continue;
-        }
-        if (!record.tabled[paragraph]) {
-            lines += "p|" + String::create(text)->toUTF8() + "\n";
-            if (record.aligned[paragraph] >= 0) lines += "a|" + std::to_string(record.aligned[paragraph]) + "\n";
-            auto field = [](int v) { return v < 0 ? std::string("?") : std::to_string(v); };
-            for (size_t at = 0; at < looks.size();) {
-                size_t end = at;
-                while (end < looks.size() && looks[end] == looks[at]) ++end;
-                const WordLook& look = looks[at];
-                lines += "r|" + field(look.bold) + "|" + field(look.italic) + "|" + field(look.halfPoints) + "|" +
-                         std::to_string(end - at) + "\n";
-                at = end;
-            }
-        }
-        ++paragraph;
-        text.clear();
-        looks.clear();
-    }
-    return lines;
-}
-
-size_t wordParagraphAt(const WordRecord& record, size_t glyph) {
-    return size_t(std::count(record.text.begin(), record.text.begin() + std::ptrdiff_t(glyph), u'\r'));
-}
-
-// Glyphs [from, to) removed: each paragraph whose mark goes joins the next, whose alignment the
-// script then no longer knows.
-void wordErase(WordRecord& record, size_t from, size_t to) {
-    const size_t first = wordParagraphAt(record, from);
-    const size_t marks =
-        size_t(std::count(record.text.begin() + std::ptrdiff_t(from), record.text.begin() + std::ptrdiff_t(to), u'\r'));
-    record.text.erase(from, to - from);
-    record.looks.erase(record.looks.begin() + std::ptrdiff_t(from), record.looks.begin() + std::ptrdiff_t(to));
-    if (marks == 0) return;
-    record.aligned.erase(record.aligned.begin() + std::ptrdiff_t(first + 1),
-                         record.aligned.begin() + std::ptrdiff_t(first + 1 + marks));
-    record.tabled.erase(record.tabled.begin() + std::ptrdiff_t(first + 1),
-                        record.tabled.begin() + std::ptrdiff_t(first + 1 + marks));
-    record.aligned[first] = -1;
-}
-
-// Typed text at a place: its characters' looks unknown; a paragraph mark among it splits the
-// paragraph, both halves keeping its alignment.
-void wordInsert(WordRecord& record, size_t at, const std::u16string& typed) {
-    size_t paragraph = wordParagraphAt(record, at);
-    record.text.insert(at, typed);
-    record.looks.insert(record.looks.begin() + std::ptrdiff_t(at), typed.size(), WordLook{});
-    for (char16_t c : typed)
-        if (c == u'\r') {
-            record.aligned.insert(record.aligned.begin() + std::ptrdiff_t(paragraph), record.aligned[paragraph]);
-            record.tabled.insert(record.tabled.begin() + std::ptrdiff_t(paragraph), record.tabled[paragraph]);
-            ++paragraph;
-        }
-}
-
 struct WordEditCase {
     const char* name;
     const char* fixture;  // under tests/fixtures
     Size window;
+};
+
+// The two forms of the filler document: python-docx's on a tablet, LibreOffice's on a phone.
+const WordEditCase kFillerForms[] = {
+    {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
+    {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
 };
 
 // The editor on one copy of the fixture, and what a person does with it on that device.
@@ -259,17 +109,7 @@ struct WordCheckEditor : CommandsEditorOnHost {
     void menuAction(const char* action) {
         page()->showMenu();
         host.runUntilIdle();
-        UIMenuController* menu = UIMenuController::sharedMenuController();
-        const std::vector<std::string> shown = menu->shownActions();
-        const std::vector<UIView*> buttons = menu->itemViews();
-        const auto found = std::find(shown.begin(), shown.end(), action);
-        ASSERT_NE(found, shown.end()) << "the menu offers no " << action;
-        ASSERT_EQ(shown.size(), buttons.size());
-        UIView* button = buttons[size_t(found - shown.begin())];
-        const Rect r = button->convertRectToView(button->bounds(), nullptr);
-        host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-        host.runUntilIdle();
-        EXPECT_FALSE(menu->isMenuVisible()) << action;
+        TapEditMenuAction(host, action);
     }
     // The insert button's chooser of pictures, tables and shapes: a popover on the tablet, a
     // screen pushed on the phone.
@@ -305,6 +145,13 @@ struct WordCheckEditor : CommandsEditorOnHost {
         host.runUntilIdle();
         backToTyping();
     }
+    // The last save as our reader reads it back.
+    Ref<Document1> savedRead(bool doc, ErrorOb* error = nullptr) const {
+        const std::vector<uint8_t> bytes = ReadFileBytes(item->filename()->toUTF8());
+        Ref<Data> data = Data::create(bytes.data(), bytes.size());
+        return doc ? DOCReaderWriter::DocumentFromDOCData(data.get(), error, nullptr)
+                   : DOCXReaderWriter::DocumentFromDOCXData(data.get(), error, nullptr);
+    }
     void key(const char* name) { EXPECT_TRUE(host.key(name)) << name; }
     // The caret put where a touch puts it: through the text input's selection, which closes the
     // step to undo that typing keeps open.
@@ -317,25 +164,7 @@ struct WordCheckEditor : CommandsEditorOnHost {
         host.runUntilIdle();
     }
     // The phone's menu toolbar entry of that title, chosen.
-    void choose(const char* title) {
-        MenuToolbar* toolbar = editor->menuToolbar();
-        ASSERT_NE(toolbar, nullptr);
-        for (const Ref<UIBarButtonItem>& item : toolbar->itemsToAdd()) {
-            if (item->title() && item->title()->toUTF8() == title) {
-                ASSERT_TRUE(item->sendAction());
-                host.advance(0.5);
-                return;
-            }
-            if (auto* group = dynamic_cast<MenuItem*>(item.get()))
-                for (const Ref<MenuItem>& entry : group->subItems())
-                    if (entry->title() && entry->title()->toUTF8() == title) {
-                        ASSERT_TRUE(entry->sendAction());
-                        host.advance(0.5);
-                        return;
-                    }
-        }
-        FAIL() << "no menu entry " << title;
-    }
+    void choose(const char* title) { ChooseMenuToolbarEntry(host, editor->menuToolbar(), title); }
     void bold() {
         if (tablet) tapSegment(barControl(DocumentViewController::GetCharacterStyleControlButtonIndex()), 0);
         else choose("Bold");
@@ -377,12 +206,7 @@ struct WordCheckEditor : CommandsEditorOnHost {
     void save(bool as = false) {
         if (tablet) {
             tapSegment(barControl(0), 0);
-            UIActionSheet* sheet = VisibleActionSheet(host.window());
-            ASSERT_NE(sheet, nullptr);
-            UIButton* button = sheet->buttons().at(as ? 1 : 0).get();
-            const Rect r = button->convertRectToView(button->bounds(), nullptr);
-            host.advance(1);
-            host.tap({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+            ASSERT_TRUE(TapActionSheetButton(host, as ? 1 : 0)) << "the save control shows its sheet";
             host.runUntilIdle();
         } else {
             choose(as ? "Save As" : "Save");
@@ -434,20 +258,14 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
             ASSERT_NE(on.document(), nullptr);
             ASSERT_TRUE(on.page()->isFirstResponder());
             WordRecord record = wordRecordOf(on.document());
-            std::vector<WordRecord> undone, redone;
+            WordRecordHistory history;
             size_t caret = 0;  // the script's own caret: where it last left the selection's end
             std::string steps;  // this editor's edits so far, for the message of a fault
             for (int step = 0; step < 30 && edits < wanted; ++step, ++edits) {
                 const size_t editable = record.text.size() - 1;  // the last paragraph mark stays
                 // The script edits around its tables, never in them.
-                auto inTable = [&](size_t g) {
-                    return record.text[g] == kRowMark || record.tabled[wordParagraphAt(record, g)];
-                };
-                auto somewhere = [&] {
-                    size_t at = size_t(random() % (editable + 1));
-                    while (inTable(at)) at = size_t(random() % (editable + 1));
-                    return at;
-                };
+                auto inTable = [&](size_t g) { return wordInTable(record, g); };
+                auto somewhere = [&] { return wordPlaceOutsideTables(record, random); };
                 // A stretch within one paragraph: a caret put there, then Shift and Right.
                 auto selectStretch = [&](size_t* from, size_t* to) {
                     *from = somewhere();
@@ -474,10 +292,7 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     for (size_t k = *from; k < end; ++k) on.key("Shift+Right");
                     *to = end;
                 };
-                auto remember = [&] {
-                    undone.push_back(record);
-                    redone.clear();
-                };
+                auto remember = [&] { history.remember(record); };
                 std::string what;
                 // Read back after each save, and Save As, by our reader and now and then another.
                 auto readSave = [&]() {
@@ -579,7 +394,7 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                         remember();
                         WordRecord sized = record;
                         for (size_t g = from; g < to; ++g) sized.looks[g].halfPoints = int16_t(points * 2);
-                        undone.push_back(on.tablet ? record : sized);
+                        history.undone.push_back(on.tablet ? record : sized);
                         on.size(points);
                         record = sized;
                         caret = to;
@@ -601,11 +416,7 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     case 10:
                     case 11: {  // undo, or redo
                         const bool redo = pick == 11;
-                        std::vector<WordRecord>& from = redo ? redone : undone;
-                        if (from.empty()) break;
-                        (redo ? undone : redone).push_back(record);
-                        record = from.back();
-                        from.pop_back();
+                        if (!history.step(redo, record)) break;
                         on.undo(redo);
                         what = redo ? "redo" : "undo";
                         break;
@@ -718,14 +529,7 @@ TEST(WordEditorEditCheck, SeededEditsThroughTheEditorReadBackByOurReaderAndOther
                     << "seed " << seed << ", editor " << editors << ", after:" << steps;
             }
         }
-        reading.Read();
-        std::printf(
-            "%s: %llu editors, %llu edits, %llu saves read back, %llu read by other makers' readers (seed "
-            "%llu)%s%s\n",
-            c.name, (unsigned long long)editors, (unsigned long long)edits, (unsigned long long)saves,
-            (unsigned long long)reading.read(), (unsigned long long)seed, reading.unavailable().empty() ? "" : ": ",
-            reading.unavailable().c_str());
-        std::fflush(stdout);
+        PrintEditorCheckRun(c.name, editors, edits, saves, reading, seed);
     }
 }
 
@@ -840,11 +644,7 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
         on.save();
         ASSERT_FALSE(HasFatalFailure());
         const std::string saved = on.item->filename()->toUTF8();
-        const std::vector<uint8_t> bytes = ReadFileBytes(saved);
-        Ref<Data> data = Data::create(bytes.data(), bytes.size());
-        Ref<Document1> read = c.form.name == std::string(".doc")
-                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
-                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        Ref<Document1> read = on.savedRead(c.form.name == std::string(".doc"));
         ASSERT_NE(read, nullptr);
         const WordRecord again = wordRecordOf(read.get());
         EXPECT_EQ(again.text, expected.text);
@@ -871,11 +671,7 @@ TEST(WordEditorEditCheck, ParagraphsPastedInsideAParagraphLeaveItsStyleToTheText
 // half does when the table goes into its middle, in the editor's document and in our reading of
 // the save (the check met a right-aligned paragraph whose empty paragraph after turned left).
 TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFormatting) {
-    const WordEditCase forms[] = {
-        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
-        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
-    };
-    for (const WordEditCase& form : forms) {
+    for (const WordEditCase& form : kFillerForms) {
         for (const bool atEnd : {true, false}) {
             SCOPED_TRACE(std::string(form.name) + (atEnd ? ", at the end" : ", in the middle"));
             WordCheckEditor on(form);
@@ -901,11 +697,7 @@ TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFo
             expectAligned(wordRecordOf(on.document()), "in the editor");
             on.save();
             ASSERT_FALSE(HasFatalFailure());
-            const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
-            Ref<Data> data = Data::create(bytes.data(), bytes.size());
-            Ref<Document1> read = form.name == std::string(".doc")
-                                      ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
-                                      : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+            Ref<Document1> read = on.savedRead(form.name == std::string(".doc"));
             ASSERT_NE(read, nullptr);
             expectAligned(wordRecordOf(read.get()), "read back");
         }
@@ -918,11 +710,7 @@ TEST(WordEditorEditCheck, ATableAtAParagraphsEndLeavesTheParagraphAfterItInItsFo
 // cell, and Backspace takes the cell's last character, in the editor's document and in our
 // reading of the save. The editor did none of it.
 TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
-    const WordEditCase forms[] = {
-        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
-        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
-    };
-    for (const WordEditCase& form : forms) {
+    for (const WordEditCase& form : kFillerForms) {
         SCOPED_TRACE(form.name);
         WordCheckEditor on(form);
         ASSERT_NE(on.document(), nullptr);
@@ -967,11 +755,7 @@ TEST(WordEditorEditCheck, WhatGoesInOnATableRowsMarkGoesIntoTheRowsLastCell) {
         EXPECT_EQ(held.tabled, expected.tabled) << "broken";
         on.save();
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<uint8_t> bytes = ReadFileBytes(on.item->filename()->toUTF8());
-        Ref<Data> data = Data::create(bytes.data(), bytes.size());
-        Ref<Document1> read = form.name == std::string(".doc")
-                                  ? DOCReaderWriter::DocumentFromDOCData(data.get(), nullptr, nullptr)
-                                  : DOCXReaderWriter::DocumentFromDOCXData(data.get(), nullptr, nullptr);
+        Ref<Document1> read = on.savedRead(form.name == std::string(".doc"));
         ASSERT_NE(read, nullptr);
         const WordRecord again = wordRecordOf(read.get());
         EXPECT_EQ(again.text, expected.text) << "read back";
@@ -1150,11 +934,7 @@ TEST(WordEditorEditCheck, AnEditBeforeATableAPageBreakSplitsKeepsThePagesAfterIt
 // pasting it at its end, and the second half then selected and deleted by Backspace, the view
 // scrolled to the last page first.
 TEST(WordEditorEditCheck, PagesADeletionDropsLeaveNoViewBehind) {
-    const WordEditCase forms[] = {
-        {".docx", "wpeditor/python-docx.docx", HeadlessHost::kTabletSize},
-        {".doc", "wpeditor/lo.doc", HeadlessHost::kPhoneSize},
-    };
-    for (const WordEditCase& form : forms) {
+    for (const WordEditCase& form : kFillerForms) {
         SCOPED_TRACE(form.name);
         WordCheckEditor on(form);
         ASSERT_NE(on.document(), nullptr);
@@ -1207,5 +987,151 @@ TEST(WordEditorEditCheck, PagesADeletionDropsLeaveNoViewBehind) {
         on.key("Backspace");
         EXPECT_EQ(length(), half + 1);
         expectPagesHeld("deleted again");
+    }
+}
+
+namespace {
+
+// The body's paragraphs in order.
+std::vector<Paragraph1*> wordParagraphsOf(Document1* document) {
+    std::vector<Paragraph1*> paragraphs;
+    std::function<void(BaseChildObject1*)> walk = [&](BaseChildObject1* object) {
+        if (!object) return;
+        if (auto* paragraph = dynamic_cast<Paragraph1*>(object)) paragraphs.push_back(paragraph);
+        for (uint32_t i = 0; i < object->GetObjectCount(); ++i) walk(object->GetObject(i));
+    };
+    for (uint32_t s = 0; s < document->GetSectionCount(); ++s) walk(document->GetSection(s));
+    return paragraphs;
+}
+
+// The size of a paragraph's mark in half points, -1 without a mark style.
+int32_t wordMarkHalfPoints(Paragraph1* paragraph) {
+    double size = 0;
+    if (!paragraph || !paragraph->m_markStyle || !paragraph->m_markStyle->GetFontSize(&size)) return -1;
+    return int32_t(std::lround(size * 2));
+}
+
+}  // namespace
+
+// An empty paragraph's line is as tall as its mark's face makes it: a deletion that took its mark
+// or the one before it, undone, must give it its mark's style back, or its line shrinks to the
+// default face's and the text after it moves up. Both marks in one stretch, the one before alone
+// (Backspace at the empty paragraph's start) and its own alone; undo, redo and undo again; and the
+// save made after it keeps the size.
+TEST(WordEditorEditCheck, AnUndoneDeletionGivesAnEmptyParagraphItsMarksSizeAgain) {
+    const WordEditCase cases[] = {
+        {".docx", "wordpages/empty_marks.docx", HeadlessHost::kTabletSize},
+        {".doc", "wordpages/empty_marks.doc", HeadlessHost::kPhoneSize},
+    };
+    const char* const deletions[] = {"the marks either side", "the mark before", "its own mark"};
+    for (const WordEditCase& c : cases) {
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(std::string(c.name) + ", " + deletions[how]);
+            WordCheckEditor on(c);
+            ASSERT_NE(on.document(), nullptr);
+            const std::u16string text = wordRecordOf(on.document()).text;
+            const size_t empty = text.find(u"Above the marks.\r\rBetween") + 17;
+            ASSERT_NE(empty, std::u16string::npos + 17);
+            ASSERT_EQ(wordMarkHalfPoints(wordParagraphsOf(on.document()).at(1)), 56);
+            // Where the paragraph after the empty one starts on its page.
+            const auto nextLineY = [&] {
+                Ref<DocumentRange> at = on.document()->newRange(uint32_t(empty + 1), uint32_t(empty + 1));
+                return on.page()
+                    ->caretRectForPosition(CoreTextPosition::initWithDocumentPosition(at->GetStart()).get())
+                    .origin.y;
+            };
+            const double before = nextLineY();
+            if (how == 0) on.select(empty - 1, empty + 1);
+            else if (how == 1) on.caretAt(empty);
+            else on.select(empty, empty + 1);
+            on.key("Backspace");
+            ASSERT_EQ(wordRecordOf(on.document()).text.size(), text.size() - (how == 0 ? 2 : 1));
+            for (bool again : {false, true}) {
+                SCOPED_TRACE(again ? "undone again after a redo" : "undone");
+                on.undo(false);
+                ASSERT_EQ(wordRecordOf(on.document()).text, text);
+                EXPECT_EQ(wordMarkHalfPoints(wordParagraphsOf(on.document()).at(1)), 56);
+                EXPECT_NEAR(nextLineY(), before, 0.5);
+                if (!again) on.undo(true);
+            }
+            // Saved after the undo, the mark's size is in the file: our reader, then python-docx
+            // (.docx) or LibreOffice (.doc) read it.
+            on.save();
+            ASSERT_FALSE(HasFatalFailure());
+            Ref<Document1> read = on.savedRead(c.name == std::string(".doc"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(wordMarkHalfPoints(wordParagraphsOf(read.get()).at(1)), 56) << "read back";
+            const ToolRun others = RunPythonChecker("'" + FixturePath("editcheck/mark_sizes.py") + "' '" +
+                                                    on.item->filename()->toUTF8() + "'");
+            if (others.status == kToolMissing) {
+                std::printf("%s: the other reader is missing: %s\n", c.name, others.output.c_str());
+                continue;
+            }
+            ASSERT_EQ(others.status, 0) << others.output;
+            EXPECT_EQ(others.output.substr(0, others.output.find("Between")), "Above the marks.|-\n|56\n");
+        }
+    }
+}
+
+// The forward Delete key as a person at a keyboard presses it: the character after the caret, a
+// selection, a paragraph's mark (the next paragraph joins it), each given back by undo; nothing at
+// the document's end, before a table, in a table's cells or at a row's end. The result saved and
+// read back.
+TEST(WordEditorEditCheck, ForwardDeleteTakesWhatFollowsTheCaretAndUndoGivesItBack) {
+    for (const WordEditCase& form : kFillerForms) {
+        SCOPED_TRACE(form.name);
+        WordCheckEditor on(form);
+        ASSERT_NE(on.document(), nullptr);
+        const WordRecord original = wordRecordOf(on.document());
+        const size_t start = original.text.find(u"Filler line 24");
+        ASSERT_NE(start, std::u16string::npos);
+        const size_t mark = original.text.find(u'\r', start);
+        ASSERT_LT(mark + 1, original.text.size());
+        WordRecord expected = original;
+
+        on.caretAt(start + 7);
+        on.key("Delete");
+        wordErase(expected, start + 7, start + 8);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), expected), "") << "after the caret";
+        on.caretAt(mark - 1);
+        on.key("Delete");
+        wordErase(expected, mark - 1, mark);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), expected), "") << "the paragraph's mark";
+        EXPECT_EQ(wordRecordOf(on.document()).aligned.size(), original.aligned.size() - 1) << "joined";
+        on.select(start, start + 3);
+        on.key("Delete");
+        wordErase(expected, start, start + 3);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), expected), "") << "a selection";
+        const uint32_t length = on.document()->GetGlyphLength();
+        on.caretAt(length - 1);
+        on.key("Delete");
+        EXPECT_EQ(wordRecordOf(on.document()).text, expected.text) << "at the document's end";
+
+        on.save();
+        ASSERT_FALSE(HasFatalFailure());
+        Ref<Document1> read = on.savedRead(form.name == std::string(".doc"));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(wordRecordOf(read.get()).text, expected.text) << "read back";
+
+        for (int k = 0; k < 3; ++k) on.undo(false);
+        EXPECT_EQ(wordDifference(wordRecordOf(on.document()), original), "") << "undone";
+        EXPECT_EQ(wordRecordOf(on.document()).aligned, original.aligned) << "undone";
+
+        on.caretAt(start);
+        on.insertTable(2, 2);
+        ASSERT_FALSE(HasFatalFailure());
+        const WordRecord withTable = wordRecordOf(on.document());
+        const std::u16string& tabled = withTable.text;
+        ASSERT_TRUE(withTable.tabled.at(wordParagraphAt(withTable, start)));
+        ASSERT_FALSE(withTable.tabled.at(wordParagraphAt(withTable, start - 1)));
+        const size_t row = tabled.find(kRowMark, start);
+        ASSERT_NE(row, std::u16string::npos);
+        const size_t stops[] = {start - 1, start, row - 1};  // before the table, an empty cell, a row's end
+        for (size_t at : stops) {
+            SCOPED_TRACE(at);
+            on.caretAt(at);
+            on.key("Delete");
+            EXPECT_EQ(wordRecordOf(on.document()).text, tabled);
+        }
     }
 }

@@ -223,13 +223,14 @@ std::string papText(const char* format, long long a = 0, long long b = 0, long l
 }
 
 // The fields folding sets, each named only when it differs from a fresh state, in a fixed order;
-// m_fKeep and m_istd as well, to show what folding leaves alone.
+// m_istd as well, to show what folding leaves alone.
 std::string describeFoldedPap(const PAP& pap) {
     std::string text;
     auto add = [&](const std::string& item) { text += (text.empty() ? "" : " ") + item; };
     const std::pair<const char*, int64_t> scalars[] = {
         {"istd", pap.m_istd},
         {"keep", pap.m_fKeep},
+        {"keepFollow", pap.m_fKeepFollow},
         {"ilvl", pap.m_ilvl},
         {"ilfo", pap.m_ilfo},
         {"before", pap.m_dyaBefore},
@@ -380,7 +381,7 @@ TEST(PAP, FoldingModifierListsSetsTheirFields) {
          "0CD6 0A 000000FF FFFF0000 0000 72D6 14 000000FF FFFF0000 0000 000000FF FFFF0000 0000 71D6 00",
          "cellShd2=0 cellShd3=2"},
         {"two line spacings keep the second", "1264 68010100 1264 98FE0000", "lspd=65176/0"},
-        {"style index and keep are not folded", "0046 0500 0524 01 0434 01", ""},
+        {"the style index is not folded, the keeps are", "0046 0500 0524 01 0624 01 0434 01", "keep=1 keepFollow=1"},
         {"the word 0xFFFF", "13A4 FFFF 5E84 FFFF", "before=65535 left=-1"},
         {"flags", "1724 01 4B24 01 4C24 01 5B24 01 5C24 01 6D24 01 0334 01 0B56 0100",
          "ttp=1 innerTtp=1 innerCell=1 beforeAuto=1 afterAuto=1 contextual=1 tap.cantSplit=1 tap.bidi=1"},

@@ -129,10 +129,12 @@ TEST(DOCXTabStops, TheParagraphsTabsAreWrittenAgain) {
     // Past 16 bits of twips the position stays at the largest.
     stops->addObject(noteTabStop(40.0, TabStop1::kCenter, TabStop1::kUnderscoreLeader));
     document->SetParagraphTabStops(p.paragraph.get(), stops.get());
+    // The ignore stop clears the style's stop at its place, so a saved file keeps it cleared.
     EXPECT_EQ(p.written(),
               "<w:pPr><w:pStyle w:val=\"Body\"/><w:tabs><w:tab w:val=\"left\" w:pos=\"1440\"/>"
               "<w:tab w:val=\"decimal\" w:leader=\"dot\" w:pos=\"3600\"/>"
               "<w:tab w:val=\"bar\" w:pos=\"4320\"/>"
+              "<w:tab w:val=\"clear\" w:pos=\"5760\"/>"
               "<w:tab w:val=\"center\" w:leader=\"underscore\" w:pos=\"32767\"/></w:tabs>"
               "<w:jc w:val=\"center\"/></w:pPr><w:r><w:t>x</w:t></w:r>");
 

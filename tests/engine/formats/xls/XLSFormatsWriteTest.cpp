@@ -152,6 +152,7 @@ TEST_F(XLSFormatsWriteTest, FontsAreSharedAndIndexFourIsSkipped) {
     EXPECT_EQ(FontName(courier), u"Courier");
     EXPECT_EQ(LE16At(courier.body, 0), 280);
     EXPECT_EQ(LE16At(courier.body, 6), 700);
+    EXPECT_EQ(LE16At(courier.body, 2), 0x01) << "bold in the options too";
     EXPECT_EQ(LE16At(courier.body, 4), 8);  // black text
     EXPECT_EQ(courier.body[15], 1);
     const WrittenRecord& plain = fonts[5];

@@ -208,7 +208,8 @@ TEST(XLSFormulaFixture, WrittenByLibreOffice) {
                                     // A percent of a reference follows it, read as written.
                                     {"=D1%", "=D1%"},
                                     {"=(D1+D2)%", "=(D1+D2)%"},
-                                    // Names of references are replaced by what they name.
+                                    // Decoded without the workbook's names, a name of a
+                                    // reference stands for what it names.
                                     {"=SUM(MyRange)", "=SUM(Sheet2!$A$1:$B$2)"},
                                     {"=MyCell*2", "=$D$3*2"},
                                     // No model form: sheet spans, unions, intersections, DPRODUCT.
@@ -220,7 +221,8 @@ TEST(XLSFormulaFixture, WrittenByLibreOffice) {
 }
 
 // The same files through the whole reader: every formula it does not keep as a cached result is
-// the one decoded from its records above.
+// the one decoded from its records above, but that the workbook keeps its names, so a formula
+// that uses one shows the name as the file has it.
 TEST(XLSFormulaFixture, WholeReaderGivesTheSameFormulas) {
     for (const std::string stem : {"formulas.xlwt", "formulas.lo"}) {
         SCOPED_TRACE(stem);
@@ -234,7 +236,9 @@ TEST(XLSFormulaFixture, WholeReaderGivesTheSameFormulas) {
             ASSERT_TRUE(cell) << e.text;
             if (cell->GetCellType() != CellBase::CellTypeFormula) continue;
             ++formulas;
-            EXPECT_EQ(cell->GetEditString(true)->toUTF8(), records.Text(e)) << e.text;
+            const bool usesName =
+                e.text.find("MyRange") != std::string::npos || e.text.find("MyCell") != std::string::npos;
+            EXPECT_EQ(cell->GetEditString(true)->toUTF8(), usesName ? e.text : records.Text(e)) << e.text;
         }
         EXPECT_GE(formulas, 20);
     }

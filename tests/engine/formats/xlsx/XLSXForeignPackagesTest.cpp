@@ -74,6 +74,7 @@ const ForeignPackage kForeignPackages[] = {
     {"whole-grid-dimension"},
     {"defined-names"},
     {"sheet-names"},
+    {"names-kept"},
     {"zip64-local-headers"},
     {"default-password"},
 };
@@ -237,6 +238,68 @@ TEST(XLSXForeignPackages, WholeGridDimensionSavesByTheCellsPresent) {
     Ref<Workbook> again = readForeignWorkbook(saved.get());
     ASSERT_TRUE(again);
     EXPECT_EQ(firstSheetText(again.get()), (testing::CSVTable{{"corner"}, {"", "2"}, {"", "", "4"}}));
+}
+
+// Names that are not one fixed cell or range, in openpyxl's package and in LibreOffice's
+// (tests/fixtures/xls/names/NOTE): each formula shows its name; saved, openpyxl finds every name
+// with its definition and scope and every formula with its name, as in the source; LibreOffice
+// shows the save's values and finds the same names and formulas in it.
+TEST(XLSXForeignPackages, NamesAreKeptThroughASave) {
+    struct Source {
+        std::string path;
+        std::string csv;  // LibreOffice's text of the source's first sheet
+        std::vector<std::string> formulas;  // column C as shown for editing
+    } sources[] = {
+        {foreignFixture("names-kept.xlsx"),
+         foreignFixture("names-kept.csv"),
+         {"=Rate*100", "=Twice+1", "=SUM(Sales)", "=SUM(Firsts)", "=Right", "=Right*3", "=Label&\"!\"", "=Own*2",
+          "=ROWS(Sales)", "=Rate+Twice"}},
+        {testing::FixturePath("xls/names/names.lo.xlsx"),
+         testing::FixturePath("xls/names/names.lo.csv"),
+         {"=Rate*100", "=Twice+1", "=SUM(Sales)", "=SUM(Firsts)", "=Right", "=Label&\"!\"", "=Own*2", "=ROWS(Sales)",
+          "=Rate+Twice", "=SUM(Pair)"}},
+    };
+    const std::string dump = "'" + testing::FixturePath("xls/names/names_dump.py") + "' ";
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.path);
+        const std::vector<uint8_t> bytes = testing::ReadFileBytes(source.path);
+        Ref<Data> data = MutableData::create(bytes);
+        Ref<Workbook> workbook = readForeignWorkbook(data.get());
+        ASSERT_TRUE(workbook);
+        Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+        std::vector<std::string> formulas;
+        for (uint32_t row = 0; row < source.formulas.size(); ++row) {
+            Ref<Cell> cell = sheet->GetCell(2, row);
+            formulas.push_back(cell ? cell->GetEditString(true)->toUTF8() : "(none)");
+        }
+        EXPECT_EQ(formulas, source.formulas);
+
+        testing::TemporaryFolder folder;
+        Ref<ErrorOb> error = make<ErrorOb>();
+        Ref<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(workbook.get(), error.get(), nullptr);
+        ASSERT_TRUE(saved);
+        folder.write("saved.xlsx", std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
+        const testing::ToolRun theirs = testing::RunPythonChecker(dump + "'" + source.path + "'");
+        if (theirs.status == testing::kToolMissing || theirs.status == 3) GTEST_SKIP() << "openpyxl is not installed";
+        ASSERT_EQ(theirs.status, 0) << theirs.output;
+        const testing::ToolRun ours = testing::RunPythonChecker(dump + "'" + folder.native("saved.xlsx") + "'");
+        ASSERT_EQ(ours.status, 0) << ours.output;
+        EXPECT_EQ(ours.output, theirs.output);
+
+        if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+        const std::string soffice = "timeout -k 10 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                                    folder.native("profile") + " --convert-to ";
+        const testing::ToolRun run = testing::RunShell(
+            "cd '" + folder.native("") + "' && " + soffice +
+            "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false' saved.xlsx 2>&1 && " +
+            soffice + "xlsx --outdir lo saved.xlsx 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        testing::ExpectSameCSVValues(testing::ParseCSVTable(folder.read("saved.csv")),
+                                     testing::ParseCSVTable(testing::ReadFileText(source.csv)), 1e-12);
+        const testing::ToolRun office = testing::RunPythonChecker(dump + "'" + folder.native("lo/saved.xlsx") + "'");
+        ASSERT_EQ(office.status, 0) << office.output;
+        EXPECT_EQ(office.output, theirs.output);
+    }
 }
 
 }  // namespace

@@ -553,7 +553,10 @@ TEST(XLSXReadCells, CrossSheetFormulasAndDefinedNames) {
     EXPECT_EQ(one->GetCellValue(3, 0)->toUTF8(), "Total3");
     EXPECT_EQ(two->GetCellValue(1, 0)->toUTF8(), "8");
     ASSERT_NE(read.workbook->FindNamedValue(String::literal(u"Total").get()), nullptr);
-    EXPECT_EQ(read.workbook->FindNamedValue(String::literal(u"Relative").get()), nullptr);
+    // A relative name is kept too, with its relative reference.
+    NamedValue* relative = read.workbook->FindNamedValue(String::literal(u"Relative").get());
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(relative->GetValue()->GetEditString(false)->toUTF8(), "A1");
 }
 
 TEST(XLSXReadCells, EscapedTextDecoding) {

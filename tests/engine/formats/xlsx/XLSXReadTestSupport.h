@@ -91,6 +91,7 @@ inline Ref<Workbook> ReadXLSXDocumentIntoWorkbook(XLSXDocument* package) {
     for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
         workbook->DoCreateWorksheet(book->GetWorksheet(i)->GetName().get(), 0, 0, true);
     XLSXReaderWriter::SetWorkbookDefaultFont(workbook.get(), package);
+    XLSXReaderWriter::SetupWorkbookNamesFromXLSXWorkbook(workbook.get(), book);
     for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
         XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(workbook->FindWorksheetByIndex(i), book->GetWorksheet(i));
     return workbook;

@@ -94,5 +94,50 @@ TEST_F(WholeColumnReferencesTest, TheCountFollowsTheRowsStored) {
     RecordProperty("positions_thousand_rows", std::to_string(thousand));
 }
 
+// A formula over a whole column or row that holds the formula's own cell reads itself: a cycle,
+// shown as every other cycle is, through INDIRECT and OFFSET too; a whole line beside it is no
+// cycle. A function that passes over errors passes over its own cell as over any error (COUNT,
+// COUNTA, COUNTIF, IFERROR), as LibreOffice does. Each case is entered alone on a sheet whose
+// columns A and B hold 1 … 10 and 2 … 20 (row 1 thus 1 and 2); every expected text is LibreOffice
+// 7.4's for the same sheet (Err:522 its circular-reference error).
+TEST_F(WholeColumnReferencesTest, AFormulaOverItsOwnColumnOrRowIsCircular) {
+    struct Case {
+        uint32_t column, row;
+        const char* formula;
+        const char* shown;
+    } cases[] = {
+        {0, 4, "=A5+1", "#CIRC!"},
+        {0, 4, "=SUM(A:A)", "#CIRC!"},
+        {3, 11, "=SUM(D:D)", "#CIRC!"},
+        {1, 1, "=SUM($A:$B)", "#CIRC!"},
+        {3, 0, "=MAX(1:1)", "#CIRC!"},
+        {3, 11, "=SUM(INDIRECT(\"D:D\"))", "#CIRC!"},
+        {0, 4, "=SUM(OFFSET(A1,0,0,10,1))", "#CIRC!"},
+        {2, 2, "=COUNT(3:3)", "2"},
+        {2, 2, "=COUNTA(3:3)", "3"},
+        {0, 4, "=COUNTIF(A:A,\">0\")", "9"},
+        {0, 4, "=IFERROR(SUM(A:A),0)", "0"},
+        {3, 11, "=SUM(A:A)", "55"},
+        {3, 11, "=COUNT(2:2)", "2"},
+        {2, 2, "=SUM(A3:B3)", "9"},
+        {3, 11, "=ROWS(D:D)", "1048576"},
+    };
+    for (const Case& c : cases) {
+        Fill(10);
+        Set(c.column, c.row, c.formula);
+        book->ClearCache();
+        Ref<String> value = sheet->GetCellValue(c.column, c.row);
+        EXPECT_EQ(value ? value->toUTF8() : "(null)", c.shown) << c.formula;
+        // Whatever the column holds next, the formula reads it again: the dependency index
+        // registers a whole line over the formula's own cell as any other.
+        Set(0, 2, "100");
+        Set(1, 0, "50");
+        Ref<String> after = sheet->GetCellValue(c.column, c.row);
+        book->ClearCache();
+        Ref<String> fresh = sheet->GetCellValue(c.column, c.row);
+        EXPECT_EQ(after ? after->toUTF8() : "(null)", fresh ? fresh->toUTF8() : "(null)") << c.formula;
+    }
+}
+
 }  // namespace
 }  // namespace tsr
