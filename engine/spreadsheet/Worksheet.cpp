@@ -306,8 +306,23 @@ Ref<String> Worksheet::CellValueText(uint32_t column, uint32_t row, bool keepInC
             WorksheetError error;
             MutableArray* const stack = reuse ? reusable : own.get();
             CellFormat* const format = GetDefaultFormat(column, row);
-            text = keepInCache ? cell->newValue(format, false, stack, row, column, &error)
-                               : cell->newValueUncached(format, stack, row, column, &error);
+            String* conditional = m_pConditionalNumberFormats_
+                                      ? m_pConditionalNumberFormats_->FormatCodeFor(cell.get(), column, row, stack)
+                                      : nullptr;
+            if (conditional) {
+                // Shown under the number format its conditional format gives, the rest of its own
+                // format as it is; such a text is not cached, as the rule may stop holding.
+                CellFormat* own = cell->GetFormat();
+                Ref<CellFormat> shown = own      ? own->CopyForEdit_()
+                                        : format ? format->CopyForEdit_()
+                                                 : make<CellFormat>();
+                shown->SetXLSFormat_(Ref<String>(conditional));
+                text = cell->newValue(shown.get(), true, stack, row, column, &error);
+            } else {
+                text = keepInCache ? cell->newValue(format, false, stack, row, column, &error)
+                                   : cell->newValueUncached(format, stack, row, column, &error);
+            }
+            if (!error.HasError()) text = ThroughTextSection_(cell.get(), format, stack, text);
         }
     } catch (...) {
         // One broken cell must not stop the grid from drawing the others.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/spreadsheet/ConditionalNumberFormats.h"
 #include "engine/spreadsheet/ExactLookupIndex.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
@@ -153,6 +154,22 @@ public:
 
     // --- formats ---------------------------------------------------------------------------------
     CellFormat* GetSheetDefaultFormat() const { return m_pDefaultFormat.get(); }
+    // The number formats the sheet's conditional formats give where their rules hold (read from
+    // a file; null when it has none). GetCellValue shows a value under the one that applies.
+    ConditionalNumberFormats* GetConditionalNumberFormats_() const { return m_pConditionalNumberFormats_.get(); }
+    void SetConditionalNumberFormats_(Ref<ConditionalNumberFormats> formats) {
+        m_pConditionalNumberFormats_ = std::move(formats);
+    }
+    // A binary workbook's conditional format records as its file held them, in order, for a save
+    // to that format to write back: the model holds no conditional format of its own.
+    struct KeptFileRecord {
+        uint16_t number = 0;
+        std::vector<uint8_t> body;
+    };
+    const std::vector<KeptFileRecord>& GetFileConditionalFormatRecords_() const { return m_fileConditionalFormats_; }
+    void AddFileConditionalFormatRecord_(KeptFileRecord record) {
+        m_fileConditionalFormats_.push_back(std::move(record));
+    }
     CellFormat* GetRowDefaultFormat(uint32_t row) const;
     CellFormat* GetColDefaultFormat(uint32_t column) const;
     // Filling the default lists belongs to the formatting operations; these store one slot.
@@ -1107,6 +1124,10 @@ public:
     // Whether the cell's text is one its file's format hides (a text section left empty, as in
     // ";;;"): neither the comma-separated text nor the grid shows it; formulas still read it.
     bool CellTextIsHidden(uint32_t column, uint32_t row);
+    // The text a cell shows, put through its file format's text section ("@", "\"<\"@\">\"", the
+    // fourth of four) when its value is a text; any other text as it is. sheetFormat is the
+    // format of the cell's row, column or sheet, for a cell without its own.
+    static Ref<String> ThroughTextSection_(Cell* cell, CellFormat* sheetFormat, MutableArray* stack, Ref<String> text);
 
     // --- the .xls writer's drawings: the file's own objects handed over to the model
     // The pictures and shapes of the file the sheet was read from, each with its source anchor, for
@@ -1138,6 +1159,8 @@ private:
 
     Ref<String> m_psName;
     Ref<CellFormat> m_pDefaultFormat;
+    Ref<ConditionalNumberFormats> m_pConditionalNumberFormats_;
+    std::vector<KeptFileRecord> m_fileConditionalFormats_;
     Ref<MutableArray> m_pColDefaults_;
     Ref<MutableArray> m_pRowDefaults_;
     // Ties the undo steps of a whole-row or whole-column format write together.

@@ -192,6 +192,18 @@ bool TextIsHidden(Cell* cell, CellFormat* sheetFormat, MutableArray* stack) {
 
 }  // namespace
 
+Ref<String> Worksheet::ThroughTextSection_(Cell* cell, CellFormat* sheetFormat, MutableArray* stack, Ref<String> text) {
+    CellFormat* const format = cell && cell->GetFormat() ? cell->GetFormat() : sheetFormat;
+    const String* const code = format ? format->GetFileXLSFormat_() : nullptr;
+    // Most codes have no text section, and are not parsed for one (every shown cell asks).
+    if (!text || !code || !TextFunctionFormat::MayHaveTextSection(code->view())) return text;
+    WorksheetError error;
+    if (cell->GetBaseType(stack, &error) != CellBase::CellTypeText || error.HasError()) return text;
+    std::u16string shown;
+    if (TextFunctionFormat::FormatText(text->view(), code->view(), &shown) != 0) return text;
+    return String::create(std::move(shown));
+}
+
 bool Worksheet::CellTextIsHidden(uint32_t column, uint32_t row) {
     const Ref<Cell> cell = GetCell(column, row);
     CellFormat* const sheetFormat = cell && !cell->GetFormat() ? GetDefaultFormat(column, row) : nullptr;
@@ -250,6 +262,7 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                     CellFormat* const format = GetDefaultFormat(column, row);
                     text = cell->newValueUncached(format, stack, row, column, &error);
                     if (text && !error.HasError() && TextIsHidden(cell.get(), format, stack)) text = empty;
+                    else if (!error.HasError()) text = ThroughTextSection_(cell.get(), format, stack, text);
                     // The engine's own errors (#CIRC!, #ARG! ...) and the general text of a code
                     // without one of its own mean nothing to the programs that read the text:
                     // they get the standard error a spreadsheet shows (#NULL! is one of them).

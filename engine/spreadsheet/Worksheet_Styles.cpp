@@ -121,6 +121,7 @@ bool Worksheet::StyleMatchesFormat(WorkbookStyle* style, int32_t baseType, CellF
     // A style record names one cell style.
     if (!SameText(g->GetStyleName_(), f->GetStyleName_()) || g->GetStyleBuiltIn_() != f->GetStyleBuiltIn_())
         return false;
+    if (g->GetStackedText_() != f->GetStackedText_()) return false;
     // Formats that keep their file's number-format string are written with it, so only an equal
     // string lets two of them share a style.
     if (!SameText(g->GetFileXLSFormat_(), f->GetFileXLSFormat_())) return false;

@@ -325,5 +325,63 @@ TEST(TessaryWorkbookPrint, TextsOfAThemeColourWithoutAThemeArePrinted) {
     EXPECT_EQ(firstPrintedPageWords("cli/print/no-theme.xlsx"), (std::vector<std::string>{"themed", "4321"}));
 }
 
+// The text rotations of A1:D1 of the stacked-text fixture saved as `saved.EXTENSION`, as the
+// Python script `reader` prints them from argv[1]; empty when the save or the reader fails.
+std::string stackedTextRotationsSavedAs(TemporaryFolder& folder, const std::string& extension,
+                                        const std::string& reader) {
+    const std::string saved = folder.native("saved." + extension);
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/stacked-text.xlsx"), saved});
+    EXPECT_EQ(run.status, 0) << run.err;
+    folder.write("read.py", reader);
+    const ToolRun read = RunPythonChecker(folder.native("read.py") + " " + saved);
+    EXPECT_EQ(read.status, 0) << read.output;
+    return run.status == 0 && read.status == 0 ? read.output : std::string();
+}
+
+// Text stacked one character under another (a text rotation of 255) prints so, centred, left
+// aligned or wrapped, as pdftotext reads LibreOffice 7.4's PDF of the same workbook, line for line
+// (the fixture's NOTE), from `.xlsx` and `.xls`: it printed across, "ABCD". A save writes the
+// rotation back, to `.xlsx` (openpyxl reads it) and to `.xls` (xlrd reads it).
+TEST(TessaryWorkbookPrint, StackedTextPrintsOneCharacterUnderAnother) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    // The binary workbook's XF rotation stacks the same cells.
+    for (const char* fixture : {"cli/print/stacked-text.xlsx", "cli/print/stacked-text.xls"}) {
+        const std::string out = folder.native("stacked.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(pageText(out, 1), "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f") << fixture;
+    }
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd")) GTEST_SKIP() << "openpyxl or xlrd is missing";
+    EXPECT_EQ(
+        stackedTextRotationsSavedAs(
+            folder, "xlsx",
+            "import sys, openpyxl\n"
+            "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+            "print(' '.join(str(int(sheet[c].alignment.text_rotation or 0)) for c in ('A1', 'B1', 'C1', 'D1')))\n"),
+        "255 255 255 0\n");
+    EXPECT_EQ(
+        stackedTextRotationsSavedAs(folder, "xls",
+                                    "import sys, xlrd\n"
+                                    "book = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+                                    "sheet = book.sheet_by_index(0)\n"
+                                    "print(' '.join(str(book.xf_list[sheet.cell_xf_index(0, c)].alignment.rotation)"
+                                    " for c in range(4)))\n"),
+        "255 255 255 0\n");
+}
+
+// A conditional format's number format shows where its rule holds (the first by priority where
+// two do), as in LibreOffice 7.4's PDF of the same workbook, whose words pdftotext reads as these
+// (the fixture's NOTE): the page showed every number under its own General format.
+TEST(TessaryWorkbookPrint, AConditionalFormatsNumberFormatShowsWhereItsRuleHolds) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    std::vector<std::string> words = firstPrintedPageWords("xlsx/conditional-formats.xlsx");
+    std::vector<std::string> libreOffices = {"10",    "10", "yes",   "20.000", "2000.0%",
+                                             "30.00", "30", "40.00", "40",     "30.00"};
+    std::sort(words.begin(), words.end());
+    std::sort(libreOffices.begin(), libreOffices.end());
+    EXPECT_EQ(words, libreOffices);
+}
+
 }  // namespace
 }  // namespace tsr::testing

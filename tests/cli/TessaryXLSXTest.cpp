@@ -362,4 +362,23 @@ TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamedOrKept) {
     EXPECT_EQ(plain.err, "");
 }
 
+// Every kind of conditional format a package holds, and the look each rule gives, is there as
+// openpyxl reads it after a conversion to .xlsx.
+TEST(TessaryXLSX, ConditionalFormatsSurviveAConversion) {
+    TemporaryFolder folder;
+    const std::string source = FixturePath("xlsx/kept/conditional-formats.xlsx");
+    const std::string lister = FixturePath("xlsx/kept/list_conditional_formats.py");
+    const ToolRun original = RunPythonChecker(lister + " " + source);
+    if (original.status == kToolMissing) GTEST_SKIP() << "openpyxl is not installed";
+    ASSERT_EQ(original.status, 0) << original.output;
+    ASSERT_NE(original.output.find("iconSet"), std::string::npos) << original.output;
+    const std::string path = folder.native("copy.xlsx");
+    const TessaryRun run = RunTessary({"convert", source, path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const ToolRun copy = RunPythonChecker(lister + " " + path);
+    EXPECT_EQ(copy.status, 0) << copy.output;
+    EXPECT_EQ(copy.output, original.output);
+}
+
 }  // namespace tsr::testing

@@ -342,6 +342,22 @@ constexpr size_t kGridLaidLinesKept = 4096;
 // Lines longer than this are cut where they pass what the view can show (see shownGridLine).
 constexpr size_t kGridLineCutFrom = 4096;
 
+// A text's characters one to a line, a line break in it kept as the one break between its
+// neighbours and a surrogate pair kept whole.
+std::u16string stackedGridText(std::u16string_view text) {
+    std::u16string lines;
+    lines.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n' || c == u'\r') continue;
+        if (!lines.empty()) lines += u'\n';
+        lines += c;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            lines += text[++i];
+    }
+    return lines;
+}
+
 // The part of a long unwrapped line drawn from its left edge at `left` that can show before
 // `right`: prefixes doubling in length until one is wider than the room or the line ends. A
 // package can repeat a megabyte string in thousands of cells; every glyph of each went into the
@@ -1186,6 +1202,11 @@ bool GridView::layOutCellText(int32_t i, int32_t j, const Rect& cellRect, GridCe
         wrap = format->GetWrap();
         size = float(format->GetFontSize_()) * m_scaleFactor;
         fontName = format->GetFontName();
+        // Stacked text stands one character under another: its lines are its characters.
+        if (format->GetStackedText_()) {
+            value = String::create(stackedGridText(value->view()));
+            wrap = true;
+        }
     }
     if (RirizoReruzu::IsEmptySafe(fontName.get())) fontName = GridController::GetDefaultFontName();
     Ref<text::TextFont> font =

@@ -32,6 +32,7 @@ void XFRecord::SetupFromData(bool biff8) {
     m_wVAlignment = (d.ByteAt(6) >> 4) & 0x07;
 
     if (biff8) {
+        m_wRotation = d.ByteAt(7);
         m_bFormatChanged = !m_bStyleXF && (d.ByteAt(9) & 0x04) != 0;
         m_eLeftBorderStyle = d.ByteAt(10) & 0x0F;
         m_eRightBorderStyle = d.ByteAt(10) >> 4;

@@ -35,6 +35,8 @@ public:
     uint16_t m_wHAlignment = 0;
     uint16_t m_wVAlignment = 2;
     bool m_bWrap = false;
+    // The text rotation (BIFF8): 255 stacks the text one character under another.
+    uint16_t m_wRotation = 0;
     int32_t m_eLeftBorderStyle = 0;
     int32_t m_eRightBorderStyle = 0;
     int32_t m_eTopBorderStyle = 0;

@@ -231,6 +231,8 @@ struct XFCellFormat {
     bool ownWrites = false;
     std::vector<PropertyWrite> writes;
     Ref<String> pending;
+    // The XF stacks its text (rotation 255): not one of the cell setters, set on the format itself.
+    bool stacked = false;
     // The named style of the XF's parent, null for Normal.
     Ref<String> styleName;
     int32_t styleBuiltIn = -1;
@@ -270,6 +272,7 @@ struct XFCellFormat {
             if (write.own()) format->SetFormatValue(write.buffer(), write.property);
         }
         if (pending) format->SetXLSFormat_(pending);
+        if (stacked) format->SetStackedText_(true);
         if (styleName) format->SetStyleName_(styleName, styleBuiltIn);
         format->SetShared_();
     }
@@ -313,6 +316,9 @@ private:
 };
 
 using Attr = CellFormat::AttributeCode;
+
+// The XF rotation that stacks a text one character under another.
+constexpr uint16_t kXLSStackedRotation = 255;
 
 // The writes of the cell setters the XF calls for, each only where it differs from the sheet's
 // default, in the order those setters run.
@@ -403,6 +409,7 @@ void CollectXFWrites(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XF
     for (const PropertyWrite& write : out->writes) {
         if (write.own()) out->ownWrites = true;
     }
+    out->stacked = xf->m_wRotation == kXLSStackedRotation;
     if (!xf->m_bStyleXF) {
         const auto parent = info->m_formats.m_cellStyles.find(xf->m_wParentXFRecord);
         if (parent != info->m_formats.m_cellStyles.end()) {
@@ -410,7 +417,7 @@ void CollectXFWrites(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XF
             out->styleBuiltIn = parent->second.builtIn;
         }
     }
-    if (!out->ownWrites && !out->pending && !out->styleName) return;
+    if (!out->ownWrites && !out->pending && !out->stacked && !out->styleName) return;
     out->shared = make<CellFormat>();
     out->Build(out->shared.get());
 }
@@ -529,7 +536,7 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
     const XFRecord* xf = info->FindXFRecordByIndex(xfIndex);
     if (!xf) return;
     XFCellFormat* entry = XFCellFormats::Of(info)->CellFormatOf(info, sheet, xfIndex, xf);
-    if (!entry || (entry->writes.empty() && !entry->pending && !entry->styleName)) return;
+    if (!entry || (entry->writes.empty() && !entry->pending && !entry->stacked && !entry->styleName)) return;
 
     // A cell without a format, or with only the display type its value came with, takes the XF's
     // shared one; only the neighbours' border lines are written one by one.
@@ -546,6 +553,9 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
     ApplyXFWrites(sheet, *entry, column, row, shared);
     if (!shared && entry->pending) {
         if (Ref<Cell> cell = sheet->GetOrCreateCell(column, row)) cell->SetXLSFormat(entry->pending);
+    }
+    if (!shared && entry->stacked) {
+        if (Ref<Cell> cell = sheet->GetCellForEdit_(column, row)) cell->GetOrCreateFormat()->SetStackedText_(true);
     }
     if (!shared && entry->styleName) {
         if (Ref<Cell> cell = sheet->GetOrCreateCell(column, row))

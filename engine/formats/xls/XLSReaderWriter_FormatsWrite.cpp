@@ -351,7 +351,9 @@ void SetupCellXFFromStyle(XLSInfo* info, WorkbookStyle* style, CellXFTmp* xf) {
     xf->wHAlignment = XLSInfo::GetHAlignIndex(f->GetHAlign());
     xf->wVAlignment = XLSInfo::GetVAlignIndex(f->GetVAlign());
     xf->bWrap = f->GetWrap();
-    xf->bAlignOrWrapChanged = f->GetHAlign() != 0 || f->GetVAlign() != 2 || f->GetWrap();
+    // Text in a column, one character under another, is the rotation 255.
+    xf->wRotation = f->GetStackedText_() ? 255 : 0;
+    xf->bAlignOrWrapChanged = f->GetHAlign() != 0 || f->GetVAlign() != 2 || f->GetWrap() || f->GetStackedText_();
     xf->wLeftBorderStyle = static_cast<uint16_t>(XLSInfo::GetLineStyle(f->GetLeftBorderStyle()));
     xf->wRightBorderStyle = static_cast<uint16_t>(XLSInfo::GetLineStyle(f->GetRightBorderStyle()));
     xf->wTopBorderStyle = static_cast<uint16_t>(XLSInfo::GetLineStyle(f->GetTopBorderStyle()));

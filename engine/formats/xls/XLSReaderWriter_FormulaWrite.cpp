@@ -374,11 +374,14 @@ CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t co
                 number();
                 setError(numberError.HasError() ? numberError.GetErrorType() : WorksheetError::ErrorValue);
                 break;
-            case CellBase::CellTypeText:
+            case CellBase::CellTypeText: {
                 result.kind = CellBase::CellTypeText;
-                result.text = worksheet ? worksheet->GetCellValue(column, row) : nullptr;
+                // The result itself, not what its format's text section shows of it.
+                WorksheetError textError;
+                result.text = WorkbookHelper::GetCellValue(cell, row, column, nullptr, &textError);
                 if (!result.text) result.text = String::literal(u"");
                 break;
+            }
             default: break;
         }
     }

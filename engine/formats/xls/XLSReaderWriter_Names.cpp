@@ -28,7 +28,7 @@ constexpr uint16_t kSupBookAddIn = 0x3A01;
 // The sheet fields of an XTI entry that leads to a supporting workbook as a whole.
 constexpr uint16_t kXTIWorkbookLevel = 0xFFFE;
 // How many names each set holds.
-constexpr uint32_t kNameFunctionCount = 15;
+constexpr uint32_t kNameFunctionCount = 20;
 constexpr uint32_t kExternalNameFunctionCount = 93;
 
 constexpr uint32_t kXTIEntryLength = 6;

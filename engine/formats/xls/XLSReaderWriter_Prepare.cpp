@@ -23,10 +23,24 @@ namespace XLSReaderWriter {
 namespace {
 
 // Functions the file stores under "_xlfn." names.
-constexpr std::u16string_view kNamedFunctions[] = {
-    u"AVERAGEIF",     u"AVERAGEIFS", u"COUNTIFS",           u"SUMIFS",           u"IFERROR", u"BAHTTEXT",
-    u"CUBEKPIMEMBER", u"CUBEMEMBER", u"CUBEMEMBERPROPERTY", u"CUBERANKEDMEMBER", u"CUBESET", u"CUBESETCOUNT",
-    u"CUBEVALUE"};
+constexpr std::u16string_view kNamedFunctions[] = {u"AVERAGEIF",
+                                                   u"AVERAGEIFS",
+                                                   u"COUNTIFS",
+                                                   u"SUMIFS",
+                                                   u"IFERROR",
+                                                   u"BAHTTEXT",
+                                                   u"CUBEKPIMEMBER",
+                                                   u"CUBEMEMBER",
+                                                   u"CUBEMEMBERPROPERTY",
+                                                   u"CUBERANKEDMEMBER",
+                                                   u"CUBESET",
+                                                   u"CUBESETCOUNT",
+                                                   u"CUBEVALUE",
+                                                   u"BASE",
+                                                   u"DECIMAL",
+                                                   u"XOR",
+                                                   u"XLOOKUP",
+                                                   u"XMATCH"};
 
 // Functions the file stores as add-in names.
 constexpr std::u16string_view kExternalNamedFunctions[] = {

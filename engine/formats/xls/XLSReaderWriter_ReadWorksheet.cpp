@@ -182,6 +182,25 @@ bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t rec
     return true;
 }
 
+namespace {
+
+bool xlsReadIsConditionalFormatRecord(uint16_t recordNumber) {
+    return recordNumber == kXLSRecordCondFmt || recordNumber == kXLSRecordCF || recordNumber == kXLSRecordCondFmt12 ||
+           recordNumber == kXLSRecordCF12 || recordNumber == kXLSRecordCFEx;
+}
+
+// Each record whole: its rules carry their own formats and cell areas, so the bytes stand as
+// they are in a save of the same sheet.
+void xlsReadKeepConditionalFormatRecord(Worksheet* worksheet, uint16_t recordNumber, const uint8_t* body,
+                                        uint32_t length) {
+    Worksheet::KeptFileRecord record;
+    record.number = recordNumber;
+    if (body) record.body.assign(body, body + length);
+    worksheet->AddFileConditionalFormatRecord_(std::move(record));
+}
+
+}  // namespace
+
 bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint16_t recordNumber, const uint8_t* body,
                            uint32_t length) {
     if (!info || !worksheet) return false;
@@ -200,7 +219,6 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
                 break;
             case kXLSRecordEOF: --info->m_currentSheet.m_iNestedRecordLevel; break;
             case kXLSRecordSelection: ParseSelection(info, worksheet, body, length); break;
-            case kXLSRecordContinue: break;  // the shared strings are complete by now
             case kXLSRecordPane: ParsePane(info, worksheet, body, length); break;
             case kXLSRecordDefColWidth: ParseDefaultColWidth(info, worksheet, body, length); break;
             case kXLSRecordObj: ParseObject(info, worksheet, body, length); break;
@@ -222,6 +240,17 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case kXLSRecordWindow2: ParseWindow2(info, worksheet, body, length); break;
             case kXLSRecordRK: ParseRKNumber(info, worksheet, body, length); break;
             case kXLSRecordBOF: ++info->m_currentSheet.m_iNestedRecordLevel; break;
+            case kXLSRecordCondFmt:
+            case kXLSRecordCF:
+            case kXLSRecordCondFmt12:
+            case kXLSRecordCF12:
+            case kXLSRecordCFEx: xlsReadKeepConditionalFormatRecord(worksheet, recordNumber, body, length); break;
+            case kXLSRecordContinue:  // the shared strings are complete by now
+            case kXLSRecordContinueFrt12:
+                // The rest of a conditional format record that did not fit in one.
+                if (xlsReadIsConditionalFormatRecord(info->m_wPrevRecordNumber))
+                    xlsReadKeepConditionalFormatRecord(worksheet, recordNumber, body, length);
+                break;
             default: break;  // DIMENSIONS, INDEX, STRING (read with its formula), NOTE, ...
         }
     } catch (const Exception&) {

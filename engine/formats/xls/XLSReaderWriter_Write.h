@@ -133,6 +133,8 @@ bool WriteSelection(BaseBinaryOutputStream* stream, XLSInfo* info);
 constexpr uint32_t kMaxMergeAreasPerRecord = 1027;
 bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info);
 bool WritePhoneticPR(BaseBinaryOutputStream* stream);
+// The conditional format records the sheet's file held, as read.
+bool WriteKeptConditionalFormats(BaseBinaryOutputStream* stream, const Worksheet* worksheet);
 bool CellToBeWritten(Worksheet* worksheet, uint32_t column, uint32_t row);
 // The default cell XF of the fixed ones: a cell, row or column without a format of its own points
 // at it, since XF 0 is Normal's style XF and a cell must name a cell XF.

@@ -102,7 +102,15 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
            // split they cannot show; only frozen sheets get one.
            (!info->m_currentSheet.m_bCurrentWorksheetFrozen || WritePane(stream, info)) &&
            WriteSelection(stream, info) && WriteMergeCells(stream, info) && WritePhoneticPR(stream) &&
-           WriteEmptyRecord(stream, kXLSRecordEOF);
+           WriteKeptConditionalFormats(stream, worksheet) && WriteEmptyRecord(stream, kXLSRecordEOF);
+}
+
+// The file's conditional formats, where a sheet holds them: after its merged areas and phonetic
+// settings.
+bool WriteKeptConditionalFormats(BaseBinaryOutputStream* stream, const Worksheet* worksheet) {
+    for (const Worksheet::KeptFileRecord& record : worksheet->GetFileConditionalFormatRecords_())
+        if (!WriteRecordBody(stream, record.number, record.body)) return false;
+    return true;
 }
 
 bool WriteIndex(BaseBinaryOutputStream* stream, std::vector<uint32_t>& positions, uint32_t blocks, uint32_t rows) {
@@ -334,7 +342,8 @@ bool WriteCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* workshe
             // Every cell that got a shared-string entry refers to it, whatever its index.
             if (auto* mark = static_cast<XLSCellInfo*>(cell->GetCookie_()))
                 return WriteLabelSST(stream, r, c, mark->m_dwSSTIndex, cookie);
-            Ref<String> text = worksheet->GetCellValue(column, row);
+            // The text itself: what it shows through its format's text section is not its value.
+            Ref<String> text = WorkbookHelper::GetCellValue(cell.get(), row, column, nullptr, &error);
             return WriteLabel(stream, r, c, text.get(), cookie);
         }
         case CellBase::CellTypeNumber:

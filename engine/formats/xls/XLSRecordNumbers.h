@@ -33,6 +33,12 @@ inline constexpr bool IsXLSBOFOlderThanBiff8(uint16_t number, uint16_t version) 
     return IsXLSRecordBOFNumber(number) && (number != kXLSRecordBOF || version < kXLSBiff8Version);
 }
 inline constexpr uint16_t kXLSRecordContinue = 0x003C;
+inline constexpr uint16_t kXLSRecordCondFmt = 0x01B0;
+inline constexpr uint16_t kXLSRecordCF = 0x01B1;
+inline constexpr uint16_t kXLSRecordCondFmt12 = 0x0879;
+inline constexpr uint16_t kXLSRecordCF12 = 0x087A;
+inline constexpr uint16_t kXLSRecordCFEx = 0x087B;
+inline constexpr uint16_t kXLSRecordContinueFrt12 = 0x087F;
 
 // --- workbook globals -------------------------------------------------------------------------------
 inline constexpr uint16_t kXLSRecordBackup = 0x0040;

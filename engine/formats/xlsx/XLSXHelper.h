@@ -61,6 +61,8 @@ std::u16string_view GetBuiltInNumberFormatCode(int32_t formatId);
 Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex);
 // The same for an xf of either list, a named style's included.
 Ref<String> GetXfNumberFormatCode(XLSXStyles* styles, const XMLTag* xf);
+// The number format code of a dxfs entry (a conditional format's), or null where it gives none.
+Ref<String> GetDifferentialNumberFormatCode(XLSXStyles* styles, uint32_t dxfIndex);
 
 // Whether a cellXfs entry applies the piece its apply flag names (applyNumberFormat, applyFont …):
 // only an explicit "off" turns a piece off. Writers leave these flags out of entries whose pieces

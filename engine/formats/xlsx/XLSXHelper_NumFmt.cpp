@@ -78,4 +78,15 @@ Ref<String> GetXfNumberFormatCode(XLSXStyles* styles, const XMLTag* xf) {
     return builtIn.empty() ? nullptr : String::create(builtIn);
 }
 
+Ref<String> GetDifferentialNumberFormatCode(XLSXStyles* styles, uint32_t dxfIndex) {
+    if (!styles) return nullptr;
+    XMLTag* dxf = styles->GetStyleXMLTag(String::literal(u"dxfs").get(), String::literal(u"dxf").get(), dxfIndex);
+    XMLTag* numFmt = dxf ? dxf->FindSubTagEx(dxf->GetNamespace().get(), String::literal(u"numFmt").get(), 0) : nullptr;
+    if (!numFmt) return nullptr;
+    if (Ref<String> code = numFmt->GetUnquotedAttributeValue(String::literal(u"formatCode").get())) return code;
+    const std::u16string_view builtIn =
+        GetBuiltInNumberFormatCode(OpenXMLHelper::GetAttributeNumber(numFmt, String::literal(u"numFmtId").get()));
+    return builtIn.empty() ? nullptr : String::create(builtIn);
+}
+
 }  // namespace tsr::XLSXHelper

@@ -65,6 +65,7 @@ struct XLSXReadNames {
     Ref<String> vertical = String::literal(u"vertical");
     Ref<String> horizontal = String::literal(u"horizontal");
     Ref<String> wrapText = String::literal(u"wrapText");
+    Ref<String> textRotation = String::literal(u"textRotation");
     Ref<String> top = String::literal(u"top");
     Ref<String> bottom = String::literal(u"bottom");
     Ref<String> left = String::literal(u"left");

@@ -43,6 +43,13 @@ constexpr std::array<std::u16string_view, 13> kWorkbookOrder = {
     u"externalReferences", u"definedNames", u"calcPr", u"oleSize", u"customWorkbookViews", u"pivotCaches",
     u"smartTagPr", u"smartTagTypes", u"webPublishing", u"fileRecoveryPr", u"webPublishObjects", u"extLst",
     u""};
+// The worksheet's elements that follow its conditional formats, in order: each format goes before
+// the first of them the writer wrote.
+constexpr std::array<std::u16string_view, 24> kSheetConditionalFormatOrder = {
+    u"conditionalFormatting", u"dataValidations", u"hyperlinks", u"printOptions", u"pageMargins",
+    u"pageSetup", u"headerFooter", u"rowBreaks", u"colBreaks", u"customProperties", u"cellWatches",
+    u"ignoredErrors", u"smartTags", u"drawing", u"legacyDrawing", u"legacyDrawingHF", u"drawingHF",
+    u"picture", u"oleObjects", u"controls", u"webPublishItems", u"tableParts", u"extLst", u""};
 // clang-format on
 
 std::u16string_view keptLocalName(std::u16string_view name) {
@@ -677,6 +684,21 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
         const std::u16string sourceName = keptPartName(sourcePath.get());
         const std::u16string targetName = keptPartName(targetPath.get());
         written.insert(keptKey(targetName));
+        // The elements come from the part's tree as read (its rows aside), else from the part.
+        Ref<XMLDocument> sourceTree = sourceSheet->m_pXMLWorksheetDocument_;
+        if (!sourceTree) sourceTree = source->GetXMLDocumentFromZippedFile(String::create(sourceName).get());
+        XMLTag* sourceRoot = sourceTree ? sourceTree->GetRootTag() : nullptr;
+        XMLTag* targetRoot = targetSheet->m_pXMLWorksheetDocument_->GetRootTag();
+        // The model holds a conditional format's look nowhere: the sheet's formats go out as read,
+        // their dxfId the same entries of the styles' dxfs, which KeepFileStyles copies whole.
+        for (uint32_t j = 0; sourceRoot && j < sourceRoot->GetSubTagCount(); ++j) {
+            const XMLTag* element = sourceRoot->GetSubTag(j);
+            if (!keptIsMainElement(sourceRoot, element, kSheetConditionalFormatOrder[0])) continue;
+            Ref<XMLTag> copy = keptCopyOfElement(sourceRoot, element, targetRoot, [](const String* id) -> Ref<String> {
+                return Ref<String>(id ? id->copy() : nullptr);
+            });
+            if (copy) keptInsertInOrder(targetRoot, std::move(copy), kSheetConditionalFormatOrder);
+        }
         Ref<Relationships> relationships = sourceSheet->m_pXLSXRelationships
                                                ? Ref<Relationships>(sourceSheet->m_pXLSXRelationships)
                                                : keptRelationshipsOfPart(source, sourceName);
@@ -697,11 +719,6 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
             keptIds.insert(std::u16string(relationship->m_psId->view()));
         }
         if (keptIds.empty()) continue;
-        // The elements come from the part's tree as read (its rows aside), else from the part.
-        Ref<XMLDocument> sourceTree = sourceSheet->m_pXMLWorksheetDocument_;
-        if (!sourceTree) sourceTree = source->GetXMLDocumentFromZippedFile(String::create(sourceName).get());
-        XMLTag* sourceRoot = sourceTree ? sourceTree->GetRootTag() : nullptr;
-        XMLTag* targetRoot = targetSheet->m_pXMLWorksheetDocument_->GetRootTag();
         for (uint32_t j = 0; sourceRoot && j < sourceRoot->GetSubTagCount(); ++j) {
             const XMLTag* element = sourceRoot->GetSubTag(j);
             bool referring = false;

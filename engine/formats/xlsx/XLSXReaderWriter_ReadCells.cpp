@@ -28,8 +28,10 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/ArrayFormulas.h"
+#include "engine/spreadsheet/ConditionalNumberFormats.h"
 #include "engine/spreadsheet/ShiftReferencesContext.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -111,11 +113,17 @@ Ref<String> prepareXLSXFormulaText(Ref<String> formula) {
     bool changed = false;
     XLSXFormulaText::CopyWithNames(text, out, [&](size_t at, size_t end) {
         std::u16string_view token = text.substr(at, end - at);
+        const char16_t after = end < text.size() ? text[end] : u'\0';
+        std::u16string_view bare = token;
         for (std::u16string_view prefix : {std::u16string_view(u"_xlfn."), std::u16string_view(u"_xlws.")}) {
-            if (startsWithLowered(token, prefix)) {
-                token.remove_prefix(prefix.size());
-                changed = true;
-            }
+            if (startsWithLowered(bare, prefix)) bare.remove_prefix(prefix.size());
+        }
+        // A function the engine does not know keeps its prefix: it is shown and written back as
+        // the file named it.
+        if (bare.size() != token.size() &&
+            (after != u'(' || WorkbookHelper::IsFunctionName(String::create(std::u16string(bare)).get(), nullptr))) {
+            token = bare;
+            changed = true;
         }
         out.append(token);
         return end;
@@ -480,8 +488,9 @@ bool xlsxCachedFormulaResult(const XLSXSheetReadState& state, const XMLTag* cell
     return true;
 }
 
-// Whether the formula calls a function the engine knows by name but does not compute, or uses a
-// name whose definition it cannot read (several areas) or that the workbook does not define.
+// Whether the formula calls a function the engine knows by name but does not compute or does not
+// know at all, or uses a name whose definition it cannot read (several areas) or that the workbook
+// does not define.
 bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
     std::vector<const CalculatedCell*> pending{formula};
     bool unreadName = false;
@@ -493,18 +502,24 @@ bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
         if (node->GetType() == CalculatedCell::NodeFunction &&
             FunctionHandler::IsUnimplementedFunction(node->GetFunction()))
             return true;
-        auto visit = [&pending, &unreadName](CellBase* operand) {
+        // A formula operand without a tree is a call of a function the engine does not know.
+        bool unknown = false;
+        auto visit = [&pending, &unknown, &unreadName](CellBase* operand) {
             if (auto* name = cast<DefinedNameCell>(operand)) {
                 NamedValue* named = name->FindNamedValue();
                 unreadName = unreadName || !named || !named->GetValue();
                 return;
             }
-            if (const Cell* cell = cast<Cell>(operand))
-                if (cell->GetCellType() == CellBase::CellTypeFormula) pending.push_back(cell->GetCalculatedCell());
+            if (const Cell* cell = cast<Cell>(operand)) {
+                if (cell->GetCellType() != CellBase::CellTypeFormula) return;
+                if (const CalculatedCell* tree = cell->GetCalculatedCell()) pending.push_back(tree);
+                else unknown = true;
+            }
         };
         visit(node->GetLHS());
         visit(node->GetRHS());
         for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) visit(node->GetArgument(i));
+        if (unknown) return true;
     }
     return unreadName;
 }
@@ -756,9 +771,11 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     Ref<String> cachedText;
     int32_t cachedKind = kXLSXValueKindTyped;
     const bool cached = xlsxCachedFormulaResult(state, cellTag, &cachedText, &cachedKind);
-    if (cell && cell->GetCellType() == CellBase::CellTypeFormula) {
-        CalculatedCell* node = cell->GetCalculatedCell();
-        if (!node) return;
+    // A call of a function the engine does not know, as the whole formula, has no tree: it is
+    // kept as its text below, with its cached result.
+    CalculatedCell* node =
+        cell && cell->GetCellType() == CellBase::CellTypeFormula ? cell->GetCalculatedCell() : nullptr;
+    if (node) {
         const bool callsUncomputed = xlsxFormulaCallsUncomputedFunction(node);
         if (!cached || !callsUncomputed) {
             if (xlsxFormulaMayWait(state, cellTag, formula->view())) {
@@ -796,6 +813,8 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     }
     const std::u16string_view text = formula->view();
     if (text.size() < 2 || text[0] != u'=') return;
+    if (cell && cell->GetCellType() == CellBase::CellTypeFormula)
+        state.sheet->SetCell(place.column, place.row, nullptr);
     if (cached) setXLSXCellValue(state, place, cachedText.get(), cachedKind);
     else
         state.sheet->DoSetCellValue(place.column, place.row, String::literal(u"#NAME?").get(), state.error.get(),
@@ -911,6 +930,10 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
         if (const Ref<Cell> named = state.sheet->GetCell(column, row))
             named->GetOrCreateFormat()->SetStyleName_(Ref<String>(styleName), format->GetStyleBuiltIn_());
     }
+    if (format->GetStackedText_()) {
+        if (const Ref<Cell> stacked = state.sheet->GetCell(column, row))
+            stacked->GetOrCreateFormat()->SetStackedText_(true);
+    }
     if (!fresh || XLSXSharedStyleFormats::hasBorderSide(format) || shared.byStyle.count(styleIndex)) return;
     const Ref<Cell> cell = state.sheet->GetCell(column, row);
     CellFormat* made = cell ? cell->GetFormat() : nullptr;
@@ -1018,6 +1041,95 @@ void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
         if (column2 < column1) std::swap(column1, column2);
         state.sheet->DoMergeCells(column1, row1, column2 - column1, row2 - row1, true);
     }
+}
+
+// A number constant a conditional format's rule compares with; false for anything else (a
+// text, a reference, a formula).
+bool readXLSXRuleOperand(const XMLTag* formula, double* number) {
+    const Ref<String> text = formula ? formula->GetCText(true) : nullptr;
+    return text && xlsxFileNumber(text.get(), number);
+}
+
+// The cells a sqref names ("A1 C3:D9"), at most kMaxAreas of them.
+std::vector<ConditionalNumberFormats::Area> readXLSXSqref(const String* sqref) {
+    constexpr size_t kMaxAreas = 1024;
+    std::vector<ConditionalNumberFormats::Area> areas;
+    std::u16string_view rest = sqref ? sqref->view() : std::u16string_view();
+    while (!rest.empty() && areas.size() < kMaxAreas) {
+        const size_t space = rest.find(u' ');
+        const std::u16string_view piece = rest.substr(0, space);
+        rest = space == std::u16string_view::npos ? std::u16string_view() : rest.substr(space + 1);
+        if (piece.empty()) continue;
+        const size_t colon = piece.find(u':');
+        ConditionalNumberFormats::Area a;
+        if (!XLSXHelper::CellPositionFromRef(piece.substr(0, colon), &a.firstRow, &a.firstColumn)) continue;
+        a.lastRow = a.firstRow;
+        a.lastColumn = a.firstColumn;
+        if (colon != std::u16string_view::npos &&
+            !XLSXHelper::CellPositionFromRef(piece.substr(colon + 1), &a.lastRow, &a.lastColumn))
+            continue;
+        if (a.lastRow < a.firstRow) std::swap(a.firstRow, a.lastRow);
+        if (a.lastColumn < a.firstColumn) std::swap(a.firstColumn, a.lastColumn);
+        areas.push_back(a);
+    }
+    return areas;
+}
+
+// The number formats the sheet's conditional formats give where a "cell is" rule comparing the
+// cell with number constants holds; other rules, and the fonts, fills and borders of every rule,
+// are not read.
+void readXLSXConditionalNumberFormats(XLSXSheetReadState& state, const XMLTag* root) {
+    if (!state.styles) return;
+    using Comparison = ConditionalNumberFormats::Comparison;
+    static const std::pair<std::u16string_view, Comparison> kComparisons[] = {
+        {u"between", Comparison::Between},
+        {u"notBetween", Comparison::NotBetween},
+        {u"equal", Comparison::Equal},
+        {u"notEqual", Comparison::NotEqual},
+        {u"greaterThan", Comparison::Greater},
+        {u"lessThan", Comparison::Less},
+        {u"greaterThanOrEqual", Comparison::GreaterOrEqual},
+        {u"lessThanOrEqual", Comparison::LessOrEqual},
+    };
+    const Ref<String> groupName = String::literal(u"conditionalFormatting"), ruleName = String::literal(u"cfRule"),
+                      formulaName = String::literal(u"formula"), sqrefName = String::literal(u"sqref"),
+                      typeName = String::literal(u"type"), operatorName = String::literal(u"operator"),
+                      dxfName = String::literal(u"dxfId"), priorityName = String::literal(u"priority");
+    Ref<ConditionalNumberFormats> formats;
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        const XMLTag* group = root->GetSubTag(i);
+        if (!group->MatchFullName(state.prefix.get(), groupName.get())) continue;
+        const std::vector<ConditionalNumberFormats::Area> areas =
+            readXLSXSqref(group->GetUnquotedAttributeValue(sqrefName.get()).get());
+        if (areas.empty()) continue;
+        for (uint32_t j = 0; j < group->GetSubTagCount(); ++j) {
+            const XMLTag* rule = group->GetSubTag(j);
+            if (!rule->MatchFullName(state.prefix.get(), ruleName.get())) continue;
+            const Ref<String> type = rule->GetUnquotedAttributeValue(typeName.get());
+            const Ref<String> comparison = rule->GetUnquotedAttributeValue(operatorName.get());
+            const int32_t dxf = OpenXMLHelper::GetAttributeNumberEx(rule, dxfName.get(), -1);
+            if (!type || type->view() != u"cellIs" || !comparison || dxf < 0) continue;
+            ConditionalNumberFormats::Rule made;
+            const auto known = std::find_if(std::begin(kComparisons), std::end(kComparisons),
+                                            [&](const auto& entry) { return entry.first == comparison->view(); });
+            if (known == std::end(kComparisons)) continue;
+            made.comparison = known->second;
+            const bool two = made.comparison == Comparison::Between || made.comparison == Comparison::NotBetween;
+            if (!readXLSXRuleOperand(rule->FindSubTagEx(state.prefix.get(), formulaName.get(), 0), &made.first) ||
+                (two &&
+                 !readXLSXRuleOperand(rule->FindSubTagEx(state.prefix.get(), formulaName.get(), 1), &made.second)))
+                continue;
+            // A range given high end first is the same range.
+            if (two && made.first > made.second) std::swap(made.first, made.second);
+            made.formatCode = XLSXHelper::GetDifferentialNumberFormatCode(state.styles, uint32_t(dxf));
+            if (!made.formatCode) continue;
+            made.priority = OpenXMLHelper::GetAttributeNumberEx(rule, priorityName.get(), 0);
+            made.areas = areas;
+            if (!formats) formats = make<ConditionalNumberFormats>();
+            formats->Add(std::move(made));
+        }
+    }
+    if (formats && !formats->empty()) state.sheet->SetConditionalNumberFormats_(std::move(formats));
 }
 
 void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
@@ -1261,6 +1373,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         ArrayFormulas::Spread(worksheet, range.row, range.column, range.rows, range.columns);
 
     readXLSXMerges(state, root);
+    readXLSXConditionalNumberFormats(state, root);
 
     uint32_t column = 0, row = 0, leftColumn = 0, topRow = 0;
     if (xlsxWorksheet->GetFrozenPaneInfo(&column, &row, &leftColumn, &topRow) &&

@@ -28,6 +28,8 @@ namespace XLSXReaderWriter {
 namespace {
 
 constexpr uint32_t kXLSXReadBlack = 0x000000FF;
+// The text rotation that stands for text in a column, one character under another.
+constexpr int32_t kXLSXStackedTextRotation = 255;
 constexpr uint32_t kXLSXReadNoColor = 0xFFFFFF00;
 // The largest font size the model keeps from a file; larger sizes are no size a sheet shows.
 constexpr int32_t kXLSXReadMaxFontSize = 409;
@@ -206,6 +208,8 @@ void setupXLSXFormatFromXf(XLSXStyles* styles, const XMLTag* xf, CellFormat* for
                 format->SetHAlign(h == u"center" ? 1 : h == u"right" ? 2 : 3);
             }
             format->SetWrap(OpenXMLHelper::GetAttributeBoolean(alignment, names.wrapText.get()));
+            format->SetStackedText_(OpenXMLHelper::GetAttributeNumber(alignment, names.textRotation.get()) ==
+                                    kXLSXStackedTextRotation);
         }
     }
 }

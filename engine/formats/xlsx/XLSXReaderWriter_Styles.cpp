@@ -207,6 +207,7 @@ void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, uint32_t namedXf, bool
                                                                            : u"right");
         }
         if (f->GetWrap()) setStylesAttribute(tag, u"wrapText", u"1");
+        if (f->GetStackedText_()) setStylesAttribute(tag, u"textRotation", u"255");
     }
     if (border) setStylesAttribute(xf, u"applyBorder", u"1");
 }
@@ -469,7 +470,12 @@ void KeepFileStyles(const XMLTag* source, XMLTag* target) {
             names.emplace(std::u16string(name->view()), named);
         }
     }
-    for (XMLTag* group : {numFmts, fonts, fills, borders, styleXfs, cellStyles}) setStylesGroupCount(group);
+    // The file's differential formats, whole and in order: the conditional formats a save keeps
+    // name them by index. The model makes none, so the new part's list is empty.
+    XMLTag* dxfs = target->FindSubTag(stylesLiteral(u"dxfs").get(), 0);
+    if (dxfs && dxfs->GetSubTagCount() == 0)
+        for (const XMLTag* dxf : stylesChildren(stylesChild(source, u"dxfs"), u"dxf")) appendStylesCopy(dxfs, dxf);
+    for (XMLTag* group : {numFmts, fonts, fills, borders, styleXfs, cellStyles, dxfs}) setStylesGroupCount(group);
 }
 
 void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
@@ -500,8 +506,8 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
         const bool numFmt = appendStyleNumberFormat(root, &numFmts, &nextCustomId, style);
         const bool font = appendStyleFont(fonts, style);
         const bool fill = appendStyleFill(fills, style);
-        const bool alignment =
-            f->GetVAlign() != kStylesEngineVAlignBottom || f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap();
+        const bool alignment = f->GetVAlign() != kStylesEngineVAlignBottom ||
+                               f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap() || f->GetStackedText_();
         const bool border = appendStyleBorder(borders, style);
         if (cellXfs && (numFmt || font || fill || alignment || border || f->GetStyleName_()))
             appendStyleXf(cellXfs, style, namedStyleXf(part, style, source), numFmt, font, fill, alignment, border);

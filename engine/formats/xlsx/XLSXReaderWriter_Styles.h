@@ -25,7 +25,8 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
 // Adds to the styles part written from the model (target) what the file's own (source) held and
 // the model does not: its custom number formats, used or not, and its named cell styles with
 // the fonts, fills and borders they name; a named style the model's cells are in takes the file's
-// definition in place of the one the save gave it. The cells keep the model's formats.
+// definition in place of the one the save gave it; and its differential formats (dxfs), by their
+// indexes, for the conditional formats kept with the sheets. The cells keep the model's formats.
 void KeepFileStyles(const XMLTag* source, XMLTag* target);
 
 }  // namespace tsr::XLSXReaderWriter

@@ -407,7 +407,17 @@ void writeXLSXNumberCell(Markup& markup, double value) {
 template <typename Markup>
 void writeXLSXFormulaCell(Cell* cell, Markup& markup, uint32_t row, uint32_t column) {
     Ref<CalculatedCell> node = cell->GetFormulaNode();
-    if (!node) return;
+    if (!node) {
+        // A call of a function the engine does not know, typed as the whole formula: its text,
+        // and the error it shows.
+        FormulaFileSyntax::Scope scope;
+        Ref<String> text = cell->GetEditString(false);
+        if (!text || text->empty()) return;
+        markup.LiteralAttribute(u"t", u"e");
+        markup.StringLeaf(u"f", text->view());
+        markup.LiteralLeaf(u"v", u"#NAME?");
+        return;
+    }
     Ref<String> formula = FormulaFileSyntax::GetFileFormulaString(node.get());
     WorksheetError error;
     Ref<MutableArray> stack = MutableArray::create();

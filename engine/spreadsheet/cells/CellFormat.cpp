@@ -153,6 +153,7 @@ CellFormat::CellFormat(CellFormat* source) : CellFormat() {
     m_bParsedFormatRendered_ = source->m_bParsedFormatRendered_;
     m_psStyleName_ = source->m_psStyleName_;
     m_iStyleBuiltIn_ = source->m_iStyleBuiltIn_;
+    m_bStackedText_ = source->m_bStackedText_;
 }
 
 Ref<CellFormat> CellFormat::CopyForEdit_() const {
@@ -180,8 +181,8 @@ bool CellFormat::HasSameFields_(const CellFormat& o) const {
            m_Strikethrough == o.m_Strikethrough && m_Wrap == o.m_Wrap && m_Width_ == o.m_Width_ &&
            m_Height_ == o.m_Height_ && m_Locked == o.m_Locked && m_MergeCols == o.m_MergeCols &&
            m_MergeRows == o.m_MergeRows && same(m_psStyleName_, o.m_psStyleName_) &&
-           m_iStyleBuiltIn_ == o.m_iStyleBuiltIn_ && same(m_psXLSFormat_, o.m_psXLSFormat_) &&
-           same(m_psParsedXLSFormat_, o.m_psParsedXLSFormat_) &&
+           m_iStyleBuiltIn_ == o.m_iStyleBuiltIn_ && m_bStackedText_ == o.m_bStackedText_ &&
+           same(m_psXLSFormat_, o.m_psXLSFormat_) && same(m_psParsedXLSFormat_, o.m_psParsedXLSFormat_) &&
            m_bParsedFormatRendered_ == o.m_bParsedFormatRendered_ && m_pCookie == o.m_pCookie;
 }
 

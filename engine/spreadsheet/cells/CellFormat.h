@@ -176,6 +176,11 @@ public:
         m_iStyleBuiltIn_ = m_psStyleName_ ? builtIn : -1;
     }
 
+    // Whether the text stands in a column, one character under another (a file's text rotation
+    // 255), read from files and written back to them; the grid and the print draw it so.
+    bool GetStackedText_() const { return m_bStackedText_; }
+    void SetStackedText_(bool stacked) { m_bStackedText_ = stacked; }
+
     // The pending number-format string of a binary workbook (the format takes it over).
     String* GetXLSFormat_() const { return m_psXLSFormat_.get(); }
     void SetXLSFormat_(Ref<String> format) {
@@ -296,6 +301,7 @@ private:
     int32_t m_MergeRows = 0;
     Ref<String> m_psStyleName_;
     int32_t m_iStyleBuiltIn_ = -1;
+    bool m_bStackedText_ = false;
     Ref<String> m_psXLSFormat_;
     Ref<String> m_psParsedXLSFormat_;
     // Whether m_psParsedXLSFormat_ is shown through the TEXT function's renderer.

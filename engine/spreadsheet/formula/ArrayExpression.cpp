@@ -45,6 +45,7 @@ bool IsElementOperator(int32_t kind) {
         case Node::NodeGreater:
         case Node::NodeGreaterEqual:
         case Node::NodeLessEqual:
+        case Node::NodeConcatenate:
         case Node::NodeNegate:
         case Node::NodeUnaryPlus:
         case Node::NodePercent: return true;
@@ -336,7 +337,23 @@ const Element* ElementAt(const Value& v, uint32_t r, uint32_t c) {
     return &v.elements[size_t{vr} * v.columns + vc];
 }
 
-bool Combine(int32_t kind, const Value& a, const Value& b, Value* out, WorksheetError* error) {
+// Two elements joined as "&" joins two values: a number by its value in general form, a truth
+// value as TRUE or FALSE, an empty element as no text; an error on either side is the result.
+Element Joined(const Element& a, const Element& b, MutableArray* stack, uint32_t row, uint32_t column) {
+    if (a.type == CellTypeError) return a;
+    if (b.type == CellTypeError) return b;
+    WorksheetError error;
+    std::u16string text = ArgumentValues::Text(ConstantCell(a).get(), stack, row, column, &error);
+    text += ArgumentValues::Text(ConstantCell(b).get(), stack, row, column, &error);
+    if (error.HasError()) return ErrorElement(error.GetErrorType());
+    Element e;
+    e.type = CellTypeText;
+    e.text = String::create(std::move(text));
+    return e;
+}
+
+bool Combine(int32_t kind, const Value& a, const Value& b, MutableArray* stack, uint32_t row, uint32_t column,
+             Value* out, WorksheetError* error) {
     const uint32_t rows = std::max(a.rows, b.rows), columns = std::max(a.columns, b.columns);
     if (TooLarge(rows, columns, error)) return false;
     Value result;
@@ -352,6 +369,8 @@ bool Combine(int32_t kind, const Value& a, const Value& b, Value* out, Worksheet
             if (!left || !right) result.elements.push_back(ErrorElement(ErrorNA));
             else if (left->type == CellTypeError) result.elements.push_back(*left);
             else if (arithmetic) result.elements.push_back(Arithmetic(kind, *left, *right));
+            else if (kind == Node::NodeConcatenate)
+                result.elements.push_back(Joined(*left, *right, stack, row, column));
             else result.elements.push_back(Comparison(kind, *left, *right));
         }
     }
@@ -748,7 +767,7 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
             if (!EvaluateInto(node->GetLHS(), stack, row, column, &left, error, depth + 1) ||
                 !EvaluateInto(node->GetRHS(), stack, row, column, &right, error, depth + 1))
                 return false;
-            return Combine(kind, left, right, out, error);
+            return Combine(kind, left, right, stack, row, column, out, error);
         }
     }
     out->elements.push_back(ElementOf(value, stack, row, column));

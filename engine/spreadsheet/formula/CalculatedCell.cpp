@@ -270,6 +270,12 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
             text += OperatorTextOrRaise(m_eType);
             break;
         case NodeFunction: {
+            // A package names the functions newer than its format with a prefix, which readers
+            // that lack them keep and older readers show as unknown names.
+            if (FormulaFileSyntax::IsActive()) {
+                const FunctionRegistration* registration = FunctionCatalogue::Find(GetFunction());
+                if (registration && registration->packagePrefixed) text += u"_xlfn.";
+            }
             text.append(GetFunctionString(GetFunction())->view());
             text.push_back(u'(');
             const char16_t separator = FormulaFileSyntax::ListSeparator();

@@ -119,10 +119,27 @@ Answer EmptyAnswer(int32_t error) {
 
 Answer Ask(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error);
 
+// Whether the cell is an operand or an argument written in the formula being evaluated (the
+// stack's last cell), rather than a cell of a sheet one of its references reached.
+bool IsOperandOfEvaluatedFormula(const Cell* cell, MutableArray* stack) {
+    Cell* parent = stack->count() > 0 ? cast<Cell>(stack->lastObject()) : nullptr;
+    Ref<CalculatedCell> tree = parent ? parent->GetFormulaNode() : nullptr;
+    if (!tree) return false;
+    if (tree->GetLHS() == cell || tree->GetRHS() == cell) return true;
+    for (uint32_t i = 0; i < tree->GetArgumentCount(); ++i)
+        if (tree->GetArgument(i) == cell) return true;
+    return false;
+}
+
 // Pushes the cell, asks its node, pops.
 Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error) {
     Answer answer;
     Ref<CalculatedCell> node = cell->GetFormulaNode();
+    // An array formula is one evaluation down to the operands written in it: {=SUM(A1:A3^2)*2}
+    // reads A1:A3^2 element by element as {=SUM(A1:A3^2)} does. A cell its references reach is
+    // evaluated as its own formula says.
+    const bool arrayFormula = cell->IsArrayFormula_() ||
+                              (CalculatedCell::EvaluatesArrayFormula() && IsOperandOfEvaluatedFormula(cell, stack));
     if (IsWaiting(cell) || !WorkbookHelper::PushCell(stack, cell)) {
         error->SetCircularReference();
         return answer;
@@ -144,7 +161,7 @@ Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetErro
             answer = Ask(element.get(), own, stack, error);
         }
     } else if (node) {
-        const CalculatedCell::ArrayFormulaScope arrayFormula(cell->IsArrayFormula_());
+        const CalculatedCell::ArrayFormulaScope arrayScope(arrayFormula);
         switch (query.kind) {
             case Kind::Text: {
                 CellFormat* format = query.format;

@@ -62,6 +62,51 @@ KernelResult ParseBaseText(std::u16string_view text, int32_t base) {
     return Value(static_cast<double>(value));
 }
 
+// Integers of a double are exact below 2^53: BASE and DECIMAL refuse what lies past it.
+constexpr double kLargestExactWholeNumber = 9007199254740992.0;
+
+int32_t FormatRadixText(double number, double radix, bool hasMinimumLength, double minimumLength,
+                        std::u16string* text) {
+    const double whole = std::trunc(number);
+    const double base = std::trunc(radix);
+    const double length = hasMinimumLength ? std::trunc(minimumLength) : 0.0;
+    if (!(whole >= 0.0 && whole < kLargestExactWholeNumber && base >= 2.0 && base <= 36.0 && length >= 0.0 &&
+          length <= 255.0))
+        return ErrorNum;
+    const auto divisor = static_cast<uint64_t>(base);
+    auto rest = static_cast<uint64_t>(whole);
+    std::u16string digits;
+    do {
+        const auto digit = static_cast<int32_t>(rest % divisor);
+        digits.push_back(static_cast<char16_t>(digit < 10 ? u'0' + digit : u'A' + digit - 10));
+        rest /= divisor;
+    } while (rest > 0);
+    while (digits.size() < static_cast<size_t>(length)) digits.push_back(u'0');
+    text->assign(digits.rbegin(), digits.rend());
+    return 0;
+}
+
+KernelResult ParseRadixText(std::u16string_view digits, double radix) {
+    const double truncated = std::trunc(radix);
+    if (!(truncated >= 2.0 && truncated <= 36.0)) return Failure(ErrorNum);
+    const auto base = static_cast<int32_t>(truncated);
+    while (!digits.empty() && digits.front() == u' ') digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == u' ') digits.remove_suffix(1);
+    if (base == 16 && digits.size() > 2 && digits[0] == u'0' && (digits[1] == u'x' || digits[1] == u'X'))
+        digits.remove_prefix(2);
+    if (!digits.empty() && ((base == 2 && (digits.back() == u'b' || digits.back() == u'B')) ||
+                            (base == 16 && (digits.back() == u'h' || digits.back() == u'H'))))
+        digits.remove_suffix(1);
+    double value = 0.0;
+    for (char16_t c : digits) {
+        const int32_t digit = DigitValue(c);
+        if (digit >= base) return Failure(ErrorNum);
+        value = value * base + digit;
+        if (value >= kLargestExactWholeNumber) return Failure(ErrorNum);
+    }
+    return Value(value);
+}
+
 int32_t FormatBaseText(double value, int32_t base, bool hasPlaces, double places, std::u16string* text) {
     const int32_t bits = BaseBits(base);
     if (bits == 0 || std::isnan(value) || (hasPlaces && std::isnan(places))) return ErrorNum;

@@ -346,14 +346,14 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
     // The rank functions have numbers, but are also read under their future names; the writer's NAME
     // records end with those two names, which no written formula refers to.
     {.function = 465, .name = u"RANK.EQ", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
-     .minArgs = 1, .maxArgs = 3,
+     .minArgs = 1, .maxArgs = 3, .packagePrefixed = true,
      .biff = {.number = 217, .fixedArguments = 1, .nameKind = BiffNameKind::Future, .namePosition = 15},
      .description = u"The RANK.EQ() function returns the rank of a number in a list of numbers. Its size is relative "
                     u"to other values in the list; if more than one value has the same rank, the top rank of that "
                     u"set of values is returned. (If you were to sort the list, the rank of the number would be its "
                     u"position.)"},
     {.function = 466, .name = u"RANK.AVG", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
-     .minArgs = 1, .maxArgs = 3,
+     .minArgs = 1, .maxArgs = 3, .packagePrefixed = true,
      .biff = {.number = 218, .fixedArguments = 1, .nameKind = BiffNameKind::Future, .namePosition = 14},
      .description = u"The RANK.AVG() function returns the rank of a number in a list of numbers. Its size is "
                     u"relative to other values in the list; if more than one value has the same rank, the average "
@@ -1190,6 +1190,22 @@ constexpr FunctionRegistration kFunctionRegistrations[] = {
      .minArgs = 3, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(195, 3),
      .description = u"The DSTDEVP() function returns the standard deviation of the population of the numbers in "
                     u"a field of the matching records of a database."},
+    // Functions of later versions that workbooks of other programs use; the package names each
+    // with "_xlfn.", a binary workbook under an "_xlfn." NAME record.
+    {.function = 2010, .name = u"BASE", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 2, .maxArgs = 3, .packagePrefixed = true, .biff = BiffFutureName(16),
+     .description = u"The BASE() function converts a number into text in the given base (radix), padded with "
+                    u"zeros to a minimum length."},
+    {.function = 2011, .name = u"DECIMAL", .group = FunctionHandler::GroupString, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .packagePrefixed = true, .biff = BiffFutureName(17),
+     .description = u"The DECIMAL() function converts text of digits in the given base (radix) into a number."},
+    {.function = 2012, .name = u"XOR", .group = FunctionHandler::GroupLogical, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .packagePrefixed = true, .biff = BiffFutureName(18),
+     .description = u"The XOR() function returns TRUE if an odd number of its arguments are TRUE."},
+    {.function = 2013, .name = u"XLOOKUP", .kind = FunctionKind::Unimplemented, .packagePrefixed = true,
+     .biff = BiffFutureName(19)},
+    {.function = 2014, .name = u"XMATCH", .kind = FunctionKind::Unimplemented, .packagePrefixed = true,
+     .biff = BiffFutureName(20)},
     // Computed by the formula node itself: no handler is registered. They stay last.
     {.function = 54, .name = u"T", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupGeneral,
      .biff = BiffNumber(130, 1),

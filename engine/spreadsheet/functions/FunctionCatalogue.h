@@ -56,6 +56,10 @@ struct FunctionRegistration {
     uint32_t minArgs = 0;
     uint32_t maxArgs = 0;
     bool passRangesAsIs = false;
+    // Whether workbook packages name the function with the "_xlfn." prefix, as they do every
+    // function newer than their format's first version; the prefix is taken off when read and put
+    // back when written.
+    bool packagePrefixed = false;
     BiffFunction biff;
     const char16_t* description = nullptr;
 };

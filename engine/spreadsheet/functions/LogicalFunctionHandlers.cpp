@@ -41,13 +41,16 @@ LogicalReading ReadLogical(CellBase* value, MutableArray* stack, uint32_t row, u
     return Failed(error) ? LogicalReading::Failed : LogicalReading::Value;
 }
 
-// AND and OR evaluate every argument, as spreadsheets do, so an error anywhere is the result.
-// Texts and empty cells met through references and ranges are skipped; a text written in the
-// call is refused.
-void AndOrCallback(bool isAnd, CellBase* argument, bool* result, int32_t index, int32_t count,
+enum class LogicalJoin { And, Or, Xor };
+
+// AND, OR and XOR evaluate every argument, as spreadsheets do, so an error anywhere is the
+// result. Texts and empty cells met through references and ranges are skipped; a text written in
+// the call is refused. XOR is TRUE when an odd number of the values are.
+void AndOrCallback(LogicalJoin join, CellBase* argument, bool* result, int32_t index, int32_t count,
                    ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                    WorksheetError* error) {
     auto* call = static_cast<LogicalArgumentIterator*>(iterator);
+    const bool isAnd = join == LogicalJoin::And;
     if (index == 0 && result) *result = isAnd;
     bool value = false;
     switch (ReadLogical(argument, stack, row, column, error, &value)) {
@@ -61,7 +64,8 @@ void AndOrCallback(bool isAnd, CellBase* argument, bool* result, int32_t index, 
             break;
         case LogicalReading::Value:
             call->m_bAnyLogical = true;
-            if (result && value != isAnd) *result = value;
+            if (result && join == LogicalJoin::Xor) *result = *result != value;
+            else if (result && value != isAnd) *result = value;
             break;
     }
     if (index >= count - 1 && !call->m_bAnyLogical && error) error->SetInvalidValue();
@@ -170,7 +174,7 @@ Ref<ArgumentIterator> AndFunctionHandler::newArgumentIterator(Array* args, int32
 void AndFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                  uint32_t column, WorksheetError* error) {
-    AndOrCallback(true, argument, result, index, count, iterator, stack, row, column, error);
+    AndOrCallback(LogicalJoin::And, argument, result, index, count, iterator, stack, row, column, error);
 }
 
 Ref<ArgumentIterator> OrFunctionHandler::newArgumentIterator(Array* args, int32_t) {
@@ -180,7 +184,13 @@ Ref<ArgumentIterator> OrFunctionHandler::newArgumentIterator(Array* args, int32_
 void OrFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                 uint32_t column, WorksheetError* error) {
-    AndOrCallback(false, argument, result, index, count, iterator, stack, row, column, error);
+    AndOrCallback(LogicalJoin::Or, argument, result, index, count, iterator, stack, row, column, error);
+}
+
+void XorFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
+                                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                 uint32_t column, WorksheetError* error) {
+    AndOrCallback(LogicalJoin::Xor, argument, result, index, count, iterator, stack, row, column, error);
 }
 
 void NotFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t, ArgumentIterator*,
@@ -395,6 +405,7 @@ Ref<FunctionHandler> newLogicalFunctionHandler(const FunctionRegistration& regis
         case 250: return make<IfFunctionHandler>(registration);
         case 251: return make<AndFunctionHandler>(registration);
         case 252: return make<OrFunctionHandler>(registration);
+        case 2012: return make<XorFunctionHandler>(registration);
         case 253: return make<NotFunctionHandler>(registration);
         case 254: return make<TrueFunctionHandler>(registration);
         case 255: return make<FalseFunctionHandler>(registration);

@@ -45,6 +45,16 @@ public:
                                  WorksheetError* error) override;
 };
 
+// XOR (2012): TRUE when an odd number of the arguments that count as logicals are TRUE; its
+// arguments are read as OR's are.
+class XorFunctionHandler final : public OrFunctionHandler {
+public:
+    using OrFunctionHandler::OrFunctionHandler;
+    void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
+                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                 WorksheetError* error) override;
+};
+
 // NOT (253).
 class NotFunctionHandler : public FunctionHandler {
 public:

@@ -877,6 +877,10 @@ int32_t FormatText(std::u16string_view text, std::u16string_view format, std::u1
     return 0;
 }
 
+bool MayHaveTextSection(std::u16string_view format) {
+    return format.find(u'@') != std::u16string_view::npos || std::count(format.begin(), format.end(), u';') >= 3;
+}
+
 bool HidesText(std::u16string_view format) {
     // Four sections take three separators: most codes have none, and are not parsed for it (the
     // writer asks this of every cell).

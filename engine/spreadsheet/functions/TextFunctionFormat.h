@@ -36,6 +36,8 @@ int32_t FormatNumber(double value, std::u16string_view format, bool date1904, st
 // A text through the format: its text section ("@" stands for the text), or the text unchanged
 // when the format has none.
 int32_t FormatText(std::u16string_view text, std::u16string_view format, std::u16string* out);
+// Whether the format may have a text section (it holds an "@" or four sections), without parsing it.
+bool MayHaveTextSection(std::u16string_view format);
 // Whether the format has a text section that shows nothing (";;;", "0;-0;0;"): a text under it is
 // not shown at all.
 bool HidesText(std::u16string_view format);

@@ -8,9 +8,11 @@ namespace tsr {
 namespace {
 
 constexpr FamilyMember kTextFamily[] = {
+    {TextFunctions::kBASE, NewFamilyHandler<BaseFunctionHandler>},
     {TextFunctions::kCHAR, NewFamilyHandler<CharFunctionHandler>},
     {TextFunctions::kCLEAN, NewFamilyHandler<CleanFunctionHandler>},
     {TextFunctions::kCODE, NewFamilyHandler<CodeFunctionHandler>},
+    {TextFunctions::kDECIMAL, NewFamilyHandler<DecimalFunctionHandler>},
     {TextFunctions::kCONCATENATE, NewFamilyHandler<ConcatenateFunctionHandler>},
     {TextFunctions::kDOLLAR, NewFamilyHandler<DollarFunctionHandler>},
     {TextFunctions::kEXACT, NewFamilyHandler<ExactFunctionHandler>},

@@ -14,6 +14,9 @@ protected:
     std::u16string ComputeText(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
+class BaseFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
 class CharFunctionHandler final : public TextResultFunctionHandler {
     using TextResultFunctionHandler::TextResultFunctionHandler;
 };
@@ -73,6 +76,9 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
+class DecimalFunctionHandler final : public TextNumberFunctionHandler {
+    using TextNumberFunctionHandler::TextNumberFunctionHandler;
+};
 class LenFunctionHandler final : public TextNumberFunctionHandler {
     using TextNumberFunctionHandler::TextNumberFunctionHandler;
 };

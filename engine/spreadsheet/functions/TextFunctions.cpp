@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "engine/spreadsheet/functions/EngineeringKernels.h"
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
 #include "platform/foundation/String.h"
@@ -228,6 +229,14 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
         }
         case kDOLLAR: text = Dollar(call); break;
         case kTEXT: text = Text(call); break;
+        case kBASE: {
+            const double number = NumberAt(call, 0);
+            const double radix = NumberAt(call, 1);
+            const bool padded = call.Has(2) && call.At(2);
+            const double length = padded ? NumberAt(call, 2) : 0.0;
+            if (!Failed(call)) code = FunctionKernels::FormatRadixText(number, radix, padded, length, &text);
+            break;
+        }
         default: call.error->SetInvalidName(); break;
     }
     Fail(call, code);
@@ -285,6 +294,13 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
                 return 0.0;
             }
             return static_cast<double>(text[0]);
+        case kDECIMAL: {
+            const double radix = NumberAt(call, 1);
+            if (Failed(call)) return 0.0;
+            const FunctionKernels::KernelResult value = FunctionKernels::ParseRadixText(text, radix);
+            Fail(call, value.error);
+            return value.ok() ? value.value : 0.0;
+        }
         default: call.error->SetInvalidName(); return 0.0;
     }
 }

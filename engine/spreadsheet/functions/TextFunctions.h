@@ -39,10 +39,12 @@ inline constexpr int32_t kHYPERLINK = 1092;
 inline constexpr int32_t kASC = 117;
 inline constexpr int32_t kPHONETIC = 1080;
 inline constexpr int32_t kBAHTTEXT = 1097;
+inline constexpr int32_t kBASE = 2010;
+inline constexpr int32_t kDECIMAL = 2011;
 
 // The text result of a text-valued function; errors go to the call's holder.
 std::u16string EvaluateText(int32_t function, const FunctionCall& call);
-// LEN and CODE.
+// LEN, VALUE, CODE and DECIMAL.
 double EvaluateNumber(int32_t function, const FunctionCall& call);
 // EXACT.
 bool EvaluateLogical(int32_t function, const FunctionCall& call);

@@ -210,7 +210,7 @@ BNFNode* SetupBNF() {
     BINARY_OPERATOR->AddCharSubNode(u'<', true);
     BINARY_OPERATOR->AddCharSubNode(u'>', true);
 
-    // A percent sign after any operand, any number of times ("(1+10)%", "10%%", "A1%"); it binds
+    // A percent sign after any operand, any number of times ("(1+10)%", "10%%", "A1%", "A1:A3%"); it binds
     // to the operand alone, so the chain regrouping treats the result as one operand.
     Add(PERCENT_EQUATION, PERCENT_OPERAND);
     Add(PERCENT_EQUATION, PERCENT_SIGN, Holder::RepeatOneOrMore);
@@ -218,6 +218,9 @@ BNFNode* SetupBNF() {
     PERCENT_SIGN->AddCharSubNode(u'%', true);
     Add(PERCENT_OPERAND, BRACKETED_FORMULA_VALUE);
     Add(PERCENT_OPERAND, FUNCTION);
+    // A range before a reference, as in a formula's own expression: "A1:A3%" is the range's
+    // percentages, not "A1" followed by text that does not parse.
+    Add(PERCENT_OPERAND, AREA);
     Add(PERCENT_OPERAND, REFERENCE);
     Add(PERCENT_OPERAND, FORMULA_CONSTANT);
     Add(PERCENT_OPERAND, NAME_OPERAND);

@@ -374,3 +374,25 @@ TEST_F(WorkSheetAsUsed, CellsKeepTheirNamedStylesThroughAnEditAndASave) {
         on.editor->dismissExistingPopovers();
     }
 }
+
+// A workbook with every kind of conditional format (tests/fixtures/xlsx/kept, openpyxl's), a cell
+// of a formatted range typed over and saved: openpyxl reads the same rules with the same looks.
+TEST_F(WorkSheetAsUsed, ConditionalFormatsSurviveAnEditAndASave) {
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const std::string lister = "'" + FixturePath("xlsx/kept/list_conditional_formats.py") + "' '";
+    const ToolRun original = RunPythonChecker(lister + FixturePath("xlsx/kept/conditional-formats.xlsx") + "'");
+    ASSERT_EQ(original.status, 0) << original.output;
+    SheetDocumentOnHost on;
+    std::filesystem::copy_file(FixturePath("xlsx/kept/conditional-formats.xlsx"), on.folder.native("rules.xlsx"));
+    on.open("rules.xlsx");
+    on.enter(1, 0, u"42");
+    on.menuEntry(0, "Save");
+    const ToolRun saved = RunPythonChecker(lister + on.item->filename()->toUTF8() + "'");
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    EXPECT_EQ(saved.output, original.output);
+    const ToolRun value = RunPythonChecker(
+        "-c 'import openpyxl,sys; print(openpyxl.load_workbook(sys.argv[1])[\"Rules\"][\"A2\"].value)' '" +
+        on.item->filename()->toUTF8() + "'");
+    EXPECT_EQ(value.output, "42\n");
+    on.editor->dismissExistingPopovers();
+}

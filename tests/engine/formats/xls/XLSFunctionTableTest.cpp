@@ -148,7 +148,9 @@ TEST(XLSFunctionTable, NamedFunctionsReadExactlyAndWriteByPosition) {
     EXPECT_EQ(XLSReaderWriter::LookupNamedFunction(nullptr), -1);
     EXPECT_EQ(XLSReaderWriter::GetNamedFunctionName(15, false)->u16(), u"_xlfn.RANK_EQ");
     EXPECT_EQ(XLSReaderWriter::GetNamedFunctionName(14, false)->u16(), u"_xlfn.RANK_AVG");
-    EXPECT_FALSE(XLSReaderWriter::GetNamedFunctionName(16, false));
+    EXPECT_EQ(XLSReaderWriter::GetNamedFunctionName(16, false)->u16(), u"_xlfn.BASE");
+    EXPECT_EQ(XLSReaderWriter::GetNamedFunctionName(20, false)->u16(), u"_xlfn.XMATCH");
+    EXPECT_FALSE(XLSReaderWriter::GetNamedFunctionName(21, false));
     EXPECT_FALSE(XLSReaderWriter::GetNamedFunctionName(94, true));
     EXPECT_FALSE(XLSReaderWriter::GetNamedFunctionName(0, true));
 }

@@ -118,7 +118,7 @@ TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&out, book.get(), info.get()));
     std::vector<Record> records = SplitRecords(WrittenBytes(out));
-    ASSERT_EQ(records.size(), 15u);
+    ASSERT_EQ(records.size(), 20u);
     const char* expected[] = {"_xlfn.AVERAGEIF",
                               "_xlfn.AVERAGEIFS",
                               "_xlfn.BAHTTEXT",
@@ -133,7 +133,12 @@ TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
                               "_xlfn.IFERROR",
                               "_xlfn.SUMIFS",
                               "_xlfn.RANK_AVG",
-                              "_xlfn.RANK_EQ"};
+                              "_xlfn.RANK_EQ",
+                              "_xlfn.BASE",
+                              "_xlfn.DECIMAL",
+                              "_xlfn.XOR",
+                              "_xlfn.XLOOKUP",
+                              "_xlfn.XMATCH"};
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].type, 0x0018);
         EXPECT_EQ(NameIn(records[i], 3, 14), expected[i]);
@@ -151,7 +156,7 @@ TEST_F(XLSNamesWriteTest, ACallNestedInAFormulaBringsItsRecords) {
     info->m_names.m_bAnyExternalNameFunctions = false;
     MemoryOutputStream names;
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&names, book.get(), info.get()));
-    EXPECT_EQ(SplitRecords(WrittenBytes(names)).size(), 15u);
+    EXPECT_EQ(SplitRecords(WrittenBytes(names)).size(), 20u);
     EXPECT_TRUE(info->m_names.m_bAnyNameFunctions);
     MemoryOutputStream external;
     ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&external, info.get(), book.get()));

@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "tests/engine/formats/xls/XLSRecordWalk.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
@@ -128,6 +129,7 @@ TEST_F(XLSWriteExternal, SsconvertReadsWithoutComplaint) {
 
 TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
     if (!HaveProgram("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!tsr::testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
     const std::string profile = "file://" + (m_dir / "profile").string();
     const ToolRun run =
         RunShell("cd '" + m_dir.string() + "' && timeout -k 10 240 /usr/bin/soffice --headless --norestore " +
@@ -177,6 +179,75 @@ TEST_F(XLSWriteExternal, PasswordProtectedSaveDecryptsWithTheIndependentTool) {
                                "bersicht"),
               std::string::npos)
         << dump.output;
+}
+
+// The conditional format records of each sheet (CONDFMT, CF and their later forms), as the
+// independent walker lists them.
+std::vector<std::vector<std::vector<uint8_t>>> ConditionalFormatRecordsOf(const tsr::testing::XLSRecordWalk& walk) {
+    std::vector<std::vector<std::vector<uint8_t>>> sheets;
+    for (const tsr::testing::WalkedXLSRecord& record : walk.records) {
+        if (record.substream == 0) continue;
+        if (sheets.size() < record.substream) sheets.resize(record.substream);
+        if (record.number == kXLSRecordCondFmt || record.number == kXLSRecordCF ||
+            record.number == kXLSRecordCondFmt12 || record.number == kXLSRecordCF12 ||
+            record.number == kXLSRecordCFEx) {
+            std::vector<uint8_t> bytes = {uint8_t(record.number), uint8_t(record.number >> 8)};
+            bytes.insert(bytes.end(), record.body.begin(), record.body.end());
+            sheets[record.substream - 1].push_back(std::move(bytes));
+        }
+    }
+    return sheets;
+}
+
+// LibreOffice's conditional formats (tests/fixtures/xls/kept/conditional-formats.xls), through a
+// cell typed over and a save: the same records on the same sheets, and LibreOffice reads the same
+// rules back (through a package openpyxl lists).
+TEST(XLSWriteExternalKept, ConditionalFormatsSurviveAnEditAndASave) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = "xls/kept/conditional-formats.xls";
+    ErrorOb error;
+    Ref<Workbook> book = XLSReaderWriter::WorkbookFromXLSFile(
+        String::fromUTF8(tsr::testing::FixturePath(fixture)).get(), &error, nullptr);
+    ASSERT_TRUE(book);
+    TypeIntoCell(book->FindWorksheetByIndex(0), 0, 1, u"42");
+    const std::string saved = (folder.path() / "saved.xls").string();
+    ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(saved).get(), &error, nullptr));
+
+    if (!HaveProgram("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    const tsr::testing::XLSRecordWalk original = tsr::testing::WalkXLSRecords(fixture);
+    const tsr::testing::XLSRecordWalk copy = tsr::testing::WalkXLSRecordsOfFile(saved);
+    ASSERT_EQ(original.status, 0) << original.output;
+    ASSERT_EQ(copy.status, 0) << copy.output;
+    const auto expected = ConditionalFormatRecordsOf(original);
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(expected[0].size(), 10u);
+    EXPECT_EQ(ConditionalFormatRecordsOf(copy), expected);
+
+    if (!HaveProgram("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string lister = tsr::testing::FixturePath("xlsx/kept/list_conditional_formats.py");
+    std::string listed[2];
+    const std::string sources[2] = {tsr::testing::FixturePath(fixture), saved};
+    for (int i = 0; i < 2; ++i) {
+        const fs::path out = folder.path() / ("out" + std::to_string(i));
+        const ToolRun run =
+            RunShell("timeout -k 10 240 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
+                     (folder.path() / "profile").string() + " --convert-to xlsx --outdir '" + out.string() + "' '" +
+                     sources[i] + "'");
+        const fs::path package = out / (fs::path(sources[i]).stem().string() + ".xlsx");
+        if (!fs::exists(package)) GTEST_SKIP() << "LibreOffice could not run here: " << run.output;
+        const ToolRun list = tsr::testing::RunPythonChecker(lister + " '" + package.string() + "'");
+        EXPECT_EQ(list.status, 0) << list.output;
+        listed[i] = list.output;
+    }
+    EXPECT_NE(listed[0].find("Rules A1:A10 cellIs greaterThan ['5']"), std::string::npos) << listed[0];
+    EXPECT_NE(listed[0].find("More A1:A4 C1:C4 cellIs between"), std::string::npos) << listed[0];
+    // A rule whose record sets no font colour takes, in LibreOffice's reading, the colour of the
+    // workbook's first font: black in LibreOffice's file, automatic in the save (as the writer
+    // writes its built-in fonts). The records themselves are the same bytes, as above.
+    const std::string black = ", 'FF000000')";
+    for (size_t at = 0; (at = listed[0].find(black, at)) != std::string::npos;)
+        listed[0].replace(at, black.size(), ", None)");
+    EXPECT_EQ(listed[1], listed[0]);
 }
 
 }  // namespace

@@ -413,5 +413,66 @@ TEST(XLSXKeptParts, PartsOfARemovedSheetAreLeftOutAndCounted) {
     expectKeptPackageWhole(copy);
 }
 
+// The sheet part's conditional formats, as its text holds them, one after another.
+std::string keptConditionalFormats(const std::string& sheet) {
+    std::string formats;
+    for (size_t at = 0; (at = sheet.find("<conditionalFormatting", at)) != std::string::npos;) {
+        const std::string close = "</conditionalFormatting>";
+        const size_t end = sheet.find(close, at);
+        if (end == std::string::npos) break;
+        formats += sheet.substr(at, end + close.size() - at);
+        at = end;
+    }
+    return formats;
+}
+
+std::string keptDifferentialFormats(const KeptPartMap& parts) {
+    const std::string& styles = parts.at("xl/styles.xml");
+    const size_t at = styles.find("<dxfs");
+    return at == std::string::npos ? std::string() : styles.substr(at, styles.find("</dxfs>", at) + 7 - at);
+}
+
+// Every kind of conditional format, with the differential formats its rules name, goes out with
+// its sheet as it was read, through saves again and with a sheet before it removed.
+TEST(XLSXKeptParts, ConditionalFormatsAndTheirLooksAreKept) {
+    Ref<Data> source = keptFixture("xlsx/kept/conditional-formats.xlsx");
+    const KeptPartMap original = keptPartsOf(source.get());
+    const std::string rules = keptConditionalFormats(original.at("xl/worksheets/sheet1.xml"));
+    const std::string more = keptConditionalFormats(original.at("xl/worksheets/sheet2.xml"));
+    ASSERT_NE(rules.find("type=\"iconSet\""), std::string::npos);
+    ASSERT_NE(more.find("sqref=\"A1:A4 C1:C4\""), std::string::npos);
+    const std::string looks = keptDifferentialFormats(original);
+    ASSERT_NE(looks.find("<dxfs count=\"7\">"), std::string::npos) << looks;
+
+    Ref<Workbook> workbook = keptRead(source.get());
+    ASSERT_TRUE(workbook);
+    const KeptSave first = keptSave(workbook.get());
+    const KeptSave second = keptSave(workbook.get());
+    Ref<Workbook> reread = keptRead(first.bytes.get());
+    ASSERT_TRUE(reread);
+    const KeptSave third = keptSave(reread.get());
+    for (const KeptSave* save : {&first, &second, &third}) {
+        const KeptPartMap copy = keptPartsOf(save->bytes.get());
+        // The writer names its sheets itself, each in the workbook's order.
+        std::vector<std::string> sheets;
+        for (const auto& [name, bytes] : copy)
+            if (name.starts_with("xl/worksheets/sheet")) sheets.push_back(keptConditionalFormats(bytes));
+        EXPECT_EQ(sheets, (std::vector<std::string>{rules, more}));
+        EXPECT_EQ(keptDifferentialFormats(copy), looks);
+        // Before the margins, where a worksheet holds them.
+        for (const auto& [name, bytes] : copy)
+            if (name.starts_with("xl/worksheets/sheet"))
+                EXPECT_LT(bytes.rfind("</conditionalFormatting>"), bytes.find("<pageMargins")) << name;
+    }
+
+    reread->DeleteWorksheet(0);
+    const KeptPartMap rest = keptPartsOf(keptSave(reread.get()).bytes.get());
+    std::vector<std::string> sheets;
+    for (const auto& [name, bytes] : rest)
+        if (name.starts_with("xl/worksheets/sheet")) sheets.push_back(keptConditionalFormats(bytes));
+    EXPECT_EQ(sheets, std::vector<std::string>{more});
+    EXPECT_EQ(keptDifferentialFormats(rest), looks);
+}
+
 }  // namespace
 }  // namespace tsr

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "tests/engine/formats/xlsx/XLSXReadTestSupport.h"
 #include "tests/support/CSVTable.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -61,6 +65,9 @@ const XLSXFixtureSheet kXLSXFixtureSheets[] = {
     {"result-formats.xlsx", "result-formats-Results.csv", 0},
     // Array formulas that call functions of one value over ranges: each element computed.
     {"array-one-value.xlsx", "array-one-value-Arrays.csv", 0},
+    // Functions packages name with "_xlfn.": those LibreOffice computes computed, those it lacks
+    // (XLOOKUP, XMATCH, a name no program knows) showing the cached result, as LibreOffice shows it.
+    {"future-functions.xlsx", "future-functions-Functions.csv", 0},
 };
 // clang-format on
 
@@ -119,6 +126,61 @@ TEST(XLSXReadFixtures, EveryCellShowsLibreOfficesText) {
     }
 }
 
+// A save keeps each formula as the package wrote it, the "_xlfn." of every function newer than
+// the format and of a name no program knows included, and each cached result a reader lacking
+// the function shows (openpyxl reads the saved package).
+TEST(XLSXReadFixtures, FunctionsOfLaterVersionsKeepTheirNamesThroughASave) {
+    if (!testing::HavePythonModule("openpyxl")) GTEST_SKIP() << "openpyxl is not installed";
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("future-functions.xlsx");
+    ASSERT_NE(workbook, nullptr);
+    testing::TemporaryFolder folder;
+    ASSERT_TRUE(XLSXReaderWriter::WorkbookToXLSXFile(workbook, folder.engine("saved.xlsx"), nullptr, nullptr));
+    folder.write("read.py",
+                 "import sys, openpyxl\n"
+                 "for only in (False, True):\n"
+                 "    sheet = openpyxl.load_workbook(sys.argv[1], data_only=only).active\n"
+                 "    print('|'.join(str(sheet.cell(row=r, column=2).value) for r in range(1, 10)))\n");
+    const testing::ToolRun run =
+        testing::RunPythonChecker(folder.native("read.py") + " " + folder.native("saved.xlsx"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "=_xlfn.BASE(A1,2)|=_xlfn.BASE(A2,16,4)|=_xlfn.DECIMAL(A3,16)|=_xlfn.XOR(A1>1,A2>1)|=1+_xlfn.XOR(1)|"
+              "=_xlfn.XLOOKUP(255,A1:A2,A1:A2)|=_xlfn.XMATCH(255,A1:A2)|=_xlfn.NOSUCHFUNCTION(1)|"
+              "=2*_xlfn.NOSUCHFUNCTION(1)\n"
+              "101|00FF|255|False|2|255|2|7|14\n");
+}
+
+// The number formats of conditional formats follow the cells' values: a cell shows the format of
+// the first rule, by priority, that holds for its value now, and its own where none does. The
+// shown texts are those of LibreOffice's PDF of the package (TessaryWorkbookPrint's test).
+TEST(XLSXReadFixtures, ConditionalNumberFormatsFollowTheValues) {
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("conditional-formats.xlsx");
+    ASSERT_NE(workbook, nullptr);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_NE(sheet, nullptr);
+    struct Shown {
+        uint32_t column, row;
+        const char* text;
+    };
+    const auto expectShown = [&](std::initializer_list<Shown> cells) {
+        for (const Shown& c : cells)
+            EXPECT_EQ(sheet->GetCellValue(c.column, c.row)->toUTF8(), c.text) << c.column << "," << c.row;
+    };
+    expectShown({{0, 0, "10"},
+                 {0, 1, "20.000"},
+                 {0, 2, "30.00"},
+                 {0, 3, "40.00"},
+                 {1, 0, "10"},
+                 {1, 1, "2000.0%"},
+                 {2, 0, "yes"},
+                 {3, 0, "30.00"}});
+    // A value the rules meet otherwise shows otherwise, and so does the formula reading it.
+    WorksheetError error;
+    sheet->SetCellValue(0, 0, String::literal(u"20").get(), &error);
+    sheet->SetCellValue(0, 1, String::literal(u"5").get(), &error);
+    expectShown({{0, 0, "20.000"}, {0, 1, "5"}, {3, 0, "60.00"}});
+}
+
 // The sheet's CSV as the engine writes it, text for text equal to LibreOffice's CSV of it.
 void expectXLSXSheetCSVIsLibreOffices(Worksheet* sheet, const std::string& csv) {
     testing::TemporaryFolder folder;
@@ -141,6 +203,39 @@ TEST(XLSXReadFixtures, TextsUnderAnEmptyTextSectionAreNotShown) {
     ASSERT_NE(sheet, nullptr);
     expectXLSXSheetCSVIsLibreOffices(sheet, "hidden-text-Texts.csv");
     EXPECT_EQ(sheet->GetCell(0, 0)->GetTextValue()->toUTF8(), "hidden list entry");
+}
+
+// A text under a format with a text section ("@", "\"<\"@\">\"", the fourth of four) shows
+// through it, as LibreOffice shows it, and keeps its value; a number under the same code takes
+// its number section, and a text under a code without one shows as it is.
+TEST(XLSXReadFixtures, TextsShowThroughTheTextSection) {
+    Ref<Workbook> workbook = readXLSXFixtureWorkbook("text-sections.xlsx");
+    Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    expectXLSXSheetCSVIsLibreOffices(sheet, "text-sections-Texts.csv");
+    // The grid and the print show what GetCellValue gives.
+    EXPECT_EQ(sheet->GetCellValue(0, 1)->toUTF8(), "<abc>");
+    EXPECT_EQ(sheet->GetCellValue(0, 3)->toUTF8(), "[abc]");
+    EXPECT_EQ(sheet->GetCellValue(2, 0)->toUTF8(), "<qr>");
+    EXPECT_EQ(sheet->GetCellValue(0, 6)->toUTF8(), "7");
+    EXPECT_EQ(sheet->GetCell(0, 1)->GetTextValue()->toUTF8(), "abc");
+    EXPECT_EQ(sheet->GetEditString(0, 1)->toUTF8(), "abc");
+    // Saves keep the text itself, which shows through the section again.
+    testing::TemporaryFolder folder;
+    Ref<ErrorOb> error = make<ErrorOb>();
+    ASSERT_TRUE(
+        XLSReaderWriter::WorkbookToXLSFile(workbook.get(), folder.engine("copy.xls").get(), error.get(), nullptr));
+    Ref<Data> package = XLSXReaderWriter::WorkbookToXLSXData(workbook.get(), error.get(), nullptr);
+    ASSERT_TRUE(package);
+    const Ref<Workbook> copies[] = {
+        XLSReaderWriter::WorkbookFromXLSFile(folder.engine("copy.xls").get(), error.get(), nullptr),
+        XLSXReaderWriter::WorkbookFromXLSXData(package.get(), error.get(), nullptr)};
+    for (const Ref<Workbook>& copy : copies) {
+        Worksheet* again = copy ? copy->FindWorksheetByIndex(0) : nullptr;
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GetCell(0, 1)->GetTextValue()->toUTF8(), "abc");
+        EXPECT_EQ(again->GetCellValue(0, 1)->toUTF8(), "<abc>");
+    }
 }
 
 // Leading blanks of a text, and a text of blanks only, belong to the cell where the t element does

@@ -151,6 +151,43 @@ TEST_F(ArrayFormulasTest, AFunctionOfOneValueIsCalledForEachElement) {
     }
 }
 
+// "&" and "%" over a range in an array formula are read element by element, spread over cells and
+// as a function's argument, and so is a call under an operator, as LibreOffice computes them (its Calc's values for the
+// same formulas, made with openpyxl and read by LibreOffice 7.4): A1:A3 holds 1 2 3, C1:C3 the texts "a" "b" "c".
+TEST_F(ArrayFormulasTest, JoinsPercentagesAndCallsUnderOperatorsAreReadForEachElement) {
+    WorksheetError error;
+    Put(2, 0, Str(u"a"));
+    Put(2, 1, Str(u"b"));
+    Put(2, 2, Str(u"c"));
+    struct Case {
+        const char16_t* formula;
+        uint32_t rows;
+        std::vector<std::u16string> shown;
+    };
+    const Case cases[] = {
+        {u"=C1:C3&\"x\"", 3, {u"ax", u"bx", u"cx"}},
+        {u"=C1:C3&A1:A3", 3, {u"a1", u"b2", u"c3"}},
+        {u"=SUM(LEN(C1:C3&\"xy\"))", 1, {u"9"}},
+        {u"=SUM(--(C1:C3&\"\"=\"b\"))", 1, {u"1"}},
+        {u"=MAX(LEN(A1:A3*10&C1:C3))", 1, {u"3"}},
+        {u"=A1:A3%", 3, {u"0.01", u"0.02", u"0.03"}},
+        {u"=SUM(A1:A3%)*100", 1, {u"6"}},
+        // A call under an operator is read as it is alone.
+        {u"=SUM(A1:A3^2)*1", 1, {u"14"}},
+        {u"=1+SUM(LEN(C1:C3&\"x\"))", 1, {u"7"}},
+    };
+    const uint32_t column = 10;
+    uint32_t row = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.formula));
+        sheet->SetCellValue(column, row, String::create(std::u16string(c.formula)).get(), &error);
+        ASSERT_EQ(sheet->GetCell(column, row)->GetCellType(), CellBase::CellTypeFormula);
+        ASSERT_TRUE(ArrayFormulas::Spread(sheet.get(), row, column, c.rows, 1));
+        for (uint32_t r = 0; r < c.rows; ++r) EXPECT_EQ(Shown(column, row + r), c.shown[r]) << r;
+        row += 5;
+    }
+}
+
 // The regression and frequency functions, of one x, give each cell what LibreOffice shows in it
 // (the values tests/fixtures/formulas/array_expected.py printed, there over A:C, here over F:H):
 // F1:F6 the y's 3, 5, 4, 8, 9, 12, G1:G6 the x's 1 to 6, H1:H2 new x's 7, 8, H3:H4 the bins 4, 8 and

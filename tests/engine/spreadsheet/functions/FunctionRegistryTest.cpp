@@ -38,7 +38,7 @@ TEST(FunctionRegistry, HoldsEveryKnownNameInRegistrationOrder) {
     FunctionHandler::AddFunctions();
     MutableArray* functions = FunctionHandler::get_pFunctions();
     ASSERT_NE(functions, nullptr);
-    ASSERT_EQ(functions->count(), 339u);
+    ASSERT_EQ(functions->count(), 344u);
     auto at = [&](uint32_t i) { return cast<FunctionHandler>(functions->objectAtIndex(i)); };
     EXPECT_EQ(Text(at(0)->GetName()), u"COUNT");
     EXPECT_EQ(at(0)->GetFunction(), 50);
@@ -46,6 +46,9 @@ TEST(FunctionRegistry, HoldsEveryKnownNameInRegistrationOrder) {
     EXPECT_EQ(Text(at(156)->GetName()), u"AVERAGEIF");
     EXPECT_EQ(Text(at(338)->GetName()), u"DSTDEVP");
     EXPECT_EQ(at(338)->GetFunction(), 2009);
+    // Functions of later versions come after the database functions.
+    EXPECT_EQ(Text(at(339)->GetName()), u"BASE");
+    EXPECT_EQ(Text(at(343)->GetName()), u"XMATCH");
     // Working handlers placed among the unimplemented names.
     EXPECT_EQ(Text(at(159)->GetName()), u"SUMIFS");
     EXPECT_EQ(Text(at(160)->GetName()), u"ERROR.TYPE");
@@ -61,7 +64,7 @@ TEST(FunctionRegistry, HoldsEveryKnownNameInRegistrationOrder) {
     EXPECT_EQ(FunctionHandler::get_pFunctions(), nullptr);
     ASSERT_NE(FunctionHandler::FindFunctionHandler(250), nullptr);
     functions = FunctionHandler::get_pFunctions();
-    ASSERT_EQ(functions->count(), 339u);
+    ASSERT_EQ(functions->count(), 344u);
     for (uint32_t i = 0; i < functions->count(); ++i) EXPECT_EQ(Text(at(i)->GetName()), before[i]) << i;
 }
 
@@ -75,9 +78,9 @@ TEST(FunctionRegistry, EveryWorkingEntryHasItsFamilysHandler) {
         ASSERT_NE(handler, nullptr);
         if (handler->GetFunctionGroup() != FunctionHandler::GroupUnimplemented) ++working;
     }
-    // 327 working handlers and 12 names that are only known.
-    EXPECT_EQ(working, 327u);
-    EXPECT_EQ(functions->count() - working, 12u);
+    // 330 working handlers and 14 names that are only known.
+    EXPECT_EQ(working, 330u);
+    EXPECT_EQ(functions->count() - working, 14u);
     for (int32_t id : {42, 81, 424}) EXPECT_NE(FunctionHandler::FindFunctionHandler(id)->GetFunctionGroup(), 9) << id;
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(42)->GetFunctionGroup(), FunctionHandler::GroupString);
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(81)->GetFunctionGroup(), FunctionHandler::GroupGeneral);
@@ -437,7 +440,7 @@ TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
     Ref<MutableArray> logical = MutableArray::create();
     Workbook::GetGroupFunctions(FunctionHandler::GroupLogical, logical.get());
     EXPECT_EQ(Names(logical.get()),
-              (std::vector<std::u16string>{u"AND", u"FALSE", u"IF", u"IFERROR", u"NOT", u"OR", u"TRUE"}));
+              (std::vector<std::u16string>{u"AND", u"FALSE", u"IF", u"IFERROR", u"NOT", u"OR", u"TRUE", u"XOR"}));
 }
 
 // Each row of the function table reaches the place its kind says: a working function gets its
