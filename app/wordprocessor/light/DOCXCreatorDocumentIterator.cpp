@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/wordprocessor/light/CleanupDocumentIterators.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"
 #include "app/wordprocessor/light/StyleObject.h"
@@ -321,15 +320,13 @@ Ref<DOCXDocument> CreateDOCXDocumentFromParagraphs(
         iterator->init(package.get());
         iterator->WriteBodyBlocksOut();
         // The walk of a whole document, its paragraphs given one at a time: the document's own
-        // start, then each paragraph after the save pass has trimmed it.
+        // start, then each paragraph as it stands, as the whole document's save writes it.
         Ref<Document> start = make<Document>();
         iterator->HandleObjectStart(start.get(), 0, 0, 1);
-        RemoverTrailingWhitespaceDocumentIterator trim;
         int32_t index = 0;
         bool walked = true;
         forEach([&](Paragraph* paragraph) {
             if (!walked) return;
-            trim.HandleObjectStart(paragraph, 1, index, 0);
             walked = paragraph->DoIterate(1, index++, 0, iterator.get());
         });
         if (!walked) return nullptr;
