@@ -112,34 +112,45 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     context->saveGState();
     context->setCTM(textSpace);
     context->setFillColor(color);
-    if (advances.empty()) {
+    // One shaping of the whole string; with spacing values each glyph is placed where they put
+    // the character it stands for (glyphs of one character follow each other by their advances).
+    // Each glyph keeps the place of its characters in the text, so that a page's reader finds
+    // the words, where one text for the whole run would come out as a single word.
+    const text::ShapedLine shaped = textFont->shapeString(characters);
+    const bool lacksGlyphs = std::any_of(shaped.glyphs.begin(), shaped.glyphs.end(),
+                                         [](const text::ShapedGlyph& glyph) { return glyph.glyph == 0; });
+    if (advances.empty() && lacksGlyphs) {
+        // Characters the face lacks are drawn in the faces that hold them.
         text::DrawStringAtPoint(context, characters, textFont.get(), {float(left), float(top)});
-    } else {
-        // One shaping of the whole string, each glyph placed where the spacing values put the
-        // character it stands for (glyphs of one character follow each other by their advances).
-        const text::ShapedLine shaped = textFont->shapeString(characters);
-        std::vector<double> starts(characters.size() + 1, left);
+        context->restoreGState();
+        return;
+    }
+    std::vector<double> starts;
+    if (!advances.empty()) {
+        starts.assign(characters.size() + 1, left);
         for (size_t i = 0; i < characters.size(); ++i)
             starts[i + 1] = starts[i] + (i < advances.size() ? advances[i] : 0);
-        graphics::GlyphRun run;
-        run.face = textFont->face();
-        run.pointSize = textFont->pointSize();
-        run.text = std::u16string(characters);
-        const double baseline = top + textFont->ascender();
-        uint32_t cluster = UINT32_MAX;
-        double withinCluster = 0;
-        for (const text::ShapedGlyph& glyph : shaped.glyphs) {
-            if (glyph.cluster != cluster) {
-                cluster = glyph.cluster;
-                withinCluster = 0;
-            }
-            const double pen = starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
-            run.glyphs.push_back(glyph.glyph);
-            run.positions.push_back({float(pen + glyph.xOffset), float(baseline - glyph.yOffset)});
-            withinCluster += glyph.xAdvance;
-        }
-        context->showGlyphRun(run);
     }
+    graphics::GlyphRun run;
+    run.face = textFont->face();
+    run.pointSize = textFont->pointSize();
+    run.text = std::u16string(characters);
+    const double baseline = top + textFont->ascender();
+    uint32_t cluster = UINT32_MAX;
+    double withinCluster = 0, pen = left;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        if (glyph.cluster != cluster) {
+            cluster = glyph.cluster;
+            withinCluster = 0;
+        }
+        const double x = starts.empty() ? pen : starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
+        run.glyphs.push_back(glyph.glyph);
+        run.positions.push_back({float(x + glyph.xOffset), float(baseline - glyph.yOffset)});
+        run.clusters.push_back(std::min<uint32_t>(glyph.cluster, uint32_t(characters.size() - 1)));
+        withinCluster += glyph.xAdvance;
+        pen += glyph.xAdvance;
+    }
+    context->showGlyphRun(run);
     context->restoreGState();
 }
 
