@@ -445,7 +445,10 @@ TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
 // puts them, where before each was centred in its box (x 310.2, 161.1 and 167.6); a centred run
 // keeps its own alignment; the body-type boxes of page 3 take the master body's bullet (the
 // dingbats font's diamond, "u" in the file) and margin for every paragraph, where before the
-// paragraphs after the first had neither ("Price" at 91.6, "Origination" at 378.6).
+// paragraphs after the first had neither ("Price" at 91.6, "Origination" at 378.6). Its characters
+// take the document's style for other text too: page 11's box names no face and sets its words in
+// that style's Times New Roman, where the document's default exception's Arial spread them
+// ("company" at 175.5).
 TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     struct Row {
@@ -461,6 +464,7 @@ TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
         {3, "\xE2\x97\x86", 91.9},  // the body's bullet, in the first box
         {3, "Price", 114.4},  // a later paragraph of the first box, at the body's margin
         {3, "Origination", 401.4},  // and of the second
+        {11, "company", 162.8},  // the other type's face: "Strategic Interest is a water and sewage company"
     };
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("53446.pdf");
