@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "platform/foundation/TextEncoding.h"
 #include "platform/text/FontFace.h"
@@ -49,6 +50,60 @@ std::u16string DecodeMetafileText(const uint8_t* bytes, size_t length, uint8_t c
     return text;
 }
 
+namespace {
+
+// clang-format off
+struct SymbolMark { char16_t code; char16_t shown; };
+// The marks of the dingbats faces that metafiles name most, by their one-byte codes: boxes, check
+// marks, circles, squares, diamonds and arrows (what lists and forms draw with them).
+constexpr SymbolMark kWingdingsMarks[] = {
+    {0x6C, 0x25CF}, {0x6D, 0x274D}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x70, 0x25FB}, {0x71, 0x2751},
+    {0x72, 0x2752}, {0x73, 0x2B27}, {0x74, 0x29EB}, {0x75, 0x25C6}, {0x76, 0x2756}, {0x77, 0x2B25},
+    {0x78, 0x2327}, {0xA1, 0x25CB}, {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xE8, 0x2794},
+    {0xFB, 0x2717}, {0xFC, 0x2714}, {0xFD, 0x2612}, {0xFE, 0x2611}};
+constexpr SymbolMark kWebdingsMarks[] = {{0x67, 0x25A0}, {0x6E, 0x25CF}};
+// clang-format on
+
+// The text a symbol face's codes stand for, which the font configuration holds no face for: its
+// codes would be drawn as the letters of the same numbers. The Symbol face's by its encoding, the
+// dingbats faces' marks by their tables; codes a table lacks stay as they are. False for any other
+// face.
+bool symbolFaceText(const std::string& family, std::u16string_view characters, std::u16string& shown) {
+    std::string lower;
+    for (char c : family) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    // Wingdings 2 and 3 and the other dingbats faces number other marks.
+    const bool symbol = lower == "symbol";
+    const std::span<const SymbolMark> marks = lower == "wingdings"  ? std::span<const SymbolMark>(kWingdingsMarks)
+                                              : lower == "webdings" ? std::span<const SymbolMark>(kWebdingsMarks)
+                                                                    : std::span<const SymbolMark>();
+    if (!symbol && marks.empty()) return false;
+    // A code may come as its byte or as the private-use character of the face's code page.
+    auto code = [](char16_t c) { return c >= 0xF020 && c <= 0xF0FF ? char16_t(c - 0xF000) : c; };
+    shown.clear();
+    if (symbol) {
+        std::vector<uint8_t> bytes;
+        for (char16_t c : characters) {
+            const char16_t byte = code(c);
+            if (byte > 0xFF) return false;
+            bytes.push_back(uint8_t(byte));
+        }
+        std::optional<std::u16string> decoded = DecodeBytes(bytes.data(), bytes.size(), Encoding::Symbol);
+        if (!decoded || decoded->size() != characters.size()) return false;
+        shown = std::move(*decoded);
+        return true;
+    }
+    for (char16_t c : characters) {
+        const char16_t byte = code(c);
+        char16_t mark = c;
+        for (const SymbolMark& entry : marks)
+            if (entry.code == byte) mark = entry.shown;
+        shown.push_back(mark);
+    }
+    return true;
+}
+
+}  // namespace
+
 void DrawMetafileString(graphics::Context* context, const graphics::Transform& pictureTransform,
                         std::u16string_view characters, double x, double y, const MetafileFont& font,
                         uint32_t alignment, const std::vector<double>& advances, const graphics::Color& color) {
@@ -60,6 +115,12 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     // A font without a face name is the device's default sans-serif face; a face named with its
     // style after the family ("Arial Bold") is that family in the style.
     std::string family = font.family.empty() ? std::string("Arial") : font.family;
+    // A symbol face's codes are drawn as what they stand for, in a face that holds the marks.
+    std::u16string symbolText;
+    if (symbolFaceText(family, characters, symbolText)) {
+        characters = symbolText;
+        family = "DejaVu Sans";
+    }
     bool bold = font.bold;
     if (family.size() > 5) {
         std::string tail = family.substr(family.size() - 5);
@@ -112,34 +173,45 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     context->saveGState();
     context->setCTM(textSpace);
     context->setFillColor(color);
-    if (advances.empty()) {
+    // One shaping of the whole string; with spacing values each glyph is placed where they put
+    // the character it stands for (glyphs of one character follow each other by their advances).
+    // Each glyph keeps the place of its characters in the text, so that a page's reader finds
+    // the words, where one text for the whole run would come out as a single word.
+    const text::ShapedLine shaped = textFont->shapeString(characters);
+    const bool lacksGlyphs = std::any_of(shaped.glyphs.begin(), shaped.glyphs.end(),
+                                         [](const text::ShapedGlyph& glyph) { return glyph.glyph == 0; });
+    if (advances.empty() && lacksGlyphs) {
+        // Characters the face lacks are drawn in the faces that hold them.
         text::DrawStringAtPoint(context, characters, textFont.get(), {float(left), float(top)});
-    } else {
-        // One shaping of the whole string, each glyph placed where the spacing values put the
-        // character it stands for (glyphs of one character follow each other by their advances).
-        const text::ShapedLine shaped = textFont->shapeString(characters);
-        std::vector<double> starts(characters.size() + 1, left);
+        context->restoreGState();
+        return;
+    }
+    std::vector<double> starts;
+    if (!advances.empty()) {
+        starts.assign(characters.size() + 1, left);
         for (size_t i = 0; i < characters.size(); ++i)
             starts[i + 1] = starts[i] + (i < advances.size() ? advances[i] : 0);
-        graphics::GlyphRun run;
-        run.face = textFont->face();
-        run.pointSize = textFont->pointSize();
-        run.text = std::u16string(characters);
-        const double baseline = top + textFont->ascender();
-        uint32_t cluster = UINT32_MAX;
-        double withinCluster = 0;
-        for (const text::ShapedGlyph& glyph : shaped.glyphs) {
-            if (glyph.cluster != cluster) {
-                cluster = glyph.cluster;
-                withinCluster = 0;
-            }
-            const double pen = starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
-            run.glyphs.push_back(glyph.glyph);
-            run.positions.push_back({float(pen + glyph.xOffset), float(baseline - glyph.yOffset)});
-            withinCluster += glyph.xAdvance;
-        }
-        context->showGlyphRun(run);
     }
+    graphics::GlyphRun run;
+    run.face = textFont->face();
+    run.pointSize = textFont->pointSize();
+    run.text = std::u16string(characters);
+    const double baseline = top + textFont->ascender();
+    uint32_t cluster = UINT32_MAX;
+    double withinCluster = 0, pen = left;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        if (glyph.cluster != cluster) {
+            cluster = glyph.cluster;
+            withinCluster = 0;
+        }
+        const double x = starts.empty() ? pen : starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
+        run.glyphs.push_back(glyph.glyph);
+        run.positions.push_back({float(x + glyph.xOffset), float(baseline - glyph.yOffset)});
+        run.clusters.push_back(std::min<uint32_t>(glyph.cluster, uint32_t(characters.size() - 1)));
+        withinCluster += glyph.xAdvance;
+        pen += glyph.xAdvance;
+    }
+    context->showGlyphRun(run);
     context->restoreGState();
 }
 

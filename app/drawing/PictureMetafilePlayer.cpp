@@ -44,10 +44,46 @@ Ref<graphics::Image> playPictureMetafile(int32_t named, const uint8_t* bytes, ui
     return nullptr;
 }
 
+// The records onto the context, their playback space stretched over the target as the bitmap
+// would be: the same space the player's bitmap holds, at the target's size.
+bool drawPictureMetafile(int32_t named, const uint8_t* bytes, uint32_t length, Size imageSize,
+                         graphics::Context* context, const Rect& target) {
+    if (!context || !(target.size.width > 0) || !(target.size.height > 0)) return false;
+    const int32_t type = pictureMetafileKindOfBytes(named, bytes, length);
+    Ref<ErrorOb> error = make<ErrorOb>();
+    double width = 0, height = 0;
+    Ref<EMFObject> enhanced;
+    Ref<WMFObject> windows;
+    if (type == ImageAttributes1::EMF) {
+        enhanced = EMFHelper::ReadFromEMFData(bytes, length, error.get());
+        int64_t w = 0, h = 0;
+        if (!enhanced || !UIEMFHelper::PlaybackSizeOfEMFObject(enhanced.get(), w, h)) return false;
+        width = double(w), height = double(h);
+    } else if (type == ImageAttributes1::WMF) {
+        windows = WMFHelper::ReadFromWMFData(bytes, length, error.get());
+        if (!windows) return false;
+        const Size size = UIWMFHelper::PlaybackSizeOfWMFObject(windows.get(), imageSize);
+        width = size.width, height = size.height;
+    } else {
+        return false;
+    }
+    if (!(width >= 1) || !(height >= 1)) return false;
+    context->saveGState();
+    context->translateCTM(target.origin.x, target.origin.y);
+    context->scaleCTM(double(target.size.width) / width, double(target.size.height) / height);
+    const bool played = enhanced ? UIEMFHelper::PlayEMFObjectInContext(context, enhanced.get())
+                                 : UIWMFHelper::PlayWMFObjectInContext(context, windows.get(), imageSize);
+    context->restoreGState();
+    return played;
+}
+
 const bool pictureMetafilePlayerRegistered = (RegisterPictureMetafilePlayer(), true);
 
 }  // namespace
 
-void RegisterPictureMetafilePlayer() { ImageFrameView::SetMetafilePlayer(playPictureMetafile); }
+void RegisterPictureMetafilePlayer() {
+    ImageFrameView::SetMetafilePlayer(playPictureMetafile);
+    ImageFrameView::SetMetafileDrawer(drawPictureMetafile);
+}
 
 }  // namespace tsr

@@ -19,6 +19,11 @@ ImageFrameView::MetafilePlayer& imageFrameMetafilePlayer() {
     return player;
 }
 
+ImageFrameView::MetafileDrawer& imageFrameMetafileDrawer() {
+    static ImageFrameView::MetafileDrawer drawer;
+    return drawer;
+}
+
 }  // namespace
 
 ImageFrameView::ImageFrameView(const Rect& frame) : SizedShapeFrameView(frame) {}
@@ -28,6 +33,8 @@ ImageFrameView::~ImageFrameView() = default;
 void ImageFrameView::SetMetafilePlayer(MetafilePlayer player) { imageFrameMetafilePlayer() = std::move(player); }
 
 const ImageFrameView::MetafilePlayer& ImageFrameView::GetMetafilePlayer() { return imageFrameMetafilePlayer(); }
+
+void ImageFrameView::SetMetafileDrawer(MetafileDrawer drawer) { imageFrameMetafileDrawer() = std::move(drawer); }
 
 Ref<graphics::Image> ImageFrameView::PlayMetafile(int32_t type, const Data* data, Size imageSize) {
     const MetafilePlayer& player = imageFrameMetafilePlayer();
@@ -49,6 +56,10 @@ Ref<graphics::Image> ImageFrameView::CGImageFromData(Data* data, int32_t type) c
 void ImageFrameView::SetImageData(Data* data, int32_t type) {
     Ref<graphics::Image> image = CGImageFromData(data, type);
     if (!image) return;
+    const bool metafile = type == ImageAttributes1::EMF || type == ImageAttributes1::WMF;
+    m_metafile = metafile ? Ref<Data>(data) : nullptr;
+    m_metafileType = metafile ? type : 0;
+    m_metafileSize = frame().size;
     // Whatever the source, the view keeps its picture as premultiplied ARGB, drawn once. A decoded
     // picture already is: kept as it came, it keeps its encoded bytes for the PDF writer.
     if (image->format() == graphics::ImageFormat::ARGB32) {
@@ -72,6 +83,9 @@ void ImageFrameView::CopyImageFromImageFrameView(const ImageFrameView* other) {
     m_image = image ? graphics::Image::create(image->width(), image->height(), image->format(), image->bytesPerRow(),
                                               image->bytes(), size_t(image->bytesPerRow()) * image->height())
                     : nullptr;
+    m_metafile = other ? other->m_metafile : nullptr;
+    m_metafileType = other ? other->m_metafileType : 0;
+    m_metafileSize = other ? other->m_metafileSize : Size{};
 }
 
 Rect ImageFrameView::GetCroppedRect(Size size) const {
@@ -100,9 +114,43 @@ void ImageFrameView::drawOther(const Rect& rect) {
     else drawImage();
 }
 
+bool ImageFrameView::drawMetafileOnPage(graphics::Context* context) {
+    const MetafileDrawer& drawer = imageFrameMetafileDrawer();
+    Rect page;
+    if (!drawer || !m_metafile || m_metafile->length() == 0 || m_metafile->length() > UINT32_MAX ||
+        !context->backend() || context->backend()->isPixelSurface() || !context->backend()->pictureBounds(page))
+        return false;
+    double l = 0, t = 0, r = 0, b = 0;
+    if (auto* picture = dynamic_cast<TessaryImage*>(GetQuilletObjectBase()))
+        if (picture->IsCropped()) picture->GetCropInfo(&l, &t, &r, &b);
+    const double shownWidth = 1 - l - r, shownHeight = 1 - t - b;
+    if (!(shownWidth > 0) || !(shownHeight > 0) || !std::isfinite(shownWidth) || !std::isfinite(shownHeight))
+        return true;  // the crop leaves nothing, as on the screen
+    // The whole picture is laid so that the part the crop leaves fills the inner rectangle.
+    const Rect inner = GetRectInner();
+    const double width = inner.size.width / shownWidth, height = inner.size.height / shownHeight;
+    const Rect whole{float(inner.origin.x - l * width), float(inner.origin.y - t * height), float(width),
+                     float(height)};
+    const uint32_t saved = context->savedStateCount();
+    context->saveGState();
+    context->clipToRect(GetContainerRect());
+    context->clipToRect(inner);
+    bool drawn = false;
+    try {
+        drawn =
+            drawer(m_metafileType, m_metafile->bytes(), uint32_t(m_metafile->length()), m_metafileSize, context, whole);
+    } catch (...) {
+        drawn = false;
+    }
+    // A player that threw may leave states of its own saved.
+    while (context->savedStateCount() > saved) context->restoreGState();
+    return drawn;
+}
+
 void ImageFrameView::drawImage() {
     graphics::Context* context = graphics::GetCurrentContext();
     if (!context || !m_image) return;
+    if (drawMetafileOnPage(context)) return;
     const Rect inner = GetRectInner();
     Ref<graphics::Image> image = croppedImage(m_image.get());
     if (!image) return;
