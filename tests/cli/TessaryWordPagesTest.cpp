@@ -961,6 +961,27 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
 }
 
+// A section on another paper starts a page of its own, whatever its break, and so does one after
+// a break to the next column where the section before it has no column left, as LibreOffice
+// prints them (tests/fixtures/wordpages/NOTE, column_section: a landscape, a portrait and a
+// portrait section of the same paper, each after a break to the next column, then a landscape
+// one after a continuous break): five pages of LibreOffice's sizes, every word of its pages on
+// ours within 1.5 points across and 2 points up or down. Each section after such a break was laid
+// out from the top of the section before it, all five on one portrait page, their lines over
+// each other, as the peer folder's 53379.doc printed its landscape table over a page's text.
+TEST(TessaryWordPages, ASectionOnAnotherPaperOrAfterAColumnBreakStartsAPage) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/column_section.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> sizes = {"612x792", "792x612", "612x792", "612x792", "792x612"};
+    EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), sizes);
+    EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(fixture + ".lo.pdf")), sizes);
+    expectWordsInPlace(out, fixture + ".lo.pdf", 61);
+}
+
 // A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
 // fixed width (tests/fixtures/wordpages/NOTE, wide_row: 8,522 twips in a column of 8,306), keeps
 // that width as LibreOffice does: every word of LibreOffice's page is on ours, each within 1.5
