@@ -982,6 +982,35 @@ TEST(TessaryWordPages, ASectionOnAnotherPaperOrAfterAColumnBreakStartsAPage) {
     expectWordsInPlace(out, fixture + ".lo.pdf", 61);
 }
 
+// A field in a .doc's note is its result (tests/fixtures/wordpages/NOTE, note_fields: the title in
+// a footnote, the subject in an endnote): each note's sentence is on our page as on LibreOffice's,
+// and a .docx made of the file holds it so too. The note kept the field's marks and code words as
+// its text: the page printed "^S TITLE ^TStored Title^U", the .docx "TITLE Stored Title".
+TEST(TessaryWordPages, AFieldInADocsNoteIsItsResult) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("unzip"))
+        GTEST_SKIP() << "poppler's tools or unzip are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/note_fields.doc"), pdf = folder.native("ours.pdf"),
+                      docx = folder.native("ours.docx");
+    for (const std::string& out : {pdf, docx}) {
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string ours = tsr::testing::RunShell("pdftotext '" + pdf + "' -").output,
+                      theirs = tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output,
+                      notes = tsr::testing::RunShell("unzip -p '" + docx + "' word/footnotes.xml word/endnotes.xml").output;
+    for (const char* sentence :
+         {"The footnote names the title Stored Title in its words.", "The endnote names the subject Kept Subject of them."}) {
+        EXPECT_NE(theirs.find(sentence), std::string::npos) << sentence;
+        EXPECT_NE(ours.find(sentence), std::string::npos) << sentence << " in\n" << ours;
+        EXPECT_NE(notes.find(sentence), std::string::npos) << sentence << " in\n" << notes;
+    }
+    for (const char* code : {"TITLE", "SUBJECT", "\x13", "\x14", "\x15"}) {
+        EXPECT_EQ(ours.find(code), std::string::npos) << code;
+        EXPECT_EQ(notes.find(code), std::string::npos) << code;
+    }
+}
+
 // A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
 // fixed width (tests/fixtures/wordpages/NOTE, wide_row: 8,522 twips in a column of 8,306), keeps
 // that width as LibreOffice does: every word of LibreOffice's page is on ours, each within 1.5
