@@ -1011,6 +1011,17 @@ TEST(TessaryWordPages, AFieldInADocsNoteIsItsResult) {
     }
 }
 
+// A table nested in a .doc's cell takes its columns from its own rows' definitions
+// (tests/fixtures/wordpages/NOTE, nested_widths: an inner table of 2.1, 0.5 and 1 inch columns in
+// the outer table's second cell): every word of LibreOffice's page is on ours, each within 1.5
+// points across and 2 points up or down. A nested row's cells end with paragraph marks, and the
+// look-up of its definition counted cell marks past the row, so the inner table fell back to
+// columns of its own making and its first cell's text broke into three lines.
+TEST(TessaryWordPages, ANestedDocTableKeepsItsColumnWidths) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_widths.doc", 25);
+}
+
 // A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
 // fixed width (tests/fixtures/wordpages/NOTE, wide_row: 8,522 twips in a column of 8,306), keeps
 // that width as LibreOffice does: every word of LibreOffice's page is on ours, each within 1.5
