@@ -964,11 +964,14 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
 // A section on another paper starts a page of its own, whatever its break, and so does one after
 // a break to the next column where the section before it has no column left, as LibreOffice
 // prints them (tests/fixtures/wordpages/NOTE, column_section: a landscape, a portrait and a
-// portrait section of the same paper, each after a break to the next column, then a landscape
-// one after a continuous break): five pages of LibreOffice's sizes, every word of its pages on
-// ours within 1.5 points across and 2 points up or down. Each section after such a break was laid
-// out from the top of the section before it, all five on one portrait page, their lines over
-// each other, as the peer folder's 53379.doc printed its landscape table over a page's text.
+// portrait section of the same paper, each after a break to the next column, then an A4 one and
+// one more of its paper after continuous breaks): five pages of LibreOffice's sizes, the last
+// two sections sharing the fifth, every word of its pages on ours within 1.5 points across
+// and 2 points up or down. Each section after such a break was laid out from the top of the
+// section before it, all on one portrait page, their lines over each other, as the peer folder's
+// 53379.doc printed its landscape table over a page's text. (A paper compared with the page's own
+// height, which a print fixes in whole points, once ended the fifth page before the last
+// section, whose text the PDF then lost.)
 TEST(TessaryWordPages, ASectionOnAnotherPaperOrAfterAColumnBreakStartsAPage) {
     if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdftotext"))
         GTEST_SKIP() << "poppler's tools are not installed";
@@ -976,10 +979,10 @@ TEST(TessaryWordPages, ASectionOnAnotherPaperOrAfterAColumnBreakStartsAPage) {
     const std::string fixture = FixturePath("wordpages/column_section.doc"), out = folder.native("ours.pdf");
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> sizes = {"612x792", "792x612", "612x792", "612x792", "792x612"};
+    const std::vector<std::string> sizes = {"612x792", "792x612", "612x792", "612x792", "595x841"};
     EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), sizes);
     EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(fixture + ".lo.pdf")), sizes);
-    expectWordsInPlace(out, fixture + ".lo.pdf", 61);
+    expectWordsInPlace(out, fixture + ".lo.pdf", 75);
 }
 
 // A field in a .doc's note is its result (tests/fixtures/wordpages/NOTE, note_fields: the title in

@@ -34,12 +34,14 @@ DocumentPosition* pageEndingPosition(CoreTextPageInfo* page) {
     return continuation ? continuation->GetFirstDocumentPosition() : nullptr;
 }
 
-// Whether the section's paper is not the page's: a page holds one size and orientation.
-bool sectionPaperDiffers(const SectionInfo* section, CoreTextPageInfo* page) {
-    if (!section || !page) return false;
+// Whether the section's paper is not that of the page's own section: a page holds one size and
+// orientation. The page's own paper is not asked, as a print fixes its height in whole points.
+bool sectionPaperDiffers(const SectionInfo* section, const CoreTextPageInfo* page) {
+    const SectionInfo* own = page ? page->GetMainSectionInfo() : nullptr;
+    if (!section || !own) return false;
     constexpr double kSamePaper = 0.5 / 72;  // inches
-    return std::abs(section->GetPaperWidth() - page->GetPaperWidth()) > kSamePaper ||
-           std::abs(section->GetPaperHeight() - page->GetPaperHeight()) > kSamePaper;
+    return std::abs(section->GetPaperWidth() - own->GetPaperWidth()) > kSamePaper ||
+           std::abs(section->GetPaperHeight() - own->GetPaperHeight()) > kSamePaper;
 }
 
 }  // namespace
