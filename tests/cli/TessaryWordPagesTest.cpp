@@ -1025,6 +1025,46 @@ TEST(TessaryWordPages, ANestedDocTableKeepsItsColumnWidths) {
     expectLibreOfficesWordsInPlace("wordpages/nested_widths.doc", 25);
 }
 
+// A .doc's shading of a pattern of dots is the mix of its two colours, as LibreOffice fills it
+// (tests/fixtures/wordpages/NOTE, pattern_shading: a paragraph shaded 35 % black over an
+// automatic background, a cell 15 %): at 72 dpi our page's grey beside the paragraph's last word
+// and inside the cell is LibreOffice's within 8 of 255 (165 and 216). The background alone
+// was taken, which drew the paragraph white (Bug53380_1.doc's grey bars were missing) and the
+// cell's automatic background black.
+TEST(TessaryWordPages, ADocsDottedShadingIsItsColoursMix) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/pattern_shading.doc"), ours = folder.native("ours.png"),
+                      theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, ours, "--dpi", "72"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" + theirs + "'")
+                  .status,
+              0);
+    const auto [w, h] = pngSizeOf(ours);
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(ours), b = tsr::testing::GreyOfPNGFile(theirs + ".png");
+    ASSERT_EQ(a.size(), size_t(w) * h);
+    ASSERT_EQ(b.size(), a.size());
+    // Each sample a few points right of a word of LibreOffice's page, at its middle height.
+    const struct {
+        const char* word;
+        double grey;  // LibreOffice's, of 255
+    } samples[] = {{"dots.", 165}, {"Dotted", 216}};
+    const auto words = wordsInPlaceOf(fixture + ".lo.pdf");
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.word);
+        const auto word = std::find_if(words.begin(), words.end(), [&](const auto& box) { return box.text == sample.word; });
+        ASSERT_NE(word, words.end());
+        const size_t x = size_t(word->xMax + 40), y = size_t((word->yMin + word->yMax) / 2);
+        ASSERT_LT(x, size_t(w));
+        ASSERT_LT(y, size_t(h));
+        EXPECT_NEAR(b[y * w + x], sample.grey, 8) << "LibreOffice's grey";
+        EXPECT_NEAR(a[y * w + x], b[y * w + x], 8) << "at " << x << ", " << y;
+    }
+}
+
 // A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
 // fixed width (tests/fixtures/wordpages/NOTE, wide_row: 8,522 twips in a column of 8,306), keeps
 // that width as LibreOffice does: every word of LibreOffice's page is on ours, each within 1.5

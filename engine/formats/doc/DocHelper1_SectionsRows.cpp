@@ -89,7 +89,9 @@ void SetupRowCellColors80FromPAP(TableRow1* row, const DefTableShd80Operand* ope
     for (uint32_t i = 0; i < operand->m_pShd80s->count() && i < cells; ++i) {
         const auto* shading = cast<Shd80>(operand->m_pShd80s->objectAtIndex(i));
         TableCell1* cell = row->GetCellAt(i);
-        if (shading && cell) cell->SetBackgroundColor_(DocHelper::ColorFromIco(shading->icoBack, kNoCellColor));
+        if (shading && cell)
+            cell->SetBackgroundColor_(shading->IsDotted() ? shading->GetFillColor(kNoCellColor)
+                                                          : DocHelper::ColorFromIco(shading->icoBack, kNoCellColor));
     }
 }
 
@@ -99,7 +101,7 @@ void SetupRowCellColorsFromPAP(TableRow1* row, const DefTableShdOperand* operand
     for (uint32_t i = 0; i < operand->m_pShds->count() && firstCell + i < cells; ++i) {
         const auto* shading = cast<Shd>(operand->m_pShds->objectAtIndex(i));
         TableCell1* cell = row->GetCellAt(firstCell + i);
-        if (shading && cell) cell->SetBackgroundColor_(shading->GetColor(kNoCellColor));
+        if (shading && cell) cell->SetBackgroundColor_(shading->GetFillColor(kNoCellColor));
     }
 }
 
