@@ -202,15 +202,18 @@ std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint
 
 // A table's border lines where LibreOffice's page of the same file has them (its PDF beside the
 // fixture, tests/fixtures/wordpages/NOTE): python-docx's "Table Grid", a table's own outer
-// w:tblBorders with one cell's w:tcBorders, and a .docx and .doc of LibreOffice's with borders on
-// every cell. The first page at 72 dpi: as many horizontal lines (a double one counting once), and
+// w:tblBorders with one cell's w:tcBorders, a .docx and .doc of LibreOffice's with borders on
+// every cell, and a .doc whose table's own borders (sprmTTableBorders) frame cells that have none
+// of their own, lines between its rows and none between its columns (table_frame; no line was
+// drawn, as in the peer folder's simple-table2.doc). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
 // as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
 // the paragraphs' spacing around the tables, which is no border's.
 TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture :
-         {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc"}) {
+         {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc",
+          "wordpages/table_frame.doc"}) {
         SCOPED_TRACE(fixture);
         const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), ours, "--dpi", "72"});
