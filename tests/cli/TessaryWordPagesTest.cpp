@@ -1028,12 +1028,14 @@ TEST(TessaryWordPages, ANestedDocTableKeepsItsColumnWidths) {
     expectLibreOfficesWordsInPlace("wordpages/nested_widths.doc", 25);
 }
 
-// A .doc's shading of a pattern of dots is the mix of its two colours, as LibreOffice fills it
-// (tests/fixtures/wordpages/NOTE, pattern_shading: a paragraph shaded 35 % black over an
-// automatic background, a cell 15 %): at 72 dpi our page's grey beside the paragraph's last word
-// and inside the cell is LibreOffice's within 8 of 255 (165 and 216). The background alone
-// was taken, which drew the paragraph white (Bug53380_1.doc's grey bars were missing) and the
-// cell's automatic background black.
+// A .doc's shading of a pattern of dots is the mix of its two colours, and a background of the
+// colour value 0 black, as LibreOffice fills them (tests/fixtures/wordpages/NOTE, pattern_shading:
+// a paragraph shaded 35 % black over an automatic background, a paragraph of white words on a
+// background of 0, a cell 15 %): at 72 dpi our page's grey beside each paragraph's last word and
+// inside the cell is LibreOffice's within 8 of 255 (165, 0 and 216). The background alone was
+// taken, which drew the dotted paragraph white (Bug53380_1.doc's grey bars were missing) and the
+// cell's automatic background black, and the value 0 filled nothing (Bug47958.doc's white
+// headings on black cells were white on white).
 TEST(TessaryWordPages, ADocsDottedShadingIsItsColoursMix) {
     if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
         GTEST_SKIP() << "poppler's tools are not installed";
@@ -1054,7 +1056,7 @@ TEST(TessaryWordPages, ADocsDottedShadingIsItsColoursMix) {
     const struct {
         const char* word;
         double grey;  // LibreOffice's, of 255
-    } samples[] = {{"dots.", 165}, {"Dotted", 216}};
+    } samples[] = {{"dots.", 165}, {"black.", 0}, {"Dotted", 216}};
     const auto words = wordsInPlaceOf(fixture + ".lo.pdf");
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.word);

@@ -181,6 +181,11 @@ uint32_t Shd::GetFillColor(uint32_t defaultColor) const {
         const uint32_t back = cvBack >> 24 == 0xFF ? kShadingWhite : modelColorFromColorref(cvBack);
         return mixedShading(fore, back, share);
     }
+    // The colour value 0 is black, as LibreOffice fills it (a cell of white text on black came out
+    // white on white): only a shading whose two colours are both 0, which writers leave for none,
+    // fills nothing.
+    const uint32_t c = ipat == 1 ? cvFore : cvBack;
+    if (c == 0 && !IsShdAuto() && (cvFore != 0 || cvBack != 0)) return kShadingBlack;
     return GetColor(defaultColor);
 }
 

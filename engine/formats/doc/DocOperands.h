@@ -98,7 +98,8 @@ public:
     uint32_t GetColor(uint32_t defaultColor) const;
     // The colour a paragraph or cell is filled with: for a pattern of dots (5 % ... 97.5 %) the
     // mix of its two colours in that share, an automatic pattern colour black and an automatic
-    // background white; otherwise GetColor.
+    // background white; otherwise GetColor, but for the colour value 0, which is black unless
+    // both colours are 0.
     uint32_t GetFillColor(uint32_t defaultColor) const;
 
     uint32_t cvFore = 0;

@@ -372,6 +372,8 @@ TEST(DocOperands, BuildersAndColours) {
         {0x000000FF, 0x00FF0000, 1, 0xFF0000FF},     // solid
         {0x000000FF, 0x00FF0000, 0x0E, 0x0000FFFF},  // stripes: the background, as before
         {0xFF000000, 0xFF000000, 0, 0x12345678},     // automatic
+        {0xFF000000, 0x00000000, 0, 0x000000FF},     // a black background
+        {0x00000000, 0x00000000, 0, 0x12345678},     // every colour 0: none
     };
     for (const auto& c : fillCases) {
         shd.cvFore = c.fore;
