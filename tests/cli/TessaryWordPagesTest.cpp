@@ -202,15 +202,18 @@ std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint
 
 // A table's border lines where LibreOffice's page of the same file has them (its PDF beside the
 // fixture, tests/fixtures/wordpages/NOTE): python-docx's "Table Grid", a table's own outer
-// w:tblBorders with one cell's w:tcBorders, and a .docx and .doc of LibreOffice's with borders on
-// every cell. The first page at 72 dpi: as many horizontal lines (a double one counting once), and
+// w:tblBorders with one cell's w:tcBorders, a .docx and .doc of LibreOffice's with borders on
+// every cell, and a .doc whose table's own borders (sprmTTableBorders) frame cells that have none
+// of their own, lines between its rows and none between its columns (table_frame; no line was
+// drawn, as in the peer folder's simple-table2.doc). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
 // as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
 // the paragraphs' spacing around the tables, which is no border's.
 TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture :
-         {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc"}) {
+         {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc",
+          "wordpages/table_frame.doc"}) {
         SCOPED_TRACE(fixture);
         const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), ours, "--dpi", "72"});
@@ -959,6 +962,112 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
 TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
+}
+
+// A section on another paper starts a page of its own, whatever its break, and so does one after
+// a break to the next column where the section before it has no column left, as LibreOffice
+// prints them (tests/fixtures/wordpages/NOTE, column_section: a landscape, a portrait and a
+// portrait section of the same paper, each after a break to the next column, then an A4 one and
+// one more of its paper after continuous breaks): five pages of LibreOffice's sizes, the last
+// two sections sharing the fifth, every word of its pages on ours within 1.5 points across
+// and 2 points up or down. Each section after such a break was laid out from the top of the
+// section before it, all on one portrait page, their lines over each other, as the peer folder's
+// 53379.doc printed its landscape table over a page's text. (A paper compared with the page's own
+// height, which a print fixes in whole points, once ended the fifth page before the last
+// section, whose text the PDF then lost.)
+TEST(TessaryWordPages, ASectionOnAnotherPaperOrAfterAColumnBreakStartsAPage) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/column_section.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> sizes = {"612x792", "792x612", "612x792", "612x792", "595x841"};
+    EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), sizes);
+    EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(fixture + ".lo.pdf")), sizes);
+    expectWordsInPlace(out, fixture + ".lo.pdf", 75);
+}
+
+// A field in a .doc's note is its result (tests/fixtures/wordpages/NOTE, note_fields: the title in
+// a footnote, the subject in an endnote): each note's sentence is on our page as on LibreOffice's,
+// and a .docx made of the file holds it so too. The note kept the field's marks and code words as
+// its text: the page printed "^S TITLE ^TStored Title^U", the .docx "TITLE Stored Title".
+TEST(TessaryWordPages, AFieldInADocsNoteIsItsResult) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("unzip"))
+        GTEST_SKIP() << "poppler's tools or unzip are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/note_fields.doc"), pdf = folder.native("ours.pdf"),
+                      docx = folder.native("ours.docx");
+    for (const std::string& out : {pdf, docx}) {
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string ours = tsr::testing::RunShell("pdftotext '" + pdf + "' -").output,
+                      theirs = tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output,
+                      notes = tsr::testing::RunShell("unzip -p '" + docx + "' word/footnotes.xml word/endnotes.xml").output;
+    for (const char* sentence :
+         {"The footnote names the title Stored Title in its words.", "The endnote names the subject Kept Subject of them."}) {
+        EXPECT_NE(theirs.find(sentence), std::string::npos) << sentence;
+        EXPECT_NE(ours.find(sentence), std::string::npos) << sentence << " in\n" << ours;
+        EXPECT_NE(notes.find(sentence), std::string::npos) << sentence << " in\n" << notes;
+    }
+    for (const char* code : {"TITLE", "SUBJECT", "\x13", "\x14", "\x15"}) {
+        EXPECT_EQ(ours.find(code), std::string::npos) << code;
+        EXPECT_EQ(notes.find(code), std::string::npos) << code;
+    }
+}
+
+// A table nested in a .doc's cell takes its columns from its own rows' definitions
+// (tests/fixtures/wordpages/NOTE, nested_widths: an inner table of 2.1, 0.5 and 1 inch columns in
+// the outer table's second cell): every word of LibreOffice's page is on ours, each within 1.5
+// points across and 2 points up or down. A nested row's cells end with paragraph marks, and the
+// look-up of its definition counted cell marks past the row, so the inner table fell back to
+// columns of its own making and its first cell's text broke into three lines.
+TEST(TessaryWordPages, ANestedDocTableKeepsItsColumnWidths) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_widths.doc", 25);
+}
+
+// A .doc's shading of a pattern of dots is the mix of its two colours, and a background of the
+// colour value 0 black, as LibreOffice fills them (tests/fixtures/wordpages/NOTE, pattern_shading:
+// a paragraph shaded 35 % black over an automatic background, a paragraph of white words on a
+// background of 0, a cell 15 %): at 72 dpi our page's grey beside each paragraph's last word and
+// inside the cell is LibreOffice's within 8 of 255 (165, 0 and 216). The background alone was
+// taken, which drew the dotted paragraph white (Bug53380_1.doc's grey bars were missing) and the
+// cell's automatic background black, and the value 0 filled nothing (Bug47958.doc's white
+// headings on black cells were white on white).
+TEST(TessaryWordPages, ADocsDottedShadingIsItsColoursMix) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/pattern_shading.doc"), ours = folder.native("ours.png"),
+                      theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, ours, "--dpi", "72"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" + theirs + "'")
+                  .status,
+              0);
+    const auto [w, h] = pngSizeOf(ours);
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(ours), b = tsr::testing::GreyOfPNGFile(theirs + ".png");
+    ASSERT_EQ(a.size(), size_t(w) * h);
+    ASSERT_EQ(b.size(), a.size());
+    // Each sample a few points right of a word of LibreOffice's page, at its middle height.
+    const struct {
+        const char* word;
+        double grey;  // LibreOffice's, of 255
+    } samples[] = {{"dots.", 165}, {"black.", 0}, {"Dotted", 216}};
+    const auto words = wordsInPlaceOf(fixture + ".lo.pdf");
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.word);
+        const auto word = std::find_if(words.begin(), words.end(), [&](const auto& box) { return box.text == sample.word; });
+        ASSERT_NE(word, words.end());
+        const size_t x = size_t(word->xMax + 40), y = size_t((word->yMin + word->yMax) / 2);
+        ASSERT_LT(x, size_t(w));
+        ASSERT_LT(y, size_t(h));
+        EXPECT_NEAR(b[y * w + x], sample.grey, 8) << "LibreOffice's grey";
+        EXPECT_NEAR(a[y * w + x], b[y * w + x], 8) << "at " << x << ", " << y;
+    }
 }
 
 // A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
