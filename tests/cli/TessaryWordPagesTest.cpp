@@ -1352,6 +1352,15 @@ TEST(TessaryWordPages, AFooterEndsAtItsDistanceFromThePapersEdge) {
     }
 }
 
+// A paragraph holding nothing but a floating picture's anchor keeps a line as tall as its mark's
+// font (tests/fixtures/wordpages/NOTE, anchor_line: a 12-point paragraph and one of a 20-point
+// style, each holding only its picture's anchor): LibreOffice's 12 words where it sets them. Each
+// such line stood under a point tall, the text after the two anchors 35 points too high.
+TEST(TessaryWordPages, AParagraphOfAnAnchorAloneKeepsItsLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/anchor_line.doc", 12);
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the
