@@ -1448,6 +1448,28 @@ TEST(TessaryWordPages, AnEmptyParagraphIsAsTallAsItsMark) {
     }
 }
 
+// A footer shorter than its area ends at its distance from the paper's bottom edge
+// (tests/fixtures/wordpages/NOTE, footer_distance: two lines in a 54-point area, half an inch
+// above the edge): LibreOffice's 34 words where it sets them, the footer's with the header's and
+// the body's, from the .doc and the .docx. The footer stood at the top of its area, 20 points
+// above LibreOffice's.
+TEST(TessaryWordPages, AFooterEndsAtItsDistanceFromThePapersEdge) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/footer_distance.doc", "wordpages/footer_distance.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 34);
+    }
+}
+
+// A paragraph holding nothing but a floating picture's anchor keeps a line as tall as its mark's
+// font (tests/fixtures/wordpages/NOTE, anchor_line: a 12-point paragraph and one of a 20-point
+// style, each holding only its picture's anchor): LibreOffice's 12 words where it sets them. Each
+// such line stood under a point tall, the text after the two anchors 35 points too high.
+TEST(TessaryWordPages, AParagraphOfAnAnchorAloneKeepsItsLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/anchor_line.doc", 12);
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the

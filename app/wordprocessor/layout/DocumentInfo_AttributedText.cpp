@@ -571,8 +571,10 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             const uint32_t at = string->length();
             appendText(string, u"\r");
             // A mark after nothing shown has no character before it to take its font from: it
-            // takes its own, as the file gave it, else the default face.
-            if (at == 0) addParagraphMarkFont(string, paragraph, NSMakeRange(at, 1));
+            // takes its own, as the file gave it, else the default face. After floating objects'
+            // anchors alone it takes its own where the file gave it one: it sizes the line.
+            if (at == 0 || (paragraph->m_markStyle && paragraph->HoldsOnlyAnchors()))
+                addParagraphMarkFont(string, paragraph, NSMakeRange(at, 1));
         }
         o += length;
         if (stop) break;
@@ -649,7 +651,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             entry->setAnchor(met.object);
             entry->setPtContainerOffset(frame.origin);
         }
-        attachDelegate(met.glyphOffset, makeRunDelegate(met.object, markerAscent, zeroMetric));
+        // No size of its own: a line of anchors alone is as tall as an empty one.
+        attachDelegate(met.glyphOffset, makeRunDelegate(met.object, zeroMetric, zeroMetric));
     }
     for (const auto& met : notes) {
         FootEndNote* note = met.object->footnote();

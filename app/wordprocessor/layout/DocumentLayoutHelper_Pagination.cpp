@@ -417,8 +417,9 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo* page, Docum
     footer->setRect(area);
     layoutHeaderOrFooterContent(footer, page, info, nullptr);
     Rect laid = footer->rect();
-    if (laid.size.height > h0) {
-        // The footer grows upward from the bottom of its area.
+    if (laid.size.height != h0) {
+        // The footer's distance is from the paper's bottom edge to the footer's bottom: its last
+        // line ends there, however short or tall the footer is, and taller ones grow upward.
         laid.origin.y -= laid.size.height - h0;
         laid.size.height = float(page->GetPrintableHeight() * 72);
         footer->setRect(laid);

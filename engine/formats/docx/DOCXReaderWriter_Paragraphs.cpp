@@ -439,8 +439,9 @@ void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docx
         }
     }
     // A paragraph of which nothing shows is as tall as its mark's face makes its line (LibreOffice
-    // sets it so): the mark's own run properties over its paragraph style's, resolved as a run's.
-    if (paragraph->HoldsOnlyHiddenText()) {
+    // sets it so): the mark's own run properties over its paragraph style's, resolved as a run's;
+    // so is one of nothing but floating objects' anchors.
+    if (paragraph->HoldsOnlyHiddenText() || paragraph->HoldsOnlyAnchors()) {
         DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
         Ref<DOCXRun> mark = make<DOCXRun>(docxParagraph);
         mark->m_pRunProperties = make<DOCXRunProperties>();
