@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +41,33 @@ std::vector<std::string> pageWords(const std::string& pdf, int page) {
     std::vector<std::string> words;
     std::istringstream text(pageText(pdf, page));
     for (std::string word; text >> word;) words.push_back(word);
+    return words;
+}
+
+// One word of a page and where its middle lies. pdftotext reads a run of words our PDF sets in one
+// piece as one box: each word takes its share of the box by its characters.
+struct PlacedWord {
+    int page = 0;
+    std::string text;
+    double x = 0, y = 0;
+};
+
+std::vector<PlacedWord> placedWordsOf(const std::string& pdf) {
+    std::vector<PlacedWord> words;
+    for (const PDFWordBox& box : PDFWordBoxesOf(RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+        std::vector<std::pair<size_t, std::string>> parts;
+        for (size_t at = 0; at < box.text.size();) {
+            const size_t start = box.text.find_first_not_of(' ', at);
+            if (start == std::string::npos) break;
+            const size_t end = std::min(box.text.find(' ', start), box.text.size());
+            parts.emplace_back(start, box.text.substr(start, end - start));
+            at = end;
+        }
+        const double perCharacter = (box.xMax - box.xMin) / double(std::max<size_t>(1, box.text.size()));
+        for (const auto& [start, text] : parts)
+            words.push_back({box.page, text, box.xMin + perCharacter * (double(start) + double(text.size()) / 2),
+                             (box.yMin + box.yMax) / 2});
+    }
     return words;
 }
 
@@ -381,6 +412,98 @@ TEST(TessaryWorkbookPrint, AConditionalFormatsNumberFormatShowsWhereItsRuleHolds
     std::sort(words.begin(), words.end());
     std::sort(libreOffices.begin(), libreOffices.end());
     EXPECT_EQ(words, libreOffices);
+}
+
+}  // namespace
+}  // namespace tsr::testing
+
+namespace tsr::testing {
+namespace {
+
+// A sheet's charts print on its page where the sheet shows them: anchored by two cells, by one
+// cell and a size, and at an absolute place, and on a sheet that holds nothing else. Every word
+// of LibreOffice 7.4's PDF of the workbook (the fixture's NOTE: titles, legends, axis labels) is
+// on our page but the two axis titles, which the chart drawing does not draw; and each chart's
+// title and legend lie within 40 points across and 20 up or down of LibreOffice's, its page's
+// cells mapped onto ours (our columns are drawn wider; the charts lay out their texts in other
+// sizes, which moves a legend by up to 35 points across, where a chart a column off would stand
+// 63 points off). The page drew no chart at all.
+TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("charts.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/charts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<PlacedWord> ours = placedWordsOf(out);
+    const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/charts.lo.pdf"));
+    ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)).size(), 2u);
+    const std::multiset<std::string> axisTitles = {"Harvest", "month", "Crates", "packed"};
+    for (int page = 0; page < 2; ++page) {
+        std::map<std::string, int> missing;
+        for (const PlacedWord& word : theirs)
+            if (word.page == page && !axisTitles.count(word.text)) ++missing[word.text];
+        for (const PlacedWord& word : ours)
+            if (word.page == page) --missing[word.text];
+        for (const auto& [text, count] : missing) EXPECT_LE(count, 0) << text << " on page " << page + 1;
+    }
+    // The cells A1 ("Month"), C1 (the topmost "Pears") and A5 (the leftmost "Apr") on both pages
+    // give the map from LibreOffice's page to ours.
+    const auto cell = [](const std::vector<PlacedWord>& words, const std::string& text, bool leftmost) {
+        const PlacedWord* found = nullptr;
+        for (const PlacedWord& word : words)
+            if (word.page == 0 && word.text == text && (!found || (leftmost ? word.x < found->x : word.y < found->y)))
+                found = &word;
+        return found ? *found : PlacedWord{};
+    };
+    const PlacedWord a1[2] = {cell(theirs, "Month", false), cell(ours, "Month", false)};
+    const PlacedWord c1[2] = {cell(theirs, "Pears", false), cell(ours, "Pears", false)};
+    const PlacedWord a5[2] = {cell(theirs, "Apr", true), cell(ours, "Apr", true)};
+    ASSERT_GT(c1[0].x - a1[0].x, 50);
+    ASSERT_GT(a5[0].y - a1[0].y, 40);
+    const double xScale = (c1[1].x - a1[1].x) / (c1[0].x - a1[0].x);
+    const double yScale = (a5[1].y - a1[1].y) / (a5[0].y - a1[0].y);
+    const auto ourX = [&](double x) { return a1[1].x + (x - a1[0].x) * xScale; };
+    const auto ourY = [&](double y) { return a1[1].y + (y - a1[0].y) * yScale; };
+    // A chart's title or legend, its words' middle: found in reading order after a word that picks
+    // the chart where a page has several.
+    struct Placed {
+        int page;
+        std::vector<std::string> words;
+        std::string after;
+    };
+    const Placed placed[] = {
+        {0, {"Orchard", "yield"}, ""},      {0, {"Apples", "Pears"}, "yield"},
+        {0, {"Pear", "trend"}, ""},         {0, {"Pears"}, "trend"},
+        {0, {"Share", "of", "apples"}, ""}, {0, {"Jan", "Feb", "Mar", "Apr"}, "apples"},
+        {1, {"Lonely", "columns"}, ""},     {1, {"Apples", "Pears"}, "columns"},
+    };
+    // The middle of the words, each the first of its text after the one before it; none if one is
+    // missing.
+    const auto middle = [](const std::vector<PlacedWord>& words, const Placed& p) -> std::optional<PlacedWord> {
+        double x = 0, y = 0;
+        size_t from = 0;
+        if (!p.after.empty()) {
+            while (from < words.size() && !(words[from].page == p.page && words[from].text == p.after)) ++from;
+        }
+        for (const std::string& text : p.words) {
+            while (from < words.size() && !(words[from].page == p.page && words[from].text == text)) ++from;
+            if (from == words.size()) return std::nullopt;
+            x += words[from].x, y += words[from].y;
+        }
+        return PlacedWord{p.page, "", x / double(p.words.size()), y / double(p.words.size())};
+    };
+    for (const Placed& p : placed) {
+        const std::optional<PlacedWord> mine = middle(ours, p), libre = middle(theirs, p);
+        ASSERT_TRUE(libre) << p.words.front();
+        if (!mine) {
+            ADD_FAILURE() << p.words.front() << " after " << p.after << " is not on page " << p.page + 1;
+            continue;
+        }
+        EXPECT_NEAR(mine->x, ourX(libre->x), 40)
+            << p.words.front() << " after " << p.after << " on page " << p.page + 1;
+        EXPECT_NEAR(mine->y, ourY(libre->y), 20)
+            << p.words.front() << " after " << p.after << " on page " << p.page + 1;
+    }
 }
 
 }  // namespace
