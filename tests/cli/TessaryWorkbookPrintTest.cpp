@@ -508,3 +508,58 @@ TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
 
 }  // namespace
 }  // namespace tsr::testing
+
+namespace tsr::testing {
+namespace {
+
+// A sheet's text boxes and shapes print their text inside their frames, on a sheet of cells and on
+// one that holds only a text box (whose page was empty): every word of LibreOffice 7.4's PDF of
+// the workbook (the fixture's NOTE) is on our pages as often, and each box's first word starts
+// within 20 points of where LibreOffice's does, the cells' edges mapped onto ours (the right
+// edges of A2's and B2's numbers across, the middles of rows 1 and 2 down), at its own size.
+TEST(TessaryWorkbookPrint, TextBoxesPrintTheirTextInTheirFrames) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("boxes.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/text-boxes.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto boxesOf = [](const std::string& pdf) {
+        return PDFWordBoxesOf(RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    };
+    const std::vector<PDFWordBox> ours = boxesOf(out), theirs = boxesOf(FixturePath("cli/print/text-boxes.lo.pdf"));
+    const auto words = [](const std::vector<PDFWordBox>& boxes) {
+        std::multiset<std::pair<int, std::string>> all;
+        for (const PDFWordBox& box : boxes) {
+            std::istringstream split(box.text);
+            for (std::string word; split >> word;) all.insert({box.page, word});
+        }
+        return all;
+    };
+    EXPECT_EQ(words(ours), words(theirs));
+    const auto find = [](const std::vector<PDFWordBox>& boxes, int page, const std::string& start) {
+        for (const PDFWordBox& box : boxes)
+            if (box.page == page && box.text.rfind(start, 0) == 0) return box;
+        return PDFWordBox{-1};
+    };
+    const PDFWordBox a2[2] = {find(theirs, 0, "125"), find(ours, 0, "125")};
+    const PDFWordBox b2[2] = {find(theirs, 0, "250"), find(ours, 0, "250")};
+    const PDFWordBox a1[2] = {find(theirs, 0, "Ledger"), find(ours, 0, "Ledger")};
+    for (const PDFWordBox* cell : {a2, b2, a1}) ASSERT_TRUE(cell[0].page == 0 && cell[1].page == 0);
+    const auto middle = [](const PDFWordBox& box) { return (box.yMin + box.yMax) / 2; };
+    const double xScale = (b2[1].xMax - a2[1].xMax) / (b2[0].xMax - a2[0].xMax);
+    const double yScale = (middle(a2[1]) - middle(a1[1])) / (middle(a2[0]) - middle(a1[0]));
+    for (const auto& [page, start] :
+         std::vector<std::pair<int, std::string>>{{0, "Reviewed"}, {0, "second"}, {0, "Marmalade"}, {1, "Nothing"}}) {
+        const PDFWordBox mine = find(ours, page, start), libre = find(theirs, page, start);
+        ASSERT_EQ(libre.page, page) << start;
+        ASSERT_EQ(mine.page, page) << start << " is not on page " << page + 1;
+        EXPECT_NEAR(mine.xMin, a2[1].xMax + (libre.xMin - a2[0].xMax) * xScale, 20) << start;
+        EXPECT_NEAR(middle(mine), middle(a1[1]) + (middle(libre) - middle(a1[0])) * yScale, 20) << start;
+        // At its own 11 points, as LibreOffice's (both pages at full size; the faces differ): the
+        // text drew at 10/18 of its size.
+        EXPECT_GT(mine.yMax - mine.yMin, 0.7 * (libre.yMax - libre.yMin)) << start;
+    }
+}
+
+}  // namespace
+}  // namespace tsr::testing

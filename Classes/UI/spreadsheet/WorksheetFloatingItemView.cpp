@@ -2,6 +2,7 @@
 
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
+#include "app/drawing/ChartFrameView.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIView.h"
 
@@ -74,9 +75,11 @@ void WorksheetFloatingItemView::layOutFrameAtScale(UIView* view, const Rect& rec
     // keeps its size at every zoom; the object's rectangle is the part inside it.
     frame->SetFrameRect(scaled);
     // The drawing follows the zoom: a sheet inch is 72 points at zoom 1, and chart texts keep
-    // the 10 points a workbook's chart text has at 18 drawing units.
+    // the 10 points a workbook's chart text has at 18 drawing units. A shape's or text box's text
+    // is in points (at 10/18 of them it printed at about half its size).
     frame->setTopLevelUnitsPerLogicalUnit(float(72 * scale));
-    if (auto* shape = dynamic_cast<ShapeFrameView*>(frame)) shape->SetTextScaleFactor(float(scale * 10 / 18));
+    if (auto* shape = dynamic_cast<ShapeFrameView*>(frame))
+        shape->SetTextScaleFactor(float(dynamic_cast<ChartFrameView*>(frame) ? scale * 10 / 18 : scale));
     frame->setNeedsDisplay();
 }
 

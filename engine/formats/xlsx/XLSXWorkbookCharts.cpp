@@ -17,9 +17,11 @@
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/ooxml/OpenXMLReaderWriter_TextBodies.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/charts/DML_Charts.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -109,6 +111,15 @@ public:
     void SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr*,
                              OpenXMLGrpXfrm* groupTransform) override {
         OpenXMLReaderWriter::setupShapeTransformThroughHook(this, object, shapeTag, groupTransform);
+    }
+    // A text box's or shape's text, as a document's drawing reads it: the theme's colours through
+    // this hook, the shape style's font and colour where its runs name none.
+    Ref<Document1> DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr*, XMLTag* themeFontTag,
+                                       XMLTag* fontRefTag) override {
+        double scale = 1.0, reduction = 0.0;
+        if (!OpenXMLHelper::GetNormAutoFitInfo(txBodyTag, &scale, &reduction)) scale = 1.0;
+        return OpenXMLReaderWriter::DocumentFromDrawingTxBody(m_pPackage, txBodyTag, themeFontTag, fontRefTag, scale,
+                                                              this);
     }
 
 private:
