@@ -436,7 +436,7 @@ TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<PlacedWord> ours = placedWordsOf(out);
     const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/charts.lo.pdf"));
-    ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)).size(), 2u);
+    ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)).size(), 3u);
     const std::multiset<std::string> axisTitles = {"Harvest", "month", "Crates", "packed"};
     for (int page = 0; page < 2; ++page) {
         std::map<std::string, int> missing;
@@ -511,6 +511,31 @@ TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
 
 namespace tsr::testing {
 namespace {
+
+// A chart sheet's page is its chart, filling the page: the title centred in the page's top tenth,
+// the legend in its right fifth, the category labels in its bottom tenth. (The file's frame is
+// openpyxl's 0 x 0, which LibreOffice 7.4 prints as an empty page; its page of another file's
+// chart sheet holds the chart at the frame's size.)
+TEST(TessaryWorkbookPrint, AChartSheetPrintsItsChartFillingThePage) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("charts.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/charts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)), (std::vector<std::string>{"612x792", "612x792", "612x792"}));
+    std::map<std::string, PlacedWord> page;
+    for (const PlacedWord& word : placedWordsOf(out))
+        if (word.page == 2) page.emplace(word.text, word);
+    for (const char* word : {"Everything", "counted", "Apples", "Pears", "Jan", "Apr", "20"})
+        ASSERT_TRUE(page.count(word)) << word << " is not on the chart sheet's page";
+    const double title = (page["Everything"].x + page["counted"].x) / 2;
+    EXPECT_NEAR(title, 612 / 2.0, 612 * 0.1);
+    EXPECT_LT(page["Everything"].y, 792 * 0.1);
+    EXPECT_GT(page["Apples"].x, 612 * 0.8);
+    EXPECT_GT(page["Jan"].y, 792 * 0.9);
+    EXPECT_GT(page["Apr"].x, 612 * 0.7);
+    EXPECT_LT(page["20"].y, 792 * 0.15);
+}
 
 // A sheet's text boxes and shapes print their text inside their frames, on a sheet of cells and on
 // one that holds only a text box (whose page was empty): every word of LibreOffice 7.4's PDF of

@@ -555,7 +555,7 @@ private:
     // page, not the layer's, how far they reach (sheet points at zoom 1) for the page's fit, and
     // their drawing over the cells at the page's scale.
     Ref<FloatingItemContainerView> m_printFrames;
-    void preparePrintDrawings();
+    void preparePrintDrawings(const Rect& page);
     Size printDrawingsReach() const;
     void drawPrintDrawings(graphics::Context* context);
     bool m_bSelectionActive = false;
@@ -770,11 +770,13 @@ public:
     // its frame view, its object and its rectangle at zoom 1 in sheet points from A1.
     std::function<void(BaseOfficeDocumentFrameView*, TessaryObjectBase*, const Rect&)> floatingObjectInserted;
     // The frame views of the charts, pictures and shapes anchored on the file's sheet of that
-    // place, made by the container at their places on this sheet (sheet points at zoom 1).
+    // place, made by the container at their places on this sheet (sheet points at zoom 1); a chart
+    // sheet's chart in the rectangle given for it, where one is.
     void placeFloatingDrawings(FloatingItemContainerView* frames,
                                const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
                                const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
-                               const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex);
+                               const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex,
+                               const Rect* chartSheetRect = nullptr);
     // An object's frame view made by the container at the anchor below; none when the place is
     // unusable.
     BaseOfficeDocumentFrameView* placeObjectAt(FloatingItemContainerView* frames, TessaryObjectBase* object,

@@ -277,14 +277,16 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
 void GridView::placeFloatingDrawings(FloatingItemContainerView* frames,
                                      const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
                                      const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
-                                     const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes,
-                                     uint32_t sheetIndex) {
+                                     const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex,
+                                     const Rect* chartSheetRect) {
     const auto place = [&](const XLSXWorkbookCharts::WorkbookChart& at, Rect& rect, bool flat = false) {
         return sheetRectOfFilePlace(at, rect, flat);
     };
     for (const auto& chart : charts) {
         Rect rect;
-        if (chart.sheetIndex != sheetIndex || !chart.chart || !place(chart, rect)) continue;
+        if (chart.sheetIndex != sheetIndex || !chart.chart) continue;
+        if (chart.ofChartSheet && chartSheetRect) rect = *chartSheetRect;
+        else if (!place(chart, rect)) continue;
         // A frame view draws its object where the object's extent lies among its neighbours:
         // the extent is the object's place on the sheet in inches.
         setSheetExtent(chart.chart.get(), rect);
@@ -558,15 +560,20 @@ BaseOfficeDocumentFrameView* GridView::placeObjectAt(FloatingItemContainerView* 
     return frames->insertQuilletObject(object);
 }
 
-void GridView::preparePrintDrawings() {
+void GridView::preparePrintDrawings(const Rect& page) {
     m_printFrames = nullptr;
     Worksheet* sheet = currentWorksheet();
     if (!sheet) return;
     Ref<GridPrintFrameContainer> frames = make<GridPrintFrameContainer>();
     if (m_viewController) {
         const GridSheetDrawings drawings = m_viewController->fileDrawingsOfSheet(sheet);
+        // A chart sheet prints its chart filling the page, as its own page setup fits it (the
+        // file's frame is the size the chart was last shown at on a screen).
+        const Rect fill = RectMake(0, 0, std::max(1.0f, float(page.size.width) - m_headerColumnWidth),
+                                   std::max(1.0f, float(page.size.height) - m_headerRowHeight));
         if (drawings.charts && drawings.pictures && drawings.shapes)
-            placeFloatingDrawings(frames.get(), *drawings.charts, *drawings.pictures, *drawings.shapes, drawings.place);
+            placeFloatingDrawings(frames.get(), *drawings.charts, *drawings.pictures, *drawings.shapes, drawings.place,
+                                  &fill);
     }
     // Then the objects placed in the editor, over the file's, as the sheet shows them.
     for (uint32_t i = 0; i < sheet->GetFloatingItemCount(); ++i) {

@@ -114,7 +114,7 @@ void GridView::prepareForPrintPageIntoRect(int32_t page, const Rect& rect) {
         m_iAnyBorders = -1;
     }
     preparePrintExtent();
-    preparePrintDrawings();
+    preparePrintDrawings(rect);
     fitPrintRenderToRect(rect);
     m_printPageTextCounted = true;
     m_printPageTextUnits = 0;

@@ -607,20 +607,25 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
             package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
         if (!sheetRels || !sheetRels->m_pRelationships || sheetRels->m_pRelationships->count() == 0) continue;
         Ref<String> drawingId;
+        bool chartSheet = false;
         {
             // Of the sheet only its drawing's name is wanted: its cells' tree goes before the
             // drawing's charts are parsed beside it (a chart of 100,000 points read its sheet's
             // 25,000 rows, 74 MB of nodes and text, and kept them through its own part's parse).
             const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
             drawingId = relationshipIdOf(findChildByLocalName(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
+            chartSheet =
+                sheetXML && sheetXML->GetRootTag() && tagLocalNameView(sheetXML->GetRootTag()) == u"chartsheet";
         }
         if (!drawingId) continue;
         const Ref<String> drawingPart =
             internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());
         if (!drawingPart) continue;
         const Ref<String> name = sheet->GetUnquotedAttributeValue(nameAttribute.get());
+        const size_t chartsBefore = charts.size();
         readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), i, theme.get(),
                           cells, charts, pictures, shapes);
+        for (size_t c = chartsBefore; c < charts.size(); ++c) charts[c].ofChartSheet = chartSheet;
         // A chart part that does not read (or holds more points than a chart is read with) is the
         // workbook's verdict, as a damaged sheet is: no list that leaves it out silently.
         if (const ReadProblem& problem = package->GetReadProblem()) {
