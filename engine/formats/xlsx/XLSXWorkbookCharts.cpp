@@ -606,6 +606,17 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
         Ref<Relationships> sheetRels =
             package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
         if (!sheetRels || !sheetRels->m_pRelationships || sheetRels->m_pRelationships->count() == 0) continue;
+        // Nor need they be for a sheet whose relationships name no drawing (its hyperlinks or
+        // comments only): a print reads the drawings of every workbook it prints. The type's
+        // last step is the same in the transitional and the strict namespace.
+        bool namesDrawing = false;
+        for (uint32_t r = 0; r < sheetRels->m_pRelationships->count() && !namesDrawing; ++r) {
+            const auto* relationship = dynamic_cast<Relationship*>(sheetRels->m_pRelationships->objectAtIndex(r));
+            const std::u16string_view type =
+                relationship && relationship->m_psType ? relationship->m_psType->view() : std::u16string_view();
+            namesDrawing = type.size() >= 8 && type.substr(type.size() - 8) == u"/drawing";
+        }
+        if (!namesDrawing) continue;
         Ref<String> drawingId;
         bool chartSheet = false;
         {
