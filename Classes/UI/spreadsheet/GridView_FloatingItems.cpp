@@ -600,8 +600,15 @@ void GridView::drawPrintDrawings(graphics::Context* context) {
     const Point addl = m_additionalContentOffset;
     const Rect clip = context->getClipBoundingBox();
     const float left = addl.x + getHeaderColumnWidth(), top = addl.y + getHeaderRowHeight();
-    context->clipToRect(RectMake(left, top, std::max(0.0f, float(RectGetMaxX(clip)) - left),
-                                 std::max(0.0f, float(RectGetMaxY(clip)) - top)));
+    float right = float(RectGetMaxX(clip));
+    // A printed selection holds what lies over its cells, not what reaches past its right edge
+    // (its bottom edge is the page's clip already).
+    const GridRegion& s = m_selectedRegion;
+    if (s.colExtent > 1 || s.rowExtent > 1)
+        right = std::min(right, addl.x + XFromCol(int32_t(std::min<int64_t>(int64_t(s.col) + s.colExtent, INT32_MAX))) -
+                                    m_contentOffset.x);
+    context->clipToRect(
+        RectMake(left, top, std::max(0.0f, right - left), std::max(0.0f, float(RectGetMaxY(clip)) - top)));
     // Where the cells put A1's corner, the sheet's points at the page's scale from there.
     context->translateCTM(addl.x + XFromCol(0) - m_contentOffset.x, addl.y + YFromRow(0) - m_contentOffset.y);
     const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;

@@ -31,6 +31,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/Data.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIImage.h"
@@ -181,6 +182,50 @@ TEST(WorksheetFloatingDrawings, TheLayerDrawsTheChartAndThePictureOverTheGrid) {
             blue += rgba[2] > rgba[0] + 60 ? 1 : 0;
         }
     EXPECT_GT(blue, 1000);
+}
+
+// The editor's print of a sheet draws its chart where the sheet shows it, a printed selection
+// beside the chart leaves it out, and printing leaves the layer's frame views as they were.
+TEST(WorksheetFloatingDrawings, APrintedPageDrawsTheSheetsObjects) {
+    DrawingsEditor on;
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    const std::vector<UIView*> before = on.frames();
+    ASSERT_EQ(before.size(), 1u);
+    GridView* grid = on.sheet->printableObject();
+    ASSERT_EQ(grid, on.grid());
+    // The page's pixels that are the chart's blue (the grid's are white and grey) in a Letter page
+    // at 72 dpi, the grid's selection as given.
+    const auto bluePrinted = [&](const GridRegion& selection) {
+        grid->setSelectedRegion(selection);
+        const Rect page = RectMake(0, 0, 612, 792);
+        Ref<graphics::Context> context = graphics::CreateBitmapContext(612, 792);
+        context->setFillColor(graphics::Color::whiteColor());
+        context->fillRect(page);
+        grid->SetPageHeight(792);
+        grid->prepareForPrintRendering(page);
+        graphics::PushContext(context.get());
+        context->saveGState();
+        grid->prepareForPrintPageIntoRect(0, page);
+        grid->drawPageIntoRect(0, page);
+        context->restoreGState();
+        graphics::PopContext();
+        grid->finishPrintRendering();
+        const Ref<graphics::Image> image = context->makeImage();
+        int32_t blue = 0;
+        uint8_t rgba[4];
+        for (uint32_t y = 0; image && y < image->height(); ++y)
+            for (uint32_t x = 0; x < image->width(); ++x) {
+                image->pixelAt(x, y, rgba);
+                blue += rgba[2] > rgba[0] + 60 ? 1 : 0;
+            }
+        return blue;
+    };
+    EXPECT_GT(bluePrinted(GridRegionMake(0, 0, 1, 1, false, false)), 1000);
+    // A1:B60, left of the chart at G2: fitted to the page's height, it leaves room to its right,
+    // where the chart would stand.
+    EXPECT_EQ(bluePrinted(GridRegionMake(0, 0, 60, 2, false, false)), 0);
+    EXPECT_EQ(on.frames(), before);
 }
 
 TEST(WorksheetFloatingDrawings, TouchesOnAnObjectReachItsFrameViewAndBesideItTheGrid) {
