@@ -2,6 +2,7 @@
 // at the current zoom and its offset the grid's, so that a frame view placed at an object's sheet
 // position lies over the cells the object is anchored to, whatever the scroll and zoom.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -537,9 +538,23 @@ public:
     }
     // How far right and down the objects reach, in sheet points at zoom 1 from A1's corner.
     Size reach() const { return m_reach; }
+    // The model objects' extents as they were before the page placed them, given back when the
+    // page's views go: the editor's views draw each object where its extent says (a chart
+    // sheet's chart is laid over the whole page only for the print).
+    void keepExtentOf(TessaryObjectBase* object) {
+        if (!object) return;
+        std::array<double, 4> extent{};
+        object->GetExtent(&extent[0], &extent[1], &extent[2], &extent[3]);
+        m_kept.emplace_back(Ref<TessaryObjectBase>(object), extent);
+    }
+    ~GridPrintFrameContainer() override {
+        for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
+            it->first->SetExtent_(it->second[0], it->second[1], it->second[2], it->second[3]);
+    }
 
 private:
     Size m_reach{0, 0};
+    std::vector<std::pair<Ref<TessaryObjectBase>, std::array<double, 4>>> m_kept;
 };
 
 BaseOfficeDocumentFrameView* GridView::placeObjectAt(FloatingItemContainerView* frames, TessaryObjectBase* object,
@@ -571,18 +586,27 @@ void GridView::preparePrintDrawings(const Rect& page) {
         // file's frame is the size the chart was last shown at on a screen).
         const Rect fill = RectMake(0, 0, std::max(1.0f, float(page.size.width) - m_headerColumnWidth),
                                    std::max(1.0f, float(page.size.height) - m_headerRowHeight));
-        if (drawings.charts && drawings.pictures && drawings.shapes)
+        if (drawings.charts && drawings.pictures && drawings.shapes) {
+            for (const auto& chart : *drawings.charts)
+                if (chart.sheetIndex == drawings.place) frames->keepExtentOf(chart.chart.get());
+            for (const auto& shape : *drawings.shapes) {
+                if (shape.place.sheetIndex != drawings.place) continue;
+                frames->keepExtentOf(shape.shape.get());
+                for (TessaryObjectBase* member : floatingGroupMembers(shape.shape.get())) frames->keepExtentOf(member);
+            }
             placeFloatingDrawings(frames.get(), *drawings.charts, *drawings.pictures, *drawings.shapes, drawings.place,
                                   &fill);
+        }
     }
     // Then the objects placed in the editor, over the file's, as the sheet shows them.
     for (uint32_t i = 0; i < sheet->GetFloatingItemCount(); ++i) {
         FloatingWorksheetItem* item = sheet->GetFloatingItem(i);
         auto* object =
             item && item->m_bMadeInEditor ? dynamic_cast<TessaryObjectBase*>(item->m_pGraphic.get()) : nullptr;
-        if (object)
-            placeObjectAt(frames.get(), object, item->m_uiCol, item->m_uiRow, item->m_luColOff, item->m_luRowOff,
-                          item->m_luWidth, item->m_luHeight);
+        if (!object) continue;
+        frames->keepExtentOf(object);
+        placeObjectAt(frames.get(), object, item->m_uiCol, item->m_uiRow, item->m_luColOff, item->m_luRowOff,
+                      item->m_luWidth, item->m_luHeight);
     }
     if (frames->subviews().empty()) return;
     frames->setFrame(RectMake(0, 0, frames->reach().width, frames->reach().height));
