@@ -65,6 +65,15 @@ namespace graphics {
 class Image;
 }
 
+// The file's objects of one sheet, as its view controller keeps them: the lists of the whole file
+// and the sheet's place among the file's sheets, which picks its objects out of them.
+struct GridSheetDrawings {
+    const std::vector<XLSXWorkbookCharts::WorkbookChart>* charts = nullptr;
+    const std::vector<XLSXWorkbookCharts::WorkbookPicture>* pictures = nullptr;
+    const std::vector<XLSXWorkbookCharts::WorkbookShape>* shapes = nullptr;
+    uint32_t place = 0;
+};
+
 // A floating-item container: the frame views of the sheet's pictures and shapes are its to host
 // (in the layer over the cells, which scrolls and zooms with them).
 class GridView : public FloatingItemContainerView,
@@ -542,6 +551,13 @@ private:
     int32_t m_printColumns = 0;
     int32_t m_printRows = 0;
     void preparePrintExtent();
+    // The page's sheet's objects (GridView_FloatingItems.cpp): their frame views made for the
+    // page, not the layer's, how far they reach (sheet points at zoom 1) for the page's fit, and
+    // their drawing over the cells at the page's scale.
+    Ref<FloatingItemContainerView> m_printFrames;
+    void preparePrintDrawings(const Rect& page);
+    Size printDrawingsReach() const;
+    void drawPrintDrawings(graphics::Context* context);
     bool m_bSelectionActive = false;
     bool m_menuShown = false;
     Point m_touchLandedAt;
@@ -753,6 +769,19 @@ public:
     // Told when a chosen shape or picture was placed (insertQuilletObjectFromObject, insertImage):
     // its frame view, its object and its rectangle at zoom 1 in sheet points from A1.
     std::function<void(BaseOfficeDocumentFrameView*, TessaryObjectBase*, const Rect&)> floatingObjectInserted;
+    // The frame views of the charts, pictures and shapes anchored on the file's sheet of that
+    // place, made by the container at their places on this sheet (sheet points at zoom 1); a chart
+    // sheet's chart in the rectangle given for it, where one is.
+    void placeFloatingDrawings(FloatingItemContainerView* frames,
+                               const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
+                               const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
+                               const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex,
+                               const Rect* chartSheetRect = nullptr);
+    // An object's frame view made by the container at the anchor below; none when the place is
+    // unusable.
+    BaseOfficeDocumentFrameView* placeObjectAt(FloatingItemContainerView* frames, TessaryObjectBase* object,
+                                               uint32_t column, uint32_t row, double columnOffsetInches,
+                                               double rowOffsetInches, double widthInches, double heightInches);
     // An object placed earlier shown again at its anchor: the cell its top-left corner lies in,
     // the offset into it and its size, in inches; none when the place is unusable.
     BaseOfficeDocumentFrameView* showPlacedObject(TessaryObjectBase* object, uint32_t column, uint32_t row,

@@ -114,6 +114,7 @@ void GridView::prepareForPrintPageIntoRect(int32_t page, const Rect& rect) {
         m_iAnyBorders = -1;
     }
     preparePrintExtent();
+    preparePrintDrawings(rect);
     fitPrintRenderToRect(rect);
     m_printPageTextCounted = true;
     m_printPageTextUnits = 0;
@@ -141,8 +142,10 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
                                     : int32_t(std::min<uint32_t>(sheet ? sheet->GetColCount() : 0, INT32_MAX));
         const int32_t rows =
             m_printExtentKnown ? m_printRows : int32_t(std::min<uint32_t>(sheet ? sheet->GetRowCount() : 0, INT32_MAX));
-        const double tw = sheet ? XFromCol(columns) : 0;
-        const double th = sheet ? YFromRow(rows) : 0;
+        // The page holds the sheet's objects too, wherever they reach past the cells.
+        const Size drawings = printDrawingsReach();
+        const double tw = sheet ? std::max<double>(XFromCol(columns), XFromCol(0) + drawings.width) : 0;
+        const double th = sheet ? std::max<double>(YFromRow(rows), YFromRow(0) + drawings.height) : 0;
         // Scaled down to fit, never up.
         scale = gridFitRatio(pw, std::max(tw, pw));
         const double heightFit = gridFitRatio(ph, std::max(ph, th * scale));
@@ -175,12 +178,14 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
 void GridView::drawPageIntoRect(int32_t, const Rect& rect) {
     m_renderingForPrint = true;
     doDrawRect(rect);
+    drawPrintDrawings(graphics::GetCurrentContext());
 }
 
 void GridView::finishPrintRendering() {
     m_printPageTextCounted = false;
     m_printExtentKnown = false;
     m_printMerges = GridPrintMerges();
+    m_printFrames = nullptr;
     SetContentOffset(m_previousContentOffset);
     setScaleFactor(m_previousScaleFactor);
     if (m_gridController) m_gridController->SetWorksheetIndex(uint32_t(std::max(0, m_previousWorksheetIndex)));

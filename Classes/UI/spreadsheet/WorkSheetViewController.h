@@ -30,6 +30,7 @@ class GridController;
 class UIPrintInteractionController;
 class UIViewController;
 class GridView;
+struct GridSheetDrawings;
 class UINavigationController;
 class UISegmentedControl;
 class Workbook;
@@ -580,11 +581,17 @@ public:
     // The layer over the grid filled with the frame views of the shown sheet's objects: each sheet
     // keeps its own after renames and reorders.
     void showFloatingDrawingsOfCurrentSheet();
+    // The file's objects of the sheet (a printed page draws them); no lists for a sheet the file
+    // gave none.
+    GridSheetDrawings fileDrawingsOfSheet(Worksheet* sheet);
 
 private:
     struct FloatingDrawings;
-    // The sheets the file's objects belong to, matched to the workbook's sheets once it is set.
+    // The sheets the file's objects belong to, matched to the workbook's sheets once it is set
+    // (the grid's, else the one they were read with).
     void bindFloatingDrawingsToWorkbook();
+    // The sheet's place among the file's sheets; UINT32_MAX for one the file's objects are not on.
+    uint32_t fileDrawingsPlaceOf(Worksheet* sheet);
     std::shared_ptr<FloatingDrawings> m_floatingDrawings;
 };
 
