@@ -1,6 +1,7 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -1018,6 +1019,48 @@ void readXLSXRowRuns(XLSXSheetReadState& state, std::string run) {
     } while (!xlsxPackageRefused(state) && state.part->TakeSheetDataRowRun(&run));
 }
 
+
+// The printed page's settings: the headings, the first page header and footer (an even or a
+// first page's own are not read: each sheet prints on one page), and the margins they stand in.
+void readXLSXPagePrint(const XLSXSheetReadState& state, const XMLTag* root) {
+    static const Ref<String> printOptions = String::literal(u"printOptions");
+    static const Ref<String> headings = String::literal(u"headings");
+    static const Ref<String> pageMargins = String::literal(u"pageMargins");
+    static const Ref<String> headerFooter = String::literal(u"headerFooter");
+    static const Ref<String> oddHeader = String::literal(u"oddHeader");
+    static const Ref<String> oddFooter = String::literal(u"oddFooter");
+    static const std::array<std::pair<Ref<String>, double Worksheet::PagePrint::*>, 6> margins = {{
+        {String::literal(u"top"), &Worksheet::PagePrint::topMargin},
+        {String::literal(u"bottom"), &Worksheet::PagePrint::bottomMargin},
+        {String::literal(u"left"), &Worksheet::PagePrint::leftMargin},
+        {String::literal(u"right"), &Worksheet::PagePrint::rightMargin},
+        {String::literal(u"header"), &Worksheet::PagePrint::headerMargin},
+        {String::literal(u"footer"), &Worksheet::PagePrint::footerMargin},
+    }};
+    // A margin past the page's own size is no margin a page can have.
+    constexpr double kMostMarginInches = 50;
+    Worksheet::PagePrint print;
+    if (const XMLTag* options = findXLSXSheetChild(state, root, printOptions))
+        print.headings = OpenXMLHelper::GetAttributeBoolean(options, headings.get());
+    if (const XMLTag* tag = findXLSXSheetChild(state, root, pageMargins)) {
+        for (const auto& [name, field] : margins) {
+            bool ok = false;
+            const double inches = xlsxFiniteAttribute(tag, name, kMostMarginInches, &ok);
+            if (ok) print.*field = inches;
+        }
+    }
+    if (const XMLTag* tag = findXLSXSheetChild(state, root, headerFooter)) {
+        const auto text = [&](const Ref<String>& name) {
+            const XMLTag* part = findXLSXSheetChild(state, tag, name);
+            const Ref<String> code = part ? part->GetCText(true) : nullptr;
+            return code ? std::u16string(code->view()) : std::u16string();
+        };
+        print.header = text(oddHeader);
+        print.footer = text(oddFooter);
+    }
+    state.sheet->SetPagePrint_(std::move(print));
+}
+
 void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
     const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* merges = findXLSXSheetChild(state, root, names.mergeCells);
@@ -1374,6 +1417,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
 
     readXLSXMerges(state, root);
     readXLSXConditionalNumberFormats(state, root);
+    readXLSXPagePrint(state, root);
 
     uint32_t column = 0, row = 0, leftColumn = 0, topRow = 0;
     if (xlsxWorksheet->GetFrozenPaneInfo(&column, &row, &leftColumn, &topRow) &&

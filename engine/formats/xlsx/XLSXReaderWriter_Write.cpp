@@ -785,6 +785,32 @@ void SetupWorkbookStringTable(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     table->m_pXMLDocument_ = std::move(document);
 }
 
+namespace {
+
+// The printed page's settings around the new part's pageMargins: printOptions before it, the
+// margins the sheet has on it, headerFooter after it.
+void writeXLSXPagePrint(XMLTag* root, const Worksheet::PagePrint& print) {
+    XMLTag* margins = root ? root->FindSubTag(xlsxWriteLiteral(u"pageMargins").get(), 0) : nullptr;
+    if (!margins) return;
+    const std::pair<const char16_t*, double> given[] = {
+        {u"left", print.leftMargin},     {u"right", print.rightMargin},   {u"top", print.topMargin},
+        {u"bottom", print.bottomMargin}, {u"header", print.headerMargin}, {u"footer", print.footerMargin}};
+    for (const auto& [name, inches] : given)
+        if (inches >= 0) margins->SetAttribute(xlsxWriteLiteral(name).get(), xlsxNumberText(inches).get());
+    if (print.headings) {
+        XMLTag* options = root->CreateSubTagEx(xlsxWriteLiteral(u"printOptions").get(), false,
+                                               uint32_t(std::max(root->GetSubTagIndex(margins), 0)));
+        setWriteAttribute(options, u"headings", u"1");
+    }
+    if (print.header.empty() && print.footer.empty()) return;
+    XMLTag* headerFooter = root->CreateSubTagEx(xlsxWriteLiteral(u"headerFooter").get(), false,
+                                                uint32_t(std::max(root->GetSubTagIndex(margins), 0) + 1));
+    if (!print.header.empty()) appendWriteTag(headerFooter, u"oddHeader", xlsxStringText(print.header));
+    if (!print.footer.empty()) appendWriteTag(headerFooter, u"oddFooter", xlsxStringText(print.footer));
+}
+
+}  // namespace
+
 void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet) {
     if (!worksheet || !xlsxWorksheet || !xlsxWorksheet->m_pXMLWorksheetDocument_) return;
     XMLTag* root = xlsxWorksheet->m_pXMLWorksheetDocument_->GetRootTag();
@@ -851,6 +877,7 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     if (worksheet->GetFrozenRows() != 0 || worksheet->GetFrozenCols() != 0)
         xlsxWorksheet->FreezePane(worksheet->GetFrozenCols(), worksheet->GetFrozenRows(),
                                   worksheet->GetFrozenColStart(), worksheet->GetFrozenRowStart());
+    writeXLSXPagePrint(root, worksheet->GetPagePrint_());
 }
 
 void AddWorksheetColumnInfo(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet) {
