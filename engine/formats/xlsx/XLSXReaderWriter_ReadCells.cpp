@@ -968,10 +968,15 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
     // column is one of no width.
     if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.hidden.get())) {
         state.sheet->SetRowHeights(row, 1, 0.0);
-    } else if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())) {
+    } else {
+        // A row's ht is the height its author saw, customHeight or not (without it the writing
+        // program had sized the row to its text, and every reader shows it so); a height that is
+        // the sheet's default makes no row of its own, as in a binary workbook.
         bool ok = false;
-        const double height = xlsxFiniteAttribute(rowTag, names.ht, kXLSXReadMaxRowHeight, &ok);
-        if (ok) state.sheet->SetRowHeights(row, 1, height * 4.0 / 3.0);
+        const double height = xlsxFiniteAttribute(rowTag, names.ht, kXLSXReadMaxRowHeight, &ok) * 4.0 / 3.0;
+        if (ok && (height != state.sheet->GetDefaultRowHeight() ||
+                   OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())))
+            state.sheet->SetRowHeights(row, 1, height);
     }
     uint32_t styleIndex = 0;
     if (state.styles && OpenXMLHelper::GetAttributeBoolean(rowTag, names.customFormat.get())) {
