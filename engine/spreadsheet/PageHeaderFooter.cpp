@@ -44,6 +44,13 @@ std::u16string TimeText(int32_t hour, int32_t minute, int32_t second) {
     return twoDigits(hour) + u":" + twoDigits(minute) + u":" + twoDigits(second);
 }
 
+std::u16string WithNamedSections(std::u16string_view code) {
+    if (code.empty()) return {};
+    const bool named = code.size() > 1 && code[0] == u'&' &&
+                       (upper(code[1]) == u'L' || upper(code[1]) == u'C' || upper(code[1]) == u'R');
+    return named ? std::u16string(code) : u"&C" + std::u16string(code);
+}
+
 Sections Read(std::u16string_view code, const Fields& fields) {
     Sections sections;
     Section* section = &sections.centre;

@@ -37,6 +37,10 @@ struct Sections {
 // leave nothing on the page; "&&" is an ampersand.
 Sections Read(std::u16string_view code, const Fields& fields);
 
+// The code with its text before any section code put in the centre's section by name ("&P" is
+// "&C&P"): the same page, in the form the readers of other programs all take.
+std::u16string WithNamedSections(std::u16string_view code);
+
 // The date and the time as the page shows them: "01/03/2027" and "07:31:40".
 std::u16string DateText(int32_t year, int32_t month, int32_t day);
 std::u16string TimeText(int32_t hour, int32_t minute, int32_t second);

@@ -17,6 +17,7 @@
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/ArrayFormulas.h"
+#include "engine/spreadsheet/PageHeaderFooter.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
@@ -805,8 +806,11 @@ void writeXLSXPagePrint(XMLTag* root, const Worksheet::PagePrint& print) {
     if (print.header.empty() && print.footer.empty()) return;
     XMLTag* headerFooter = root->CreateSubTagEx(xlsxWriteLiteral(u"headerFooter").get(), false,
                                                 uint32_t(std::max(root->GetSubTagIndex(margins), 0) + 1));
-    if (!print.header.empty()) appendWriteTag(headerFooter, u"oddHeader", xlsxStringText(print.header));
-    if (!print.footer.empty()) appendWriteTag(headerFooter, u"oddFooter", xlsxStringText(print.footer));
+    // A binary workbook's "&P" is written "&C&P": some readers take no text outside a section.
+    if (!print.header.empty())
+        appendWriteTag(headerFooter, u"oddHeader", xlsxStringText(PageHeaderFooter::WithNamedSections(print.header)));
+    if (!print.footer.empty())
+        appendWriteTag(headerFooter, u"oddFooter", xlsxStringText(PageHeaderFooter::WithNamedSections(print.footer)));
 }
 
 }  // namespace
