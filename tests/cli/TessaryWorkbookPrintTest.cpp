@@ -494,10 +494,7 @@ TEST(TessaryWorkbookPrint, HeadingsHeaderAndFooterSurviveASave) {
                                    std::filesystem::copy_options::overwrite_existing);
         const TessaryRun run = RunTessary({"convert", source, ours});
         ASSERT_EQ(run.status, 0) << run.err;
-        const ToolRun converted =
-            RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice --headless " +
-                     "--norestore -env:UserInstallation=file://" + folder.native("profile") +
-                     " --convert-to pdf --outdir lo '" + source + "' '" + ours + "' 2>&1");
+        const ToolRun converted = ConvertWithLibreOffice(folder.native(""), "pdf", "'" + source + "' '" + ours + "'");
         ASSERT_EQ(converted.status, 0) << converted.output;
         const std::string theirs = folder.native("lo/source-" + kind + ".pdf");
         const std::string oursPrinted = folder.native("lo/ours-" + kind + ".pdf");

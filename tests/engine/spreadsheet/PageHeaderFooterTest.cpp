@@ -83,6 +83,20 @@ TEST(PageHeaderFooter, EachSectionTakesTheFaceItsCodesAskFor) {
     EXPECT_FALSE(sections.right.bold);
 }
 
+// Text outside a section is the centre's: written so by name it reads the same.
+TEST(PageHeaderFooter, TextOutsideASectionIsNamedTheCentres) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"&P", u"&C&P"},          {u"&LLeft&RRight", u"&LLeft&RRight"}, {u"&cmiddle", u"&cmiddle"},
+        {u"Top&Rright", u"&CTop&Rright"}, {u"&&L", u"&C&&L"},              {u"", u""}};
+    for (const auto& [code, named] : cases) {
+        EXPECT_EQ(PageHeaderFooter::WithNamedSections(code), named);
+        const Sections before = Read(code, Fields{}), after = Read(named, Fields{});
+        EXPECT_EQ(before.left.text, after.left.text);
+        EXPECT_EQ(before.centre.text, after.centre.text);
+        EXPECT_EQ(before.right.text, after.right.text);
+    }
+}
+
 TEST(PageHeaderFooter, DatesAndTimesAreWrittenInFullFigures) {
     EXPECT_EQ(PageHeaderFooter::DateText(2027, 1, 3), u"01/03/2027");
     EXPECT_EQ(PageHeaderFooter::DateText(987, 12, 31), u"12/31/0987");
