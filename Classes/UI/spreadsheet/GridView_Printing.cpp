@@ -273,7 +273,9 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
         // Nothing below the selection's bottom edge shows.
         if (graphics::Context* context = graphics::GetCurrentContext()) {
             Rect clip = context->getClipBoundingBox();
-            const double height = double(sh) * widthScale + getHeaderRowHeight();
+            // Measured from the top of the part of the page the sheet is fitted into (below a
+            // header, where the file gives one).
+            const double height = double(sh) * widthScale + getHeaderRowHeight() + (page.origin.y - clip.origin.y);
             if (std::isfinite(height)) {
                 clip.size.height = float(height);
                 context->clipToRect(clip);
