@@ -9,12 +9,12 @@ namespace tsr::PageHeaderFooter {
 
 // What the fields of a code stand for on the page printed.
 struct Fields {
-    int64_t page = 1;    // &P
-    int64_t pages = 1;   // &N
+    int64_t page = 1;  // &P
+    int64_t pages = 1;  // &N
     std::u16string sheet;  // &A
-    std::u16string file;   // &F
-    std::u16string date;   // &D
-    std::u16string time;   // &T
+    std::u16string file;  // &F
+    std::u16string date;  // &D
+    std::u16string time;  // &T
 };
 
 struct Section {

@@ -350,8 +350,7 @@ TEST(TessaryWorkbookPrint, StackedTextPrintsOneCharacterUnderAnother) {
     // footer xlwt writes, the page number and the file's name, as LibreOffice prints them.
     const std::pair<const char*, std::string> fixtures[] = {
         {"cli/print/stacked-text.xlsx", "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f"},
-        {"cli/print/stacked-text.xls",
-         "1\n\nA\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\nstacked-text.xls\n\n\f"}};
+        {"cli/print/stacked-text.xls", "1\n\nA\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\nstacked-text.xls\n\n\f"}};
     for (const auto& [fixture, text] : fixtures) {
         const std::string out = folder.native("stacked.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
@@ -421,9 +420,9 @@ TEST(TessaryWorkbookPrint, TheFilesHeadingsHeaderAndFooterArePrinted) {
         bool sides;  // the left and right margins checked (LibreOffice sets a .xls's header apart)
     };
     const Case cases[] = {{"cli/print/page-print.xlsx", 36, 36, true}, {"cli/print/page-print.xls", 7.2, 7.2, false}};
-    std::vector<std::string> headed = {"headleft", "1", "of", "2", "sheet", "Headed", "headright", "A",
-                                       "B", "C", "1", "2", "3", "alpha", "beta", "gamma", "delta", "42",
-                                       "epsilon", "zeta", "eta", "7", "footword", "&", "more"};
+    std::vector<std::string> headed = {"headleft", "1",    "of",  "2", "sheet",    "Headed", "headright", "A",     "B",
+                                       "C",        "1",    "2",   "3", "alpha",    "beta",   "gamma",     "delta", "42",
+                                       "epsilon",  "zeta", "eta", "7", "footword", "&",      "more"};
     std::vector<std::string> plain = {"unheaded", "words"};
     std::sort(headed.begin(), headed.end());
     std::sort(plain.begin(), plain.end());
@@ -508,9 +507,9 @@ TEST(TessaryWorkbookPrint, HeadingsHeaderAndFooterSurviveASave) {
 TEST(TessaryWorkbookPrint, ARowsHeightWithoutTheCustomMarkIsItsHeight) {
     if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     std::vector<std::string> words = firstPrintedPageWords("cli/print/row-heights.xlsx");
-    std::vector<std::string> libreOffices = {"above", "wrapped", "first", "words",  "then", "second", "words",
-                                             "and",   "third",   "words", "below",  "default", "custom",
-                                             "tall",  "row",     "of",    "text"};
+    std::vector<std::string> libreOffices = {"above",  "wrapped", "first", "words", "then",  "second",
+                                             "words",  "and",     "third", "words", "below", "default",
+                                             "custom", "tall",    "row",   "of",    "text"};
     std::sort(words.begin(), words.end());
     std::sort(libreOffices.begin(), libreOffices.end());
     EXPECT_EQ(words, libreOffices);

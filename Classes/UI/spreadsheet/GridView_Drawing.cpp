@@ -661,7 +661,8 @@ void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context
     const float hcw = getHeaderColumnWidth(), hrh = getHeaderRowHeight();
     // A printed page's headings reach as far as its columns.
     const bool printed = m_renderingForPrint && m_printExtentKnown;
-    const float end = printed ? std::min<double>(RectGetMaxX(clip), XFromCol(m_printColumns) + addl.x) : addl.x + RectGetMaxX(clip);
+    const float end =
+        printed ? std::min<double>(RectGetMaxX(clip), XFromCol(m_printColumns) + addl.x) : addl.x + RectGetMaxX(clip);
     context->setLineWidth(1);
     strokeGridLine(context, addl.x, rect.origin.y + hrh, end, rect.origin.y + hrh);
     strokeGridLine(context, addl.x, rect.origin.y + 1, end, rect.origin.y + 1);
@@ -724,8 +725,9 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
                                          std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
     const Rect shown = context->getClipBoundingBox();
     const bool printed = m_renderingForPrint && m_printExtentKnown;
-    strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw,
-                   printed ? std::min<double>(RectGetMaxY(clip), YFromRow(m_printRows) + addl.y) : addl.y + RectGetMaxY(clip));
+    strokeGridLine(
+        context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw,
+        printed ? std::min<double>(RectGetMaxY(clip), YFromRow(m_printRows) + addl.y) : addl.y + RectGetMaxY(clip));
     Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
     Ref<text::TextFont> small = text::TextFont::fontWithName(u"Helvetica", 13 * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());

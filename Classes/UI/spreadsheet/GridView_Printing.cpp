@@ -48,9 +48,9 @@ constexpr size_t kGridPrintHeaderTextMost = 4096;
 double marginPoints(double inches, double otherwise) { return (inches >= 0 ? inches : otherwise) * kPointsPerInch; }
 
 PageHeaderFooter::Sections printSections(const std::u16string& code, const PageHeaderFooter::Fields& fields) {
-    return code.empty() ? PageHeaderFooter::Sections{}
-                        : PageHeaderFooter::Read(std::u16string_view(code).substr(0, 3 * kGridPrintHeaderTextMost),
-                                                 fields);
+    return code.empty()
+               ? PageHeaderFooter::Sections{}
+               : PageHeaderFooter::Read(std::u16string_view(code).substr(0, 3 * kGridPrintHeaderTextMost), fields);
 }
 
 std::vector<std::u16string_view> printSectionLines(const PageHeaderFooter::Section& section) {
@@ -59,7 +59,11 @@ std::vector<std::u16string_view> printSectionLines(const PageHeaderFooter::Secti
     if (text.empty()) return lines;
     for (size_t start = 0;;) {
         const size_t end = text.find(u'\n', start);
-        lines.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+        std::u16string_view line =
+            text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+        // A line the file ends with a carriage return before its line feed shows no mark for it.
+        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+        lines.push_back(line);
         if (end == std::u16string_view::npos) break;
         start = end + 1;
     }
@@ -86,8 +90,7 @@ Rect GridView::printBodyOfPage(const Rect& page) {
     const double top = header ? marginPoints(print.topMargin, kGridPrintEndMargin) : 0;
     const double bottom = footer ? marginPoints(print.bottomMargin, kGridPrintEndMargin) : 0;
     if (!(top + bottom < page.size.height / 2)) return page;
-    return RectMake(page.origin.x, page.origin.y + float(top), page.size.width,
-                    page.size.height - float(top + bottom));
+    return RectMake(page.origin.x, page.origin.y + float(top), page.size.width, page.size.height - float(top + bottom));
 }
 
 void GridView::drawPrintHeaderFooter(graphics::Context* context, const Rect& page, int32_t pageIndex) {
@@ -127,9 +130,10 @@ void GridView::drawPrintHeaderFooter(graphics::Context* context, const Rect& pag
                                       lineHeight * double(lines.size());
             for (const std::u16string_view line : lines) {
                 const double width = font->widthOfString(line);
-                const double x = alignment == text::TextAlignment::Left     ? left
-                                 : alignment == text::TextAlignment::Right ? right - width
-                                                                           : page.origin.x + (page.size.width - width) / 2;
+                const double x = alignment == text::TextAlignment::Left ? left
+                                 : alignment == text::TextAlignment::Right
+                                     ? right - width
+                                     : page.origin.x + (page.size.width - width) / 2;
                 context->setShouldAntialias(true);
                 text::DrawStringAtPoint(context, line, font.get(), {float(x), float(y)});
                 context->setShouldAntialias(false);

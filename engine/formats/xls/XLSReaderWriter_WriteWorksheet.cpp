@@ -88,11 +88,10 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
     for (const auto& setting : settings)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
     if (!WriteDoubleRecord(stream, kXLSRecordDelta, 0.001)) return false;
-    const uint16_t more[][2] = {
-        {kXLSRecordSaveRecalc, 1},
-        {kXLSRecordPrintHeaders, uint16_t(worksheet->GetPagePrint_().headings ? 1 : 0)},
-        {kXLSRecordPrintGridlines, 0},
-        {kXLSRecordGridSet, 1}};
+    const uint16_t more[][2] = {{kXLSRecordSaveRecalc, 1},
+                                {kXLSRecordPrintHeaders, uint16_t(worksheet->GetPagePrint_().headings ? 1 : 0)},
+                                {kXLSRecordPrintGridlines, 0},
+                                {kXLSRecordGridSet, 1}};
     for (const auto& setting : more)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
     return WriteGuts(stream) && WriteDefaultRowHeight(stream, worksheet) &&
@@ -169,7 +168,9 @@ bool WritePagePrint(BaseBinaryOutputStream* stream, const Worksheet::PagePrint& 
         }
         return WriteRecordBody(stream, type, body);
     };
-    const auto margin = [&](uint16_t type, double inches) { return inches < 0 || WriteDoubleRecord(stream, type, inches); };
+    const auto margin = [&](uint16_t type, double inches) {
+        return inches < 0 || WriteDoubleRecord(stream, type, inches);
+    };
     return headerOrFooter(kXLSRecordHeader, print.header) && headerOrFooter(kXLSRecordFooter, print.footer) &&
            WriteWordRecord(stream, kXLSRecordHCenter, 0) && WriteWordRecord(stream, kXLSRecordVCenter, 0) &&
            margin(kXLSRecordLeftMargin, print.leftMargin) && margin(kXLSRecordRightMargin, print.rightMargin) &&

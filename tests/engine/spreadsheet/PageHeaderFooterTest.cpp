@@ -86,8 +86,9 @@ TEST(PageHeaderFooter, EachSectionTakesTheFaceItsCodesAskFor) {
 // Text outside a section is the centre's: written so by name it reads the same.
 TEST(PageHeaderFooter, TextOutsideASectionIsNamedTheCentres) {
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"&P", u"&C&P"},          {u"&LLeft&RRight", u"&LLeft&RRight"}, {u"&cmiddle", u"&cmiddle"},
-        {u"Top&Rright", u"&CTop&Rright"}, {u"&&L", u"&C&&L"},              {u"", u""}};
+        {u"&P", u"&C&P"},           {u"&LLeft&RRight", u"&LLeft&RRight"},
+        {u"&cmiddle", u"&cmiddle"}, {u"Top&Rright", u"&CTop&Rright"},
+        {u"&&L", u"&C&&L"},         {u"", u""}};
     for (const auto& [code, named] : cases) {
         EXPECT_EQ(PageHeaderFooter::WithNamedSections(code), named);
         const Sections before = Read(code, Fields{}), after = Read(named, Fields{});

@@ -393,7 +393,8 @@ TEST_F(GridDrawingTest, APrintedPageShowsTheFilesHeadingsHeaderAndFooter) {
     Worksheet::PagePrint print;
     print.headings = true;
     print.header = u"&LLeft &A&RRight";
-    print.footer = u"Page &P of &N";
+    // Lines apart as a file may keep them, a carriage return before the line feed.
+    print.footer = u"Page &P\r\nof &N";
     print.topMargin = print.bottomMargin = 0.75;
     print.leftMargin = print.rightMargin = 0.5;
     print.headerMargin = print.footerMargin = 0.25;
@@ -403,7 +404,7 @@ TEST_F(GridDrawingTest, APrintedPageShowsTheFilesHeadingsHeaderAndFooter) {
     const GridPrinted printed = printGrid(grid.get(), page);
     ASSERT_EQ(printed.pages, 2);
     const GridDrawn& headed = printed.drawn[0];
-    for (const char* shown : {"A", "B", "1", "2", "3", "Left S", "Right", "Page 1 of 2", "first", "last"})
+    for (const char* shown : {"A", "B", "1", "2", "3", "Left S", "Right", "Page 1", "of 2", "first", "last"})
         EXPECT_TRUE(headed.text(shown)) << shown;
     for (const char* past : {"C", "4"}) EXPECT_FALSE(headed.text(past)) << past;
     // Baselines, from the page's top.
@@ -415,11 +416,12 @@ TEST_F(GridDrawingTest, APrintedPageShowsTheFilesHeadingsHeaderAndFooter) {
     EXPECT_GT(y("Left S"), 18);
     EXPECT_GT(y("A"), 54);
     EXPECT_GT(y("first"), y("A"));
-    EXPECT_GT(y("Page 1 of 2"), y("last"));
-    EXPECT_LT(y("Page 1 of 2"), page.size.height - 18);
+    EXPECT_GT(y("Page 1"), y("last"));
+    EXPECT_GT(y("of 2"), y("Page 1"));
+    EXPECT_LT(y("of 2"), page.size.height - 18);
     const GridDrawn& plain = printed.drawn[1];
     EXPECT_TRUE(plain.text("other"));
-    for (const char* absent : {"A", "1", "Right", "Page 2 of 2"}) EXPECT_FALSE(plain.text(absent)) << absent;
+    for (const char* absent : {"A", "1", "Right", "Page 2", "of 2"}) EXPECT_FALSE(plain.text(absent)) << absent;
 
     // The selection printed into a context clipped to the page, as a print's page is.
     controller->SetWorksheetIndex(0);
