@@ -6,6 +6,7 @@
 
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/spreadsheet/PageHeaderFooter.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -211,6 +212,9 @@ void GridView::prepareForPrintRendering(const Rect&) {
     m_previousWorksheetIndex = m_gridController ? int32_t(m_gridController->currentWorksheetIndex()) : 0;
     m_previousScaleFactor = getScaleFactor();
     m_printJobTextLeftOut = false;
+    // The editor's print names the document it has open; the command line names its workbook.
+    if (Ref<String> name = m_viewController ? m_viewController->printedDocumentName() : nullptr)
+        m_printDocumentName = std::u16string(name->view());
     SetContentOffset({0, 0});
 }
 

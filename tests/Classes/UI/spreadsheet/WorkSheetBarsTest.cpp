@@ -5,6 +5,7 @@
 // formatting session whose saved file openpyxl reads back (check_format_book.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -542,6 +543,40 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(PDFInfoField(PDFInfoOf(converted), "Pages"), pages);
     EXPECT_EQ(RunShell("pdftotext -layout '" + converted + "' -").output, text);
+}
+
+// The print control's pages show what the sheet's file asks of them: its headings and its header,
+// whose file field names the document open in the editor.
+TEST_F(WorkSheetBars, PrintedPagesShowTheFilesHeadingsAndHeader) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder out;
+    UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out.path().string()));
+    {
+        BarsEditor on(HeadlessHost::kTabletSize);
+        const std::vector<Ref<UIBarButtonItem>> items = on.strip();
+        ASSERT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
+        Worksheet::PagePrint print;
+        print.headings = true;
+        print.header = u"&Lnamed &F&Rsheet &A";
+        on.worksheet()->SetPagePrint_(print);
+        on.select(0, 0, 1, 1);
+        on.segment(WorkSheetViewController::kPrintBarItem, 0);
+        on.host.advance(1);
+    }
+    UIPrintInteractionController::setPrintHost(nullptr);
+    std::vector<std::string> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string text = RunShell("pdftotext -f 1 -l 1 '" + pdfs[0] + "' -").output;
+    EXPECT_NE(text.find("named openpyxl"), std::string::npos) << text;
+    EXPECT_NE(text.find("sheet "), std::string::npos) << text;
+    // The column letters over the printed columns.
+    std::istringstream words(text);
+    std::vector<std::string> all;
+    for (std::string word; words >> word;) all.push_back(word);
+    for (const char* heading : {"A", "B", "1", "2"})
+        EXPECT_NE(std::find(all.begin(), all.end(), heading), all.end()) << heading << "\n" << text;
 }
 
 // A page that cannot hold its cells' text is neither printed nor exported in part: the print
