@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -500,26 +501,18 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
     }
 }
 
-// The tablet's print control hands the grid to the print panel, whose job arrives as a PDF; it
-// holds what `tessary convert` prints of the saved book, page for page (where the program is
-// built beside the tests, or named by TSR_TESSARY).
-TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
-    if (!HaveCommand("pdftotext") || !HaveCommand("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
-    TemporaryFolder out;
+// The PDFs the tablet editor's print control writes into the folder once `use` has set the
+// editor up, with one cell selected: the grid prints every sheet (a wider selection prints only
+// itself).
+std::vector<std::string> pdfsThePrintControlWrites(const TemporaryFolder& out,
+                                                   const std::function<void(BarsEditor&)>& use) {
     UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out.path().string()));
-    std::string saved;
     {
         BarsEditor on(HeadlessHost::kTabletSize);
         const std::vector<Ref<UIBarButtonItem>> items = on.strip();
-        ASSERT_TRUE(UIPrintInteractionController::isPrintingAvailable());
-        ASSERT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
-        on.select(1, 1, 3, 3);
-        on.segment(4, 0);
-        on.menuEntry(9, "All Borders");
-        on.menuEntry(0, "Save");
-        saved = out.native("saved.xlsx");
-        std::filesystem::copy_file(on.item->filename()->toUTF8(), saved);
-        // One cell selected: the grid prints every sheet (a wider selection prints only itself).
+        EXPECT_TRUE(UIPrintInteractionController::isPrintingAvailable());
+        EXPECT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
+        use(on);
         on.select(0, 0, 1, 1);
         on.segment(WorkSheetViewController::kPrintBarItem, 0);
         on.host.advance(1);
@@ -528,6 +521,23 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     std::vector<std::string> pdfs;
     for (const auto& entry : std::filesystem::directory_iterator(out.path()))
         if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    return pdfs;
+}
+
+// The tablet's print control hands the grid to the print panel, whose job arrives as a PDF; it
+// holds what `tessary convert` prints of the saved book, page for page (where the program is
+// built beside the tests, or named by TSR_TESSARY).
+TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
+    if (!HaveCommand("pdftotext") || !HaveCommand("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder out;
+    const std::string saved = out.native("saved.xlsx");
+    const std::vector<std::string> pdfs = pdfsThePrintControlWrites(out, [&](BarsEditor& on) {
+        on.select(1, 1, 3, 3);
+        on.segment(4, 0);
+        on.menuEntry(9, "All Borders");
+        on.menuEntry(0, "Save");
+        std::filesystem::copy_file(on.item->filename()->toUTF8(), saved);
+    });
     ASSERT_EQ(pdfs.size(), 1u);
     const std::string pages = PDFInfoField(PDFInfoOf(pdfs[0]), "Pages");
     EXPECT_NE(pages, "0");
@@ -550,23 +560,12 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
 TEST_F(WorkSheetBars, PrintedPagesShowTheFilesHeadingsAndHeader) {
     if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     TemporaryFolder out;
-    UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out.path().string()));
-    {
-        BarsEditor on(HeadlessHost::kTabletSize);
-        const std::vector<Ref<UIBarButtonItem>> items = on.strip();
-        ASSERT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
+    const std::vector<std::string> pdfs = pdfsThePrintControlWrites(out, [](BarsEditor& on) {
         Worksheet::PagePrint print;
         print.headings = true;
         print.header = u"&Lnamed &F&Rsheet &A";
         on.worksheet()->SetPagePrint_(print);
-        on.select(0, 0, 1, 1);
-        on.segment(WorkSheetViewController::kPrintBarItem, 0);
-        on.host.advance(1);
-    }
-    UIPrintInteractionController::setPrintHost(nullptr);
-    std::vector<std::string> pdfs;
-    for (const auto& entry : std::filesystem::directory_iterator(out.path()))
-        if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    });
     ASSERT_EQ(pdfs.size(), 1u);
     const std::string text = RunShell("pdftotext -f 1 -l 1 '" + pdfs[0] + "' -").output;
     EXPECT_NE(text.find("named openpyxl"), std::string::npos) << text;
