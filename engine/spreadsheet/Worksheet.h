@@ -178,6 +178,12 @@ public:
         bool headings = false;
         std::u16string header;
         std::u16string footer;
+        // A package's own ones for even pages and for the first page, where it says they differ.
+        bool differentOddEven = false, differentFirst = false;
+        std::u16string evenHeader, evenFooter, firstHeader, firstFooter;
+        // What the sheet's one printed page (its first) shows.
+        const std::u16string& PrintedHeader() const { return differentFirst ? firstHeader : header; }
+        const std::u16string& PrintedFooter() const { return differentFirst ? firstFooter : footer; }
         // The page's margins in inches, where the file gives them (negative where not).
         double topMargin = -1, bottomMargin = -1, leftMargin = -1, rightMargin = -1;
         double headerMargin = -1, footerMargin = -1;

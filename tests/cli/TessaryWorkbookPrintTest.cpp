@@ -455,6 +455,29 @@ TEST(TessaryWorkbookPrint, TheFilesHeadingsHeaderAndFooterArePrinted) {
     }
 }
 
+// A sheet whose first page has a header and footer of its own prints with them on its one page,
+// as LibreOffice 7.4 prints it (the NOTE), and a save keeps every page's own and the flags.
+TEST(TessaryWorkbookPrint, AFirstPagesOwnHeaderAndFooterArePrintedAndKept) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    std::vector<std::string> words = firstPrintedPageWords("cli/print/first-page.xlsx");
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"cellword", "firstfoot", "firstword"}));
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    TemporaryFolder folder;
+    const std::string saved = folder.native("saved.xlsx");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/first-page.xlsx"), saved});
+    ASSERT_EQ(run.status, 0) << run.err;
+    folder.write("read.py",
+                 "import sys, openpyxl\n"
+                 "s = openpyxl.load_workbook(sys.argv[1]).active\n"
+                 "f = s.HeaderFooter\n"
+                 "print(bool(f.differentFirst), bool(f.differentOddEven), s.oddHeader.center.text,\n"
+                 "      s.evenHeader.center.text, s.firstHeader.center.text, s.firstFooter.right.text)\n");
+    const ToolRun read = RunPythonChecker(folder.native("read.py") + " " + saved);
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, "True True oddword evenword firstword firstfoot\n");
+}
+
 // The settings survive every save: openpyxl reads them from our .xlsx of either fixture, and
 // LibreOffice prints our .xls of either with the words it prints the source with (the headings,
 // the header's fields filled in, the footer). Both saves wrote them off and empty.

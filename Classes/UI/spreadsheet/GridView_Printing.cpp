@@ -85,8 +85,8 @@ Rect GridView::printBodyOfPage(const Rect& page) {
     if (!sheet) return page;
     const Worksheet::PagePrint& print = sheet->GetPagePrint_();
     const PageHeaderFooter::Fields none;
-    const bool header = !printSections(print.header, none).Empty();
-    const bool footer = !printSections(print.footer, none).Empty();
+    const bool header = !printSections(print.PrintedHeader(), none).Empty();
+    const bool footer = !printSections(print.PrintedFooter(), none).Empty();
     if (!header && !footer) return page;
     const double top = header ? marginPoints(print.topMargin, kGridPrintEndMargin) : 0;
     const double bottom = footer ? marginPoints(print.bottomMargin, kGridPrintEndMargin) : 0;
@@ -98,7 +98,7 @@ void GridView::drawPrintHeaderFooter(graphics::Context* context, const Rect& pag
     Worksheet* sheet = currentWorksheet();
     if (!sheet || !context) return;
     const Worksheet::PagePrint& print = sheet->GetPagePrint_();
-    if (print.header.empty() && print.footer.empty()) return;
+    if (print.PrintedHeader().empty() && print.PrintedFooter().empty()) return;
     const String* name = sheet->GetNameBorrowed();
     PageHeaderFooter::Fields fields;
     fields.page = int64_t(pageIndex) + 1;
@@ -144,8 +144,8 @@ void GridView::drawPrintHeaderFooter(graphics::Context* context, const Rect& pag
     };
     context->saveGState();
     context->setFillColor(graphics::Color::blackColor());
-    drawBand(print.header, true);
-    drawBand(print.footer, false);
+    drawBand(print.PrintedHeader(), true);
+    drawBand(print.PrintedFooter(), false);
     context->restoreGState();
 }
 

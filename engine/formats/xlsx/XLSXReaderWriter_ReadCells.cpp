@@ -1024,27 +1024,35 @@ void readXLSXRowRuns(XLSXSheetReadState& state, std::string run) {
     } while (!xlsxPackageRefused(state) && state.part->TakeSheetDataRowRun(&run));
 }
 
-
-// The printed page's settings: the headings, the first page header and footer (an even or a
-// first page's own are not read: each sheet prints on one page), and the margins they stand in.
+// The printed page's settings: the headings, the page headers and footers, and the margins they
+// stand in.
 void readXLSXPagePrint(const XLSXSheetReadState& state, const XMLTag* root) {
+    using PagePrint = Worksheet::PagePrint;
     static const Ref<String> printOptions = String::literal(u"printOptions");
     static const Ref<String> headings = String::literal(u"headings");
     static const Ref<String> pageMargins = String::literal(u"pageMargins");
     static const Ref<String> headerFooter = String::literal(u"headerFooter");
-    static const Ref<String> oddHeader = String::literal(u"oddHeader");
-    static const Ref<String> oddFooter = String::literal(u"oddFooter");
-    static const std::array<std::pair<Ref<String>, double Worksheet::PagePrint::*>, 6> margins = {{
-        {String::literal(u"top"), &Worksheet::PagePrint::topMargin},
-        {String::literal(u"bottom"), &Worksheet::PagePrint::bottomMargin},
-        {String::literal(u"left"), &Worksheet::PagePrint::leftMargin},
-        {String::literal(u"right"), &Worksheet::PagePrint::rightMargin},
-        {String::literal(u"header"), &Worksheet::PagePrint::headerMargin},
-        {String::literal(u"footer"), &Worksheet::PagePrint::footerMargin},
+    static const Ref<String> differentOddEven = String::literal(u"differentOddEven");
+    static const Ref<String> differentFirst = String::literal(u"differentFirst");
+    static const std::array<std::pair<Ref<String>, double PagePrint::*>, 6> margins = {{
+        {String::literal(u"top"), &PagePrint::topMargin},
+        {String::literal(u"bottom"), &PagePrint::bottomMargin},
+        {String::literal(u"left"), &PagePrint::leftMargin},
+        {String::literal(u"right"), &PagePrint::rightMargin},
+        {String::literal(u"header"), &PagePrint::headerMargin},
+        {String::literal(u"footer"), &PagePrint::footerMargin},
+    }};
+    static const std::array<std::pair<Ref<String>, std::u16string PagePrint::*>, 6> codes = {{
+        {String::literal(u"oddHeader"), &PagePrint::header},
+        {String::literal(u"oddFooter"), &PagePrint::footer},
+        {String::literal(u"evenHeader"), &PagePrint::evenHeader},
+        {String::literal(u"evenFooter"), &PagePrint::evenFooter},
+        {String::literal(u"firstHeader"), &PagePrint::firstHeader},
+        {String::literal(u"firstFooter"), &PagePrint::firstFooter},
     }};
     // A margin past the page's own size is no margin a page can have.
     constexpr double kMostMarginInches = 50;
-    Worksheet::PagePrint print;
+    PagePrint print;
     if (const XMLTag* options = findXLSXSheetChild(state, root, printOptions))
         print.headings = OpenXMLHelper::GetAttributeBoolean(options, headings.get());
     if (const XMLTag* tag = findXLSXSheetChild(state, root, pageMargins)) {
@@ -1055,13 +1063,13 @@ void readXLSXPagePrint(const XLSXSheetReadState& state, const XMLTag* root) {
         }
     }
     if (const XMLTag* tag = findXLSXSheetChild(state, root, headerFooter)) {
-        const auto text = [&](const Ref<String>& name) {
+        for (const auto& [name, field] : codes) {
             const XMLTag* part = findXLSXSheetChild(state, tag, name);
-            const Ref<String> code = part ? part->GetCText(true) : nullptr;
-            return code ? std::u16string(code->view()) : std::u16string();
-        };
-        print.header = text(oddHeader);
-        print.footer = text(oddFooter);
+            if (const Ref<String> code = part ? part->GetCText(true) : nullptr)
+                print.*field = std::u16string(code->view());
+        }
+        print.differentOddEven = OpenXMLHelper::GetAttributeBoolean(tag, differentOddEven.get());
+        print.differentFirst = OpenXMLHelper::GetAttributeBoolean(tag, differentFirst.get());
     }
     state.sheet->SetPagePrint_(std::move(print));
 }

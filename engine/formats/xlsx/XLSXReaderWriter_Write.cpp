@@ -803,14 +803,19 @@ void writeXLSXPagePrint(XMLTag* root, const Worksheet::PagePrint& print) {
                                                uint32_t(std::max(root->GetSubTagIndex(margins), 0)));
         setWriteAttribute(options, u"headings", u"1");
     }
-    if (print.header.empty() && print.footer.empty()) return;
+    const std::pair<const char16_t*, const std::u16string*> codes[] = {
+        {u"oddHeader", &print.header},      {u"oddFooter", &print.footer},        {u"evenHeader", &print.evenHeader},
+        {u"evenFooter", &print.evenFooter}, {u"firstHeader", &print.firstHeader}, {u"firstFooter", &print.firstFooter}};
+    const bool any = std::any_of(std::begin(codes), std::end(codes), [](const auto& c) { return !c.second->empty(); });
+    if (!any && !print.differentOddEven && !print.differentFirst) return;
     XMLTag* headerFooter = root->CreateSubTagEx(xlsxWriteLiteral(u"headerFooter").get(), false,
                                                 uint32_t(std::max(root->GetSubTagIndex(margins), 0) + 1));
+    if (print.differentOddEven) setWriteAttribute(headerFooter, u"differentOddEven", u"1");
+    if (print.differentFirst) setWriteAttribute(headerFooter, u"differentFirst", u"1");
     // A binary workbook's "&P" is written "&C&P": some readers take no text outside a section.
-    if (!print.header.empty())
-        appendWriteTag(headerFooter, u"oddHeader", xlsxStringText(PageHeaderFooter::WithNamedSections(print.header)));
-    if (!print.footer.empty())
-        appendWriteTag(headerFooter, u"oddFooter", xlsxStringText(PageHeaderFooter::WithNamedSections(print.footer)));
+    for (const auto& [name, code] : codes)
+        if (!code->empty())
+            appendWriteTag(headerFooter, name, xlsxStringText(PageHeaderFooter::WithNamedSections(*code)));
 }
 
 }  // namespace
