@@ -544,7 +544,6 @@ private:
     // margins; the sheet is fitted between them (m_printBody).
     std::u16string m_printDocumentName;
     Rect m_printBody{};
-    int32_t m_printPageCount = 0;
     Rect printBodyOfPage(const Rect& page);
     void drawPrintHeaderFooter(graphics::Context* context, const Rect& page, int32_t pageIndex);
     bool printsHeadings();

@@ -102,7 +102,8 @@ void GridView::drawPrintHeaderFooter(graphics::Context* context, const Rect& pag
     const String* name = sheet->GetNameBorrowed();
     PageHeaderFooter::Fields fields;
     fields.page = int64_t(pageIndex) + 1;
-    fields.pages = std::max(m_printPageCount, 1);
+    // Asked here, not kept from the caller's count: a picture of one sheet's page asks none.
+    fields.pages = std::max(numberOfPrintPages(), 1);
     if (name) fields.sheet = std::u16string(name->view());
     fields.file = m_printDocumentName;
     int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -202,9 +203,9 @@ void GridView::preparePrintExtent() {
 }
 
 int32_t GridView::numberOfPrintPages() {
-    if (gridPrintsSelection(m_selectedRegion)) return m_printPageCount = 1;
+    if (gridPrintsSelection(m_selectedRegion)) return 1;
     Workbook* book = m_gridController ? m_gridController->workbook() : nullptr;
-    return m_printPageCount = book ? int32_t(std::min<uint32_t>(book->GetWorksheetCount(), INT32_MAX)) : 0;
+    return book ? int32_t(std::min<uint32_t>(book->GetWorksheetCount(), INT32_MAX)) : 0;
 }
 
 void GridView::prepareForPrintRendering(const Rect&) {

@@ -401,6 +401,18 @@ TEST_F(GridDrawingTest, APrintedPageShowsTheFilesHeadingsHeaderAndFooter) {
     sheet->SetPagePrint_(print);
     grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
     const Rect page = RectMake(0, 0, 300, 280);
+    // A picture of one sheet's page (the command line's .png) asks for no page count first: the
+    // footer counts the workbook's pages all the same.
+    {
+        Ref<graphics::Context> one = graphics::CreateRecordingContext(kGridTestHeight);
+        graphics::PushContext(one.get());
+        grid->prepareForPrintRendering(page);
+        grid->prepareForPrintPageIntoRect(0, page);
+        grid->drawPageIntoRect(0, page);
+        graphics::PopContext();
+        grid->finishPrintRendering();
+        EXPECT_TRUE(GridDrawn{graphics::RecordingOf(one.get())->operations}.text("of 2"));
+    }
     const GridPrinted printed = printGrid(grid.get(), page);
     ASSERT_EQ(printed.pages, 2);
     const GridDrawn& headed = printed.drawn[0];
