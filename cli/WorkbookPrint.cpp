@@ -177,6 +177,10 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     RegisterPictureMetafilePlayer();
     RegisterShapeTextView();
     PrintingGrid printing(workbook.get(), in);
+    // A page header's file field shows the workbook's own name, without its folder.
+    const size_t slash = in.find_last_of('/');
+    printing.grid->setPrintDocumentName(
+        std::u16string(String::createFromUTF8(slash == std::string::npos ? in : in.substr(slash + 1))->view()));
     return format == OutputFormat::PDF ? writePDF(printing, in, out)
                                        : writePNG(printing, workbook.get(), commandLine, in, out);
 }

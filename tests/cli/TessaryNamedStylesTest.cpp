@@ -218,9 +218,7 @@ TEST(TessaryNamedStyles, BuiltInStylesKeepTheFilesNames) {
 
 // LibreOffice's flat export of the named files of the folder, into its lo/ folder.
 ToolRun ExportWithLibreOffice(const TemporaryFolder& folder, const std::string& names) {
-    return RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice --headless " +
-                    "--norestore -env:UserInstallation=file://" + folder.native("profile") +
-                    " --convert-to fods --outdir lo " + names + " 2>&1");
+    return ConvertWithLibreOffice(folder.native(""), "fods", names);
 }
 
 // Our save of a fixture as stem-ours.extension in the folder.

@@ -376,12 +376,16 @@ std::string stackedTextRotationsSavedAs(TemporaryFolder& folder, const std::stri
 TEST(TessaryWorkbookPrint, StackedTextPrintsOneCharacterUnderAnother) {
     if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     TemporaryFolder folder;
-    // The binary workbook's XF rotation stacks the same cells.
-    for (const char* fixture : {"cli/print/stacked-text.xlsx", "cli/print/stacked-text.xls"}) {
+    // The binary workbook's XF rotation stacks the same cells; its page also has the header and
+    // footer xlwt writes, the page number and the file's name, as LibreOffice prints them.
+    const std::pair<const char*, std::string> fixtures[] = {
+        {"cli/print/stacked-text.xlsx", "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f"},
+        {"cli/print/stacked-text.xls", "1\n\nA\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\nstacked-text.xls\n\n\f"}};
+    for (const auto& [fixture, text] : fixtures) {
         const std::string out = folder.native("stacked.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(pageText(out, 1), "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f") << fixture;
+        EXPECT_EQ(pageText(out, 1), text) << fixture;
     }
     if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd")) GTEST_SKIP() << "openpyxl or xlrd is missing";
     EXPECT_EQ(
@@ -412,6 +416,176 @@ TEST(TessaryWorkbookPrint, AConditionalFormatsNumberFormatShowsWhereItsRuleHolds
     std::sort(words.begin(), words.end());
     std::sort(libreOffices.begin(), libreOffices.end());
     EXPECT_EQ(words, libreOffices);
+}
+
+// A page's words (from 0) with their boxes, as pdftotext -bbox reads them, by text (the first of
+// each). It reads a line the page draws as one run as one box: each word of it gets the run's.
+std::map<std::string, PDFWordBox> pageWordBoxes(const std::string& pdf, int page) {
+    std::map<std::string, PDFWordBox> boxes;
+    for (const PDFWordBox& run : PDFWordBoxesOf(RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+        std::istringstream words(run.text);
+        for (std::string word; run.page == page && words >> word;) boxes.emplace(word, run);
+    }
+    return boxes;
+}
+
+std::vector<std::string> sortedPageWords(const std::string& pdf, int page) {
+    std::vector<std::string> words = pageWords(pdf, page);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The file's headings, page header and footer print as LibreOffice 7.4 prints the same workbooks
+// (its PDFs of the fixtures, read by pdftotext: the NOTE): each page holds its words, the column
+// letters over their columns and the row numbers beside their rows, the header's sections at the
+// side margins and the middle of the page, its first line at the header margin, the footer's last
+// line ending at the footer margin, the cells below the header; the sheet that asks for none
+// prints none. The page printed no heading, header or footer.
+TEST(TessaryWorkbookPrint, TheFilesHeadingsHeaderAndFooterArePrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    struct Case {
+        const char* fixture;
+        double headerMargin, footerMargin;  // in points, as the file gives them
+        bool sides;  // the left and right margins checked (LibreOffice sets a .xls's header apart)
+    };
+    const Case cases[] = {{"cli/print/page-print.xlsx", 36, 36, true}, {"cli/print/page-print.xls", 7.2, 7.2, false}};
+    std::vector<std::string> headed = {"headleft", "1",    "of",  "2", "sheet",    "Headed", "headright", "A",     "B",
+                                       "C",        "1",    "2",   "3", "alpha",    "beta",   "gamma",     "delta", "42",
+                                       "epsilon",  "zeta", "eta", "7", "footword", "&",      "more"};
+    std::vector<std::string> plain = {"unheaded", "words"};
+    std::sort(headed.begin(), headed.end());
+    std::sort(plain.begin(), plain.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string out = folder.native("page.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(c.fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(sortedPageWords(out, 1), headed);
+        EXPECT_EQ(sortedPageWords(out, 2), plain);
+        std::map<std::string, PDFWordBox> words = pageWordBoxes(out, 0);
+        for (const char* word : {"headleft", "sheet", "Headed", "headright", "A", "C", "alpha", "zeta", "more"})
+            ASSERT_EQ(words.count(word), 1u) << word;
+        const double width = 612, height = 792;
+        EXPECT_NEAR(words["headleft"].yMin, c.headerMargin, 3);
+        EXPECT_NEAR(words["more"].yMax, height - c.footerMargin, 3);
+        EXPECT_NEAR((words["sheet"].xMin + words["Headed"].xMax) / 2, width / 2, 1);
+        if (c.sides) {
+            EXPECT_NEAR(words["headleft"].xMin, 54, 1);
+            EXPECT_NEAR(words["headright"].xMax, width - 54, 1);
+        }
+        EXPECT_LT(words["headleft"].yMax, words["A"].yMin);
+        // "A" over column A, above its first cell; "3" beside the third row, left of its cells.
+        EXPECT_LT(words["A"].yMax, words["alpha"].yMin + 1);
+        EXPECT_LT(words["A"].xMin, words["alpha"].xMax);
+        EXPECT_LT(words["A"].xMax, words["beta"].xMin);
+        ASSERT_EQ(words.count("3"), 1u);
+        EXPECT_LT(words["3"].xMax, words["zeta"].xMin);
+        EXPECT_NEAR((words["3"].yMin + words["3"].yMax) / 2, (words["zeta"].yMin + words["zeta"].yMax) / 2, 4);
+    }
+}
+
+// A sheet whose first page has a header and footer of its own prints with them on its one page,
+// as LibreOffice 7.4 prints it (the NOTE), and a save keeps every page's own and the flags.
+TEST(TessaryWorkbookPrint, AFirstPagesOwnHeaderAndFooterArePrintedAndKept) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    std::vector<std::string> words = firstPrintedPageWords("cli/print/first-page.xlsx");
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"cellword", "firstfoot", "firstword"}));
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    TemporaryFolder folder;
+    const std::string saved = folder.native("saved.xlsx");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/first-page.xlsx"), saved});
+    ASSERT_EQ(run.status, 0) << run.err;
+    folder.write("read.py",
+                 "import sys, openpyxl\n"
+                 "s = openpyxl.load_workbook(sys.argv[1]).active\n"
+                 "f = s.HeaderFooter\n"
+                 "print(bool(f.differentFirst), bool(f.differentOddEven), s.oddHeader.center.text,\n"
+                 "      s.evenHeader.center.text, s.firstHeader.center.text, s.firstFooter.right.text)\n");
+    const ToolRun read = RunPythonChecker(folder.native("read.py") + " " + saved);
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, "True True oddword evenword firstword firstfoot\n");
+}
+
+// The settings survive every save: openpyxl reads them from our .xlsx of either fixture, and
+// LibreOffice prints our .xls of either with the words it prints the source with (the headings,
+// the header's fields filled in, the footer). Both saves wrote them off and empty.
+TEST(TessaryWorkbookPrint, HeadingsHeaderAndFooterSurviveASave) {
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    TemporaryFolder folder;
+    folder.write("read.py",
+                 "import sys, openpyxl\n"
+                 "for sheet in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                 "    h, f = sheet.oddHeader, sheet.oddFooter\n"
+                 "    print(sheet.title, bool(sheet.print_options.headings), repr(h.left.text), repr(h.center.text),\n"
+                 "          repr(h.right.text), repr(f.center.text), f.center.font, f.center.size)\n");
+    const std::string expected =
+        "Headed True 'headleft &P of &N' 'sheet &A' 'headright' 'footword && more' Arial,Bold 12\n"
+        "Plain False None None None None None None\n";
+    for (const char* fixture : {"cli/print/page-print.xlsx", "cli/print/page-print.xls"}) {
+        SCOPED_TRACE(fixture);
+        const std::string saved = folder.native("saved.xlsx");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), saved});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun read = RunPythonChecker(folder.native("read.py") + " " + saved);
+        ASSERT_EQ(read.status, 0) << read.output;
+        // openpyxl keeps the space a size code is followed by as the text's.
+        std::string text = read.output;
+        if (const size_t at = text.find("' footword"); at != std::string::npos) text.erase(at + 1, 1);
+        EXPECT_EQ(text, expected);
+    }
+    if (!HaveCommand("soffice") || !HaveCommand("pdftotext")) GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* fixture : {"page-print.xlsx", "page-print.xls"}) {
+        SCOPED_TRACE(fixture);
+        const std::string stem = std::string(fixture).substr(0, std::string(fixture).find('.'));
+        const std::string kind = std::string(fixture).substr(stem.size() + 1);
+        const std::string source = folder.native("source-" + kind + "." + kind);
+        const std::string ours = folder.native("ours-" + kind + ".xls");
+        std::filesystem::copy_file(FixturePath("cli/print/" + std::string(fixture)), source,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TessaryRun run = RunTessary({"convert", source, ours});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun converted = ConvertWithLibreOffice(folder.native(""), "pdf", "'" + source + "' '" + ours + "'");
+        ASSERT_EQ(converted.status, 0) << converted.output;
+        const std::string theirs = folder.native("lo/source-" + kind + ".pdf");
+        const std::string oursPrinted = folder.native("lo/ours-" + kind + ".pdf");
+        for (int page : {1, 2}) EXPECT_EQ(sortedPageWords(oursPrinted, page), sortedPageWords(theirs, page)) << page;
+    }
+}
+
+// A row the file gives a height without marking it custom (as programs write a row they sized to
+// its text) is as tall as the file says: its wrapped text prints whole, as LibreOffice 7.4's PDF
+// of the fixture reads (the NOTE); the page showed its first line only. Saves keep the height.
+TEST(TessaryWorkbookPrint, ARowsHeightWithoutTheCustomMarkIsItsHeight) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    std::vector<std::string> words = firstPrintedPageWords("cli/print/row-heights.xlsx");
+    std::vector<std::string> libreOffices = {"above",  "wrapped", "first", "words", "then",  "second",
+                                             "words",  "and",     "third", "words", "below", "default",
+                                             "custom", "tall",    "row",   "of",    "text"};
+    std::sort(words.begin(), words.end());
+    std::sort(libreOffices.begin(), libreOffices.end());
+    EXPECT_EQ(words, libreOffices);
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd")) GTEST_SKIP() << "openpyxl or xlrd is missing";
+    TemporaryFolder folder;
+    for (const char* extension : {"xlsx", "xls"}) {
+        SCOPED_TRACE(extension);
+        const std::string saved = folder.native(std::string("saved.") + extension);
+        const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/row-heights.xlsx"), saved});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string reader =
+            std::string(extension) == "xlsx"
+                ? "import sys, openpyxl\n"
+                  "rows = openpyxl.load_workbook(sys.argv[1]).active.row_dimensions\n"
+                  "print(' '.join(str(rows[r].height) for r in (2, 5)))\n"
+                : "import sys, xlrd\n"
+                  "rows = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0).rowinfo_map\n"
+                  "print(' '.join(str(rows[r].height / 20) for r in (1, 4)))\n";
+        folder.write("heights.py", reader);
+        const ToolRun read = RunPythonChecker(folder.native("heights.py") + " " + saved);
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output, "60.0 30.0\n");
+    }
 }
 
 }  // namespace

@@ -264,6 +264,8 @@ public:
     bool printPageTextLeftOut() const { return m_printPageTextLeftOut; }
     // A page of the print left text out for that (until the next print is prepared).
     std::string printFailure() override;
+    // The name a page header's or footer's file field (&F) shows: the printed document's.
+    void setPrintDocumentName(std::u16string name) { m_printDocumentName = std::move(name); }
 
     // --- state ----------------------------------------------------------------------------------
     // Unscaled header sizes: 20 and 30 points at zoom 1.
@@ -547,6 +549,13 @@ private:
     void fillCellRect(graphics::Context* context, const graphics::Color& colour, const Rect& rect);
     void drawCellText(graphics::Context* context, const GridCellText& text, const Rect& clip);
     void drawPrintColumn(graphics::Context* context, const Rect& clip);
+    // The page's own header and footer, where the sheet's file gives them, drawn in the page's
+    // margins; the sheet is fitted between them (m_printBody).
+    std::u16string m_printDocumentName;
+    Rect m_printBody{};
+    Rect printBodyOfPage(const Rect& page);
+    void drawPrintHeaderFooter(graphics::Context* context, const Rect& page, int32_t pageIndex);
+    bool printsHeadings();
     bool m_printExtentKnown = false;
     int32_t m_printColumns = 0;
     int32_t m_printRows = 0;

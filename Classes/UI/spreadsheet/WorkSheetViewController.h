@@ -178,6 +178,8 @@ public:
 
     Ref<String> columnTitleAtIndex(int32_t index) const;
     Ref<String> rowTitleAtIndex(int32_t index) const;
+    // The name a printed page's file field (&F) shows: the open document item's; null without one.
+    Ref<String> printedDocumentName() const;
     // The grid view, which prints through OfficeDocumentPrintingProtocol; not retained.
     GridView* printableObject() const;
     void setGridView(GridView* grid);
