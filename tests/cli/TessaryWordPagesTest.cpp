@@ -1573,6 +1573,41 @@ TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
     EXPECT_EQ(read.output, "plain single[strike] double[dstrike]\nbefore super[super] middle sub[sub] after\n");
 }
 
+// The words of a PDF's text as a sorted list (pdftotext's, split at white space).
+std::vector<std::string> sortedWordsOf(const std::string& pdf) {
+    std::istringstream text(tsr::testing::RunShell("pdftotext -q '" + pdf + "' -").output);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// A chart standing in a line (tests/fixtures/wordpages/NOTE, chart_inline) is drawn into the
+// page as it prints, its title, axis labels, categories and legend as text at the 10 points a
+// document's chart text takes where its part names no size: the PDF's words are LibreOffice's
+// (28), and each category's name stays on one line, left to right. The chart was a bitmap with
+// no words in it; at the chart view's own size the categories were turned aslant and cut.
+TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/chart_inline.docx"), out = folder.native("chart.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> theirs = sortedWordsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 28u);
+    EXPECT_EQ(sortedWordsOf(out), theirs);
+    // Upright, one line high, in the categories' order (the box pdftotext gives a word turned
+    // aslant is as tall as it is wide).
+    std::vector<tsr::testing::PDFWordBox> categories;
+    for (const auto& word : wordsInPlaceOf(out))
+        if (word.text.rfind("Category", 0) == 0) categories.push_back(word);
+    ASSERT_EQ(categories.size(), 3u);
+    for (size_t i = 0; i < categories.size(); ++i) {
+        EXPECT_LT(categories[i].yMax - categories[i].yMin, 16) << i;
+        if (i > 0) EXPECT_GT(categories[i].xMin, categories[i - 1].xMax) << i;
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
