@@ -1608,6 +1608,15 @@ TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
     }
 }
 
+// Runs in capitals (w:caps) and small capitals (w:smallCaps), by themselves and by a character
+// style, one turning its style's off (tests/fixtures/wordpages/NOTE, capitals): every word of
+// LibreOffice's page is on ours, in its capitals, each within 1.5 points across and 2 points up or
+// down (33 words). The properties were not read, and the words stood as written.
+TEST(TessaryWordPages, CapitalsAndSmallCapitalsAreDrawnAsSuch) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/capitals.docx", 33);
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

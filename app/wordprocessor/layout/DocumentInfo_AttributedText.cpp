@@ -38,6 +38,7 @@
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
+#include "platform/foundation/TextServices.h"
 #include "platform/foundation/Number.h"
 #include "platform/services/TextChecker.h"
 #include "platform/text/CTRunDelegate.h"
@@ -164,7 +165,61 @@ int32_t scriptOfStyle(const CharacterStyle* style) {
     return script == kSuperscript || script == kSubscript ? script : kNoScript;
 }
 
+// A run's capitals: 1 all capitals, 2 small capitals (as the readers store them), anything else
+// as written.
+constexpr int32_t kAllCapitals = 1, kSmallCapitals = 2;
+// The size of a small capital standing for a lower-case letter against the text around it, as
+// the files' other readers print it.
+constexpr double kSmallCapitalSizeRatio = 0.8;
+
+int32_t capitalsOfStyle(const CharacterStyle* style) {
+    int32_t capitals = 0;
+    if (style) style->GetCapsStyle(&capitals);
+    return capitals == kAllCapitals || capitals == kSmallCapitals ? capitals : 0;
+}
+
+// The capital a unit shows as, where it maps to one unit (offsets into the string map one to one
+// onto the document's); the unit itself otherwise ("ß" stays).
+char16_t capitalOf(char16_t c) {
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    if (c >= 0xD800 && c <= 0xDFFF) return c;
+    const std::u16string upper = text::ToUpper(std::u16string_view(&c, 1));
+    return upper.size() == 1 ? upper[0] : c;
+}
+
+bool showsSmaller(char16_t c) { return c >= 0x80 ? c < 0xD800 && text::IsLower(c) : c >= u'a' && c <= u'z'; }
+
 }  // namespace
+
+const Dictionary* DocumentInfo::SmallCapitalAttributes(const Dictionary* attributes) {
+    auto& [key, kept] = m_smallCapitalAttributes[attributes];
+    if (!kept) {
+        key = const_cast<Dictionary*>(attributes);
+        Ref<MutableDictionary> smaller = MutableDictionary::create();
+        for (const auto& [key, value] : attributes->entries()) smaller->setObjectForKey(value, key);
+        if (auto* font = dynamic_cast<text::TextFont*>(attributes->objectForKey(kCTFontAttributeName())))
+            if (Ref<text::TextFont> small = font->fontWithSize(font->pointSize() * float(kSmallCapitalSizeRatio)))
+                smaller->setObjectForKey(Ref<Object>(small.get()), Ref<Object>(kCTFontAttributeName()));
+        kept = std::move(smaller);
+    }
+    return kept.get();
+}
+
+void DocumentInfo::appendCapitals(MutableAttributedString* string, std::u16string_view piece,
+                                  const Dictionary* attributes, int32_t capitals) {
+    std::u16string shown(piece);
+    for (char16_t& c : shown) c = capitalOf(c);
+    if (capitals != kSmallCapitals) return string->appendCharacters(shown, attributes);
+    // Letters written in lower case show as capitals of the smaller size, the rest at the run's.
+    for (size_t start = 0; start < piece.size();) {
+        const bool smaller = showsSmaller(piece[start]);
+        size_t end = start + 1;
+        while (end < piece.size() && showsSmaller(piece[end]) == smaller) ++end;
+        string->appendCharacters(std::u16string_view(shown).substr(start, end - start),
+                                 smaller ? SmallCapitalAttributes(attributes) : attributes);
+        start = end;
+    }
+}
 
 int DocumentInfo::shownPageCount() {
     _pageCountShown = true;
@@ -465,7 +520,10 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                                                 !(runStyle->GetHidden(&hiddenRun) && hiddenRun))
                             m_letterSpacedRuns.push_back(
                                 {NSMakeRange(string->length(), uint32_t(piece.size())), spacing});
-                        string->appendCharacters(piece, attributes);
+                        if (const int32_t capitals = capitalsOfStyle(runStyle))
+                            appendCapitals(string, piece, attributes, capitals);
+                        else
+                            string->appendCharacters(piece, attributes);
                     } else {
                         const uint32_t at = string->length();
                         appendText(string, piece);

@@ -643,24 +643,34 @@ namespace {
 // A value the run's properties state as off, which outweighs a style's, as no value does not.
 constexpr int32_t kDOCXRunStatedOff = -1;
 
-// The run's own "w:strike" (1, a line through the text) or "w:dstrike" (2, a double one), the
-// double winning; toggles whose "w:val" says off state none; 0 where neither is there.
-int32_t docxRunStrikethrough(const XMLTag* properties) {
+// Which of two toggles of the run's own is on: 1 the first, 2 the second, `winner` where both
+// are; toggles whose "w:val" says off state none (kDOCXRunStatedOff where no other is on); 0
+// where neither is there.
+int32_t docxRunToggles(const XMLTag* properties, std::u16string_view first, std::u16string_view second,
+                       int32_t winner) {
     if (!properties) return 0;
     const Ref<String> prefix = properties->GetNamespace();
     const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
-    int32_t strike = 0;
+    int32_t on = 0;
     bool statedOff = false;
     for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
         const XMLTag* child = properties->GetSubTag(i);
-        const bool single = DOCXHelper::elementNameIs(child, p, u"strike");
-        if (!single && !DOCXHelper::elementNameIs(child, p, u"dstrike")) continue;
+        const bool isFirst = DOCXHelper::elementNameIs(child, p, first);
+        if (!isFirst && !DOCXHelper::elementNameIs(child, p, second)) continue;
         const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
         if (value && !OpenXMLHelper::BoolFromString(value.get())) statedOff = true;
-        else strike = std::max(strike, single ? 1 : 2);
+        else on = on != 0 && on != (isFirst ? 1 : 2) ? winner : (isFirst ? 1 : 2);
     }
-    return strike == 0 && statedOff ? kDOCXRunStatedOff : strike;
+    return on == 0 && statedOff ? kDOCXRunStatedOff : on;
 }
+
+// The run's own "w:strike" (1, a line through the text) or "w:dstrike" (2, a double one), the
+// double winning.
+int32_t docxRunStrikethrough(const XMLTag* properties) { return docxRunToggles(properties, u"strike", u"dstrike", 2); }
+
+// The run's own capitals: 1 "w:caps" (all capitals, which outweighs small ones), 2 "w:smallCaps",
+// as a .doc's sprmCFCaps and sprmCFSmallCaps.
+int32_t docxRunCapitals(const XMLTag* properties) { return docxRunToggles(properties, u"caps", u"smallCaps", 1); }
 
 // The run's own "w:vanish": 1 hidden, 2 a toggle whose "w:val" says shown (which outweighs a
 // style's), 0 none.
@@ -861,6 +871,8 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
         characterStyle->SetStrikethroughStyle_(strike);
     if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script > 0)
         characterStyle->SetSuperSubscriptStyle_(script);
+    if (const int32_t capitals = ownElseStyled(docxRunCapitals); capitals > 0)
+        characterStyle->SetCapsStyle_(capitals);
     if (const int32_t vanish = ownElseStyled(docxRunVanish); vanish != 0) characterStyle->SetHidden_(vanish == 1);
     if (const int32_t spacing = ownElseStyled(docxRunLetterSpacing); spacing != 0)
         characterStyle->SetLetterSpacingTwips_(int16_t(spacing - kDOCXLetterSpacingBias));
