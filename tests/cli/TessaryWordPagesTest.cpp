@@ -475,6 +475,15 @@ TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.native("")));
 }
 
+// The words of a PDF's text as a sorted list (pdftotext's, split at white space).
+std::vector<std::string> sortedWordsOf(const std::string& pdf) {
+    std::istringstream text(tsr::testing::RunShell("pdftotext -q '" + pdf + "' -").output);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
 // The box of a page's picture: the longest stretch of rows (and of columns) each holding a run at
 // least 100 (60) pixels long of grey (0 to 255) between the text's black and the paper's white
 // (the group fixtures' red and blue halves give 81 and 49; their picture is 144 by 108 points);
@@ -503,6 +512,43 @@ std::array<int, 4> pictureBoxOf(const std::vector<double>& grey, uint32_t w, uin
     stretch(h, w, true, 100, &box[1], &box[3]);
     stretch(w, h, false, 60, &box[0], &box[2]);
     return box;
+}
+
+// A picture inside a hyperlink (tests/fixtures/wordpages/NOTE, link_picture) is drawn on its
+// line as LibreOffice draws it: one picture, as wide as LibreOffice's at 144 dpi (LibreOffice sets
+// it 9 points further right: it gives an inline picture without side distances 0.125 inch a
+// side), and the PDF's words are LibreOffice's. The link's
+// result was its text alone, the picture a placeholder character drawn as a word of its own. A
+// .doc made of it, whose fields hold their results as text, names the picture it leaves out.
+TEST(TessaryWordPages, APictureInALinkIsDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm") ||
+        !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/link_picture.docx"), theirs = fixture + ".lo.pdf";
+    const std::string pdf = folder.native("link.pdf"), png = folder.native("link.png");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sortedWordsOf(pdf), sortedWordsOf(theirs));
+    const auto drawn = [](const std::string& file) {
+        return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + file + "'").output).size();
+    };
+    EXPECT_EQ(drawn(pdf), drawn(theirs));
+    ASSERT_EQ(RunTessary({"convert", fixture, png, "--dpi", "144"}).status, 0);
+    const std::string lo = folder.native("theirs");
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 144 -png -f 1 -l 1 -singlefile '" + theirs + "' '" + lo + "'").status,
+              0);
+    const auto [w, h] = pngSizeOf(png);
+    ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
+    const std::array<int, 4> ours = pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h);
+    const std::array<int, 4> expected = pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h);
+    ASSERT_GE(expected[0], 0);
+    ASSERT_GE(ours[0], 0);
+    EXPECT_NEAR(ours[2] - ours[0], expected[2] - expected[0], 3);
+    const std::string doc = folder.native("link.doc");
+    const TessaryRun toDoc = RunTessary({"convert", fixture, doc});
+    ASSERT_EQ(toDoc.status, 0) << toDoc.err;
+    EXPECT_EQ(toDoc.err, "tessary: " + doc + ": not carried over: 1 picture in a field's result\n");
 }
 
 // A group of DrawingML shapes (wpg:wgp inside mc:AlternateContent, as LibreOffice writes a group
@@ -1571,15 +1617,6 @@ TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
     if (read.status == tsr::testing::kToolMissing) GTEST_SKIP() << "reading the saves needs python-docx";
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output, "plain single[strike] double[dstrike]\nbefore super[super] middle sub[sub] after\n");
-}
-
-// The words of a PDF's text as a sorted list (pdftotext's, split at white space).
-std::vector<std::string> sortedWordsOf(const std::string& pdf) {
-    std::istringstream text(tsr::testing::RunShell("pdftotext -q '" + pdf + "' -").output);
-    std::vector<std::string> words;
-    for (std::string word; text >> word;) words.push_back(word);
-    std::sort(words.begin(), words.end());
-    return words;
 }
 
 // A chart standing in a line (tests/fixtures/wordpages/NOTE, chart_inline) is drawn into the

@@ -355,7 +355,7 @@ void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagr
 }
 
 // A link's or simple field's result: one run of its text; where a tracked deletion or insertion
-// lies inside it, the text around it in runs of their own and the deleted runs hidden (the
+// or a picture lies inside it, the text around it in runs of their own and the deleted runs hidden (the
 // inserted ones stamped) between them, each linked to its package run, so that the change can be
 // accepted or rejected.
 void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph* docxParagraph, DOCXStyle* style,
@@ -364,9 +364,14 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
     FieldContent* result = field->GetFieldContent();
     auto* paragraph = result ? cast<Paragraph1>(result->BaseChildObject1::GetObject(0)) : nullptr;
     if (!paragraph) return;
+    // A picture in the result (a linked button) is an object of the result's own, drawn where it
+    // stands: as the result's text it was a placeholder character with nothing to draw.
+    bool holdsDrawing = false;
+    for (const Ref<Object>& object : *docxField->GetRuns())
+        if (auto* run = cast<DOCXRun>(object.get()); run && run->IsDrawing()) holdsDrawing = true;
     // The result's text is set as the file's runs of it are (a hyperlink's face, size and
     // colour): a run of the text alone is drawn in the default face.
-    if (!docxField->HoldsRevision()) {
+    if (!docxField->HoldsRevision() && !holdsDrawing) {
         DOCXRun* first = nullptr;
         for (const Ref<Object>& object : *docxField->GetRuns())
             if ((first = cast<DOCXRun>(object.get()))) break;
@@ -386,7 +391,10 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
         shownFrom = nullptr;
     };
     for (const Ref<Object>& object : *docxField->GetRuns()) {
-        if (auto* run = cast<DOCXRun>(object.get())) {
+        if (auto* run = cast<DOCXRun>(object.get()); run && run->IsDrawing()) {
+            addShown();
+            SetupDrawingObjectFromDOCXRun(paragraph, run, context);
+        } else if (run) {
             if (!shownFrom) shownFrom = run;
             run->appendGlyphText(shown.get());
         } else if (auto* deletion = cast<DOCXRevision>(object.get())) {
