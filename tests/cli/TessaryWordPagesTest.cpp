@@ -514,10 +514,33 @@ std::array<int, 4> pictureBoxOf(const std::vector<double>& grey, uint32_t w, uin
     return box;
 }
 
+// How many pictures a PDF draws (pdfimages lists each one drawn).
+size_t picturesDrawnIn(const std::string& pdf) {
+    return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + pdf + "'").output).size();
+}
+
+// The picture boxes (pictureBoxOf) of our first page of the fixture and of LibreOffice's PDF of
+// it, both at the resolution; all -1 for a page that could not be drawn at the same size.
+std::pair<std::array<int, 4>, std::array<int, 4>> pictureBoxesAt(const std::string& fixture, const std::string& theirs,
+                                                                 tsr::testing::TemporaryFolder& folder, int dpi) {
+    const std::array<int, 4> none{-1, -1, -1, -1};
+    const std::string png = folder.native("ours.png"), lo = folder.native("theirs");
+    if (RunTessary({"convert", fixture, png, "--dpi", std::to_string(dpi)}).status != 0) return {none, none};
+    if (tsr::testing::RunShell("pdftoppm -r " + std::to_string(dpi) + " -png -f 1 -l 1 -singlefile '" + theirs +
+                               "' '" + lo + "'")
+            .status != 0)
+        return {none, none};
+    const auto [w, h] = pngSizeOf(png);
+    if (pngSizeOf(lo + ".png") != std::make_pair(w, h)) return {none, none};
+    return {pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h),
+            pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h)};
+}
+
 // A picture inside a hyperlink (tests/fixtures/wordpages/NOTE, link_picture) is drawn on its
-// line as LibreOffice draws it: one picture, as wide as LibreOffice's at 144 dpi (LibreOffice sets
-// it 9 points further right: it gives an inline picture without side distances 0.125 inch a
-// side), and the PDF's words are LibreOffice's. The link's
+// line as LibreOffice draws it: one picture, its top and bottom within 3 pixels of LibreOffice's
+// at 144 dpi and as wide (LibreOffice sets it 9 points further right: it gives an inline picture
+// without side distances 0.125 inch a side), and the PDF's words are LibreOffice's. Standing on
+// the line's bottom rather than its baseline, the picture was drawn the text's descent too low. The link's
 // result was its text alone, the picture a placeholder character drawn as a word of its own. A
 // .doc made of it, whose fields hold their results as text, names the picture it leaves out.
 TEST(TessaryWordPages, APictureInALinkIsDrawn) {
@@ -526,24 +549,16 @@ TEST(TessaryWordPages, APictureInALinkIsDrawn) {
         GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
     const std::string fixture = FixturePath("wordpages/link_picture.docx"), theirs = fixture + ".lo.pdf";
-    const std::string pdf = folder.native("link.pdf"), png = folder.native("link.png");
+    const std::string pdf = folder.native("link.pdf");
     const TessaryRun run = RunTessary({"convert", fixture, pdf});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(sortedWordsOf(pdf), sortedWordsOf(theirs));
-    const auto drawn = [](const std::string& file) {
-        return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + file + "'").output).size();
-    };
-    EXPECT_EQ(drawn(pdf), drawn(theirs));
-    ASSERT_EQ(RunTessary({"convert", fixture, png, "--dpi", "144"}).status, 0);
-    const std::string lo = folder.native("theirs");
-    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 144 -png -f 1 -l 1 -singlefile '" + theirs + "' '" + lo + "'").status,
-              0);
-    const auto [w, h] = pngSizeOf(png);
-    ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
-    const std::array<int, 4> ours = pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h);
-    const std::array<int, 4> expected = pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h);
+    EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(theirs));
+    const auto [ours, expected] = pictureBoxesAt(fixture, theirs, folder, 144);
     ASSERT_GE(expected[0], 0);
     ASSERT_GE(ours[0], 0);
+    EXPECT_NEAR(ours[1], expected[1], 3);
+    EXPECT_NEAR(ours[3], expected[3], 3);
     EXPECT_NEAR(ours[2] - ours[0], expected[2] - expected[0], 3);
     const std::string doc = folder.native("link.doc");
     const TessaryRun toDoc = RunTessary({"convert", fixture, doc});
@@ -562,7 +577,7 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture : {"wordpages/group.docx", "wordpages/group_edited.docx"}) {
         SCOPED_TRACE(fixture);
-        const std::string pdf = folder.native("group.pdf"), png = folder.native("group.png");
+        const std::string pdf = folder.native("group.pdf");
         const std::string theirs = FixturePath(std::string(fixture) + ".lo.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), pdf});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -581,22 +596,8 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
         }
         // As many pictures drawn as LibreOffice draws (pdfimages lists each one drawn): the
         // edited fixture's second stands in the text box.
-        if (tsr::testing::HaveCommand("pdfimages")) {
-            const auto drawn = [](const std::string& file) {
-                return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + file + "'").output)
-                    .size();
-            };
-            EXPECT_EQ(drawn(pdf), drawn(theirs));
-        }
-        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), png, "--dpi", "72"}).status, 0);
-        const std::string lo = folder.native("theirs");
-        ASSERT_EQ(
-            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + theirs + "' '" + lo + "'").status,
-            0);
-        const auto [w, h] = pngSizeOf(png);
-        ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
-        const std::array<int, 4> ours = pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h);
-        const std::array<int, 4> expected = pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h);
+        if (tsr::testing::HaveCommand("pdfimages")) EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(theirs));
+        const auto [ours, expected] = pictureBoxesAt(FixturePath(fixture), theirs, folder, 72);
         ASSERT_GE(expected[0], 0);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours[i], expected[i], 3) << "edge " << i;
     }

@@ -157,8 +157,13 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
             DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(start.get(), page, true);
         const Point p2 =
             DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(end.get(), page, false);
-        const float b = p2.y + DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
-                                   end.get(), page, false);
+        // The item stands on the baseline, as the layout measured it (its delegate has no
+        // descent): the line's bottom lies the text's descent lower.
+        const float b = p2.y +
+                        DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(end.get(), page,
+                                                                                                      false) -
+                        DocumentLayoutHelper::GetDescentOfLineAtDocumentPositionOnPageFavourStartOfLine(end.get(), page,
+                                                                                                       false);
         const float h = float(item->GetHeight() * 72.0);
         const Rect r = scrollView->TextRectToPixelRect({{p1.x, b - h}, {p2.x - p1.x, h}});
 
