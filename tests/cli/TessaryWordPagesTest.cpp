@@ -1655,6 +1655,24 @@ TEST(TessaryWordPages, CapitalsAndSmallCapitalsAreDrawnAsSuch) {
     expectLibreOfficesWordsInPlace("wordpages/capitals.docx", 33);
 }
 
+// A page break that ends its paragraph (tests/fixtures/wordpages/NOTE, break_ends: one after a
+// paragraph's text, one in the middle of a paragraph, one alone in its paragraph, one ending the
+// document) leaves no empty line at the next page's top, and the last one no empty page: every
+// word of LibreOffice's four pages is on ours, each within 1.5 points across and 2 up or down
+// (32 words), in the .docx and in LibreOffice's .doc of it. The .docx's second page started one
+// line and its space after lower, and a fifth, empty page followed the last.
+TEST(TessaryWordPages, APageBreakEndingItsParagraphLeavesNoEmptyLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/break_ends.docx", "wordpages/break_ends.doc"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 32);
+        tsr::testing::TemporaryFolder folder;
+        const std::string out = folder.native("pages.pdf");
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), out}).status, 0);
+        EXPECT_EQ(tsr::testing::PDFInfoField(tsr::testing::PDFInfoOf(out), "Pages"), "4");
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

@@ -593,11 +593,12 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 } else {
                     if (pageBreak) *pageBreak = true;
                     pageBreaks.push_back({cast<PageBreak>(object), o});
-                    // A paragraph of nothing but a page break ends on the page it breaks: its mark
-                    // would otherwise open the next page with an empty line, which the files'
-                    // other readers do not show.
+                    // A paragraph whose page break is the last thing before its mark (a paragraph
+                    // of nothing but the break, or one whose text ends in it) ends on the page it
+                    // breaks: its mark would otherwise open the next page with an empty line,
+                    // which the files' other readers do not show.
                     const bool alone =
-                        count == 1 && paragraph->m_bHasEndMarker && paragraphEnd == o + length + 1 && e >= paragraphEnd;
+                        paragraph->m_bHasEndMarker && paragraphEnd == o + length + 1 && e >= paragraphEnd;
                     e = alone ? paragraphEnd : o + 1;
                     if (alone) {
                         const uint32_t at = string->length();
