@@ -1673,6 +1673,28 @@ TEST(TessaryWordPages, APageBreakEndingItsParagraphLeavesNoEmptyLine) {
     }
 }
 
+// Paragraphs right to left by their style alone (tests/fixtures/wordpages/NOTE, styled_rtl: a
+// "Normal" with w:bidi) are laid out right to left: the Arabic line ends at the right margin and
+// the jc values read as the format's start and end, "right" standing at the left margin and
+// "left" at the right one, as LibreOffice prints them. Every Latin word within 1.5 points of
+// LibreOffice's, the Arabic line's end too (its words are set in another face than LibreOffice's,
+// so their widths differ). The style's w:bidi was not read: every line stood as left to right.
+TEST(TessaryWordPages, AStylesRightToLeftDirectionLaysOutItsParagraphs) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/styled_rtl.docx"), out = folder.native("rtl.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 19u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_NEAR(ours[2].xMax, theirs[2].xMax, 1.5) << "the Arabic line's end";
+    for (size_t i = 3; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

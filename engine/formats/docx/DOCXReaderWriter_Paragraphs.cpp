@@ -215,6 +215,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         if (properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
         paragraph->m_b3RTL = properties->GetRTL();
     }
+    // Right to left by the paragraph itself, else by its style's chain (a "Normal" with w:bidi
+    // makes every paragraph of the document right to left, as LibreOffice prints it).
+    if (paragraph->m_b3RTL == -1 && chained && chained->rightToLeft != -1) paragraph->m_b3RTL = chained->rightToLeft;
 }
 
 // Where a paragraph's objects go: the paragraph, or the result of the innermost open field once
