@@ -1695,6 +1695,16 @@ TEST(TessaryWordPages, AStylesRightToLeftDirectionLaysOutItsParagraphs) {
     }
 }
 
+// Chinese and Latin letters side by side with no space between them (tests/fixtures/wordpages/
+// NOTE, asian_latin) are set a fifth of their size apart, as LibreOffice sets them at 12 and at
+// 24 points: every word of LibreOffice's page is on ours, each within 1.5 points across and 2 up
+// or down (11 words; pdftotext splits the words where the room is). The letters stood together,
+// and each line's words ran 2.4 points a meeting short.
+TEST(TessaryWordPages, AsianAndLatinLettersAreSetApart) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/asian_latin.docx", 11);
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

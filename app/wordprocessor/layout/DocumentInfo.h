@@ -322,6 +322,9 @@ public:
     // The run's attributes with its font at the size of a small capital standing for a lower-case
     // letter.
     const Dictionary* SmallCapitalAttributes(const Dictionary* attributes);
+    // Room after each letter that an Asian and a Latin letter (or digit) meet at, in the kerning
+    // the layout spaces letters by.
+    void addAsianLatinRoom(MutableAttributedString* string);
     // The piece appended in capitals, one unit for one (a small capital standing for a lower-case
     // letter at the smaller size).
     void appendCapitals(MutableAttributedString* string, std::u16string_view piece, const Dictionary* attributes,

@@ -221,6 +221,41 @@ void DocumentInfo::appendCapitals(MutableAttributedString* string, std::u16strin
     }
 }
 
+namespace {
+
+// Letters of the Asian scripts that take room beside Latin text: the ideographs, kana and hangul
+// (their punctuation does not).
+bool isAsianLetter(char16_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+bool isLatinLetterOrDigit(char16_t c) {
+    if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+}
+
+// The room between an Asian and a Latin letter: a fifth of the text's size, as LibreOffice sets
+// it (2.4 points at 12 points, 4.8 at 24, its PDFs of the same lines).
+constexpr double kAsianLatinRoomRatio = 0.2;
+
+}  // namespace
+
+void DocumentInfo::addAsianLatinRoom(MutableAttributedString* string) {
+    const std::u16string& text = string->text();
+    for (uint32_t i = 0; i + 1 < text.size(); ++i) {
+        const char16_t a = text[i], b = text[i + 1];
+        if (!((isAsianLetter(a) && isLatinLetterOrDigit(b)) || (isLatinLetterOrDigit(a) && isAsianLetter(b)))) continue;
+        // Word processors add it where the paragraph asks (w:autoSpaceDE, on unless turned off).
+        auto* font = dynamic_cast<text::TextFont*>(string->attributeAtIndex(kCTFontAttributeName(), i, nullptr));
+        if (!font) continue;
+        double room = font->pointSize() * kAsianLatinRoomRatio;
+        if (auto* kern = dynamic_cast<Number*>(string->attributeAtIndex(kCTKernAttributeName(), i, nullptr)))
+            room += kern->doubleValue();
+        string->addAttribute(kCTKernAttributeName(), Number::withDouble(room), NSMakeRange(i, 1));
+    }
+}
+
 int DocumentInfo::shownPageCount() {
     _pageCountShown = true;
     return _knownPageCount > 0 ? _knownPageCount : std::max(GetPageCount(), 1);
@@ -683,6 +718,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 if (range.end() <= string->length())
                     string->addAttribute(kCTKernAttributeName(), Number::withDouble(spacing), range);
             m_letterSpacedRuns.clear();
+            addAsianLatinRoom(string);
         }
     }
 
