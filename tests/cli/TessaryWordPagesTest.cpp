@@ -478,6 +478,15 @@ TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.native("")));
 }
 
+// The words of a PDF's text as a sorted list (pdftotext's, split at white space).
+std::vector<std::string> sortedWordsOf(const std::string& pdf) {
+    std::istringstream text(tsr::testing::RunShell("pdftotext -q '" + pdf + "' -").output);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
 // The box of a page's picture: the longest stretch of rows (and of columns) each holding a run at
 // least 100 (60) pixels long of grey (0 to 255) between the text's black and the paper's white
 // (the group fixtures' red and blue halves give 81 and 49; their picture is 144 by 108 points);
@@ -508,6 +517,58 @@ std::array<int, 4> pictureBoxOf(const std::vector<double>& grey, uint32_t w, uin
     return box;
 }
 
+// How many pictures a PDF draws (pdfimages lists each one drawn).
+size_t picturesDrawnIn(const std::string& pdf) {
+    return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + pdf + "'").output).size();
+}
+
+// The picture boxes (pictureBoxOf) of our first page of the fixture and of LibreOffice's PDF of
+// it, both at the resolution; all -1 for a page that could not be drawn at the same size.
+std::pair<std::array<int, 4>, std::array<int, 4>> pictureBoxesAt(const std::string& fixture, const std::string& theirs,
+                                                                 tsr::testing::TemporaryFolder& folder, int dpi) {
+    const std::array<int, 4> none{-1, -1, -1, -1};
+    const std::string png = folder.native("ours.png"), lo = folder.native("theirs");
+    if (RunTessary({"convert", fixture, png, "--dpi", std::to_string(dpi)}).status != 0) return {none, none};
+    if (tsr::testing::RunShell("pdftoppm -r " + std::to_string(dpi) + " -png -f 1 -l 1 -singlefile '" + theirs +
+                               "' '" + lo + "'")
+            .status != 0)
+        return {none, none};
+    const auto [w, h] = pngSizeOf(png);
+    if (pngSizeOf(lo + ".png") != std::make_pair(w, h)) return {none, none};
+    return {pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h),
+            pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h)};
+}
+
+// A picture inside a hyperlink (tests/fixtures/wordpages/NOTE, link_picture) is drawn on its
+// line as LibreOffice draws it: one picture, its top and bottom within 3 pixels of LibreOffice's
+// at 144 dpi and as wide (LibreOffice sets it 9 points further right: it gives an inline picture
+// without side distances 0.125 inch a side), and the PDF's words are LibreOffice's. Standing on
+// the line's bottom rather than its baseline, the picture was drawn the text's descent too low. The link's
+// result was its text alone, the picture a placeholder character drawn as a word of its own. A
+// .doc made of it, whose fields hold their results as text, names the picture it leaves out.
+TEST(TessaryWordPages, APictureInALinkIsDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm") ||
+        !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/link_picture.docx"), theirs = fixture + ".lo.pdf";
+    const std::string pdf = folder.native("link.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sortedWordsOf(pdf), sortedWordsOf(theirs));
+    EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(theirs));
+    const auto [ours, expected] = pictureBoxesAt(fixture, theirs, folder, 144);
+    ASSERT_GE(expected[0], 0);
+    ASSERT_GE(ours[0], 0);
+    EXPECT_NEAR(ours[1], expected[1], 3);
+    EXPECT_NEAR(ours[3], expected[3], 3);
+    EXPECT_NEAR(ours[2] - ours[0], expected[2] - expected[0], 3);
+    const std::string doc = folder.native("link.doc");
+    const TessaryRun toDoc = RunTessary({"convert", fixture, doc});
+    ASSERT_EQ(toDoc.status, 0) << toDoc.err;
+    EXPECT_EQ(toDoc.err, "tessary: " + doc + ": not carried over: 1 picture in a field's result\n");
+}
+
 // A group of DrawingML shapes (wpg:wgp inside mc:AlternateContent, as LibreOffice writes a group
 // of a shape with text and a picture) is drawn from its choice: the shape's words on the page and
 // the picture where LibreOffice's PDF of the same file has it, at 72 dpi within 3 points. Its VML
@@ -519,7 +580,7 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture : {"wordpages/group.docx", "wordpages/group_edited.docx"}) {
         SCOPED_TRACE(fixture);
-        const std::string pdf = folder.native("group.pdf"), png = folder.native("group.png");
+        const std::string pdf = folder.native("group.pdf");
         const std::string theirs = FixturePath(std::string(fixture) + ".lo.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), pdf});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -538,22 +599,8 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
         }
         // As many pictures drawn as LibreOffice draws (pdfimages lists each one drawn): the
         // edited fixture's second stands in the text box.
-        if (tsr::testing::HaveCommand("pdfimages")) {
-            const auto drawn = [](const std::string& file) {
-                return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + file + "'").output)
-                    .size();
-            };
-            EXPECT_EQ(drawn(pdf), drawn(theirs));
-        }
-        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), png, "--dpi", "72"}).status, 0);
-        const std::string lo = folder.native("theirs");
-        ASSERT_EQ(
-            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + theirs + "' '" + lo + "'").status,
-            0);
-        const auto [w, h] = pngSizeOf(png);
-        ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
-        const std::array<int, 4> ours = pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h);
-        const std::array<int, 4> expected = pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h);
+        if (tsr::testing::HaveCommand("pdfimages")) EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(theirs));
+        const auto [ours, expected] = pictureBoxesAt(FixturePath(fixture), theirs, folder, 72);
         ASSERT_GE(expected[0], 0);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours[i], expected[i], 3) << "edge " << i;
     }
@@ -1702,6 +1749,91 @@ TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
     if (read.status == tsr::testing::kToolMissing) GTEST_SKIP() << "reading the saves needs python-docx";
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output, "plain single[strike] double[dstrike]\nbefore super[super] middle sub[sub] after\n");
+}
+
+// A chart standing in a line (tests/fixtures/wordpages/NOTE, chart_inline) is drawn into the
+// page as it prints, its title, axis labels, categories and legend as text at the 10 points a
+// document's chart text takes where its part names no size: the PDF's words are LibreOffice's
+// (28), and each category's name stays on one line, left to right. The chart was a bitmap with
+// no words in it; at the chart view's own size the categories were turned aslant and cut.
+TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/chart_inline.docx"), out = folder.native("chart.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> theirs = sortedWordsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 28u);
+    EXPECT_EQ(sortedWordsOf(out), theirs);
+    // Upright, one line high, in the categories' order (the box pdftotext gives a word turned
+    // aslant is as tall as it is wide).
+    std::vector<tsr::testing::PDFWordBox> categories;
+    for (const auto& word : wordsInPlaceOf(out))
+        if (word.text.rfind("Category", 0) == 0) categories.push_back(word);
+    ASSERT_EQ(categories.size(), 3u);
+    for (size_t i = 0; i < categories.size(); ++i) {
+        EXPECT_LT(categories[i].yMax - categories[i].yMin, 16) << i;
+        if (i > 0) EXPECT_GT(categories[i].xMin, categories[i - 1].xMax) << i;
+    }
+}
+
+// Runs in capitals (w:caps) and small capitals (w:smallCaps), by themselves and by a character
+// style, one turning its style's off (tests/fixtures/wordpages/NOTE, capitals): every word of
+// LibreOffice's page is on ours, in its capitals, each within 1.5 points across and 2 points up or
+// down (33 words). The properties were not read, and the words stood as written.
+TEST(TessaryWordPages, CapitalsAndSmallCapitalsAreDrawnAsSuch) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/capitals.docx", 33);
+}
+
+// A page break that ends its paragraph (tests/fixtures/wordpages/NOTE, break_ends: one after a
+// paragraph's text, one in the middle of a paragraph, one alone in its paragraph, one ending the
+// document) leaves no empty line at the next page's top, and the last one no empty page: every
+// word of LibreOffice's four pages is on ours, each within 1.5 points across and 2 up or down
+// (32 words), in the .docx and in LibreOffice's .doc of it. The .docx's second page started one
+// line and its space after lower, and a fifth, empty page followed the last.
+TEST(TessaryWordPages, APageBreakEndingItsParagraphLeavesNoEmptyLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/break_ends.docx", "wordpages/break_ends.doc"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 32);
+        tsr::testing::TemporaryFolder folder;
+        const std::string out = folder.native("pages.pdf");
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), out}).status, 0);
+        EXPECT_EQ(tsr::testing::PDFInfoField(tsr::testing::PDFInfoOf(out), "Pages"), "4");
+    }
+}
+
+// Paragraphs right to left by their style alone (tests/fixtures/wordpages/NOTE, styled_rtl: a
+// "Normal" with w:bidi) are laid out right to left: the Arabic line ends at the right margin and
+// the jc values read as the format's start and end, "right" standing at the left margin and
+// "left" at the right one, as LibreOffice prints them. Every Latin word within 1.5 points of
+// LibreOffice's, the Arabic line's end too (its words are set in another face than LibreOffice's,
+// so their widths differ). The style's w:bidi was not read: every line stood as left to right.
+TEST(TessaryWordPages, AStylesRightToLeftDirectionLaysOutItsParagraphs) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/styled_rtl.docx"), out = folder.native("rtl.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 19u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_NEAR(ours[2].xMax, theirs[2].xMax, 1.5) << "the Arabic line's end";
+    for (size_t i = 3; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// Chinese and Latin letters side by side with no space between them (tests/fixtures/wordpages/
+// NOTE, asian_latin) are set a fifth of their size apart, as LibreOffice sets them at 12 and at
+// 24 points: every word of LibreOffice's page is on ours, each within 1.5 points across and 2 up
+// or down (11 words; pdftotext splits the words where the room is). The letters stood together,
+// and each line's words ran 2.4 points a meeting short.
+TEST(TessaryWordPages, AsianAndLatinLettersAreSetApart) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/asian_latin.docx", 11);
 }
 
 TEST(TessaryWordPages, Refusals) {
