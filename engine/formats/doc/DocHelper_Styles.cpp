@@ -154,9 +154,10 @@ bool ReadStyleSheet(BaseBinaryInputStream* tableStream, DOCDocument* document) {
         // Every slot takes at least its 16-bit size.
         if (2ull * header->cstd > tableStream->GetBytesRemaining()) return false;
         document->m_pSTSHI = header;
-        // The styles follow where the header's last field ended.
+        // The styles follow where the header's last field ended, each on an even offset from the
+        // style sheet's start (which need not be even in the stream).
         for (uint32_t slot = 0; slot < header->cstd; ++slot) {
-            tableStream->MoveToBoundary(0, 2);
+            tableStream->MoveToBoundary(fib->fcStshf, 2);
             if (!ReadSTD(tableStream, document)) return false;
         }
         return true;
@@ -201,15 +202,32 @@ bool ReadSTD(BaseBinaryInputStream* tableStream, DOCDocument* document) {
     RirizoReruzu::ReadTCharArray(tableStream, name.data(), cch + 1u, true);
     name.resize(cch);
     style->m_psName = String::create(std::move(name));
+    // An exception that runs past the style's own record is damaged: the style keeps what was
+    // read before it, and the styles after it are read from where its record ends.
+    // A record that ends where an exception would start has none of that kind.
+    const uint32_t end = start + 2 + cbStd;
+    bool damaged = false;
     for (const StyleUPXPart& part : styleUPXParts(base->stk)) {
         tableStream->MoveToBoundary(start, 2);
+        const uint32_t at = tableStream->GetOffset();
+        if (uint64_t(at) + 2 > end) break;
+        const uint16_t cbUpx = RirizoReruzu::ReadUShortX(tableStream);
         Ref<UPX> upx = make<UPX>();
-        upx->Read(tableStream, part.kind);
+        damaged = uint64_t(at) + 2 + cbUpx > end || !tableStream->SetOffset(at);
+        try {
+            if (!damaged) upx->Read(tableStream, part.kind);
+        } catch (...) {
+            damaged = true;
+        }
+        if (damaged || tableStream->GetOffset() > end) {
+            damaged = true;
+            ++document->m_uStylesReadInPart_;
+            break;
+        }
         (style.get()->*part.slot) = upx;
     }
     document->m_pSTDs->addObject(style);
-    const uint32_t end = start + 2 + cbStd;
-    if (tableStream->GetOffset() < end) tableStream->SetOffset(end);
+    if (damaged || tableStream->GetOffset() < end) tableStream->SetOffset(end);
     return true;
 }
 
