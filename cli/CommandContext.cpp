@@ -289,9 +289,20 @@ bool CommandContext::Save(Workbook* workbook, const std::string& path) {
     return saved;
 }
 
+namespace {
+
+// A damaged document read without a table that only formats its text says so, as a conversion
+// names what it leaves out.
+void NameWhatTheReadLeftOut(const std::string& path, const DOCDocument* document) {
+    if (const std::string without = DOCFiles::ReadWithout(document); !without.empty())
+        std::fprintf(stderr, "tessary: %s: damaged, read without %s\n", path.c_str(), without.c_str());
+}
+
+}  // namespace
+
 Ref<DOCDocument> CommandContext::OpenDocument(const std::string& path, InputProbe& probe, DOCFiles::ReadFor purpose) {
     if (RefusedDocumentProtection(path, probe)) return nullptr;
-    return ExitRelease::Kept(ReadWithPasswords<DOCDocument>(
+    Ref<DOCDocument> document = ExitRelease::Kept(ReadWithPasswords<DOCDocument>(
         path, probe.protection != InputProbe::Protection::None,
         [&](const std::optional<std::string>& password, ErrorOb* error) {
             Ref<CompoundFile> probed = std::move(probe.compoundFile);
@@ -299,17 +310,21 @@ Ref<DOCDocument> CommandContext::OpenDocument(const std::string& path, InputProb
         },
         DocHelper::kDocErrorPasswordRequired, DocHelper::kDocErrorWrongPassword,
         [&](const ErrorOb* error) { FailUnreadableDocument(path, error); }));
+    NameWhatTheReadLeftOut(path, document.get());
+    return document;
 }
 
 Ref<Document1> CommandContext::OpenDocumentModel(const std::string& path, const InputProbe& probe) {
     if (RefusedDocumentProtection(path, probe)) return nullptr;
-    return ExitRelease::Kept(ReadWithPasswords<Document1>(
+    Ref<Document1> model = ExitRelease::Kept(ReadWithPasswords<Document1>(
         path, probe.protection != InputProbe::Protection::None,
         [&](const std::optional<std::string>& password, ErrorOb* error) {
             return DOCFiles::ReadModel(path, password, error);
         },
         DocHelper::kDocErrorPasswordRequired, DocHelper::kDocErrorWrongPassword,
         [&](const ErrorOb* error) { FailUnreadableDocument(path, error); }));
+    if (model) NameWhatTheReadLeftOut(path, model->m_pDOCDocument.get());
+    return model;
 }
 
 Ref<Document1> CommandContext::OpenWordPackage(const std::string& path, const InputProbe& probe) {

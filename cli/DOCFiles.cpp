@@ -48,6 +48,21 @@ Ref<Document1> ReadModel(const std::string& path, const std::optional<std::strin
     return model;
 }
 
+std::string ReadWithout(const DOCDocument* document) {
+    std::string line;
+    if (!document) return line;
+    if (document->m_bStyleSheetLeftOut_) line = "its style sheet (every paragraph in the default style)";
+    if (document->m_bListTablesLeftOut_) {
+        if (!line.empty()) line += ", ";
+        line += "its list tables (every list as plain paragraphs)";
+    }
+    if (const uint32_t styles = document->m_uStylesReadInPart_) {
+        if (!line.empty()) line += ", ";
+        line += "the formatting of " + std::to_string(styles) + (styles == 1 ? " style" : " styles");
+    }
+    return line;
+}
+
 bool WriteModel(Document1* model, const std::string& path, ErrorOb* error) {
     return DOCReaderWriter::DocumentToDOCFile(model, String::createFromUTF8(path).get(), error, nullptr);
 }

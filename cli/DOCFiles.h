@@ -27,6 +27,9 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
 // error receives the reader's code as for Read.
 Ref<Document1> ReadModel(const std::string& path, const std::optional<std::string>& password, ErrorOb* error);
 // A DOC file built from the model (one read from a package) at path, without password protection.
+// "its style sheet (…), its list tables (…), the formatting of 2 styles": what a damaged document was read without, as
+// the reader left it out; empty when nothing was.
+std::string ReadWithout(const DOCDocument* document);
 bool WriteModel(Document1* model, const std::string& path, ErrorOb* error);
 // The main story as UTF-8 text ending in a newline.
 bool WriteMainStory(DOCDocument* document, std::FILE* out);

@@ -423,3 +423,79 @@ TEST(TessaryDOC, TextAsAReaderOfTheDocumentSeesIt) {
         }
     }
 }
+
+namespace {
+
+// LibreOffice's documents with one formatting table damaged (make_damaged_tables.py), the text
+// they hold, and what the program names as read without.
+struct DamagedTableCase {
+    const char* name;
+    const char* text;  // the fixture whose cat output the damaged copy's must equal
+    const char* without;
+};
+const DamagedTableCase kDamagedTables[] = {
+    {"damaged_list_overrides", "doc/lo_lists.expected.txt",
+     "damaged, read without its list tables (every list as plain paragraphs)"},
+    {"damaged_style_exception", "doc/lo_styles_sections.expected.txt",
+     "damaged, read without the formatting of 1 style"},
+    {"damaged_style_sheet", "doc/lo_styles_sections.expected.txt",
+     "damaged, read without its style sheet (every paragraph in the default style)"},
+    // Not damaged: a style sheet at an odd offset, which the format allows.
+    {"odd_style_sheet", "doc/lo_styles_sections.expected.txt", nullptr},
+};
+
+}  // namespace
+
+// A document whose list tables, style sheet or a style's formatting are damaged is read without
+// them, the text whole, and the program says what it left out; a save of it holds the same text
+// and names nothing of the damage, which the save does not carry.
+TEST(TessaryDOC, ADamagedFormattingTableIsLeftOutAndTheTextRead) {
+    tsr::testing::TemporaryFolder folder;
+    for (const DamagedTableCase& c : kDamagedTables) {
+        SCOPED_TRACE(c.name);
+        const std::string in = docCliFixture(c.name);
+        const std::string said = c.without ? "tessary: " + in + ": " + c.without + "\n" : std::string();
+        const std::string text = tsr::testing::ReadFileText(tsr::testing::FixturePath(c.text));
+        const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", in});
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(cat.out, text);
+        EXPECT_EQ(cat.err, said);
+        const std::string saved = folder.native(std::string(c.name) + ".doc");
+        const tsr::testing::TessaryRun convert = tsr::testing::RunTessary({"convert", in, saved});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        EXPECT_EQ(convert.err, said);
+        const tsr::testing::TessaryRun again = tsr::testing::RunTessary({"cat", saved});
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.out, text);
+        EXPECT_EQ(again.err, "");
+    }
+}
+
+// LibreOffice opens the saves of those documents and reads in them what ours reads: the list
+// paragraphs without labels where the lists or the styles were left out (the fixture's lists
+// come from its list styles), the lists of the others.
+TEST(TessaryDOC, ASavedDamagedDocumentReadsInLibreOfficeAsInOurs) {
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    tsr::testing::TemporaryFolder folder;
+    std::string saves;
+    for (const DamagedTableCase& c : kDamagedTables) {
+        const std::string saved = folder.native(std::string(c.name) + ".doc");
+        const tsr::testing::TessaryRun convert = tsr::testing::RunTessary({"convert", docCliFixture(c.name), saved});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        saves += " '" + saved + "'";
+    }
+    const tsr::testing::ToolRun export_ = tsr::testing::RunShell(
+        "timeout -k 10 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("lo") + "'" + saves);
+    ASSERT_EQ(export_.status, 0) << export_.output;
+    for (const DamagedTableCase& c : kDamagedTables) {
+        const std::string name = c.name;
+        SCOPED_TRACE(name);
+        const std::string ours = folder.native(name + ".txt");
+        const tsr::testing::TessaryRun run = tsr::testing::RunTessary({"convert", docCliFixture(name), ours});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(tsr::testing::ReadFileText(ours))),
+                  tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(
+                      tsr::testing::ReadFileText(folder.native("lo/" + name + ".txt")))));
+    }
+}

@@ -599,6 +599,14 @@ public:
     Ref<String> m_psDrawingsReadInPart_;
     // The compound file read by path; the writer saves back into it. None for the other entries.
     Ref<CompoundFile> m_pCompoundFile_;
+    // What a damaged file was read without: its list tables (every paragraph then reads as a
+    // plain one), and the styles whose formatting ran past their own records (each keeps its name
+    // and what was read before the damage). Both only format the text, so the text is read on;
+    // the program names them.
+    bool m_bListTablesLeftOut_ = false;
+    // The style sheet, when it could not be read at all: a plain one stands in its place.
+    bool m_bStyleSheetLeftOut_ = false;
+    uint32_t m_uStylesReadInPart_ = 0;
     // ---- reading for the text alone
     // Set by DocHelper::ReadDOCDocumentTextFromCompoundFile: the character runs were not read, so
     // the document is not saved (a save would drop every character property).

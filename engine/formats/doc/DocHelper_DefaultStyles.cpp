@@ -104,6 +104,26 @@ void AddNormalStyleSheetEntry(DOCDocument* document) {
     });
 }
 
+void SetupPlainStyleSheet(DOCDocument* document) {
+    Ref<STSHI> header = make<STSHI>();
+    header->cbSTDBaseInFile = 18;
+    header->fStdStylenamesWritten = true;
+    header->stiMaxWhenSaved = 0;
+    header->istdMaxFixedWhenSaved = 0;
+    header->nVerBuiltInNamesWhenSaved = 0;
+    header->ftcAsci = header->ftcFE = header->ftcOther = 0;
+    document->m_pSTSHI = header;
+    document->m_pSTDs = MutableArray::create();
+    // Normal with no properties of its own is the format's default look.
+    Ref<DOC_STD> normal = appendDefaultStyle(
+        document, {kDefaultNormalIstd, 0, 1, kNoStyleIstd, 2, kDefaultLidsSet | kDefaultInternalUse, 0}, u"Normal");
+    normal->m_pParagraphUPX = newDefaultUPX({}, kDefaultNormalIstd);
+    normal->m_pCharacterUPX = newDefaultUPX({});
+    for (int i = 1; i < kDefaultParagraphFontIstd; ++i) AddEmptyStyleSheetEntry(document);
+    AddDefaultParagraphFontStyleSheetEntry(document);
+    header->cstd = uint16_t(document->m_pSTDs->count());
+}
+
 void AddDefaultParagraphFontStyleSheetEntry(DOCDocument* document) {
     Ref<DOC_STD> style =
         appendDefaultStyle(document,

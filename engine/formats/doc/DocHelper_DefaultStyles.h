@@ -17,6 +17,9 @@ class String;
 
 namespace DocHelper {
 
+// In place of a style sheet that could not be read: a plain Normal (no properties of its own, so
+// the format's defaults), the empty slots and Default Paragraph Font, as a header that counts them.
+void SetupPlainStyleSheet(DOCDocument* document);
 // The null marker of an unused style index.
 void AddEmptyStyleSheetEntry(DOCDocument* document);
 void AddNormalStyleSheetEntry(DOCDocument* document);

@@ -1,6 +1,12 @@
 #include "engine/formats/doc/DocHelper_Lists.h"
 
+#include <vector>
+
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOC_STD.h"
+#include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/PX.h"
+#include "engine/formats/doc/SPRM.h"
 #include "engine/formats/doc/DocHelper_Tables.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
@@ -40,6 +46,36 @@ bool ReadListFormatInfo(BaseBinaryInputStream* tableStream, DOCDocument* documen
     } catch (...) {
         return false;
     }
+}
+
+namespace {
+
+// Takes the list references out of a group of modifiers: a save of the document must not name
+// lists it no longer holds (another reader gives such a paragraph a list of its own).
+void dropListReferences(MutableArray* sprms) {
+    if (!sprms) return;
+    std::vector<Ref<Object>>& objects = sprms->mutableObjects();
+    std::erase_if(objects, [](const Ref<Object>& object) {
+        const auto* sprm = dynamic_cast<const SPRM*>(object.get());
+        return sprm && (sprm->m_usOpCode == sprmPIlfo || sprm->m_usOpCode == sprmPIlvl);
+    });
+}
+
+}  // namespace
+
+void LeaveOutListTables(DOCDocument* document) {
+    const Ref<MutableArray> runs = document->GetOrderedPAPXs();
+    for (const Ref<Object>& run : runs->objects())
+        if (auto* papx = dynamic_cast<PX*>(run.get())) dropListReferences(papx->m_pSPRMs.get());
+    for (const Ref<Object>& slot : document->m_pSTDs->objects())
+        if (auto* style = dynamic_cast<DOC_STD*>(slot.get()); style && style->m_pParagraphUPX)
+            dropListReferences(style->m_pParagraphUPX->m_sprms.get());
+    document->m_pPlfLst = make<PlfLst>();
+    document->m_pListInfo = make<PlfLfo>();
+    document->m_pListNames = make<STTBListNames>();
+    document->m_pSttbRgtplc = make<SttbRgtplc>();
+    document->m_pRgdofr = make<DofrhList>();
+    document->m_bListTablesLeftOut_ = true;
 }
 
 bool WriteListFormatInfo(DOCDocument* document, BaseBinaryOutputStream* tableStream) {

@@ -14,6 +14,8 @@ namespace DocHelper {
 // lcb 0 reads nothing. Stops and fails at the first table that fails: one recorded past the end
 // of the stream, a count its lcb cannot hold, a refused record, or any exception.
 bool ReadListFormatInfo(BaseBinaryInputStream* tableStream, DOCDocument* document);
+// Empties those holders after a failed read and marks the document as read without its lists.
+void LeaveOutListTables(DOCDocument* document);
 // Writes the same tables in the same order at the stream's position, unaligned, and sets their
 // pairs; lcbPlfLst covers the count and the definitions, not the levels written after them. The
 // levels are written only after the definitions, the names only after the overrides and the

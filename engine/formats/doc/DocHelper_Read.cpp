@@ -6,6 +6,7 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_DefaultStyles.h"
 #include "engine/formats/doc/DocHelper_Directory.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/formats/doc/DocHelper_Fonts.h"
@@ -236,7 +237,12 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         {ReadFieldInfo, "The fields could not be read."}};
     try {
         if (!ReadDocumentEx(wordDocument, table, doc)) return refuseDocRead(error, "The document could not be read.");
-        if (!ReadStyleSheet(table, doc)) return refuseDocRead(error, "The style sheet could not be read.");
+        // The style sheet only formats the text: damaged, every paragraph takes a plain Normal.
+        if (!ReadStyleSheet(table, doc)) {
+            SetupPlainStyleSheet(doc);
+            doc->m_bStyleSheetLeftOut_ = true;
+            doc->m_uStylesReadInPart_ = 0;
+        }
         if (!ReadSectionTable(table, doc)) return refuseDocRead(error, "The section table could not be read.");
         if (!ReadFontTable(table, doc)) return refuseDocRead(error, "The font table could not be read.");
         const bool runsRead = scope == DocReadScope::Whole ? ReadFormattingInfo(wordDocument, table, doc)
@@ -254,7 +260,12 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         // or, for printing, from where it lies.
         if (scope != DocReadScope::Print) ReleaseReadStreamPages(wordDocument);
         for (const NamedTableStep& step : kTablesAfterSections) {
-            if (!step.step(table, doc)) return refuseDocRead(error, step.refusal);
+            if (step.step(table, doc)) continue;
+            // The list tables only number and indent paragraphs: damaged, they are left out
+            // whole (a part of them could name levels they do not hold) and every paragraph
+            // reads as a plain one.
+            if (step.step != ReadListFormatInfo) return refuseDocRead(error, step.refusal);
+            LeaveOutListTables(doc);
         }
         SetDeletedTextCPs(doc, deletedFCs);
         SetSymbolCharacterCPs(doc, symbolFCs);

@@ -113,9 +113,11 @@ bool writeStyleSheetHeader(const STSHI* header, BaseBinaryOutputStream* stream) 
 
 namespace DocHelper {
 
-bool ReadStyleSheet(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+namespace {
+
+// The style sheet read with every style aligned to an even offset from alignBase.
+bool readStyleSheetAlignedFrom(BaseBinaryInputStream* tableStream, DOCDocument* document, uint32_t alignBase) {
     const FIB* fib = document->m_pFIB.get();
-    if (fib->lcbStshf == 0) return true;
     try {
         if (!tableStream->SetOffset(fib->fcStshf)) return false;
         const uint16_t cbStshi = RirizoReruzu::ReadUShortX(tableStream);
@@ -154,15 +156,38 @@ bool ReadStyleSheet(BaseBinaryInputStream* tableStream, DOCDocument* document) {
         // Every slot takes at least its 16-bit size.
         if (2ull * header->cstd > tableStream->GetBytesRemaining()) return false;
         document->m_pSTSHI = header;
-        // The styles follow where the header's last field ended.
+        // The styles follow where the header's last field ended, each on an even offset.
         for (uint32_t slot = 0; slot < header->cstd; ++slot) {
-            tableStream->MoveToBoundary(0, 2);
+            tableStream->MoveToBoundary(alignBase, 2);
             if (!ReadSTD(tableStream, document)) return false;
         }
         return true;
     } catch (...) {
         return false;
     }
+}
+
+}  // namespace
+
+bool ReadStyleSheet(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    if (fib->lcbStshf == 0) return true;
+    const bool read = readStyleSheetAlignedFrom(tableStream, document, 0);
+    if ((read && document->m_uStylesReadInPart_ == 0) || (fib->fcStshf & 1u) == 0) return read;
+    // A style sheet at an odd offset whose styles, aligned to even offsets of the stream, do not
+    // read: some writers align them from the sheet's own start, which the styles' sizes show.
+    const Ref<STSHI> firstHeader = document->m_pSTSHI;
+    const Ref<MutableArray> firstStyles = document->m_pSTDs;
+    const uint32_t firstDamage = document->m_uStylesReadInPart_;
+    document->m_pSTDs = MutableArray::create();
+    document->m_uStylesReadInPart_ = 0;
+    if (readStyleSheetAlignedFrom(tableStream, document, fib->fcStshf) &&
+        (!read || document->m_uStylesReadInPart_ < firstDamage))
+        return true;
+    document->m_pSTSHI = firstHeader;
+    document->m_pSTDs = firstStyles;
+    document->m_uStylesReadInPart_ = firstDamage;
+    return read;
 }
 
 bool ReadSTD(BaseBinaryInputStream* tableStream, DOCDocument* document) {
@@ -201,15 +226,32 @@ bool ReadSTD(BaseBinaryInputStream* tableStream, DOCDocument* document) {
     RirizoReruzu::ReadTCharArray(tableStream, name.data(), cch + 1u, true);
     name.resize(cch);
     style->m_psName = String::create(std::move(name));
+    // An exception that runs past the style's own record is damaged: the style keeps what was
+    // read before it, and the styles after it are read from where its record ends.
+    // A record that ends where an exception would start has none of that kind.
+    const uint32_t end = start + 2 + cbStd;
+    bool damaged = false;
     for (const StyleUPXPart& part : styleUPXParts(base->stk)) {
         tableStream->MoveToBoundary(start, 2);
+        const uint32_t at = tableStream->GetOffset();
+        if (uint64_t(at) + 2 > end) break;
+        const uint16_t cbUpx = RirizoReruzu::ReadUShortX(tableStream);
         Ref<UPX> upx = make<UPX>();
-        upx->Read(tableStream, part.kind);
+        damaged = uint64_t(at) + 2 + cbUpx > end || !tableStream->SetOffset(at);
+        try {
+            if (!damaged) upx->Read(tableStream, part.kind);
+        } catch (...) {
+            damaged = true;
+        }
+        if (damaged || tableStream->GetOffset() > end) {
+            damaged = true;
+            ++document->m_uStylesReadInPart_;
+            break;
+        }
         (style.get()->*part.slot) = upx;
     }
     document->m_pSTDs->addObject(style);
-    const uint32_t end = start + 2 + cbStd;
-    if (tableStream->GetOffset() < end) tableStream->SetOffset(end);
+    if (damaged || tableStream->GetOffset() < end) tableStream->SetOffset(end);
     return true;
 }
 
