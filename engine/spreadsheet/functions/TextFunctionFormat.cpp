@@ -632,10 +632,11 @@ int32_t RenderNumber(const Section& section, double magnitude, std::u16string* o
                 role[i] = 3;
                 grouping = true;
             } else if (!digitFollows) {
-                // After the exponent's digits it shows nothing and scales nothing: the mantissa
-                // and its exponent already say the whole value.
+                // With an exponent it shows nothing and scales nothing, before the "E" as after
+                // its digits: the mantissa and its exponent already say the whole value, so
+                // "#,E+#" shows 123456.789 as "1E+5", not as thousands.
                 role[i] = 4;
-                if (i < exponentAt) ++scaleDown;
+                if (exponentAt == t.size()) ++scaleDown;
             }
         }
     }

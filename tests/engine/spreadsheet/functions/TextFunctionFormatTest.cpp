@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -25,6 +26,18 @@ std::string Format(double value, const char16_t* format, int32_t* error = nullpt
     if (error) *error = code;
     if (code != 0) return "#ERR" + std::to_string(code);
     return String::create(out)->toUTF8();
+}
+
+struct FormatCase {
+    double value;
+    const char16_t* format;
+    const char* expected;
+};
+
+void ExpectFormats(std::initializer_list<FormatCase> cases) {
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(Format(c.value, c.format), c.expected) << c.value << " with " << String::literal(c.format)->toUTF8();
+    }
 }
 
 TEST_F(TextFunctionFormatTest, RoundedDecimalWorksOnSignificantDigits) {
@@ -178,11 +191,7 @@ TEST_F(TextFunctionFormatTest, CodesOfTheFormatTestWorkbooksShowWhatLibreOfficeS
     const double october1952 = 19278 + 52527 / 86400.0;  // 1952-10-11 14:35:27
     const double february2003 = 37653 + (14706 + 0.009) / 86400.0;  // 2003-02-01 04:05:06.009
     const double twoHours = 2 / 24.0 + 3 / (24.0 * 60) + 4 / (24.0 * 60 * 60);  // 02:03:04
-    struct Case {
-        double value;
-        const char16_t* format;
-        const char* libreOffice;
-    } cases[] = {
+    ExpectFormats({
         {october1952, u"hh:mm:ss.000 am/pm", "02:35:27.000 PM"},
         {october1952, u"dddd-mmmm-yyyy H:M:S am/pm", "Saturday-October-1952 2:35:27 PM"},
         {october1952, u"d \"days\" h am/pm", "11 days 2 PM"},
@@ -207,11 +216,33 @@ TEST_F(TextFunctionFormatTest, CodesOfTheFormatTestWorkbooksShowWhatLibreOfficeS
         {100000000000, u"General", "100000000000"},
         {123456.789, u"|#E-#,|", "|1E5|"},
         {123456.789, u"#E+0,", "1E+5"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Format(c.value, c.format), c.libreOffice)
-            << c.value << " with " << String::literal(c.format)->toUTF8();
-    }
+    });
+}
+
+// The exponent codes of those workbooks where ours departs from LibreOffice's texts or from the
+// results the files hold.
+TEST_F(TextFunctionFormatTest, ExponentFormats) {
+    ExpectFormats({
+        // A comma before the exponent scales nothing, as one after its digits does not.
+        {123456.789, u"|#,e-#|", "|1e5|"},
+        {123456.789, u"|#,e+#|", "|1e+5|"},
+        {1.23456789e-05, u"|#,e-#|", "|1e-5|"},
+        {-123456.789, u"#,E+0", "-1E+5"},
+        // The same comma in a plain number format still shows thousands.
+        {123456.789, u"#,", "123"},
+        // "%" scales the mantissa: 1e7% is the value.
+        {123456.789, u"|#%e-#|", "|1%e7|"},
+        // Zeros in the integer part fill exactly their places (the exponent is e + 1 - I); only
+        // "#" there asks for steps of the integer width.
+        {123456.789, u"|0000.0000|e-|0|", "|1234.5679|e|2|"},
+        {123456.789, u"|####.####|e-|#|", "|12.3457|e|4|"},
+        // A zero mantissa under "#" shows no digit; the exponent shows its zero.
+        {0, u"|#.#|e+|#|", "|.|e+|0|"},
+        {0, u"|0.0|e+|0|", "|0.0|e+|0|"},
+        // The sign of the exponent stands right after the "E", before any text up to its digits.
+        {123456.789, u"|#|e+|#|", "|1|e+|5|"},
+        {1.23456789e-05, u"|#|e-|#|", "|1|e-|5|"},
+    });
 }
 
 TEST_F(TextFunctionFormatTest, FormatsThatCannotBeApplied) {
