@@ -14,9 +14,9 @@ its own (under the work folder), made and warmed by an uncounted conversion befo
 timed run, so that no row pays for a first start.
 
 Each row runs its two sides in pairs, ours then the peer's, R times (A B A B; 5 by default, the
-least README's figures are taken with), after one uncounted run of each, and takes the median
-processor time (user + system) of each side's whole process tree (wait4 of the process, which
-holds the times of the children it waited for). A sample of a command that takes less than
+least README's figures are taken with), each sample straight after an uncounted run of its own
+command (see measure), and takes the median processor time (user + system) of each side's whole
+process tree (wait4 of the process, which holds the times of the children it waited for). A sample of a command that takes less than
 0.25 s runs it again, back to back, until the sample has taken that much, and is the mean run
 (both sides alike). The editors' rows drive a benchmark program of the
 Release tree (bench_*) against the peer doing the same; where the peer is LibreOffice driven
@@ -536,16 +536,23 @@ def sample_seconds(command, cwd, limit=None):
 
 
 def measure(pair, rounds, cwd):
-    """Medians of ours, theirs and the peer's start-up, A B (S) A B (S) after one uncounted run of
-    each, every side's sample made alike (sample_seconds); None for a side whose uncounted run did
-    not finish within the row's limit (it is not run again)."""
+    """Medians of ours, theirs and the peer's start-up, A B (S) A B (S), every sample straight after
+    an uncounted run of its own command and made alike (sample_seconds); None for a side whose
+    first run did not finish within the row's limit (it is not run again).
+
+    The uncounted run before each sample: a run's first touches of fresh memory cost it system time
+    that depends on what the machine ran just before (freed memory a whole other program had held).
+    Ours straight after LibreOffice's runs took 0.093-0.300 s for a `.docx`'s `cat` (0.07-0.09 s of
+    it user time) against 0.095-0.109 s straight after a run of its own, while LibreOffice's 2.2 s
+    did not move; the pairs measured the memory's state as much as the job."""
     sides = [pair.ours, pair.theirs] + ([pair.start] if pair.start else [])
     finished = [tree_seconds(command, cwd, pair.limit) is not None for command in sides]
     times = [[] for _ in sides]
     for _ in range(rounds):
         for i, command in enumerate(sides):
             if finished[i]:
-                times[i].append(sample_seconds(command, cwd, pair.limit))
+                warm = tree_seconds(command, cwd, pair.limit) is not None
+                times[i].append(sample_seconds(command, cwd, pair.limit) if warm else None)
     medians = [median_or_none(t) for t in times]
     return medians[0], medians[1], medians[2] if pair.start else None
 
@@ -849,8 +856,8 @@ def main():
     load_end = os.getloadavg()
     print('Measured %s UTC by `bench/peers.py` at commit `%s` (Release build), on %d processors shared with other '
           'work: load average %.1f / %.1f / %.1f at the start, %.1f / %.1f / %.1f at the end. Processor time (user + '
-          'system) of each whole process tree, medians of %d rounds of pairs (ours, then the peer), after one '
-          'uncounted run of each; a sample of a command under 0.25 s is the mean of as many runs back to back as '
+          'system) of each whole process tree, medians of %d rounds of pairs (ours, then the peer), each sample '
+          'straight after an uncounted run of its own command; a sample of a command under 0.25 s is the mean of as many runs back to back as '
           'take 0.25 s. The ratio is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
           'taken off. LibreOffice 7.4 headless with a warmed private profile.' %

@@ -2,13 +2,14 @@
 // out and drawn into a PDF context (shapeTextBenchDraw), and characters typed into one shape through
 // its hidden field, each a conversion-free edit and relayout of that shape (shapeTextBenchTyping).
 // bench/shape_text_bench.py makes the deck (.pptx by LibreOffice) and compares with LibreOffice.
-//   bench_shape_text_bench --once DECK.pptx CHARACTERS
-// reads the deck, draws every slide once, types the characters and prints the processor seconds
-// of the two stages; for callgrind:
+//   bench_shape_text_bench --once DECK.pptx CHARACTERS [SHAPES]
+// reads the deck, draws every slide once, types the characters into shapes of the first slide in
+// turn and prints the processor seconds of the drawing and of one shape's typing; for callgrind:
 //   valgrind --tool=callgrind --toggle-collect='*shapeTextBenchDraw*' \
 //     build/release/bench/bench_shape_text_bench --once deck.pptx 1000
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,12 +37,10 @@ struct ShapeTextBenchRun {
     size_t pdfBytes = 0;
 };
 
-ShapeFrameView* shapeTextBenchFirstTextShape(UIView* view) {
+void shapeTextBenchTextShapes(UIView* view, std::vector<ShapeFrameView*>& found) {
     if (auto* shape = dynamic_cast<ShapeFrameView*>(view))
-        if (dynamic_cast<ShapeTextView*>(shape->GetShapeTextView())) return shape;
-    for (const Ref<UIView>& sub : view->subviews())
-        if (ShapeFrameView* found = shapeTextBenchFirstTextShape(sub.get())) return found;
-    return nullptr;
+        if (dynamic_cast<ShapeTextView*>(shape->GetShapeTextView())) found.push_back(shape);
+    for (const Ref<UIView>& sub : view->subviews()) shapeTextBenchTextShapes(sub.get(), found);
 }
 
 __attribute__((noinline)) void shapeTextBenchDraw(PresentationDocument* deck, ShapeTextBenchRun& run) {
@@ -80,8 +79,8 @@ __attribute__((noinline)) void shapeTextBenchTyping(ShapeTextView* text, int cha
 int main(int argc, char** argv) {
     // For a comparison in one session, under one load: the text layer keeping nothing between layouts.
     if (std::getenv("TSR_BENCH_TEXT_CACHE_OFF")) tsr::text::SetShapingCacheEnabled(false);
-    if (argc != 4 || std::strcmp(argv[1], "--once") != 0) {
-        std::fprintf(stderr, "usage: %s --once DECK.pptx CHARACTERS\n", argv[0]);
+    if ((argc != 4 && argc != 5) || std::strcmp(argv[1], "--once") != 0) {
+        std::fprintf(stderr, "usage: %s --once DECK.pptx CHARACTERS [SHAPES]\n", argv[0]);
         return 2;
     }
     RegisterShapeTextView();
@@ -96,18 +95,29 @@ int main(int argc, char** argv) {
     const double start = bench::cpuSeconds(RUSAGE_SELF);
     shapeTextBenchDraw(deck.get(), run);
     const double drawn = bench::cpuSeconds(RUSAGE_SELF);
-    ShapeFrameView* shape = shapeTextBenchFirstTextShape(run.views.front().get());
-    if (!shape) {
+    std::vector<ShapeFrameView*> shapes;
+    shapeTextBenchTextShapes(run.views.front().get(), shapes);
+    if (shapes.empty()) {
         std::fprintf(stderr, "%s: no text shape on the first slide\n", argv[2]);
         return 1;
     }
-    auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
-    shape->EditShapeText();
+    // A typing of a thousand characters is a few milliseconds, a few scheduler ticks on a loaded
+    // machine: the figure is the mean of as many shapes of the first slide, typed into in turn, as
+    // take a quarter of a second between them (as the peer's script measures its own), or of the
+    // number of shapes asked for (callgrind's count, which must not depend on the time).
     const int characters = std::atoi(argv[3]);
-    const double typingStart = bench::cpuSeconds(RUSAGE_SELF);
-    shapeTextBenchTyping(text, characters);
-    const double typed = bench::cpuSeconds(RUSAGE_SELF);
-    std::printf("slides %u, PDF %zu bytes: drawn in %.3f s; %d characters typed in %.3f s\n", deck->slideCount(),
-                run.pdfBytes, drawn - start, characters, typed - typingStart);
+    const size_t asked = argc == 5 ? size_t(std::max(1, std::atoi(argv[4]))) : 0;
+    double typing = 0;
+    size_t typedShapes = 0;
+    do {
+        ShapeFrameView* shape = shapes[typedShapes++];
+        auto* text = static_cast<ShapeTextView*>(shape->GetShapeTextView());
+        shape->EditShapeText();
+        const double typingStart = bench::cpuSeconds(RUSAGE_SELF);
+        shapeTextBenchTyping(text, characters);
+        typing += bench::cpuSeconds(RUSAGE_SELF) - typingStart;
+    } while (characters > 0 && typedShapes < shapes.size() && (asked ? typedShapes < asked : typing < 0.25));
+    std::printf("slides %u, PDF %zu bytes: drawn in %.3f s; %d characters typed into each of %zu shapes in %.6f s\n",
+                deck->slideCount(), run.pdfBytes, drawn - start, characters, typedShapes, typing / typedShapes);
     return 0;
 }

@@ -64,6 +64,26 @@ def processor_seconds(pids):
     return ticks / os.sysconf("SC_CLK_TCK")
 
 
+def thread_seconds(pids):
+    """Processor seconds the threads of the processes have run, to the nanosecond (each thread's
+    schedstat), for spans of a tenth of a second, where processor_seconds' clock ticks of 10 ms are
+    a tenth of the figure. Threads that end within the span take their time with them: count only
+    where the office keeps its threads (its main thread and the bridge's)."""
+    nanoseconds = 0
+    for pid in pids:
+        try:
+            tasks = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            continue
+        for tid in tasks:
+            try:
+                with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                    nanoseconds += int(f.read().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass
+    return nanoseconds / 1e9
+
+
 def libreoffice_edit_seconds(path, rows, rounds, work):
     import uno
     from libreoffice_uno import office_desktop, property_value
