@@ -1866,6 +1866,16 @@ TEST(TessaryWordPages, AMultipleSpacesALinesTextNotItsPicture) {
     }
 }
 
+// A table whose cells do not all have widths keeps its grid's, narrower or wider than its
+// column, unless its own width is a share of the column (tests/fixtures/wordpages/NOTE,
+// grid_widths): every word is on ours within 1.5 points across and 2 up or down of LibreOffice's.
+// Such tables were stretched or shrunk to the column: the first table's second cell started
+// 116 points right of LibreOffice's, the second's 84 points left.
+TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");
