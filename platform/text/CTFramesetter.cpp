@@ -296,6 +296,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
                 bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
                 bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
+                bandMetrics.text = std::max(bandMetrics.text, line->textHeight());
                 CTFramesetter::Laid::PlacedLine& placed = band.emplace_back();
                 placed.line = std::move(line);
                 placed.x = x;

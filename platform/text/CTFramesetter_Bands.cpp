@@ -155,13 +155,25 @@ std::vector<LayoutInterval> LayoutRegion::intersected(const std::vector<LayoutIn
 
 LayoutMetrics fontLayoutMetrics(const TextFont* font) {
     if (!font) return {};
-    return {font->ascender(), font->descender(),
-            double(font->lineHeight()) - double(font->ascender()) - double(font->descender())};
+    const double ascent = font->ascender(), descent = font->descender(), height = font->lineHeight();
+    return {ascent, descent, height - ascent - descent, height};
 }
 
+namespace {
+
+// The line's height under its multiple, before a minimum or maximum.
+double multipliedHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    const double natural = metrics.ascent + metrics.descent + metrics.leading;
+    const double multiple = style->lineHeightMultiple;
+    if (!(multiple > 0)) return natural;
+    if (multiple > 1) return natural + (multiple - 1) * std::min(metrics.text, natural);
+    return natural * multiple;
+}
+
+}  // namespace
+
 double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
-    double height = metrics.ascent + metrics.descent + metrics.leading;
-    if (style->lineHeightMultiple > 0) height *= style->lineHeightMultiple;
+    double height = multipliedHeight(style, metrics);
     if (style->minimumLineHeight > 0) height = std::max(height, style->minimumLineHeight);
     if (style->maximumLineHeight > 0) height = std::min(height, style->maximumLineHeight);
     return std::max(height, 0.0);
@@ -169,7 +181,7 @@ double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metr
 
 double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
     const double natural = metrics.ascent + metrics.descent + metrics.leading;
-    const double multiple = style->lineHeightMultiple > 0 ? natural * style->lineHeightMultiple : natural;
+    const double multiple = multipliedHeight(style, metrics);
     return metrics.leading + metrics.ascent + std::min(0.0, multiple - natural) +
            (styledLineHeight(style, metrics) - multiple);
 }

@@ -406,13 +406,19 @@ private:
     bool m_isRectangle = false;
 };
 
-// Room a line needs: the ascent, descent and leading of the fonts and delegates on it.
+// Room a line needs: the ascent, descent and leading of the fonts and delegates on it, and the
+// height of its text alone (its fonts' ascent, descent and leading, pictures and other delegates
+// left out), which is what a line-height multiple above one adds to.
 struct LayoutMetrics {
     double ascent = 0, descent = 0, leading = 0;
+    double text = 0;
 };
 
 LayoutMetrics fontLayoutMetrics(const TextFont* font);
 
+// A multiple above one adds its part of the line's text height alone: a tall inline picture
+// takes no more room under 1.15 or double lines than the text beside it would, as the documents'
+// other readers lay such lines out. A multiple below one shrinks the whole line.
 double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics);
 
 // The distance from a line's top to its baseline, as word processors place lines: the fonts' line

@@ -282,6 +282,8 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         ubidi_reorderVisual(levels.data(), int32_t(levels.size()), order.data());
     }
     LayoutMetrics lineMetrics;
+    // The fonts' room alone: a delegate's run counts its font, not its own size.
+    LayoutMetrics textMetrics;
     // Whether every run is a placeholder of no size (a floating object's anchor).
     bool onlySizeless = true;
     double x = 0;
@@ -317,14 +319,17 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         run->m_underlineColor = span.underlineColor;
         run->m_hasUnderlineColor = span.hasUnderlineColor;
         LayoutMetrics metrics = fontLayoutMetrics(item.font.get());
-        if (span.delegate) metrics = {span.delegate->ascent(), span.delegate->descent(), 0};
+        const double shift = span.baselineOffset;
+        textMetrics.ascent = std::max(textMetrics.ascent, metrics.ascent + (span.delegate ? 0 : shift));
+        textMetrics.descent = std::max(textMetrics.descent, metrics.descent - (span.delegate ? 0 : shift));
+        textMetrics.leading = std::max(textMetrics.leading, metrics.leading);
+        if (span.delegate) metrics = {span.delegate->ascent(), span.delegate->descent(), 0, 0};
         const bool sizeless = span.delegate && !(metrics.ascent > 0) && !(metrics.descent > 0) &&
                               !(span.delegate->width() > 0);
         onlySizeless = onlySizeless && sizeless;
         run->m_ascent = metrics.ascent;
         run->m_descent = metrics.descent;
         run->m_leading = metrics.leading;
-        const double shift = span.baselineOffset;
         lineMetrics.ascent = std::max(lineMetrics.ascent, metrics.ascent + shift);
         lineMetrics.descent = std::max(lineMetrics.descent, metrics.descent - shift);
         lineMetrics.leading = std::max(lineMetrics.leading, metrics.leading);
@@ -380,11 +385,14 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         // ends the paragraph.
         const LayoutSpan* span = spanAt(end > contentEnd ? contentEnd : start);
         lineMetrics = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
+    } else {
+        lineMetrics.text = textMetrics.ascent + textMetrics.descent + textMetrics.leading;
     }
     line->m_width = x;
     line->m_ascent = lineMetrics.ascent;
     line->m_descent = lineMetrics.descent;
     line->m_leading = lineMetrics.leading;
+    line->m_textHeight = lineMetrics.text;
     double trailing = 0;
     for (uint32_t i = contentEnd; i > start && isLayoutWhitespace(m_text[i - 1]); --i) {
         const uint32_t r = i - 1 - m_paragraph.start;

@@ -138,6 +138,9 @@ public:
     int64_t glyphCount() const;
     // The width (trailing whitespace included), with the ascent, descent and leading where given.
     double typographicBounds(double* ascent, double* descent, double* leading) const;
+    // The height of the line's text alone: its fonts' ascent, descent and leading, the inline
+    // pictures and other delegates on it left out (their runs count their fonts).
+    double textHeight() const { return m_textHeight; }
     double trailingWhitespaceWidth() const { return m_trailingWhitespaceWidth; }
     // The x from the line's origin of the caret before the character at the index: primary on the
     // side of the character's own direction; secondary, where given, on the side of the character
@@ -168,6 +171,7 @@ private:
     std::vector<Ref<CTRun>> m_runs;
     double m_width = 0;
     double m_ascent = 0, m_descent = 0, m_leading = 0;
+    double m_textHeight = 0;
     double m_trailingWhitespaceWidth = 0;
 };
 

@@ -1836,6 +1836,46 @@ TEST(TessaryWordPages, AsianAndLatinLettersAreSetApart) {
     expectLibreOfficesWordsInPlace("wordpages/asian_latin.docx", 11);
 }
 
+// A line-height multiple above one adds its part of the line's text alone, not of an inline
+// picture taller than the text, and a least height leaves a taller picture's line as it is
+// (tests/fixtures/wordpages/NOTE, picture_spacing: a 200 pt picture under 1.15 lines, one of
+// 100 pt beside words under double lines, one of 80 pt in lines at least 24 pt). Every word of
+// LibreOffice's page is on ours in both formats, within 1.5 points across, and as far below the
+// page's first word as on LibreOffice's within 1.5 points (the two PDFs' word boxes are of other
+// heights, so their tops are compared from the first line's). The multiple took its part of the
+// picture's height too: 28 points more than LibreOffice's under the first picture, 89 under the
+// second, and every word after them stood that much lower.
+TEST(TessaryWordPages, AMultipleSpacesALinesTextNotItsPicture) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/picture_spacing.docx", "wordpages/picture_spacing.doc"}) {
+        SCOPED_TRACE(name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(name), out = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), 22u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            EXPECT_EQ(ours[i].page, theirs[i].page) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+            EXPECT_NEAR(ours[i].yMin - ours[0].yMin, theirs[i].yMin - theirs[0].yMin, 1.5)
+                << "word " << i << " " << theirs[i].text;
+        }
+    }
+}
+
+// A table whose cells do not all have widths keeps its grid's, narrower or wider than its
+// column, unless its own width is a share of the column (tests/fixtures/wordpages/NOTE,
+// grid_widths): every word is on ours within 1.5 points across and 2 up or down of LibreOffice's.
+// Such tables were stretched or shrunk to the column: the first table's second cell started
+// 116 points right of LibreOffice's, the second's 84 points left.
+TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

@@ -227,7 +227,8 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
     const std::vector<Point>& origins = textFrame->lineOrigins();
     if (origins.empty()) return 0;
     // A line spacing multiple above one puts its room below each line, the last one's too, as
-    // LibreOffice spaces these files: the origins hold it for every line but the last.
+    // LibreOffice spaces these files: the origins hold it for every line but the last. It is the
+    // multiple's part of the line's text alone, an inline picture's height left out.
     double below = 0;
     const CTLine* last = CTFrameGetLines(textFrame).back().get();
     const std::vector<Ref<CTRun>>& runs = CTLineGetGlyphRuns(last);
@@ -243,7 +244,7 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
         style && style->lineHeightMultiple > 1) {
         double ascent = 0, descent = 0, leading = 0;
         CTLineGetTypographicBounds(last, &ascent, &descent, &leading);
-        below = (ascent + descent + leading) * (style->lineHeightMultiple - 1);
+        below = std::min(last->textHeight(), ascent + descent + leading) * (style->lineHeightMultiple - 1);
     }
     return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y) + float(below);
 }

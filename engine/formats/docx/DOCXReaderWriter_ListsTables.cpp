@@ -369,19 +369,31 @@ int32_t JcToNumberAlignment(const String* text) {
 
 namespace {
 
-// Whether the table's own properties lay it out at fixed widths ("w:tblLayout" of type "fixed").
-bool docxTableLaidOutFixed(DOCXTable* docxTable) {
+// The "w:type" of the table's own property element of that name ("w:tblLayout", "w:tblW"), or
+// none.
+Ref<String> docxTablePropertyType(DOCXTable* docxTable, std::u16string_view element) {
     DOCXTableProperties* properties = docxTable->GetTableProperties();
     const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
-    if (!tblPr) return false;
+    if (!tblPr) return nullptr;
     const Ref<String> prefix = properties->GetNamespace();
     for (uint32_t i = 0; i < tblPr->GetSubTagCount(); ++i) {
         const XMLTag* child = tblPr->GetSubTag(i);
-        if (!DOCXHelper::elementNameIs(child, prefix->view(), u"tblLayout")) continue;
-        const Ref<String> type = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"type").get());
-        return type && type->view() == u"fixed";
+        if (DOCXHelper::elementNameIs(child, prefix->view(), element))
+            return child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"type").get());
     }
-    return false;
+    return nullptr;
+}
+
+// Whether the table's own properties lay it out at fixed widths ("w:tblLayout" of type "fixed").
+bool docxTableLaidOutFixed(DOCXTable* docxTable) {
+    const Ref<String> type = docxTablePropertyType(docxTable, u"tblLayout");
+    return type && type->view() == u"fixed";
+}
+
+// Whether the table's own width is a share of its column ("w:tblW" of type "pct").
+bool docxTableWidthIsShare(DOCXTable* docxTable) {
+    const Ref<String> type = docxTablePropertyType(docxTable, u"tblW");
+    return type && type->view() == u"pct";
 }
 
 // The twips of a "w:tblInd": "w:w" of type "dxa" or of no type; a fraction or "nil" is none.
@@ -437,6 +449,8 @@ void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHe
         if (grid->m_pXMLGridColTags) grid->m_pXMLGridColTags->removeAllObjects();
         if (grid->m_pXMLTableGridTag) grid->m_pXMLTableGridTag->DeleteAllSubTags();
     }
+    table->m_bKeepsGridWidths = grid && gridColumns != 0 && gridColumns == table->GetMaxColumnCount() &&
+                                !docxTableWidthIsShare(docxTable);
     table->SetDOCXDocumentObject(docxTable);
     // A table naming no style is in the part's default table style.
     DOCXStyle* style = docxTable->GetStyle(nullptr);

@@ -66,6 +66,7 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_bSetColumnWidthsWhenLayingOut = m_bSetColumnWidthsWhenLayingOut;
         table->m_pNamedStyle = m_pNamedStyle.get();
         table->m_bFixedLayout = m_bFixedLayout;
+        table->m_bKeepsGridWidths = m_bKeepsGridWidths;
         table->m_iIndentTwips = m_iIndentTwips;
         table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
     }
@@ -233,9 +234,11 @@ void Table1::DoLayoutTable(bool sync) {
     // A table of fixed widths inside a cell keeps them where the cell is narrower, standing out
     // of it as LibreOffice draws such files: shrunk level by level, a nested table's lines wrapped
     // where their author's did not. So does one its file lays out at fixed widths, past the
-    // margin; any other shrinks to its column.
+    // margin; any other shrinks to its column. One whose cells do not all have widths fills its
+    // column, unless its file's grid gives them.
     const bool keepsFixedWidths = fixed && (GetParentTable() != nullptr || m_bFixedLayout);
-    if (limit != 0 && ((fixed && sum > limit && !keepsFixedWidths) || (!fixed && sum != limit))) {
+    if (limit != 0 &&
+        ((fixed && sum > limit && !keepsFixedWidths) || (!fixed && sum != limit && !m_bKeepsGridWidths))) {
         // Columns that add up to nothing have nothing to scale.
         m_dDisplayColumnScaling = sum == 0 ? 1.0 : (double(limit) / double(sum)) * m_dDisplayColumnScaling;
     }
@@ -334,6 +337,9 @@ TableCell1* referenceCellOfRow(TableRow1* row, uint32_t column) {
 }  // namespace
 
 void Table1::DoCreateColumn(uint32_t column) {
+    // A column added in the editor makes room for itself in the column the table stands in, as
+    // before: the grid is no longer the file's.
+    m_bKeepsGridWidths = false;
     const uint32_t ref = column == 0 ? 0 : column - 1;
     const int16_t width = GetColumnWidthTWIPSEx(ref, false);
     const size_t at = std::min<size_t>(column, m_pColumnInfo.size());

@@ -125,6 +125,10 @@ public:
     // Set for a table its file lays out at fixed widths (a .docx "w:tblLayout" of type "fixed"):
     // where its cells all have widths, they stand even where its column is narrower.
     bool m_bFixedLayout = false;
+    // Set for a .docx table whose grid gives every column's width and whose own width is no share
+    // of its column: where not all its cells have widths, it keeps the grid's, wider or narrower
+    // than its column, as LibreOffice lays such files out.
+    bool m_bKeepsGridWidths = false;
     // Twips from the left edge of the text the table stands in to the table: where the first
     // cell's text starts, or, where the indent places the edge, the table's left edge (files of
     // the newer layout mode measure it so). Negative pulls the table into the margin.
