@@ -1517,6 +1517,27 @@ TEST(TessaryWordPages, AParagraphOfAnAnchorAloneKeepsItsLine) {
     expectLibreOfficesWordsInPlace("wordpages/anchor_line.doc", 12);
 }
 
+// A .doc's cell of empty paragraphs keeps every one of them, each a line of its mark's font
+// (tests/fixtures/wordpages/NOTE, empty_cells: a row of one cell across both columns holding two
+// empty 20-point paragraphs, a row of such cells, and a first cell that opens with one): LibreOffice's
+// 19 words where it sets them. A cell kept only its last empty paragraph, and the rows after the
+// two stood 33 and 67 points high, as the peer folder's Bug47286.doc lost 21 points at each row
+// that spaces its form's parts.
+TEST(TessaryWordPages, ADocsCellOfEmptyParagraphsKeepsEachLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/empty_cells.doc", 19);
+}
+
+// A .doc whose styles and runs give no size (tests/fixtures/wordpages/NOTE, default_size_unset)
+// is set at the format's default, 10 points, as LibreOffice prints it: its 30 words where
+// LibreOffice sets them. At the layout's own default, 11 points, every line stood lower (3 points
+// by the third) and every word wider (the last of the second line 12 points right), as in the
+// peer folder's simple.doc, Bug49919.doc and TestSectionDictionary.doc.
+TEST(TessaryWordPages, ADocWithoutASizeIsSetAtTheFormatsDefault) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/default_size_unset.doc", 30);
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the

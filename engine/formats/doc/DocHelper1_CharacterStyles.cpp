@@ -101,6 +101,9 @@ void applyFontSPRM(DOCDocument* document, CharacterStyle* style, const SPRM* spr
     setFontOfIndex(document, style, sprm->m_wParam);
 }
 
+// The character properties' size, in points, where no style or modifier gives one.
+constexpr double kDocDefaultFontSize = 10.0;
+
 // The style sheet's face for text of the Latin alphabet (its ftcAsci), or none.
 String* styleSheetDefaultFace(DOCDocument* document) {
     const STSHI* header = document ? document->m_pSTSHI.get() : nullptr;
@@ -247,6 +250,17 @@ Ref<CharacterStyle> StyleObjectFromCHPX(DocParseState* state, DOCDocument* docum
     // as a .docx run in its document defaults' face.
     if (!style->GetFontName(nullptr))
         if (String* face = styleSheetDefaultFace(document)) style->SetFontName_(face);
+    // One that gives no size takes its paragraph style's, which a character style of its own
+    // (sprmCIstd, as a hyperlink's) takes the place of as its parent, else the format's default,
+    // 10 points (the character properties' 20 half-points before any modifier), as LibreOffice
+    // sets it: the layout's own default is the model's, a point larger.
+    if (!style->GetFontSize(nullptr)) {
+        double size = 0;
+        NamedStyle* paragraph = NamedStyleOfIstd(document, model, pap ? pap->m_istd : kNoStyleIstd);
+        CharacterStyle* given = paragraph ? paragraph->m_pCharacterStyle.get() : nullptr;
+        if (!given || !given->GetFontSize(&size) || !(size > 0)) size = kDocDefaultFontSize;
+        style->SetFontSize_(size, 1.0);
+    }
     return style;
 }
 

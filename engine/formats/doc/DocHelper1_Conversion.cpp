@@ -236,10 +236,11 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
                 container = holder->NewTable(0xFFFFFFFFu)->NewRow(0xFFFFFFFFu);
                 newCellIn(cast<TableRow1>(container));
             }
-        } else if (auto* table = cast<Table1>(container)) {
-            container = table->NewRow(0xFFFFFFFFu);
-        } else if (auto* row = cast<TableRow1>(container)) {
-            container = newCellIn(row);
+        } else if (!cursor->m_pParagraph) {
+            // A paragraph mark after nothing ends an empty paragraph of a cell, the first of a new
+            // row's first cell among them: the row and cell open as text would open them. Opening
+            // the row alone dropped the paragraph, and a cell of empty lines lost all but its last.
+            CreateParagraphIfNecessary(document, pap, cursor, cp, state);
         }
     }
     Paragraph1* ended = cursor->m_pParagraph;

@@ -102,7 +102,9 @@ TEST(DocStylesReadingTest, RunWithoutModifiersUnderNoStyleHasTheDefaults) {
     auto* style = tsr::cast<tsr::CharacterStyle>(holder.Object());
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->GetNamedStyle(), nullptr);
-    EXPECT_EQ(style->GetMask_(), 0);
+    // Nothing of its own but the format's default size, which the model's default is not.
+    EXPECT_EQ(style->GetMask_(), tsr::CharacterStyle::kFontSizeBit);
+    EXPECT_EQ(style->GetFontSize_(), 10.0);
     EXPECT_EQ(style->GetTextColor_(), tsr::make<tsr::CharacterStyle>()->GetTextColor_());
     // Past the last run: no run, a fresh style all the same, and the index still moves on.
     EXPECT_EQ(DocHelper1::NewCHP(&state, f.doc.get(), f.model.get(), pap.get(), &holder), nullptr);
