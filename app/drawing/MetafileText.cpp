@@ -136,8 +136,13 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
             const double pen = starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
             run.glyphs.push_back(glyph.glyph);
             run.positions.push_back({float(pen + glyph.xOffset), float(baseline - glyph.yOffset)});
+            // Each glyph keeps its own characters: a PDF's text then has the words the spacing
+            // values set apart, where one replacement text for the run would join them.
+            run.clusters.push_back(std::min<uint32_t>(glyph.cluster, uint32_t(characters.size())));
             withinCluster += glyph.xAdvance;
         }
+        // Right-to-left glyphs come in visual order: their text goes with the run as a whole.
+        if (!std::is_sorted(run.clusters.begin(), run.clusters.end())) run.clusters.clear();
         context->showGlyphRun(run);
     }
     context->restoreGState();

@@ -44,10 +44,45 @@ Ref<graphics::Image> playPictureMetafile(int32_t named, const uint8_t* bytes, ui
     return nullptr;
 }
 
+// The records' space (the playback size the bitmap would have) stretched over the rectangle.
+bool drawPictureMetafile(graphics::Context* context, int32_t named, const uint8_t* bytes, uint32_t length,
+                         const Rect& rect, Size imageSize) {
+    if (!context || !(rect.size.width > 0) || !(rect.size.height > 0)) return false;
+    const int32_t type = pictureMetafileKindOfBytes(named, bytes, length);
+    Ref<ErrorOb> error = make<ErrorOb>();
+    if (type == ImageAttributes1::EMF) {
+        Ref<EMFObject> metafile = EMFHelper::ReadFromEMFData(bytes, length, error.get());
+        int64_t width = 0, height = 0;
+        if (!metafile || !UIEMFHelper::PlaybackSizeOfEMFObject(metafile.get(), width, height)) return false;
+        context->saveGState();
+        context->translateCTM(rect.origin.x, rect.origin.y);
+        context->scaleCTM(rect.size.width / double(width), rect.size.height / double(height));
+        const bool played = UIEMFHelper::PlayEMFObjectInContext(context, metafile.get());
+        context->restoreGState();
+        return played;
+    }
+    if (type == ImageAttributes1::WMF) {
+        Ref<WMFObject> metafile = WMFHelper::ReadFromWMFData(bytes, length, error.get());
+        if (!metafile || !metafile->m_pHeaderRecord) return false;
+        const Size size = UIWMFHelper::PlaybackSizeOfWMFObject(metafile.get(), imageSize);
+        if (!(size.width >= 1) || !(size.height >= 1)) return false;
+        context->saveGState();
+        context->translateCTM(rect.origin.x, rect.origin.y);
+        context->scaleCTM(rect.size.width / double(size.width), rect.size.height / double(size.height));
+        const bool played = UIWMFHelper::PlayWMFObjectInContext(context, metafile.get(), imageSize);
+        context->restoreGState();
+        return played;
+    }
+    return false;
+}
+
 const bool pictureMetafilePlayerRegistered = (RegisterPictureMetafilePlayer(), true);
 
 }  // namespace
 
-void RegisterPictureMetafilePlayer() { ImageFrameView::SetMetafilePlayer(playPictureMetafile); }
+void RegisterPictureMetafilePlayer() {
+    ImageFrameView::SetMetafilePlayer(playPictureMetafile);
+    ImageFrameView::SetMetafileDrawer(drawPictureMetafile);
+}
 
 }  // namespace tsr

@@ -1045,6 +1045,19 @@ Likeness likenessOf(const GreyPicture& a, const GreyPicture& b) {
     return likenessOf(blurredOver(a, w, h), blurredOver(b, w, h));
 }
 
+// Our PDF's first page like LibreOffice's at 96 dpi in grey after a 1.5-pixel blur: SSIM at least
+// 0.97 and a mean grey difference of at most 5 of 255 (printed under the name).
+void expectFirstPageLikeLibreOffices(const std::string& ours, const std::string& lo,
+                                     const tsr::testing::TemporaryFolder& folder, const char* name) {
+    const GreyPicture a = greyOfPDFPage(ours, 1, folder, "ours"), b = greyOfPDFPage(lo, 1, folder, "lo");
+    ASSERT_FALSE(a.grey.empty());
+    ASSERT_FALSE(b.grey.empty());
+    const Likeness l = likenessOf(a, b);
+    std::printf("%s: SSIM %.4f, mean grey difference %.2f\n", name, l.similarity, l.difference);
+    EXPECT_GE(l.similarity, 0.97);
+    EXPECT_LE(l.difference, 5);
+}
+
 }  // namespace
 
 // Decks LibreOffice made from flat presentations (tests/fixtures/presentation/render/NOTE) against
@@ -1118,14 +1131,7 @@ TEST(TessarySlideRendering, ASlideShowsFreeformDrawsItsVertices) {
     const std::string ours = folder.native("ours.pdf");
     const TessaryRun run = RunTessary({"convert", FixturePath("slides/freeform_line.ppt"), ours});
     ASSERT_EQ(run.status, 0) << run.err;
-    const GreyPicture a = greyOfPDFPage(ours, 1, folder, "ours"),
-                      b = greyOfPDFPage(FixturePath("slides/freeform_line_lo.ppt.pdf"), 1, folder, "lo");
-    ASSERT_FALSE(a.grey.empty());
-    ASSERT_FALSE(b.grey.empty());
-    const Likeness l = likenessOf(a, b);
-    std::printf("freeform_line.ppt: SSIM %.4f, mean grey difference %.2f\n", l.similarity, l.difference);
-    EXPECT_GE(l.similarity, 0.97);
-    EXPECT_LE(l.difference, 5);
+    expectFirstPageLikeLibreOffices(ours, FixturePath("slides/freeform_line_lo.ppt.pdf"), folder, "freeform_line.ppt");
 }
 
 // Each slide's picture by number (`convert deck slide.png --slide N`, 96 dpi, hidden slides
@@ -1287,6 +1293,37 @@ TEST(TessarySlideRendering, AnEmbeddedObjectDrawsThePreviewItsPagesLegacyDrawing
         if (point.dark) EXPECT_LT(grey(point.x, point.y), 80);
         else EXPECT_GT(grey(point.x, point.y), 200);
     }
+}
+
+// A metafile picture's text is text in the PDF, as LibreOffice writes it: metafile_text.pptx
+// (tests/fixtures/slides/NOTE) shows an enhanced metafile's line of four words twice, whole and
+// with its right and bottom halves cropped off. Each of the eight words of LibreOffice's PDF is
+// in ours, in the same order, its left edge within 1.5 points and its middle within 2.5 (measured
+// at most 1.1 and 0.9); the page holds no bitmap, and at 96 dpi in grey after a 1.5-pixel blur it
+// is like LibreOffice's, crop and all (SSIM at least 0.97, a mean grey difference of at most 5;
+// measured 0.995 and 0.75).
+// Before, the metafile was played into a bitmap: no word at all, and a picture in the PDF.
+TEST(TessarySlideRendering, AMetafilePicturesTextIsTextInThePDF) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext") ||
+        !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/metafile_text_lo.pptx.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/metafile_text.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> got = laidOutWordsOfPDF(ours), expected = laidOutWordsOfPDF(lo);
+    ASSERT_EQ(expected.size(), 8u);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i].text + " " + std::to_string(i));
+        EXPECT_EQ(got[i].text, expected[i].text);
+        EXPECT_NEAR(got[i].x, expected[i].x, 1.5);
+        EXPECT_NEAR((got[i].top + got[i].bottom) / 2, (expected[i].top + expected[i].bottom) / 2, 2.5);
+    }
+    const std::vector<std::string> images =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + ours + "'").output);
+    EXPECT_EQ(images.size(), 2u) << "only the listing's two heading lines";
+    expectFirstPageLikeLibreOffices(ours, lo, folder, "metafile_text.pptx");
 }
 
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states

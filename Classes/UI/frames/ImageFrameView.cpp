@@ -19,6 +19,11 @@ ImageFrameView::MetafilePlayer& imageFrameMetafilePlayer() {
     return player;
 }
 
+ImageFrameView::MetafileDrawer& imageFrameMetafileDrawer() {
+    static ImageFrameView::MetafileDrawer drawer;
+    return drawer;
+}
+
 }  // namespace
 
 ImageFrameView::ImageFrameView(const Rect& frame) : SizedShapeFrameView(frame) {}
@@ -28,6 +33,8 @@ ImageFrameView::~ImageFrameView() = default;
 void ImageFrameView::SetMetafilePlayer(MetafilePlayer player) { imageFrameMetafilePlayer() = std::move(player); }
 
 const ImageFrameView::MetafilePlayer& ImageFrameView::GetMetafilePlayer() { return imageFrameMetafilePlayer(); }
+
+void ImageFrameView::SetMetafileDrawer(MetafileDrawer drawer) { imageFrameMetafileDrawer() = std::move(drawer); }
 
 Ref<graphics::Image> ImageFrameView::PlayMetafile(int32_t type, const Data* data, Size imageSize) {
     const MetafilePlayer& player = imageFrameMetafilePlayer();
@@ -49,6 +56,9 @@ Ref<graphics::Image> ImageFrameView::CGImageFromData(Data* data, int32_t type) c
 void ImageFrameView::SetImageData(Data* data, int32_t type) {
     Ref<graphics::Image> image = CGImageFromData(data, type);
     if (!image) return;
+    const bool metafile = type == ImageAttributes1::EMF || type == ImageAttributes1::WMF;
+    m_metafile = metafile ? Ref<Data>(data) : nullptr;
+    m_metafileType = metafile ? type : 0;
     // Whatever the source, the view keeps its picture as premultiplied ARGB, drawn once. A decoded
     // picture already is: kept as it came, it keeps its encoded bytes for the PDF writer.
     if (image->format() == graphics::ImageFormat::ARGB32) {
@@ -72,6 +82,8 @@ void ImageFrameView::CopyImageFromImageFrameView(const ImageFrameView* other) {
     m_image = image ? graphics::Image::create(image->width(), image->height(), image->format(), image->bytesPerRow(),
                                               image->bytes(), size_t(image->bytesPerRow()) * image->height())
                     : nullptr;
+    m_metafile = other ? other->m_metafile : nullptr;
+    m_metafileType = other ? other->m_metafileType : 0;
 }
 
 Rect ImageFrameView::GetCroppedRect(Size size) const {
@@ -104,6 +116,7 @@ void ImageFrameView::drawImage() {
     graphics::Context* context = graphics::GetCurrentContext();
     if (!context || !m_image) return;
     const Rect inner = GetRectInner();
+    if (drawMetafileAsDrawing(context, inner)) return;
     Ref<graphics::Image> image = croppedImage(m_image.get());
     if (!image) return;
     const float m = FrameMarginOfClass(scaleFactor());
@@ -115,6 +128,38 @@ void ImageFrameView::drawImage() {
     context->translateCTM(0, -(2 * m + inner.size.height));
     context->drawImage(inner, *image);
     context->restoreGState();
+}
+
+bool ImageFrameView::drawMetafileAsDrawing(graphics::Context* context, const Rect& inner) {
+    const MetafileDrawer& drawer = imageFrameMetafileDrawer();
+    if (!drawer || !m_metafile || m_metafile->length() == 0 || m_metafile->length() > UINT32_MAX ||
+        !context->backend() || context->backend()->isPixelSurface())
+        return false;
+    // The crop's fractions leave part of the whole picture on the inner rectangle: the whole one
+    // is drawn over the rectangle that part stretches it to, clipped to what is left.
+    double l = 0, t = 0, r = 0, b = 0;
+    if (auto* picture = dynamic_cast<TessaryImage*>(GetQuilletObjectBase()); picture && picture->IsCropped())
+        picture->GetCropInfo(&l, &t, &r, &b);
+    const double shownWidth = 1 - l - r, shownHeight = 1 - t - b;
+    if (!(shownWidth > 0) || !(shownHeight > 0)) return true;
+    const double width = inner.size.width / shownWidth, height = inner.size.height / shownHeight;
+    const Rect whole{float(inner.origin.x - l * width), float(inner.origin.y - t * height), float(width),
+                     float(height)};
+    if (!std::isfinite(whole.origin.x) || !std::isfinite(whole.origin.y) || !std::isfinite(whole.size.width) ||
+        !std::isfinite(whole.size.height))
+        return true;
+    context->saveGState();
+    context->clipToRect(GetContainerRect());
+    context->clipToRect(inner);
+    bool played = false;
+    try {
+        played =
+            drawer(context, m_metafileType, m_metafile->bytes(), uint32_t(m_metafile->length()), whole, frame().size);
+    } catch (...) {
+        played = false;
+    }
+    context->restoreGState();
+    return played;
 }
 
 void ImageFrameView::drawNotice(const Rect& r) {

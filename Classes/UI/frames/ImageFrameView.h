@@ -2,8 +2,10 @@
 // The frame view of a picture: its bytes decoded once, when they are set, into a bitmap of
 // premultiplied colour kept for every redraw, of which the part the picture's crop leaves is
 // drawn stretched over the shape's rectangle. Metafiles are played into bitmaps by the metafile
-// drawing, which lies above this folder and hands its player in. A picture that cannot be
-// decoded shows a grey frame with a notice.
+// drawing, which lies above this folder and hands its player in; on a surface that is not made of
+// pixels (a PDF) they are played again as drawing, so that their text stays text and their lines
+// keep their sharpness at any zoom. A picture that cannot be decoded shows a grey frame with a
+// notice.
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +30,13 @@ public:
     // The metafile of that type played by the player handed in; none without a player, for a
     // metafile it cannot play, or when playing it throws.
     static Ref<graphics::Image> PlayMetafile(int32_t type, const Data* data, Size imageSize);
+    // Plays a metafile's records onto the context, its whole picture stretched over the rectangle
+    // (in the context's current space; the view's size in points as the image size a Windows
+    // metafile without bounds plays in); false when it cannot read or play them. Handed in by the
+    // metafile drawing beside the player.
+    using MetafileDrawer = std::function<bool(graphics::Context* context, int32_t type, const uint8_t* bytes,
+                                              uint32_t length, const Rect& rect, Size imageSize)>;
+    static void SetMetafileDrawer(MetafileDrawer drawer);
 
     // Decodes the bytes by their type (ImageAttributes1::m_type) and keeps the result in the
     // one pixel format of the view; a picture that does not decode leaves the view as it was.
@@ -56,7 +65,14 @@ public:
     bool SupportsMasking() const { return m_bSupportMasking; }
 
 private:
+    // Plays the kept metafile over the picture's rectangle where the context is not made of
+    // pixels; false where it is, or without a metafile or a drawer.
+    bool drawMetafileAsDrawing(graphics::Context* context, const Rect& inner);
+
     Ref<graphics::Image> m_image;
+    // A metafile picture's bytes and type, kept to play again onto surfaces that are not pixels.
+    Ref<Data> m_metafile;
+    int32_t m_metafileType = 0;
     bool m_bEditingMask = false;
     // Set at creation and at the end of every touch; the crop-mask mode would read them.
     bool m_bFirstStretch = true;
