@@ -96,9 +96,22 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     textSpace = textSpace.concat(graphics::Transform::translation(x, y)).concat(ctm);
     if (!textSpace.isInvertible()) return;
 
+    // One shaping of the whole string; without spacing values each character advances by its
+    // own glyphs, so that the words stay apart in a PDF's text as they do with them. Text the
+    // face lacks a glyph for is left to the text drawing, which finds it another face.
+    const text::ShapedLine shaped = textFont->shapeString(characters);
+    const bool ownFace = !advances.empty() || std::none_of(shaped.glyphs.begin(), shaped.glyphs.end(),
+                                                           [](const text::ShapedGlyph& g) { return g.glyph == 0; });
+    std::vector<double> ownAdvances;
+    if (advances.empty()) {
+        ownAdvances.assign(characters.size(), 0);
+        for (const text::ShapedGlyph& glyph : shaped.glyphs)
+            if (glyph.cluster < ownAdvances.size()) ownAdvances[glyph.cluster] += glyph.xAdvance;
+    }
+    const std::vector<double>& spacing = advances.empty() ? ownAdvances : advances;
     double width = 0;
-    if (!advances.empty()) {
-        for (double advance : advances) width += advance;
+    if (ownFace) {
+        for (double advance : spacing) width += advance;
     } else {
         width = textFont->widthOfString(characters);
     }
@@ -112,15 +125,14 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     context->saveGState();
     context->setCTM(textSpace);
     context->setFillColor(color);
-    if (advances.empty()) {
+    if (!ownFace) {
         text::DrawStringAtPoint(context, characters, textFont.get(), {float(left), float(top)});
     } else {
-        // One shaping of the whole string, each glyph placed where the spacing values put the
-        // character it stands for (glyphs of one character follow each other by their advances).
-        const text::ShapedLine shaped = textFont->shapeString(characters);
+        // Each glyph placed where the spacing values put the character it stands for (glyphs of
+        // one character follow each other by their advances).
         std::vector<double> starts(characters.size() + 1, left);
         for (size_t i = 0; i < characters.size(); ++i)
-            starts[i + 1] = starts[i] + (i < advances.size() ? advances[i] : 0);
+            starts[i + 1] = starts[i] + (i < spacing.size() ? spacing[i] : 0);
         graphics::GlyphRun run;
         run.face = textFont->face();
         run.pointSize = textFont->pointSize();

@@ -1326,6 +1326,41 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextInThePDF) {
     expectFirstPageLikeLibreOffices(ours, lo, folder, "metafile_text.pptx");
 }
 
+// An embedded object's icon as a Windows metafile draws it: a one-bit mask (SRCAND) whose two
+// colours the bitmap holds without counting them, then the picture (SRCINVERT), then the caption.
+// icon_metafile.pptx (tests/fixtures/slides/NOTE, made by make_icon_metafile.py) draws a red
+// square inside a white icon box and "Icon caption" under it. At 96 dpi in grey the square's
+// pixels are red's grey (77, as in LibreOffice's page) and the box round it white; the caption's
+// two words stand within 1.5 points of LibreOffice's left edges. Before, the mask was read without
+// its colours, every record after it from inside its pixels, and nothing of the picture drawn.
+TEST(TessarySlideRendering, AnIconMetafilesMaskPictureAndCaptionAreDrawn) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/icon_metafile_lo.pptx.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/icon_metafile.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> got = laidOutWordsOfPDF(ours), expected = laidOutWordsOfPDF(lo);
+    ASSERT_GE(got.size(), 2u);
+    ASSERT_GE(expected.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(got[i].text, expected[i].text);
+        EXPECT_NEAR(got[i].x, expected[i].x, 1.5) << expected[i].text;
+    }
+    const GreyPicture page = greyOfPDFPage(ours, 1, folder, "ours");
+    ASSERT_EQ(page.width, 1059u);
+    const auto grey = [&](uint32_t x, uint32_t y) { return page.grey[size_t(y) * page.width + x]; };
+    const struct {
+        uint32_t x, y;
+        bool red;
+    } points[] = {{415, 132, true}, {400, 110, true}, {436, 150, true}, {368, 84, false}, {380, 100, false}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        if (point.red) EXPECT_NEAR(grey(point.x, point.y), 77, 15);
+        else EXPECT_GT(grey(point.x, point.y), 240);
+    }
+}
+
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
 // one, else its table style's for that edge (outer on the table's edges, inside between cells).
 // edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
