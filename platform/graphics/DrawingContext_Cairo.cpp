@@ -6,15 +6,18 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr::graphics {
@@ -1564,6 +1567,7 @@ private:
                     bool antialias) {
         cairo_surface_t* source = imageSurfaceOf(image);
         if (!source) return;
+        if (m_isPDF && !image.encodedOrigin()) keyByPixels(source, image);
         masked([&] { paintImageSurface(source, image, imageToBase, smooth, extend, antialias); });
         cairo_surface_destroy(source);
     }
@@ -1796,6 +1800,24 @@ private:
         attach(CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const uint8_t*>(origin->key.data()), origin->key.size());
         if (origin->jpeg) attach(CAIRO_MIME_TYPE_JPEG, origin->bytes.data(), origin->bytes.size());
         return surface;
+    }
+
+    // A picture made while drawing (a metafile's bitmap, played again for each page that shows
+    // it) has no encoded origin to be known by: the PDF holds it once all the same, known by its
+    // pixels' SHA-256 with its size and layout.
+    static void keyByPixels(cairo_surface_t* surface, const Image& image) {
+        const size_t length = size_t(image.bytesPerRow()) * image.height();
+        if (!image.bytes() || length == 0) return;
+        const std::array<uint8_t, 32> digest = crypto::SHA256(image.bytes(), length);
+        auto* key = new std::string("tsr-pixels-");
+        static const char* const kHex = "0123456789abcdef";
+        for (const uint8_t byte : digest) *key += {kHex[byte >> 4], kHex[byte & 15]};
+        *key += "-" + std::to_string(image.width()) + "x" + std::to_string(image.height()) + "-" +
+                std::to_string(image.bytesPerRow()) + "-" + std::to_string(int(image.format()));
+        if (cairo_surface_set_mime_data(
+                surface, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const uint8_t*>(key->data()), key->size(),
+                [](void* held) { delete static_cast<std::string*>(held); }, key) != CAIRO_STATUS_SUCCESS)
+            delete key;
     }
 
     static cairo_surface_t* imageSurfaceOf(const Image& image) {

@@ -1361,6 +1361,33 @@ TEST(TessarySlideRendering, AnIconMetafilesMaskPictureAndCaptionAreDrawn) {
     }
 }
 
+// The bitmaps a metafile draws are held in the PDF once, however many pictures and pages play it
+// again: icon_metafile.pptx shows its icon metafile twice, each drawing a mask and a picture, so
+// pdfimages lists four uses of two images. Before, each playing made images of its own (four
+// objects), and testPPT_embedded_two_slides.pptx of the peer folder, whose logo three metafiles on
+// each of its two slides draw, was 2.0 times LibreOffice's bytes.
+TEST(TessarySlideRendering, AMetafilesBitmapsAreHeldOnceInThePDF) {
+    if (!tsr::testing::HaveCommand("pdfimages")) GTEST_SKIP() << "pdfimages is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/icon_metafile.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + ours + "'").output);
+    std::vector<std::string> uses;
+    std::set<std::string> objects;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        char type[16] = {}, object[16] = {};
+        // page num type width height color comp bpc enc interp object-id
+        if (std::sscanf(lines[i].c_str(), "%*d %*d %15s %*d %*d %*s %*d %*d %*s %*s %15s", type, object) == 2) {
+            uses.push_back(type);
+            objects.insert(object);
+        }
+    }
+    EXPECT_EQ(uses.size(), 4u);
+    EXPECT_EQ(objects.size(), 2u);
+}
+
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
 // one, else its table style's for that edge (outer on the table's edges, inside between cells).
 // edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
