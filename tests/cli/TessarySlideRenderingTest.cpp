@@ -1295,6 +1295,24 @@ TEST(TessarySlideRendering, AnEmbeddedObjectDrawsThePreviewItsPagesLegacyDrawing
     }
 }
 
+// Our PDF of tests/fixtures/slides/NAME.pptx beside LibreOffice's (NAME_lo.pptx.pdf there), and the
+// words of each.
+struct BesideLibreOffice {
+    TessaryRun run;
+    std::string ours, lo;
+    std::vector<LaidOutWord> got, expected;
+};
+
+BesideLibreOffice convertedBesideLibreOffices(const std::string& name, const tsr::testing::TemporaryFolder& folder) {
+    BesideLibreOffice c;
+    c.ours = folder.native("ours.pdf");
+    c.lo = FixturePath("slides/" + name + "_lo.pptx.pdf");
+    c.run = RunTessary({"convert", FixturePath("slides/" + name + ".pptx"), c.ours});
+    if (c.run.status == 0) c.got = laidOutWordsOfPDF(c.ours);
+    c.expected = laidOutWordsOfPDF(c.lo);
+    return c;
+}
+
 // A metafile picture's text is text in the PDF, as LibreOffice writes it: metafile_text.pptx
 // (tests/fixtures/slides/NOTE) shows an enhanced metafile's line of four words twice, whole and
 // with its right and bottom halves cropped off. Each of the eight words of LibreOffice's PDF is
@@ -1308,10 +1326,10 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextInThePDF) {
         !tsr::testing::HaveCommand("pdfimages"))
         GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/metafile_text_lo.pptx.pdf");
-    const TessaryRun run = RunTessary({"convert", FixturePath("slides/metafile_text.pptx"), ours});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<LaidOutWord> got = laidOutWordsOfPDF(ours), expected = laidOutWordsOfPDF(lo);
+    const BesideLibreOffice c = convertedBesideLibreOffices("metafile_text", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const std::vector<LaidOutWord>&got = c.got, &expected = c.expected;
+    const std::string &ours = c.ours, &lo = c.lo;
     ASSERT_EQ(expected.size(), 8u);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -1327,25 +1345,39 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextInThePDF) {
 }
 
 // An embedded object's icon as a Windows metafile draws it: a one-bit mask (SRCAND) whose two
-// colours the bitmap holds without counting them, then the picture (SRCINVERT), then the caption.
-// icon_metafile.pptx (tests/fixtures/slides/NOTE, made by make_icon_metafile.py) draws a red
-// square inside a white icon box and "Icon caption" under it. At 96 dpi in grey the square's
-// pixels are red's grey (77, as in LibreOffice's page) and the box round it white; the caption's
-// two words stand within 1.5 points of LibreOffice's left edges. Before, the mask was read without
-// its colours, every record after it from inside its pixels, and nothing of the picture drawn.
+// colours the bitmap holds without counting them, then the picture (SRCINVERT), then the caption,
+// and beside them text in two symbol fonts the machine has no face of. icon_metafile.pptx
+// (tests/fixtures/slides/NOTE, made by make_icon_metafile.py) draws a red square inside a white
+// icon box, "Icon caption" under it, a Wingdings tick and square and a Webdings circle. At 96 dpi
+// in grey the square's pixels are red's grey (77, as in LibreOffice's page) and the box round it
+// white; the caption's two words and the symbols stand within 1.5 points of LibreOffice's left
+// edges, the symbols as the characters they show ("✔■", "●"), where LibreOffice's text has the
+// fonts' codes in the private use area. Before, the mask was read without its colours, every
+// record after it from inside its pixels, and nothing of the picture drawn; the symbols were
+// the letters of their codes ("ün", "n") in a text face.
 TEST(TessarySlideRendering, AnIconMetafilesMaskPictureAndCaptionAreDrawn) {
     if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
         GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/icon_metafile_lo.pptx.pdf");
-    const TessaryRun run = RunTessary({"convert", FixturePath("slides/icon_metafile.pptx"), ours});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<LaidOutWord> got = laidOutWordsOfPDF(ours), expected = laidOutWordsOfPDF(lo);
-    ASSERT_GE(got.size(), 2u);
-    ASSERT_GE(expected.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(got[i].text, expected[i].text);
-        EXPECT_NEAR(got[i].x, expected[i].x, 1.5) << expected[i].text;
+    const BesideLibreOffice c = convertedBesideLibreOffices("icon_metafile", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const std::vector<LaidOutWord>&got = c.got, &expected = c.expected;
+    const std::string& ours = c.ours;
+    for (const char* text : {"Icon", "caption"}) {
+        const LaidOutWord* mine = wordOnPage(got, 1, text);
+        const LaidOutWord* theirs = wordOnPage(expected, 1, text);
+        ASSERT_TRUE(mine && theirs) << text;
+        EXPECT_NEAR(mine->x, theirs->x, 1.5) << text;
+    }
+    for (const char* text : {"\u2714\u25A0", "\u25CF"}) {
+        const LaidOutWord* mine = wordOnPage(got, 1, text);
+        ASSERT_TRUE(mine) << text;
+        // LibreOffice's word there is the fonts' codes, U+F0xx.
+        const bool beside = std::any_of(expected.begin(), expected.end(), [&](const LaidOutWord& w) {
+            return w.page == 1 && std::fabs(w.x - mine->x) <= 1.5 && std::fabs(w.top - mine->top) <= 3 &&
+                   w.text.size() >= 3 && uint8_t(w.text[0]) == 0xEF && (uint8_t(w.text[1]) & 0xFC) == 0x80;
+        });
+        EXPECT_TRUE(beside) << text;
     }
     const GreyPicture page = greyOfPDFPage(ours, 1, folder, "ours");
     ASSERT_EQ(page.width, 1059u);
