@@ -1420,6 +1420,37 @@ TEST(TessarySlideRendering, AMetafilesBitmapsAreHeldOnceInThePDF) {
     EXPECT_EQ(objects.size(), 2u);
 }
 
+// A pattern fill shows its cells in a PDF as on a slide's picture: pattern_fill.pptx
+// (tests/fixtures/slides/NOTE) fills a shape with light horizontal lines, dark red on white. The
+// mean grey inside the shape, of the PDF's page at 96 dpi and of the slide's .png at 96 dpi, is
+// the same within 5 of 255 (measured 202.8 and 202.4). Before, the PDF's cells, a mask repeated
+// over the shape, came out as nothing a reader shows: white but for the text (251.6).
+TEST(TessarySlideRendering, APatternFillShowsItsCellsInThePDF) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string deck = FixturePath("slides/pattern_fill.pptx"), pdf = folder.native("ours.pdf"),
+                      png = folder.native("ours.png");
+    const TessaryRun converted = RunTessary({"convert", deck, pdf});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const TessaryRun drawn = RunTessary({"convert", deck, png, "--slide", "1"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const GreyPicture page = greyOfPDFPage(pdf, 1, folder, "page"), slide = greyOfPNG(png);
+    ASSERT_GE(page.width, 1058u);
+    ASSERT_GE(slide.width, 1058u);
+    // The shape's inside, 2 to 22 cm across and 1 to 4 cm down, 4 pixels in from its edge.
+    const auto meanGrey = [](const GreyPicture& p) {
+        double sum = 0;
+        size_t count = 0;
+        for (uint32_t y = 42; y < 147; ++y)
+            for (uint32_t x = 79; x < 827; ++x, ++count) sum += p.grey[size_t(y) * p.width + x];
+        return sum / double(count);
+    };
+    const double inPDF = meanGrey(page), inPNG = meanGrey(slide);
+    std::printf("pattern_fill.pptx: mean grey %.1f in the PDF, %.1f in the .png\n", inPDF, inPNG);
+    EXPECT_NEAR(inPDF, inPNG, 5);
+    EXPECT_LT(inPDF, 230);
+}
+
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
 // one, else its table style's for that edge (outer on the table's edges, inside between cells).
 // edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
