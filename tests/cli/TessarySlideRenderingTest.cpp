@@ -1451,6 +1451,38 @@ TEST(TessarySlideRendering, APatternFillShowsItsCellsInThePDF) {
     EXPECT_LT(inPDF, 230);
 }
 
+// A placeholder that names no type is a content placeholder and takes the master's body style:
+// layouts.pptx (tests/fixtures/slides/NOTE) shows on slide 5 two such placeholders of three levels,
+// whose bullets ("•", "–", "•") and indents only the master's body style gives. Each bullet and
+// each line's first word stands within 1.5 points of LibreOffice's left edge (measured 1.0 at
+// most). Before, such a placeholder took the master's style for other text: no bullets, every
+// level at the box's edge.
+TEST(TessarySlideRendering, AContentPlaceholderTakesTheMastersBodyStyle) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("layouts", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    std::vector<LaidOutWord> got, expected;
+    std::copy_if(c.got.begin(), c.got.end(), std::back_inserter(got), [](const LaidOutWord& w) { return w.page == 5; });
+    std::copy_if(c.expected.begin(), c.expected.end(), std::back_inserter(expected),
+                 [](const LaidOutWord& w) { return w.page == 5; });
+    const auto byPlace = [](const LaidOutWord& a, const LaidOutWord& b) {
+        return std::tie(a.text, a.x) < std::tie(b.text, b.x);
+    };
+    std::sort(got.begin(), got.end(), byPlace);
+    std::sort(expected.begin(), expected.end(), byPlace);
+    ASSERT_EQ(expected.size(), 19u);
+    ASSERT_EQ(got.size(), expected.size());
+    size_t bullets = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(got[i].text, expected[i].text);
+        EXPECT_NEAR(got[i].x, expected[i].x, 1.5);
+        if (expected[i].text == "\u2022" || expected[i].text == "\u2013") ++bullets;
+    }
+    EXPECT_EQ(bullets, 6u);
+}
+
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
 // one, else its table style's for that edge (outer on the table's edges, inside between cells).
 // edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
