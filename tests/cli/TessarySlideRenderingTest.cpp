@@ -203,7 +203,7 @@ namespace {
 struct LaidOutWord {
     int page = 0, line = 0;
     std::string text;
-    double x = 0, top = 0, bottom = 0;
+    double x = 0, top = 0, bottom = 0, right = 0;
     bool justified = false;
 };
 
@@ -216,8 +216,8 @@ std::vector<LaidOutWord> laidOutWordsOfPDF(const std::string& pdf) {
         if (row.find("<line ") != std::string::npos) ++line;
         LaidOutWord w;
         char text[64] = {};
-        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%*f\" yMax=\"%lf\">%63[^<]", &w.x, &w.top,
-                        &w.bottom, text) == 4) {
+        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%63[^<]", &w.x, &w.top,
+                        &w.right, &w.bottom, text) == 5) {
             w.page = page, w.line = line, w.text = text;
             words.push_back(w);
         }
@@ -1481,6 +1481,32 @@ TEST(TessarySlideRendering, AContentPlaceholderTakesTheMastersBodyStyle) {
         if (expected[i].text == "\u2022" || expected[i].text == "\u2013") ++bullets;
     }
     EXPECT_EQ(bullets, 6u);
+}
+
+// A chart title that states no text, on a chart of one series, shows the series' name:
+// bar-chart.pptx (tests/fixtures/slides/NOTE) has an empty c:title and one series "Sales", which
+// LibreOffice's PDF shows above the plot as well as in the legend. Ours holds "Sales" twice too,
+// the upper one centred within 3 points of LibreOffice's and its top within 6 (measured 0.3 and
+// 3.3). Before, the chart had no title: one "Sales", the legend's.
+TEST(TessarySlideRendering, AnEmptyChartTitleShowsItsLoneSeriesName) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("bar-chart", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const auto titleOf = [](const std::vector<LaidOutWord>& words, size_t& count) {
+        const LaidOutWord* upper = nullptr;
+        count = 0;
+        for (const LaidOutWord& w : words)
+            if (w.page == 1 && w.text == "Sales" && ++count && (!upper || w.top < upper->top)) upper = &w;
+        return upper;
+    };
+    size_t ours = 0, theirs = 0;
+    const LaidOutWord* got = titleOf(c.got, ours);
+    const LaidOutWord* expected = titleOf(c.expected, theirs);
+    ASSERT_EQ(theirs, 2u);
+    ASSERT_EQ(ours, 2u);
+    EXPECT_NEAR((got->x + got->right) / 2, (expected->x + expected->right) / 2, 3);
+    EXPECT_NEAR(got->top, expected->top, 6);
 }
 
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
