@@ -2,7 +2,7 @@
 """Compares our PDFs and text of the decks in the shared peer folder with LibreOffice's.
 
 usage: bench/slide_pdf_corpus.py [--tessary PATH] [--peer DIR] [--work DIR] [--only TEXT] [--files]
-                                 [--no-ink]
+                                 [--no-ink] [--references DIR] [--candidates DIR]
 
 Every .pptx and .ppt of PEER/files (../shared/peer beside the repository by default) that has
 LibreOffice's PDF beside it (PEER/libreoffice/KIND/SOURCE/NAME.lo.pdf) is converted with
@@ -21,6 +21,13 @@ text (NAME.lo.txt) is read with `tessary cat`. Printed per kind, and per file wi
 A file that fails to convert counts as no pages and no words. Each deck is converted with
 SOURCE_DATE_EPOCH set to the creation date of LibreOffice's PDF (and TZ=UTC), so that its fields
 that show today's date show the day LibreOffice showed. Not run by CI.
+
+--references DIR takes the PDFs to measure against from DIR/KIND/SOURCE/NAME.lo.pdf (the stored
+folder's layout; PEER/libreoffice by default; the text for cat stays PEER's), and the decks
+measured are those with a PDF there. --candidates DIR measures the PDFs DIR/KIND/SOURCE/NAME.lo.pdf
+(or NAME.pdf) in place of ours, running no program, and cat is not measured: with
+bench/peer_lo_here.py's folder of LibreOffice's PDFs made on this machine, what the reference
+program itself reaches here. A candidate that is missing counts as a failed conversion.
 """
 import argparse
 import collections
@@ -83,6 +90,13 @@ def shared(theirs, ours):
     return sum(min(n, ours[w]) for w, n in theirs.items())
 
 
+def candidate(folder, kind, source, name):
+    """A given PDF of a file in folder: as the stored folder names it, else as wp_peer_pages's WORK
+    names ours."""
+    stored = os.path.join(folder, kind, source, name + ".lo.pdf")
+    return stored if os.path.exists(stored) else os.path.join(folder, kind, source, name + ".pdf")
+
+
 def grey_pages(pdf, folder, tag):
     import numpy
     from PIL import Image
@@ -134,7 +148,10 @@ def main():
     parser.add_argument("--only")
     parser.add_argument("--files", action="store_true")
     parser.add_argument("--no-ink", action="store_true")
+    parser.add_argument("--references")
+    parser.add_argument("--candidates")
     args = parser.parse_args()
+    references = args.references or os.path.join(args.peer, "libreoffice")
     work = args.work or tempfile.mkdtemp(prefix="slide_pdf_corpus.")
     os.makedirs(work, exist_ok=True)
     for kind in ("pptx", "ppt"):
@@ -147,7 +164,7 @@ def main():
             source, name = path.split(os.sep)[-2:]
             reference = os.path.join(args.peer, "libreoffice", kind, source, name)
             theirs_text = reference + ".lo.txt"
-            if os.path.exists(theirs_text):
+            if os.path.exists(theirs_text) and not args.candidates:
                 theirs = words_of(open(theirs_text, encoding="utf-8", errors="replace").read())
                 pdf = reference + ".lo.pdf"
                 done = run([args.tessary, "cat", path], env=made_at(pdf) if os.path.exists(pdf) else None)
@@ -155,15 +172,19 @@ def main():
                     else collections.Counter()
                 cat_theirs += sum(theirs.values())
                 cat_shared += shared(theirs, ours)
-            theirs_pdf = reference + ".lo.pdf"
+            theirs_pdf = os.path.join(references, kind, source, name + ".lo.pdf")
             if not os.path.exists(theirs_pdf):
                 continue
             decks += 1
-            ours_pdf = os.path.join(work, "%s_%s.pdf" % (source, name))
-            if os.path.exists(ours_pdf):
-                os.remove(ours_pdf)
-            done = run([args.tessary, "convert", path, ours_pdf], timeout=300, env=made_at(theirs_pdf))
-            converted = done is not None and done.returncode == 0 and os.path.exists(ours_pdf)
+            if args.candidates:
+                ours_pdf = candidate(args.candidates, kind, source, name)
+                converted = os.path.exists(ours_pdf)
+            else:
+                ours_pdf = os.path.join(work, "%s_%s.pdf" % (source, name))
+                if os.path.exists(ours_pdf):
+                    os.remove(ours_pdf)
+                done = run([args.tessary, "convert", path, ours_pdf], timeout=300, env=made_at(theirs_pdf))
+                converted = done is not None and done.returncode == 0 and os.path.exists(ours_pdf)
             n_ours = page_count(ours_pdf) if converted else 0
             n_theirs = page_count(theirs_pdf)
             pages_equal += n_ours == n_theirs
@@ -187,12 +208,12 @@ def main():
         if not decks:
             continue
         print("%s: %d decks with LibreOffice's PDF; pages equal %d (%.1f%%); words %.4f; ink median %s; "
-              "bytes median %.2f, largest %.2f; cat %.4f" % (
+              "bytes median %.2f, largest %.2f; cat %s" % (
                   kind, decks, pages_equal, 100.0 * pages_equal / decks,
                   words_shared / words_theirs if words_theirs else 1.0,
                   "%.3f" % statistics.median(inks) if inks else "-",
                   statistics.median(ratios) if ratios else float("nan"), max(ratios) if ratios else float("nan"),
-                  cat_shared / cat_theirs if cat_theirs else 1.0))
+                  "%.4f" % (cat_shared / cat_theirs) if cat_theirs else "-"))
     return 0
 
 

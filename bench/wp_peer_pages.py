@@ -2,7 +2,7 @@
 """Our page counts and words of the peer folder's documents against LibreOffice's PDFs of them.
 
 usage: bench/wp_peer_pages.py [--tessary PATH] [--peer DIR] [--work DIR] [--only TEXT] [--jobs N]
-                              [--address-cap BYTES] [--ink]
+                              [--address-cap BYTES] [--ink] [--references DIR] [--candidates DIR]
 
 Every .docx and .doc under PEER/files that has LibreOffice's PDF beside it (PEER/libreoffice/KIND/
 SOURCE/NAME.lo.pdf) is converted with `tessary convert IN OUT.pdf` (build/release by default),
@@ -16,6 +16,13 @@ matched as the slide bench does (slide_pdf_corpus.ink_match: dark pixels within 
 other's, F1 of both directions): the file's median and, per kind, the median over all pages (a
 page only one PDF has counts 0). A failed or timed-out conversion is listed with its cause and
 counts as unequal. The whole folder is a measurement on demand, kept out of CI.
+
+--references DIR takes the PDFs to measure against from DIR/KIND/SOURCE/NAME.lo.pdf (the stored
+folder's layout; PEER/libreoffice by default), and the files measured are those with a PDF there.
+--candidates DIR measures the PDFs DIR/KIND/SOURCE/NAME.lo.pdf (or NAME.pdf, as WORK holds ours)
+in place of ours, running no program: with bench/peer_lo_here.py's folder of LibreOffice's PDFs
+made on this machine, what the reference program itself reaches here. A candidate that is missing
+counts as a failed conversion.
 """
 import argparse
 import collections
@@ -46,9 +53,8 @@ def words_of(pdf):
     return collections.Counter(text.split())
 
 
-def page_inks(mine, theirs, our_pages, their_pages):
+def page_inks(mine, theirs, our_pages, their_pages, folder):
     # A page only one PDF has, or one that could not be rasterised, matches nothing.
-    folder = os.path.dirname(mine)
     tag = os.path.basename(mine)
     ours = slide_pdf_corpus.grey_pages(mine, folder, tag + ".ours") if our_pages else []
     their = slide_pdf_corpus.grey_pages(theirs, folder, tag + ".theirs")
@@ -56,28 +62,33 @@ def page_inks(mine, theirs, our_pages, their_pages):
     return inks + [0.0] * (max(our_pages, their_pages) - len(inks))
 
 
-def convert(path, tessary, work, address_cap, ink=False):
+def convert(path, tessary, work, address_cap, ink=False, candidates=None):
     kind, source, name = path.split(os.sep)[-3:]
-    theirs = os.path.join(PEER, "libreoffice", kind, source, name + ".lo.pdf")
-    mine = os.path.join(work, kind, source, name + ".pdf")
-    os.makedirs(os.path.dirname(mine), exist_ok=True)
-    if os.path.exists(mine):
-        os.remove(mine)
-    command = [tessary, "convert", path, mine, "-q"]
-    if address_cap:
-        command = ["prlimit", "--as=%d" % address_cap, "--"] + command
-    try:
-        run = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=TIME_CAP)
-        failure = None if run.returncode == 0 else "exit %d: %s" % (run.returncode, run.stderr.strip()[:100])
-        stderr = run.stderr.strip()
-    except subprocess.TimeoutExpired:
-        failure, stderr = "over %d s" % TIME_CAP, ""
+    theirs = os.path.join(REFERENCES, kind, source, name + ".lo.pdf")
+    os.makedirs(os.path.join(work, kind, source), exist_ok=True)
+    if candidates:
+        mine = slide_pdf_corpus.candidate(candidates, kind, source, name)
+        failure = None if os.path.exists(mine) else "no candidate PDF"
+        stderr = ""
+    else:
+        mine = os.path.join(work, kind, source, name + ".pdf")
+        if os.path.exists(mine):
+            os.remove(mine)
+        command = [tessary, "convert", path, mine, "-q"]
+        if address_cap:
+            command = ["prlimit", "--as=%d" % address_cap, "--"] + command
+        try:
+            run = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=TIME_CAP)
+            failure = None if run.returncode == 0 else "exit %d: %s" % (run.returncode, run.stderr.strip()[:100])
+            stderr = run.stderr.strip()
+        except subprocess.TimeoutExpired:
+            failure, stderr = "over %d s" % TIME_CAP, ""
     ours = page_count(mine) if failure is None and os.path.exists(mine) else 0
     their_words = words_of(theirs)
     our_words = words_of(mine) if ours else collections.Counter()
     shared = sum((their_words & our_words).values())
     their_pages = page_count(theirs)
-    inks = page_inks(mine, theirs, ours, their_pages) if ink else []
+    inks = page_inks(mine, theirs, ours, their_pages, os.path.join(work, kind, source)) if ink else []
     return {"kind": kind, "name": source + "/" + name, "ours": ours, "theirs": their_pages,
             "shared": shared, "larger": max(sum(their_words.values()), sum(our_words.values())),
             "failure": failure, "stderr": stderr, "inks": inks}
@@ -95,7 +106,7 @@ def summary(label, rows):
 
 
 def main():
-    global PEER
+    global REFERENCES
     parser = argparse.ArgumentParser()
     parser.add_argument("--tessary", default=os.path.join(ROOT, "build", "release", "cli", "tessary"))
     parser.add_argument("--peer", default=os.path.join(os.path.dirname(ROOT), "shared", "peer"))
@@ -104,18 +115,21 @@ def main():
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--address-cap", type=int, default=MEMORY_CAP)
     parser.add_argument("--ink", action="store_true")
+    parser.add_argument("--references")
+    parser.add_argument("--candidates")
     args = parser.parse_args()
-    PEER = args.peer
+    REFERENCES = args.references or os.path.join(args.peer, "libreoffice")
     paths = []
     for kind in ("docx", "doc"):
-        for path in sorted(glob.glob(os.path.join(PEER, "files", kind, "*", "*"))):
+        for path in sorted(glob.glob(os.path.join(args.peer, "files", kind, "*", "*"))):
             source, name = path.split(os.sep)[-2:]
-            if os.path.exists(os.path.join(PEER, "libreoffice", kind, source, name + ".lo.pdf")):
+            if os.path.exists(os.path.join(REFERENCES, kind, source, name + ".lo.pdf")):
                 paths.append(path)
     if args.only:
         paths = [p for p in paths if args.only in p]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        rows = list(pool.map(lambda p: convert(p, args.tessary, args.work, args.address_cap, args.ink), paths))
+        rows = list(pool.map(lambda p: convert(p, args.tessary, args.work, args.address_cap, args.ink,
+                                               args.candidates), paths))
     for r in rows:
         note = "  " + r["failure"] if r["failure"] else ""
         mark = "" if r["ours"] == r["theirs"] else "  *"

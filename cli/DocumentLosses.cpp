@@ -52,6 +52,17 @@ void countHeaderFooterContent(BaseChildObject1* node, HeaderFooterContentCounts&
     for (uint32_t i = 0; i < node->GetObjectCount(); ++i) countHeaderFooterContent(node->GetObject(i), counts);
 }
 
+// The pictures and floating objects standing in a field's result (a linked picture), which a DOC
+// file built from the model writes as a plain character.
+uint32_t countFieldResultObjects(BaseChildObject1* node, bool inField) {
+    if (!node) return 0;
+    if (inField && (dynamic_cast<InlineItem*>(node) || dynamic_cast<ObjectAnchor*>(node))) return 1;
+    inField = inField || dynamic_cast<Tsr_Field*>(node);
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < node->GetObjectCount(); ++i) count += countFieldResultObjects(node->GetObject(i), inField);
+    return count;
+}
+
 }  // namespace
 
 HeaderFooterCounts CountHeadersFooters(Document1* model) {
@@ -111,6 +122,7 @@ std::string NotCarriedOver(Document1* model, Target target) {
     // text as plain text and leaves the deleted out.
     const uint32_t fieldCodes = target == Target::DOCX ? body.fields : 0;
     const uint32_t trackedChanges = target == Target::DOCX ? body.trackedChanges : 0;
+    const uint32_t fieldObjects = toDOC ? countFieldResultObjects(model->GetDocumentContent(), false) : 0;
     const LossItem items[] = {
         {headerPictures, "header or footer picture", "header or footer pictures"},
         {headerFields, "header or footer field code", "header or footer field codes"},
@@ -122,6 +134,7 @@ std::string NotCarriedOver(Document1* model, Target target) {
         {body.drawingDiagrams, "diagram", "diagrams"},
         {fieldCodes, "field code", "field codes"},
         {trackedChanges, "tracked change", "tracked changes"},
+        {fieldObjects, "picture in a field's result", "pictures in fields' results"},
     };
     return JoinLosses(items);
 }

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "Classes/UI/ShapeTextView.h"
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+#include "app/drawing/PictureMetafilePlayer.h"
 #include "cli/PictureOutput.h"
 #include "cli/TessaryCommands.h"
 #include "cli/XLSXFiles.h"
@@ -30,8 +32,10 @@ struct PrintingGrid {
     Ref<GridController> controller = make<GridController>();
     Ref<WorkSheetViewController> viewController = make<WorkSheetViewController>();
     Ref<GridView> grid = make<GridView>(RectMake(0, 0, 1024, 768));
-    explicit PrintingGrid(Workbook* workbook) {
+    PrintingGrid(Workbook* workbook, const std::string& path) {
         controller->setWorkbook(workbook);
+        // The file's charts, pictures and shapes, which each sheet's page draws at their anchors.
+        viewController->setFloatingDrawingsFromFile(String::createFromUTF8(path).get(), workbook);
         grid->setViewController(viewController.get());
         viewController->setGridView(grid.get());
         grid->setController(controller.get());
@@ -169,7 +173,14 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     InputProbe probe;
     Ref<Workbook> workbook = session.OpenToConvert(in, out, probe);
     if (!workbook) return kExitFailure;
-    PrintingGrid printing(workbook.get());
+    // A sheet's text boxes and metafile pictures draw as a slide's do.
+    RegisterPictureMetafilePlayer();
+    RegisterShapeTextView();
+    PrintingGrid printing(workbook.get(), in);
+    // A page header's file field shows the workbook's own name, without its folder.
+    const size_t slash = in.find_last_of('/');
+    printing.grid->setPrintDocumentName(
+        std::u16string(String::createFromUTF8(slash == std::string::npos ? in : in.substr(slash + 1))->view()));
     return format == OutputFormat::PDF ? writePDF(printing, in, out)
                                        : writePNG(printing, workbook.get(), commandLine, in, out);
 }

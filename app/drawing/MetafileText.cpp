@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "platform/foundation/TextEncoding.h"
 #include "platform/text/FontFace.h"
@@ -53,65 +52,62 @@ std::u16string DecodeMetafileText(const uint8_t* bytes, size_t length, uint8_t c
 
 namespace {
 
-struct SymbolCharacter {
-    uint8_t code;
-    char16_t shown;
-};
-
 // clang-format off
-// The symbol fonts' codes the machine has no face of, as the characters their glyphs show: the
-// dingbats that metafiles tick boxes and mark lists with, and the common symbol font's Greek and
-// mathematics (the published encoding of that font).
-constexpr SymbolCharacter kWingdingsCharacters[] = {
-    {0x4A, 0x263A}, {0x4C, 0x2639}, {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x70, 0x25A1},
-    {0x71, 0x2751}, {0x72, 0x2752}, {0x75, 0x25C6}, {0x76, 0x2756}, {0x78, 0x2327}, {0x9F, 0x2022},
-    {0xA1, 0x25CB}, {0xA7, 0x25AA}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xFB, 0x2718}, {0xFC, 0x2714},
-    {0xFD, 0x2612}, {0xFE, 0x2611}};
-constexpr SymbolCharacter kWebdingsCharacters[] = {{0x67, 0x25A0}, {0x6E, 0x25CF}};
-constexpr SymbolCharacter kSymbolCharacters[] = {
-    {0x41, 0x0391}, {0x42, 0x0392}, {0x43, 0x03A7}, {0x44, 0x0394}, {0x45, 0x0395}, {0x46, 0x03A6},
-    {0x47, 0x0393}, {0x48, 0x0397}, {0x49, 0x0399}, {0x4A, 0x03D1}, {0x4B, 0x039A}, {0x4C, 0x039B},
-    {0x4D, 0x039C}, {0x4E, 0x039D}, {0x4F, 0x039F}, {0x50, 0x03A0}, {0x51, 0x0398}, {0x52, 0x03A1},
-    {0x53, 0x03A3}, {0x54, 0x03A4}, {0x55, 0x03A5}, {0x56, 0x03C2}, {0x57, 0x03A9}, {0x58, 0x039E},
-    {0x59, 0x03A8}, {0x5A, 0x0396}, {0x61, 0x03B1}, {0x62, 0x03B2}, {0x63, 0x03C7}, {0x64, 0x03B4},
-    {0x65, 0x03B5}, {0x66, 0x03C6}, {0x67, 0x03B3}, {0x68, 0x03B7}, {0x69, 0x03B9}, {0x6A, 0x03D5},
-    {0x6B, 0x03BA}, {0x6C, 0x03BB}, {0x6D, 0x03BC}, {0x6E, 0x03BD}, {0x6F, 0x03BF}, {0x70, 0x03C0},
-    {0x71, 0x03B8}, {0x72, 0x03C1}, {0x73, 0x03C3}, {0x74, 0x03C4}, {0x75, 0x03C5}, {0x76, 0x03D6},
-    {0x77, 0x03C9}, {0x78, 0x03BE}, {0x79, 0x03C8}, {0x7A, 0x03B6}, {0xA3, 0x2264}, {0xA5, 0x221E},
-    {0xAC, 0x2190}, {0xAD, 0x2191}, {0xAE, 0x2192}, {0xAF, 0x2193}, {0xB0, 0x00B0}, {0xB1, 0x00B1},
-    {0xB3, 0x2265}, {0xB4, 0x00D7}, {0xB6, 0x2202}, {0xB7, 0x2022}, {0xB8, 0x00F7}, {0xB9, 0x2260},
-    {0xBB, 0x2248}, {0xD6, 0x221A}, {0xE5, 0x2211}, {0xF2, 0x222B}};
+struct SymbolMark { char16_t code; char16_t shown; };
+// The marks of the dingbats faces that metafiles name most, by their one-byte codes: faces, boxes,
+// check marks, bullets, circles, squares, diamonds and arrows (what lists and forms draw with them).
+constexpr SymbolMark kWingdingsMarks[] = {
+    {0x4A, 0x263A}, {0x4C, 0x2639}, {0x6C, 0x25CF}, {0x6D, 0x274D}, {0x6E, 0x25A0}, {0x6F, 0x25A1},
+    {0x70, 0x25FB}, {0x71, 0x2751}, {0x72, 0x2752}, {0x73, 0x2B27}, {0x74, 0x29EB}, {0x75, 0x25C6},
+    {0x76, 0x2756}, {0x77, 0x2B25}, {0x78, 0x2327}, {0x9F, 0x2022}, {0xA1, 0x25CB}, {0xA7, 0x25AA},
+    {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xE8, 0x2794}, {0xFB, 0x2717}, {0xFC, 0x2714}, {0xFD, 0x2612},
+    {0xFE, 0x2611}};
+constexpr SymbolMark kWebdingsMarks[] = {{0x67, 0x25A0}, {0x6E, 0x25CF}};
 // clang-format on
 
-// Text in a symbol font the machine has no face of, as the characters it shows: drawn in another
-// face as it stands, a ticked box is the letter "x" and a bullet the letter "n". A code the table
-// lacks stays as it was. A font's codes come as bytes or (from text of 16-bit characters) moved
-// into the private use area at 0xF000.
-std::u16string shownSymbolFontText(std::u16string_view text, std::string_view family) {
-    std::string lower(family);
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    const std::span<const SymbolCharacter> table = lower == "wingdings"  ? std::span(kWingdingsCharacters)
-                                                   : lower == "webdings" ? std::span(kWebdingsCharacters)
-                                                   : lower == "symbol"   ? std::span(kSymbolCharacters)
-                                                                         : std::span<const SymbolCharacter>();
-    std::u16string shown(text);
-    if (table.empty()) return shown;
-    for (char16_t& ch : shown) {
-        const char16_t code = ch >= 0xF000 && ch <= 0xF0FF ? char16_t(ch - 0xF000) : ch;
-        if (code > 0xFF) continue;
-        for (const SymbolCharacter& entry : table)
-            if (entry.code == code) ch = entry.shown;
+// The text a symbol face's codes stand for, which the font configuration holds no face for: its
+// codes would be drawn as the letters of the same numbers. The Symbol face's by its encoding, the
+// dingbats faces' marks by their tables; codes a table lacks stay as they are. False for any other
+// face.
+bool symbolFaceText(const std::string& family, std::u16string_view characters, std::u16string& shown) {
+    std::string lower;
+    for (char c : family) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    // Wingdings 2 and 3 and the other dingbats faces number other marks.
+    const bool symbol = lower == "symbol";
+    const std::span<const SymbolMark> marks = lower == "wingdings"  ? std::span<const SymbolMark>(kWingdingsMarks)
+                                              : lower == "webdings" ? std::span<const SymbolMark>(kWebdingsMarks)
+                                                                    : std::span<const SymbolMark>();
+    if (!symbol && marks.empty()) return false;
+    // A code may come as its byte or as the private-use character of the face's code page.
+    auto code = [](char16_t c) { return c >= 0xF020 && c <= 0xF0FF ? char16_t(c - 0xF000) : c; };
+    shown.clear();
+    if (symbol) {
+        std::vector<uint8_t> bytes;
+        for (char16_t c : characters) {
+            const char16_t byte = code(c);
+            if (byte > 0xFF) return false;
+            bytes.push_back(uint8_t(byte));
+        }
+        std::optional<std::u16string> decoded = DecodeBytes(bytes.data(), bytes.size(), Encoding::Symbol);
+        if (!decoded || decoded->size() != characters.size()) return false;
+        shown = std::move(*decoded);
+        return true;
     }
-    return shown;
+    for (char16_t c : characters) {
+        const char16_t byte = code(c);
+        char16_t mark = c;
+        for (const SymbolMark& entry : marks)
+            if (entry.code == byte) mark = entry.shown;
+        shown.push_back(mark);
+    }
+    return true;
 }
 
 }  // namespace
 
 void DrawMetafileString(graphics::Context* context, const graphics::Transform& pictureTransform,
-                        std::u16string_view written, double x, double y, const MetafileFont& font, uint32_t alignment,
-                        const std::vector<double>& advances, const graphics::Color& color) {
-    const std::u16string shown = shownSymbolFontText(written, font.family);
-    const std::u16string_view characters = shown;
+                        std::u16string_view characters, double x, double y, const MetafileFont& font,
+                        uint32_t alignment, const std::vector<double>& advances, const graphics::Color& color) {
     if (!context || characters.empty() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(font.height)) return;
     const graphics::Transform ctm = context->getCTM();
     const double det = std::fabs(ctm.determinant());
@@ -120,6 +116,12 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     // A font without a face name is the device's default sans-serif face; a face named with its
     // style after the family ("Arial Bold") is that family in the style.
     std::string family = font.family.empty() ? std::string("Arial") : font.family;
+    // A symbol face's codes are drawn as what they stand for, in a face that holds the marks.
+    std::u16string symbolText;
+    if (symbolFaceText(family, characters, symbolText)) {
+        characters = symbolText;
+        family = "DejaVu Sans";
+    }
     bool bold = font.bold;
     if (family.size() > 5) {
         std::string tail = family.substr(family.size() - 5);
@@ -156,22 +158,9 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     textSpace = textSpace.concat(graphics::Transform::translation(x, y)).concat(ctm);
     if (!textSpace.isInvertible()) return;
 
-    // One shaping of the whole string; without spacing values each character advances by its
-    // own glyphs, so that the words stay apart in a PDF's text as they do with them. Text the
-    // face lacks a glyph for is left to the text drawing, which finds it another face.
-    const text::ShapedLine shaped = textFont->shapeString(characters);
-    const bool ownFace = !advances.empty() || std::none_of(shaped.glyphs.begin(), shaped.glyphs.end(),
-                                                           [](const text::ShapedGlyph& g) { return g.glyph == 0; });
-    std::vector<double> ownAdvances;
-    if (advances.empty()) {
-        ownAdvances.assign(characters.size(), 0);
-        for (const text::ShapedGlyph& glyph : shaped.glyphs)
-            if (glyph.cluster < ownAdvances.size()) ownAdvances[glyph.cluster] += glyph.xAdvance;
-    }
-    const std::vector<double>& spacing = advances.empty() ? ownAdvances : advances;
     double width = 0;
-    if (ownFace) {
-        for (double advance : spacing) width += advance;
+    if (!advances.empty()) {
+        for (double advance : advances) width += advance;
     } else {
         width = textFont->widthOfString(characters);
     }
@@ -185,38 +174,45 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     context->saveGState();
     context->setCTM(textSpace);
     context->setFillColor(color);
-    if (!ownFace) {
+    // One shaping of the whole string; with spacing values each glyph is placed where they put
+    // the character it stands for (glyphs of one character follow each other by their advances).
+    // Each glyph keeps the place of its characters in the text, so that a page's reader finds
+    // the words, where one text for the whole run would come out as a single word.
+    const text::ShapedLine shaped = textFont->shapeString(characters);
+    const bool lacksGlyphs = std::any_of(shaped.glyphs.begin(), shaped.glyphs.end(),
+                                         [](const text::ShapedGlyph& glyph) { return glyph.glyph == 0; });
+    if (advances.empty() && lacksGlyphs) {
+        // Characters the face lacks are drawn in the faces that hold them.
         text::DrawStringAtPoint(context, characters, textFont.get(), {float(left), float(top)});
-    } else {
-        // Each glyph placed where the spacing values put the character it stands for (glyphs of
-        // one character follow each other by their advances).
-        std::vector<double> starts(characters.size() + 1, left);
-        for (size_t i = 0; i < characters.size(); ++i)
-            starts[i + 1] = starts[i] + (i < spacing.size() ? spacing[i] : 0);
-        graphics::GlyphRun run;
-        run.face = textFont->face();
-        run.pointSize = textFont->pointSize();
-        run.text = std::u16string(characters);
-        const double baseline = top + textFont->ascender();
-        uint32_t cluster = UINT32_MAX;
-        double withinCluster = 0;
-        for (const text::ShapedGlyph& glyph : shaped.glyphs) {
-            if (glyph.cluster != cluster) {
-                cluster = glyph.cluster;
-                withinCluster = 0;
-            }
-            const double pen = starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
-            run.glyphs.push_back(glyph.glyph);
-            run.positions.push_back({float(pen + glyph.xOffset), float(baseline - glyph.yOffset)});
-            // Each glyph keeps its own characters: a PDF's text then has the words the spacing
-            // values set apart, where one replacement text for the run would join them.
-            run.clusters.push_back(std::min<uint32_t>(glyph.cluster, uint32_t(characters.size())));
-            withinCluster += glyph.xAdvance;
-        }
-        // Right-to-left glyphs come in visual order: their text goes with the run as a whole.
-        if (!std::is_sorted(run.clusters.begin(), run.clusters.end())) run.clusters.clear();
-        context->showGlyphRun(run);
+        context->restoreGState();
+        return;
     }
+    std::vector<double> starts;
+    if (!advances.empty()) {
+        starts.assign(characters.size() + 1, left);
+        for (size_t i = 0; i < characters.size(); ++i)
+            starts[i + 1] = starts[i] + (i < advances.size() ? advances[i] : 0);
+    }
+    graphics::GlyphRun run;
+    run.face = textFont->face();
+    run.pointSize = textFont->pointSize();
+    run.text = std::u16string(characters);
+    const double baseline = top + textFont->ascender();
+    uint32_t cluster = UINT32_MAX;
+    double withinCluster = 0, pen = left;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        if (glyph.cluster != cluster) {
+            cluster = glyph.cluster;
+            withinCluster = 0;
+        }
+        const double x = starts.empty() ? pen : starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
+        run.glyphs.push_back(glyph.glyph);
+        run.positions.push_back({float(x + glyph.xOffset), float(baseline - glyph.yOffset)});
+        run.clusters.push_back(std::min<uint32_t>(glyph.cluster, uint32_t(characters.size() - 1)));
+        withinCluster += glyph.xAdvance;
+        pen += glyph.xAdvance;
+    }
+    context->showGlyphRun(run);
     context->restoreGState();
 }
 

@@ -44,36 +44,37 @@ Ref<graphics::Image> playPictureMetafile(int32_t named, const uint8_t* bytes, ui
     return nullptr;
 }
 
-// The records' space (the playback size the bitmap would have) stretched over the rectangle.
-bool drawPictureMetafile(graphics::Context* context, int32_t named, const uint8_t* bytes, uint32_t length,
-                         const Rect& rect, Size imageSize) {
-    if (!context || !(rect.size.width > 0) || !(rect.size.height > 0)) return false;
+// The records onto the context, their playback space stretched over the target as the bitmap
+// would be: the same space the player's bitmap holds, at the target's size.
+bool drawPictureMetafile(int32_t named, const uint8_t* bytes, uint32_t length, Size imageSize,
+                         graphics::Context* context, const Rect& target) {
+    if (!context || !(target.size.width > 0) || !(target.size.height > 0)) return false;
     const int32_t type = pictureMetafileKindOfBytes(named, bytes, length);
     Ref<ErrorOb> error = make<ErrorOb>();
+    double width = 0, height = 0;
+    Ref<EMFObject> enhanced;
+    Ref<WMFObject> windows;
     if (type == ImageAttributes1::EMF) {
-        Ref<EMFObject> metafile = EMFHelper::ReadFromEMFData(bytes, length, error.get());
-        int64_t width = 0, height = 0;
-        if (!metafile || !UIEMFHelper::PlaybackSizeOfEMFObject(metafile.get(), width, height)) return false;
-        context->saveGState();
-        context->translateCTM(rect.origin.x, rect.origin.y);
-        context->scaleCTM(rect.size.width / double(width), rect.size.height / double(height));
-        const bool played = UIEMFHelper::PlayEMFObjectInContext(context, metafile.get());
-        context->restoreGState();
-        return played;
+        enhanced = EMFHelper::ReadFromEMFData(bytes, length, error.get());
+        int64_t w = 0, h = 0;
+        if (!enhanced || !UIEMFHelper::PlaybackSizeOfEMFObject(enhanced.get(), w, h)) return false;
+        width = double(w), height = double(h);
+    } else if (type == ImageAttributes1::WMF) {
+        windows = WMFHelper::ReadFromWMFData(bytes, length, error.get());
+        if (!windows) return false;
+        const Size size = UIWMFHelper::PlaybackSizeOfWMFObject(windows.get(), imageSize);
+        width = size.width, height = size.height;
+    } else {
+        return false;
     }
-    if (type == ImageAttributes1::WMF) {
-        Ref<WMFObject> metafile = WMFHelper::ReadFromWMFData(bytes, length, error.get());
-        if (!metafile || !metafile->m_pHeaderRecord) return false;
-        const Size size = UIWMFHelper::PlaybackSizeOfWMFObject(metafile.get(), imageSize);
-        if (!(size.width >= 1) || !(size.height >= 1)) return false;
-        context->saveGState();
-        context->translateCTM(rect.origin.x, rect.origin.y);
-        context->scaleCTM(rect.size.width / double(size.width), rect.size.height / double(size.height));
-        const bool played = UIWMFHelper::PlayWMFObjectInContext(context, metafile.get(), imageSize);
-        context->restoreGState();
-        return played;
-    }
-    return false;
+    if (!(width >= 1) || !(height >= 1)) return false;
+    context->saveGState();
+    context->translateCTM(target.origin.x, target.origin.y);
+    context->scaleCTM(double(target.size.width) / width, double(target.size.height) / height);
+    const bool played = enhanced ? UIEMFHelper::PlayEMFObjectInContext(context, enhanced.get())
+                                 : UIWMFHelper::PlayWMFObjectInContext(context, windows.get(), imageSize);
+    context->restoreGState();
+    return played;
 }
 
 const bool pictureMetafilePlayerRegistered = (RegisterPictureMetafilePlayer(), true);

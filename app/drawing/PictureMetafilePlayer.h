@@ -1,8 +1,8 @@
 #pragma once
 // Hands the metafile players to the picture frame views, which lie below the metafile drawing:
 // wherever this is linked in, a picture or background that is a metafile is played into a
-// bitmap, and a picture played again as drawing onto a surface that is not pixels (a PDF).
-// Calling it again changes nothing.
+// bitmap, and a picture drawn on a page has its records played onto the page. Calling it again
+// changes nothing.
 namespace tsr {
 
 void RegisterPictureMetafilePlayer();

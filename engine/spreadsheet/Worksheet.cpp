@@ -368,8 +368,12 @@ bool Worksheet::SetColDefaultFormat_(uint32_t column, CellFormat* format) {
 }
 
 CellFormat* Worksheet::GetDefaultFormat(uint32_t column, uint32_t row) const {
-    if (CellFormat* format = GetRowDefaultFormat(row)) return format;
+    // A row's format that holds only its height gives way to its column's: a row a file sizes is
+    // not one it formats.
+    CellFormat* rowFormat = GetRowDefaultFormat(row);
+    if (rowFormat && !rowFormat->IsSizeOnly_()) return rowFormat;
     if (CellFormat* format = GetColDefaultFormat(column)) return format;
+    if (rowFormat) return rowFormat;
     return m_pDefaultFormat.get();
 }
 

@@ -6,6 +6,7 @@
 // shared null marker, and a list may be shorter than an index asked for: reads past the end give
 // null and never allocate. Every position takes the column before the row.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -170,6 +171,25 @@ public:
     void AddFileConditionalFormatRecord_(KeptFileRecord record) {
         m_fileConditionalFormats_.push_back(std::move(record));
     }
+    // What the file asks of the sheet's printed page: its row and column headings, and the page
+    // header and footer in the file's own code (the &L, &C and &R sections with their &P, &N, &A
+    // ... fields), kept for the print and for every save.
+    struct PagePrint {
+        bool headings = false;
+        std::u16string header;
+        std::u16string footer;
+        // A package's own ones for even pages and for the first page, where it says they differ.
+        bool differentOddEven = false, differentFirst = false;
+        std::u16string evenHeader, evenFooter, firstHeader, firstFooter;
+        // What the sheet's one printed page (its first) shows.
+        const std::u16string& PrintedHeader() const { return differentFirst ? firstHeader : header; }
+        const std::u16string& PrintedFooter() const { return differentFirst ? firstFooter : footer; }
+        // The page's margins in inches, where the file gives them (negative where not).
+        double topMargin = -1, bottomMargin = -1, leftMargin = -1, rightMargin = -1;
+        double headerMargin = -1, footerMargin = -1;
+    };
+    const PagePrint& GetPagePrint_() const { return m_pagePrint_; }
+    void SetPagePrint_(PagePrint print) { m_pagePrint_ = std::move(print); }
     CellFormat* GetRowDefaultFormat(uint32_t row) const;
     CellFormat* GetColDefaultFormat(uint32_t column) const;
     // Filling the default lists belongs to the formatting operations; these store one slot.
@@ -1161,6 +1181,7 @@ private:
     Ref<CellFormat> m_pDefaultFormat;
     Ref<ConditionalNumberFormats> m_pConditionalNumberFormats_;
     std::vector<KeptFileRecord> m_fileConditionalFormats_;
+    PagePrint m_pagePrint_;
     Ref<MutableArray> m_pColDefaults_;
     Ref<MutableArray> m_pRowDefaults_;
     // Ties the undo steps of a whole-row or whole-column format write together.

@@ -283,7 +283,11 @@ Ref<CellFormat> Worksheet::GetOrCreateRowColFormat(MutableArray* defaults, uint3
         limit = kMaxCols;
     }
     if (index >= limit) return nullptr;
-    if (CellFormat* format = FormatAt(defaults, index)) return Ref<CellFormat>(format);
+    // Whoever asks for the format may give it a format value: it holds more than a size then.
+    if (CellFormat* format = FormatAt(defaults, index)) {
+        format->SetSizeOnly_(false);
+        return Ref<CellFormat>(format);
+    }
     // A copy of the sheet default as it is now: later changes of the sheet default do not reach it.
     Ref<CellFormat> format = make<CellFormat>(m_pDefaultFormat.get());
     StoreAt(defaults, index, format);
@@ -350,13 +354,18 @@ void Worksheet::DoSetRowColSizes(uint32_t first, uint32_t count, bool columns, d
 }
 
 void Worksheet::DoSetRowColSize(uint32_t index, bool columns, double size) {
-    Ref<CellFormat> format = GetOrCreateRowColFormat(columns ? m_pColDefaults_.get() : m_pRowDefaults_.get(), index);
+    MutableArray* list = columns ? m_pColDefaults_.get() : m_pRowDefaults_.get();
+    // A row given a height and nothing else keeps its cells in their columns' formats.
+    const CellFormat* before = FormatAt(list, index);
+    const bool sizeOnly = !columns && (!before || before->IsSizeOnly_());
+    Ref<CellFormat> format = GetOrCreateRowColFormat(list, index);
     if (!format) return;
     if (columns) {
         format->SetWidth_(size);
     } else {
         format->SetHeight_(size);
     }
+    format->SetSizeOnly_(sizeOnly);
 }
 
 void Worksheet::SetAllColWidths(double width) {

@@ -282,6 +282,8 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         ubidi_reorderVisual(levels.data(), int32_t(levels.size()), order.data());
     }
     LayoutMetrics lineMetrics;
+    // Whether every run is a placeholder of no size (a floating object's anchor).
+    bool onlySizeless = true;
     double x = 0;
     LayoutGlyphPlacing placing;
     placing.text = m_text.data();
@@ -316,6 +318,9 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         run->m_hasUnderlineColor = span.hasUnderlineColor;
         LayoutMetrics metrics = fontLayoutMetrics(item.font.get());
         if (span.delegate) metrics = {span.delegate->ascent(), span.delegate->descent(), 0};
+        const bool sizeless = span.delegate && !(metrics.ascent > 0) && !(metrics.descent > 0) &&
+                              !(span.delegate->width() > 0);
+        onlySizeless = onlySizeless && sizeless;
         run->m_ascent = metrics.ascent;
         run->m_descent = metrics.descent;
         run->m_leading = metrics.leading;
@@ -368,6 +373,12 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     if (line->m_runs.empty()) {
         // An empty line still has the height of its font.
         const LayoutSpan* span = spanAt(start);
+        lineMetrics = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
+    } else if (onlySizeless) {
+        // A line of nothing but placeholders of no size (a paragraph holding only a floating
+        // picture's anchor) is as tall as an empty one: its paragraph mark's font, where the line
+        // ends the paragraph.
+        const LayoutSpan* span = spanAt(end > contentEnd ? contentEnd : start);
         lineMetrics = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
     }
     line->m_width = x;

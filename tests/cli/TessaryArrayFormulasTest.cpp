@@ -95,10 +95,7 @@ TEST(TessaryArrayFormulas, LibreOfficeReadsThemBack) {
         const TessaryRun run =
             RunTessary({"convert", ArraysFixture("arrays.xlsx"), folder.native(name + "." + output)});
         ASSERT_EQ(run.status, 0) << run.err;
-        const ToolRun converted =
-            RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice " +
-                     "--headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
-                     " --convert-to xlsx --outdir lo " + name + "." + output + " 2>&1");
+        const ToolRun converted = ConvertWithLibreOffice(folder.native(""), "xlsx", name + "." + output);
         ASSERT_EQ(converted.status, 0) << converted.output;
         const ToolRun read = ReadBack(folder.native("lo/" + name + ".xlsx"));
         ASSERT_EQ(read.status, 0) << read.output;

@@ -581,5 +581,53 @@ TEST(TessaryDOCXConversion, FloatingTextBoxesBecomeTextBoxesOfTheDOC) {
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(offsets[i], expected[i], 12700) << "offset " << i;
 }
 
+// A paragraph's page flow properties reach the other format (tests/fixtures/docx/NOTE, pd_flow:
+// keep with next, keep together, a page break before, each a paragraph's own): our .doc of the
+// package and our package of that .doc hold them as python-docx reads the source, and LibreOffice
+// reads the two keeps from our .doc and starts a page where the source does. Before, both
+// conversions dropped all three, and LibreOffice printed the .doc on one page.
+TEST(TessaryDOCXConversion, PageFlowPropertiesReachTheOtherFormat) {
+    const auto flow = [](const std::string& path) {
+        return RunPythonChecker("'" + FixturePath("docx/flow_dump.py") + "' '" + path + "'");
+    };
+    const ToolRun source = flow(docxCliFixture("pd_flow"));
+    if (source.status == 77) GTEST_SKIP() << source.output;
+    ASSERT_EQ(source.status, 0) << source.output;
+    ASSERT_EQ(source.output,
+              "Kept with the next paragraph keep-with-next\nIts lines kept together keep-together\n"
+              "Starts a page page-break-before\nPlain\n");
+    TemporaryFolder folder;
+    const std::string doc = folder.native("flow.doc"), back = folder.native("back.docx");
+    for (const auto& [from, to] : {std::pair{docxCliFixture("pd_flow"), doc}, std::pair{doc, back}}) {
+        const TessaryRun run = RunTessary({"convert", from, to});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const ToolRun ours = flow(back);
+    ASSERT_EQ(ours.status, 0) << ours.output;
+    EXPECT_EQ(ours.output, source.output);
+    if (!HaveCommand("soffice") || !HaveCommand("pdftotext")) GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* format : {"docx:MS Word 2007 XML", "pdf"}) {
+        const ToolRun export_ = RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice " +
+                                         "--headless --norestore -env:UserInstallation=file://" +
+                                         folder.native("profile") + " --convert-to '" + format +
+                                         "' --outdir lo flow.doc 2>&1");
+        ASSERT_EQ(export_.status, 0) << export_.output;
+    }
+    const ToolRun theirs = flow(folder.native("lo/flow.docx"));
+    ASSERT_EQ(theirs.status, 0) << theirs.output;
+    EXPECT_NE(theirs.output.find("Kept with the next paragraph keep-with-next\n"), std::string::npos) << theirs.output;
+    // LibreOffice ends that paragraph with the page break (python-docx reads it as a line break).
+    const size_t together = theirs.output.find("Its lines kept together");
+    ASSERT_NE(together, std::string::npos) << theirs.output;
+    EXPECT_LT(theirs.output.find(" keep-together\n", together), theirs.output.find("Starts a page")) << theirs.output;
+    const std::string pdf = folder.native("lo/flow.pdf");
+    const ToolRun first = RunShell("pdftotext -l 1 '" + pdf + "' - 2>&1");
+    const ToolRun second = RunShell("pdftotext -f 2 -l 2 '" + pdf + "' - 2>&1");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(first.output.find("Its lines kept together"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find("Starts a page"), std::string::npos) << first.output;
+    EXPECT_NE(second.output.find("Starts a page"), std::string::npos) << second.output;
+}
+
 }  // namespace
 }  // namespace tsr::testing

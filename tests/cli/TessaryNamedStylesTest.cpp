@@ -161,6 +161,31 @@ TEST(TessaryNamedStyles, NamedStylesKeepTheirDefinitionInAnXLSX) {
                                 "style Boxed 'General' False False Arial FFCCE5FF None None\n");
 }
 
+// A named style's alignment reaches the other format (NOTE, aligned-style: "Centred" centred both
+// ways and wrapped, its first cell right, top and unwrapped on top): a .xlsx saved from the .xls,
+// a save of that save and a .xls saved from it define the style as the source does. Before, the
+// .xlsx's definition held no alignment.
+TEST(TessaryNamedStyles, NamedStylesKeepTheirAlignmentThroughBothFormats) {
+    const auto aligned = [](const std::string& path) {
+        return RunPythonChecker("'" + StylesFixture("read_style_alignment.py") + "' '" + path + "'");
+    };
+    const ToolRun source = aligned(StylesFixture("aligned-style.xls"));
+    if (source.status == 77) GTEST_SKIP() << "python3-xlrd and python3-openpyxl are needed to read the styles";
+    ASSERT_EQ(source.status, 0) << source.output;
+    ASSERT_EQ(source.output, "Centred center center wrap\n");
+    TemporaryFolder folder;
+    std::string from = StylesFixture("aligned-style.xls");
+    for (const std::string name : {"once.xlsx", "twice.xlsx", "back.xls"}) {
+        SCOPED_TRACE(name);
+        const TessaryRun run = RunTessary({"convert", from, folder.native(name)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun saved = aligned(folder.native(name));
+        ASSERT_EQ(saved.status, 0) << saved.output;
+        EXPECT_EQ(saved.output, source.output);
+        from = folder.native(name);
+    }
+}
+
 // Built-in styles keep the names the file gave them (a German file's "Standard" for Normal and
 // "Währung" for Currency) through a .xlsx save, a .xls one (a STYLEEXT after the built-in STYLE
 // record carries the name, which xlrd and LibreOffice pass over) and a save of that, with one
@@ -193,9 +218,7 @@ TEST(TessaryNamedStyles, BuiltInStylesKeepTheFilesNames) {
 
 // LibreOffice's flat export of the named files of the folder, into its lo/ folder.
 ToolRun ExportWithLibreOffice(const TemporaryFolder& folder, const std::string& names) {
-    return RunShell("cd '" + folder.native("") + "' && mkdir -p lo && timeout -k 10 180 soffice --headless " +
-                    "--norestore -env:UserInstallation=file://" + folder.native("profile") +
-                    " --convert-to fods --outdir lo " + names + " 2>&1");
+    return ConvertWithLibreOffice(folder.native(""), "fods", names);
 }
 
 // Our save of a fixture as stem-ours.extension in the folder.

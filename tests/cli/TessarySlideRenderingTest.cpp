@@ -445,7 +445,10 @@ TEST(TessarySlideRendering, AShapesTextTakesTheDecksDefaultAlignment) {
 // puts them, where before each was centred in its box (x 310.2, 161.1 and 167.6); a centred run
 // keeps its own alignment; the body-type boxes of page 3 take the master body's bullet (the
 // dingbats font's diamond, "u" in the file) and margin for every paragraph, where before the
-// paragraphs after the first had neither ("Price" at 91.6, "Origination" at 378.6).
+// paragraphs after the first had neither ("Price" at 91.6, "Origination" at 378.6). Its characters
+// take the document's style for other text too: page 11's box names no face and sets its words in
+// that style's Times New Roman, where the document's default exception's Arial spread them
+// ("company" at 175.5).
 TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     struct Row {
@@ -461,6 +464,7 @@ TEST(TessarySlideRendering, ASlideShowsTextBoxTakesItsTextTypesStyle) {
         {3, "\xE2\x97\x86", 91.9},  // the body's bullet, in the first box
         {3, "Price", 114.4},  // a later paragraph of the first box, at the body's margin
         {3, "Origination", 401.4},  // and of the second
+        {11, "company", 162.8},  // the other type's face: "Strategic Interest is a water and sewage company"
     };
     tsr::testing::TemporaryFolder folder;
     const std::string out = folder.native("53446.pdf");
@@ -970,6 +974,14 @@ struct GreyPicture {
 };
 
 // One page of a PDF rasterised by poppler at 96 dpi in grey (a binary PGM without -png).
+// The darkest grey of the pixels from (x0, y0) to (x1, y1), both included.
+double darkestWithin(const GreyPicture& page, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
+    double least = 255;
+    for (uint32_t y = y0; y <= y1; ++y)
+        for (uint32_t x = x0; x <= x1; ++x) least = std::min(least, page.grey[size_t(y) * page.width + x]);
+    return least;
+}
+
 GreyPicture greyOfPDFPage(const std::string& pdf, size_t page, const tsr::testing::TemporaryFolder& folder,
                           const std::string& name) {
     GreyPicture out;
@@ -1313,7 +1325,7 @@ BesideLibreOffice convertedBesideLibreOffices(const std::string& name, const tsr
     return c;
 }
 
-// A metafile picture's text is text in the PDF, as LibreOffice writes it: metafile_text.pptx
+// A metafile picture's text is text in the PDF, as LibreOffice writes it: enhanced_metafile_text.pptx
 // (tests/fixtures/slides/NOTE) shows an enhanced metafile's line of four words twice, whole and
 // with its right and bottom halves cropped off. Each of the eight words of LibreOffice's PDF is
 // in ours, in the same order, its left edge within 1.5 points and its middle within 2.5 (measured
@@ -1326,7 +1338,7 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextInThePDF) {
         !tsr::testing::HaveCommand("pdfimages"))
         GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const BesideLibreOffice c = convertedBesideLibreOffices("metafile_text", folder);
+    const BesideLibreOffice c = convertedBesideLibreOffices("enhanced_metafile_text", folder);
     ASSERT_EQ(c.run.status, 0) << c.run.err;
     const std::vector<LaidOutWord>&got = c.got, &expected = c.expected;
     const std::string &ours = c.ours, &lo = c.lo;
@@ -1341,7 +1353,7 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextInThePDF) {
     const std::vector<std::string> images =
         tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + ours + "'").output);
     EXPECT_EQ(images.size(), 2u) << "only the listing's two heading lines";
-    expectFirstPageLikeLibreOffices(ours, lo, folder, "metafile_text.pptx");
+    expectFirstPageLikeLibreOffices(ours, lo, folder, "enhanced_metafile_text.pptx");
 }
 
 // An embedded object's icon as a Windows metafile draws it: a one-bit mask (SRCAND) whose two
@@ -1581,26 +1593,20 @@ TEST(TessarySlideRendering, ATablesStyleRulesItAndItsRowsKeepTheirHeight) {
     const GreyPicture page = greyOfPDFPage(out, 1, folder, "table");
     ASSERT_GT(page.width, 643u);
     ASSERT_GT(page.height, 359u);
-    const auto darkest = [&](uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
-        double least = 255;
-        for (uint32_t y = y0; y <= y1; ++y)
-            for (uint32_t x = x0; x <= x1; ++x) least = std::min(least, page.grey[size_t(y) * page.width + x]);
-        return least;
-    };
     const uint32_t across[][2] = {{74, 76}, {169, 170}, {263, 265}, {358, 359}};
     const uint32_t down[][2] = {{74, 76}, {263, 265}, {452, 454}, {641, 643}};
     // Along each line, halfway through each cell it bounds.
     for (const auto& line : across)
         for (uint32_t x : {168u, 358u, 547u}) {
             SCOPED_TRACE("across " + std::to_string(line[0]) + " at " + std::to_string(x));
-            EXPECT_LT(darkest(x, x, line[0], line[1]), 128);
+            EXPECT_LT(darkestWithin(page, x, x, line[0], line[1]), 128);
         }
     for (const auto& line : down)
         for (uint32_t y : {122u, 216u, 311u}) {
             SCOPED_TRACE("down " + std::to_string(line[0]) + " at " + std::to_string(y));
-            EXPECT_LT(darkest(line[0], line[1], y, y), 128);
+            EXPECT_LT(darkestWithin(page, line[0], line[1], y, y), 128);
         }
-    EXPECT_GT(darkest(300, 330, 200, 230), 200) << "a cell's middle is not ruled";
+    EXPECT_GT(darkestWithin(page, 300, 330, 200, 230), 200) << "a cell's middle is not ruled";
     const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
     const struct {
         const char* word;
@@ -1612,4 +1618,43 @@ TEST(TessarySlideRendering, ATablesStyleRulesItAndItsRowsKeepTheirHeight) {
         ASSERT_NE(found, words.end()) << row.word;
         EXPECT_NEAR(found->top, row.top, 1) << row.word;
     }
+}
+
+// A metafile picture's text is text on the page, where it stands in LibreOffice's PDF of the
+// same deck: metafile_text.ppt (tests/fixtures/slides/NOTE) shows one Windows metafile three
+// times, at its own size, half as large again and with its left fifth cropped away, a line by
+// ExtTextOut with spacing values and one by TextOut. Before, the picture was a bitmap on the page
+// and a reader of it found no word; with a run's text given whole, each line came out as a single
+// word. The crop hides what it takes away, as LibreOffice's page does.
+TEST(TessarySlideRendering, AMetafilePicturesTextIsTextOnThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("metafile_text.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/metafile_text.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char* word;
+        double x, top;  // LibreOffice's
+    } rows[] = {
+        {"Metafile", 74.7, 116.2},     {"words", 157.9, 116.2},  {"Metafile", 371.3, 116.2},
+        {"words", 454.5, 116.2},       {"stay", 74.7, 175.9},    {"searchable", 112.7, 175.9},
+        {"text", 204.7, 175.9},        {"stay", 371.3, 175.9},   {"searchable", 409.3, 175.9},
+        {"text", 501.3, 175.9},        {"Metafile", 140.4, 330.3}, {"words", 265.0, 330.3},
+        {"stay", 140.4, 419.8},        {"searchable", 197.3, 419.8}, {"text", 335.4, 419.8}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.word) + " at " + std::to_string(row.x));
+        auto found = std::find_if(words.begin(), words.end(),
+                                  [&](const LaidOutWord& w) { return w.page == 1 && w.text == row.word; });
+        ASSERT_NE(found, words.end());
+        EXPECT_NEAR(found->x, row.x, 2);
+        EXPECT_NEAR(found->top, row.top, 2.5);
+        words.erase(found);
+    }
+    // At 96 dots an inch: where the cropped copy's first word would begin (372 to 405 points
+    // across, 120 to 145 down) the page is white; its second word shows.
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "cropped");
+    ASSERT_GT(page.width, 700u);
+    EXPECT_GT(darkestWithin(page, 496, 540, 160, 193), 200);
+    EXPECT_LT(darkestWithin(page, 607, 683, 160, 193), 128);
 }

@@ -202,15 +202,18 @@ std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint
 
 // A table's border lines where LibreOffice's page of the same file has them (its PDF beside the
 // fixture, tests/fixtures/wordpages/NOTE): python-docx's "Table Grid", a table's own outer
-// w:tblBorders with one cell's w:tcBorders, and a .docx and .doc of LibreOffice's with borders on
-// every cell. The first page at 72 dpi: as many horizontal lines (a double one counting once), and
+// w:tblBorders with one cell's w:tcBorders, a .docx and .doc of LibreOffice's with borders on
+// every cell, and a .doc whose table's own borders (sprmTTableBorders) frame cells that have none
+// of their own, lines between its rows and none between its columns (table_frame; no line was
+// drawn, as in the peer folder's simple-table2.doc). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
 // as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
 // the paragraphs' spacing around the tables, which is no border's.
 TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture :
-         {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc"}) {
+         {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc",
+          "wordpages/table_frame.doc"}) {
         SCOPED_TRACE(fixture);
         const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), ours, "--dpi", "72"});
@@ -475,6 +478,15 @@ TEST(TessaryWordPages, AFailedPDFWriteLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.native("")));
 }
 
+// The words of a PDF's text as a sorted list (pdftotext's, split at white space).
+std::vector<std::string> sortedWordsOf(const std::string& pdf) {
+    std::istringstream text(tsr::testing::RunShell("pdftotext -q '" + pdf + "' -").output);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;) words.push_back(word);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
 // The box of a page's picture: the longest stretch of rows (and of columns) each holding a run at
 // least 100 (60) pixels long of grey (0 to 255) between the text's black and the paper's white
 // (the group fixtures' red and blue halves give 81 and 49; their picture is 144 by 108 points);
@@ -505,6 +517,58 @@ std::array<int, 4> pictureBoxOf(const std::vector<double>& grey, uint32_t w, uin
     return box;
 }
 
+// How many pictures a PDF draws (pdfimages lists each one drawn).
+size_t picturesDrawnIn(const std::string& pdf) {
+    return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + pdf + "'").output).size();
+}
+
+// The picture boxes (pictureBoxOf) of our first page of the fixture and of LibreOffice's PDF of
+// it, both at the resolution; all -1 for a page that could not be drawn at the same size.
+std::pair<std::array<int, 4>, std::array<int, 4>> pictureBoxesAt(const std::string& fixture, const std::string& theirs,
+                                                                 tsr::testing::TemporaryFolder& folder, int dpi) {
+    const std::array<int, 4> none{-1, -1, -1, -1};
+    const std::string png = folder.native("ours.png"), lo = folder.native("theirs");
+    if (RunTessary({"convert", fixture, png, "--dpi", std::to_string(dpi)}).status != 0) return {none, none};
+    if (tsr::testing::RunShell("pdftoppm -r " + std::to_string(dpi) + " -png -f 1 -l 1 -singlefile '" + theirs +
+                               "' '" + lo + "'")
+            .status != 0)
+        return {none, none};
+    const auto [w, h] = pngSizeOf(png);
+    if (pngSizeOf(lo + ".png") != std::make_pair(w, h)) return {none, none};
+    return {pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h),
+            pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h)};
+}
+
+// A picture inside a hyperlink (tests/fixtures/wordpages/NOTE, link_picture) is drawn on its
+// line as LibreOffice draws it: one picture, its top and bottom within 3 pixels of LibreOffice's
+// at 144 dpi and as wide (LibreOffice sets it 9 points further right: it gives an inline picture
+// without side distances 0.125 inch a side), and the PDF's words are LibreOffice's. Standing on
+// the line's bottom rather than its baseline, the picture was drawn the text's descent too low. The link's
+// result was its text alone, the picture a placeholder character drawn as a word of its own. A
+// .doc made of it, whose fields hold their results as text, names the picture it leaves out.
+TEST(TessaryWordPages, APictureInALinkIsDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm") ||
+        !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/link_picture.docx"), theirs = fixture + ".lo.pdf";
+    const std::string pdf = folder.native("link.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sortedWordsOf(pdf), sortedWordsOf(theirs));
+    EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(theirs));
+    const auto [ours, expected] = pictureBoxesAt(fixture, theirs, folder, 144);
+    ASSERT_GE(expected[0], 0);
+    ASSERT_GE(ours[0], 0);
+    EXPECT_NEAR(ours[1], expected[1], 3);
+    EXPECT_NEAR(ours[3], expected[3], 3);
+    EXPECT_NEAR(ours[2] - ours[0], expected[2] - expected[0], 3);
+    const std::string doc = folder.native("link.doc");
+    const TessaryRun toDoc = RunTessary({"convert", fixture, doc});
+    ASSERT_EQ(toDoc.status, 0) << toDoc.err;
+    EXPECT_EQ(toDoc.err, "tessary: " + doc + ": not carried over: 1 picture in a field's result\n");
+}
+
 // A group of DrawingML shapes (wpg:wgp inside mc:AlternateContent, as LibreOffice writes a group
 // of a shape with text and a picture) is drawn from its choice: the shape's words on the page and
 // the picture where LibreOffice's PDF of the same file has it, at 72 dpi within 3 points. Its VML
@@ -516,7 +580,7 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture : {"wordpages/group.docx", "wordpages/group_edited.docx"}) {
         SCOPED_TRACE(fixture);
-        const std::string pdf = folder.native("group.pdf"), png = folder.native("group.png");
+        const std::string pdf = folder.native("group.pdf");
         const std::string theirs = FixturePath(std::string(fixture) + ".lo.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), pdf});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -535,22 +599,8 @@ TEST(TessaryWordPages, AGroupIsDrawnFromItsDrawingNotItsFallback) {
         }
         // As many pictures drawn as LibreOffice draws (pdfimages lists each one drawn): the
         // edited fixture's second stands in the text box.
-        if (tsr::testing::HaveCommand("pdfimages")) {
-            const auto drawn = [](const std::string& file) {
-                return tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + file + "'").output)
-                    .size();
-            };
-            EXPECT_EQ(drawn(pdf), drawn(theirs));
-        }
-        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), png, "--dpi", "72"}).status, 0);
-        const std::string lo = folder.native("theirs");
-        ASSERT_EQ(
-            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + theirs + "' '" + lo + "'").status,
-            0);
-        const auto [w, h] = pngSizeOf(png);
-        ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
-        const std::array<int, 4> ours = pictureBoxOf(tsr::testing::GreyOfPNGFile(png), w, h);
-        const std::array<int, 4> expected = pictureBoxOf(tsr::testing::GreyOfPNGFile(lo + ".png"), w, h);
+        if (tsr::testing::HaveCommand("pdfimages")) EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(theirs));
+        const auto [ours, expected] = pictureBoxesAt(FixturePath(fixture), theirs, folder, 72);
         ASSERT_GE(expected[0], 0);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours[i], expected[i], 3) << "edge " << i;
     }
@@ -961,6 +1011,112 @@ TEST(TessaryWordPages, TextAfterAPictureInAFieldStaysOnTheLine) {
     expectLibreOfficesWordsInPlace("wordpages/field_picture.doc", 24);
 }
 
+// A section on another paper starts a page of its own, whatever its break, and so does one after
+// a break to the next column where the section before it has no column left, as LibreOffice
+// prints them (tests/fixtures/wordpages/NOTE, column_section: a landscape, a portrait and a
+// portrait section of the same paper, each after a break to the next column, then an A4 one and
+// one more of its paper after continuous breaks): five pages of LibreOffice's sizes, the last
+// two sections sharing the fifth, every word of its pages on ours within 1.5 points across
+// and 2 points up or down. Each section after such a break was laid out from the top of the
+// section before it, all on one portrait page, their lines over each other, as the peer folder's
+// 53379.doc printed its landscape table over a page's text. (A paper compared with the page's own
+// height, which a print fixes in whole points, once ended the fifth page before the last
+// section, whose text the PDF then lost.)
+TEST(TessaryWordPages, ASectionOnAnotherPaperOrAfterAColumnBreakStartsAPage) {
+    if (!tsr::testing::HaveCommand("pdfinfo") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/column_section.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> sizes = {"612x792", "792x612", "612x792", "612x792", "595x841"};
+    EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(out)), sizes);
+    EXPECT_EQ(tsr::testing::PDFPageSizesOf(tsr::testing::PDFInfoOf(fixture + ".lo.pdf")), sizes);
+    expectWordsInPlace(out, fixture + ".lo.pdf", 75);
+}
+
+// A field in a .doc's note is its result (tests/fixtures/wordpages/NOTE, note_fields: the title in
+// a footnote, the subject in an endnote): each note's sentence is on our page as on LibreOffice's,
+// and a .docx made of the file holds it so too. The note kept the field's marks and code words as
+// its text: the page printed "^S TITLE ^TStored Title^U", the .docx "TITLE Stored Title".
+TEST(TessaryWordPages, AFieldInADocsNoteIsItsResult) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("unzip"))
+        GTEST_SKIP() << "poppler's tools or unzip are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/note_fields.doc"), pdf = folder.native("ours.pdf"),
+                      docx = folder.native("ours.docx");
+    for (const std::string& out : {pdf, docx}) {
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string ours = tsr::testing::RunShell("pdftotext '" + pdf + "' -").output,
+                      theirs = tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output,
+                      notes = tsr::testing::RunShell("unzip -p '" + docx + "' word/footnotes.xml word/endnotes.xml").output;
+    for (const char* sentence :
+         {"The footnote names the title Stored Title in its words.", "The endnote names the subject Kept Subject of them."}) {
+        EXPECT_NE(theirs.find(sentence), std::string::npos) << sentence;
+        EXPECT_NE(ours.find(sentence), std::string::npos) << sentence << " in\n" << ours;
+        EXPECT_NE(notes.find(sentence), std::string::npos) << sentence << " in\n" << notes;
+    }
+    for (const char* code : {"TITLE", "SUBJECT", "\x13", "\x14", "\x15"}) {
+        EXPECT_EQ(ours.find(code), std::string::npos) << code;
+        EXPECT_EQ(notes.find(code), std::string::npos) << code;
+    }
+}
+
+// A table nested in a .doc's cell takes its columns from its own rows' definitions
+// (tests/fixtures/wordpages/NOTE, nested_widths: an inner table of 2.1, 0.5 and 1 inch columns in
+// the outer table's second cell): every word of LibreOffice's page is on ours, each within 1.5
+// points across and 2 points up or down. A nested row's cells end with paragraph marks, and the
+// look-up of its definition counted cell marks past the row, so the inner table fell back to
+// columns of its own making and its first cell's text broke into three lines.
+TEST(TessaryWordPages, ANestedDocTableKeepsItsColumnWidths) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_widths.doc", 25);
+}
+
+// A .doc's shading of a pattern of dots is the mix of its two colours, and a background of the
+// colour value 0 black, as LibreOffice fills them (tests/fixtures/wordpages/NOTE, pattern_shading:
+// a paragraph shaded 35 % black over an automatic background, a paragraph of white words on a
+// background of 0, a cell 15 %): at 72 dpi our page's grey beside each paragraph's last word and
+// inside the cell is LibreOffice's within 8 of 255 (165, 0 and 216). The background alone was
+// taken, which drew the dotted paragraph white (Bug53380_1.doc's grey bars were missing) and the
+// cell's automatic background black, and the value 0 filled nothing (Bug47958.doc's white
+// headings on black cells were white on white).
+TEST(TessaryWordPages, ADocsDottedShadingIsItsColoursMix) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/pattern_shading.doc"), ours = folder.native("ours.png"),
+                      theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, ours, "--dpi", "72"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" + theirs + "'")
+                  .status,
+              0);
+    const auto [w, h] = pngSizeOf(ours);
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(ours), b = tsr::testing::GreyOfPNGFile(theirs + ".png");
+    ASSERT_EQ(a.size(), size_t(w) * h);
+    ASSERT_EQ(b.size(), a.size());
+    // Each sample a few points right of a word of LibreOffice's page, at its middle height.
+    const struct {
+        const char* word;
+        double grey;  // LibreOffice's, of 255
+    } samples[] = {{"dots.", 165}, {"black.", 0}, {"Dotted", 216}};
+    const auto words = wordsInPlaceOf(fixture + ".lo.pdf");
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.word);
+        const auto word = std::find_if(words.begin(), words.end(), [&](const auto& box) { return box.text == sample.word; });
+        ASSERT_NE(word, words.end());
+        const size_t x = size_t(word->xMax + 40), y = size_t((word->yMin + word->yMax) / 2);
+        ASSERT_LT(x, size_t(w));
+        ASSERT_LT(y, size_t(h));
+        EXPECT_NEAR(b[y * w + x], sample.grey, 8) << "LibreOffice's grey";
+        EXPECT_NEAR(a[y * w + x], b[y * w + x], 8) << "at " << x << ", " << y;
+    }
+}
+
 // A .doc row whose cell stands a margin left of the text and a margin past its right end, at a
 // fixed width (tests/fixtures/wordpages/NOTE, wide_row: 8,522 twips in a column of 8,306), keeps
 // that width as LibreOffice does: every word of LibreOffice's page is on ours, each within 1.5
@@ -1339,6 +1495,28 @@ TEST(TessaryWordPages, AnEmptyParagraphIsAsTallAsItsMark) {
     }
 }
 
+// A footer shorter than its area ends at its distance from the paper's bottom edge
+// (tests/fixtures/wordpages/NOTE, footer_distance: two lines in a 54-point area, half an inch
+// above the edge): LibreOffice's 34 words where it sets them, the footer's with the header's and
+// the body's, from the .doc and the .docx. The footer stood at the top of its area, 20 points
+// above LibreOffice's.
+TEST(TessaryWordPages, AFooterEndsAtItsDistanceFromThePapersEdge) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/footer_distance.doc", "wordpages/footer_distance.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 34);
+    }
+}
+
+// A paragraph holding nothing but a floating picture's anchor keeps a line as tall as its mark's
+// font (tests/fixtures/wordpages/NOTE, anchor_line: a 12-point paragraph and one of a 20-point
+// style, each holding only its picture's anchor): LibreOffice's 12 words where it sets them. Each
+// such line stood under a point tall, the text after the two anchors 35 points too high.
+TEST(TessaryWordPages, AParagraphOfAnAnchorAloneKeepsItsLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/anchor_line.doc", 12);
+}
+
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code
 // and face in the run's sprmCSymbol) is the symbol on the page: the PDF's words are LibreOffice's,
 // the symbol font's private-use codes U+F0B0, U+F071 and U+F0FC among them, and so are the
@@ -1571,6 +1749,91 @@ TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
     if (read.status == tsr::testing::kToolMissing) GTEST_SKIP() << "reading the saves needs python-docx";
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output, "plain single[strike] double[dstrike]\nbefore super[super] middle sub[sub] after\n");
+}
+
+// A chart standing in a line (tests/fixtures/wordpages/NOTE, chart_inline) is drawn into the
+// page as it prints, its title, axis labels, categories and legend as text at the 10 points a
+// document's chart text takes where its part names no size: the PDF's words are LibreOffice's
+// (28), and each category's name stays on one line, left to right. The chart was a bitmap with
+// no words in it; at the chart view's own size the categories were turned aslant and cut.
+TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/chart_inline.docx"), out = folder.native("chart.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> theirs = sortedWordsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 28u);
+    EXPECT_EQ(sortedWordsOf(out), theirs);
+    // Upright, one line high, in the categories' order (the box pdftotext gives a word turned
+    // aslant is as tall as it is wide).
+    std::vector<tsr::testing::PDFWordBox> categories;
+    for (const auto& word : wordsInPlaceOf(out))
+        if (word.text.rfind("Category", 0) == 0) categories.push_back(word);
+    ASSERT_EQ(categories.size(), 3u);
+    for (size_t i = 0; i < categories.size(); ++i) {
+        EXPECT_LT(categories[i].yMax - categories[i].yMin, 16) << i;
+        if (i > 0) EXPECT_GT(categories[i].xMin, categories[i - 1].xMax) << i;
+    }
+}
+
+// Runs in capitals (w:caps) and small capitals (w:smallCaps), by themselves and by a character
+// style, one turning its style's off (tests/fixtures/wordpages/NOTE, capitals): every word of
+// LibreOffice's page is on ours, in its capitals, each within 1.5 points across and 2 points up or
+// down (33 words). The properties were not read, and the words stood as written.
+TEST(TessaryWordPages, CapitalsAndSmallCapitalsAreDrawnAsSuch) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/capitals.docx", 33);
+}
+
+// A page break that ends its paragraph (tests/fixtures/wordpages/NOTE, break_ends: one after a
+// paragraph's text, one in the middle of a paragraph, one alone in its paragraph, one ending the
+// document) leaves no empty line at the next page's top, and the last one no empty page: every
+// word of LibreOffice's four pages is on ours, each within 1.5 points across and 2 up or down
+// (32 words), in the .docx and in LibreOffice's .doc of it. The .docx's second page started one
+// line and its space after lower, and a fifth, empty page followed the last.
+TEST(TessaryWordPages, APageBreakEndingItsParagraphLeavesNoEmptyLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/break_ends.docx", "wordpages/break_ends.doc"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 32);
+        tsr::testing::TemporaryFolder folder;
+        const std::string out = folder.native("pages.pdf");
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), out}).status, 0);
+        EXPECT_EQ(tsr::testing::PDFInfoField(tsr::testing::PDFInfoOf(out), "Pages"), "4");
+    }
+}
+
+// Paragraphs right to left by their style alone (tests/fixtures/wordpages/NOTE, styled_rtl: a
+// "Normal" with w:bidi) are laid out right to left: the Arabic line ends at the right margin and
+// the jc values read as the format's start and end, "right" standing at the left margin and
+// "left" at the right one, as LibreOffice prints them. Every Latin word within 1.5 points of
+// LibreOffice's, the Arabic line's end too (its words are set in another face than LibreOffice's,
+// so their widths differ). The style's w:bidi was not read: every line stood as left to right.
+TEST(TessaryWordPages, AStylesRightToLeftDirectionLaysOutItsParagraphs) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/styled_rtl.docx"), out = folder.native("rtl.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 19u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_NEAR(ours[2].xMax, theirs[2].xMax, 1.5) << "the Arabic line's end";
+    for (size_t i = 3; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// Chinese and Latin letters side by side with no space between them (tests/fixtures/wordpages/
+// NOTE, asian_latin) are set a fifth of their size apart, as LibreOffice sets them at 12 and at
+// 24 points: every word of LibreOffice's page is on ours, each within 1.5 points across and 2 up
+// or down (11 words; pdftotext splits the words where the room is). The letters stood together,
+// and each line's words ran 2.4 points a meeting short.
+TEST(TessaryWordPages, AsianAndLatinLettersAreSetApart) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/asian_latin.docx", 11);
 }
 
 TEST(TessaryWordPages, Refusals) {

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +41,33 @@ std::vector<std::string> pageWords(const std::string& pdf, int page) {
     std::vector<std::string> words;
     std::istringstream text(pageText(pdf, page));
     for (std::string word; text >> word;) words.push_back(word);
+    return words;
+}
+
+// One word of a page and where its middle lies. pdftotext reads a run of words our PDF sets in one
+// piece as one box: each word takes its share of the box by its characters.
+struct PlacedWord {
+    int page = 0;
+    std::string text;
+    double x = 0, y = 0;
+};
+
+std::vector<PlacedWord> placedWordsOf(const std::string& pdf) {
+    std::vector<PlacedWord> words;
+    for (const PDFWordBox& box : PDFWordBoxesOf(RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+        std::vector<std::pair<size_t, std::string>> parts;
+        for (size_t at = 0; at < box.text.size();) {
+            const size_t start = box.text.find_first_not_of(' ', at);
+            if (start == std::string::npos) break;
+            const size_t end = std::min(box.text.find(' ', start), box.text.size());
+            parts.emplace_back(start, box.text.substr(start, end - start));
+            at = end;
+        }
+        const double perCharacter = (box.xMax - box.xMin) / double(std::max<size_t>(1, box.text.size()));
+        for (const auto& [start, text] : parts)
+            words.push_back({box.page, text, box.xMin + perCharacter * (double(start) + double(text.size()) / 2),
+                             (box.yMin + box.yMax) / 2});
+    }
     return words;
 }
 
@@ -345,12 +376,16 @@ std::string stackedTextRotationsSavedAs(TemporaryFolder& folder, const std::stri
 TEST(TessaryWorkbookPrint, StackedTextPrintsOneCharacterUnderAnother) {
     if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
     TemporaryFolder folder;
-    // The binary workbook's XF rotation stacks the same cells.
-    for (const char* fixture : {"cli/print/stacked-text.xlsx", "cli/print/stacked-text.xls"}) {
+    // The binary workbook's XF rotation stacks the same cells; its page also has the header and
+    // footer xlwt writes, the page number and the file's name, as LibreOffice prints them.
+    const std::pair<const char*, std::string> fixtures[] = {
+        {"cli/print/stacked-text.xlsx", "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f"},
+        {"cli/print/stacked-text.xls", "1\n\nA\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\nstacked-text.xls\n\n\f"}};
+    for (const auto& [fixture, text] : fixtures) {
         const std::string out = folder.native("stacked.pdf");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), out});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(pageText(out, 1), "A\nB\nC\nD\n\nW\nX\nY\nZ\n\nP\nQ\n\nacross\n\n\f") << fixture;
+        EXPECT_EQ(pageText(out, 1), text) << fixture;
     }
     if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd")) GTEST_SKIP() << "openpyxl or xlrd is missing";
     EXPECT_EQ(
@@ -381,6 +416,348 @@ TEST(TessaryWorkbookPrint, AConditionalFormatsNumberFormatShowsWhereItsRuleHolds
     std::sort(words.begin(), words.end());
     std::sort(libreOffices.begin(), libreOffices.end());
     EXPECT_EQ(words, libreOffices);
+}
+
+// A page's words (from 0) with their boxes, as pdftotext -bbox reads them, by text (the first of
+// each). It reads a line the page draws as one run as one box: each word of it gets the run's.
+std::map<std::string, PDFWordBox> pageWordBoxes(const std::string& pdf, int page) {
+    std::map<std::string, PDFWordBox> boxes;
+    for (const PDFWordBox& run : PDFWordBoxesOf(RunShell("pdftotext -bbox '" + pdf + "' -").output)) {
+        std::istringstream words(run.text);
+        for (std::string word; run.page == page && words >> word;) boxes.emplace(word, run);
+    }
+    return boxes;
+}
+
+std::vector<std::string> sortedPageWords(const std::string& pdf, int page) {
+    std::vector<std::string> words = pageWords(pdf, page);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The file's headings, page header and footer print as LibreOffice 7.4 prints the same workbooks
+// (its PDFs of the fixtures, read by pdftotext: the NOTE): each page holds its words, the column
+// letters over their columns and the row numbers beside their rows, the header's sections at the
+// side margins and the middle of the page, its first line at the header margin, the footer's last
+// line ending at the footer margin, the cells below the header; the sheet that asks for none
+// prints none. The page printed no heading, header or footer.
+TEST(TessaryWorkbookPrint, TheFilesHeadingsHeaderAndFooterArePrinted) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    struct Case {
+        const char* fixture;
+        double headerMargin, footerMargin;  // in points, as the file gives them
+        bool sides;  // the left and right margins checked (LibreOffice sets a .xls's header apart)
+    };
+    const Case cases[] = {{"cli/print/page-print.xlsx", 36, 36, true}, {"cli/print/page-print.xls", 7.2, 7.2, false}};
+    std::vector<std::string> headed = {"headleft", "1",    "of",  "2", "sheet",    "Headed", "headright", "A",     "B",
+                                       "C",        "1",    "2",   "3", "alpha",    "beta",   "gamma",     "delta", "42",
+                                       "epsilon",  "zeta", "eta", "7", "footword", "&",      "more"};
+    std::vector<std::string> plain = {"unheaded", "words"};
+    std::sort(headed.begin(), headed.end());
+    std::sort(plain.begin(), plain.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string out = folder.native("page.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(c.fixture), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(sortedPageWords(out, 1), headed);
+        EXPECT_EQ(sortedPageWords(out, 2), plain);
+        std::map<std::string, PDFWordBox> words = pageWordBoxes(out, 0);
+        for (const char* word : {"headleft", "sheet", "Headed", "headright", "A", "C", "alpha", "zeta", "more"})
+            ASSERT_EQ(words.count(word), 1u) << word;
+        const double width = 612, height = 792;
+        EXPECT_NEAR(words["headleft"].yMin, c.headerMargin, 3);
+        EXPECT_NEAR(words["more"].yMax, height - c.footerMargin, 3);
+        EXPECT_NEAR((words["sheet"].xMin + words["Headed"].xMax) / 2, width / 2, 1);
+        if (c.sides) {
+            EXPECT_NEAR(words["headleft"].xMin, 54, 1);
+            EXPECT_NEAR(words["headright"].xMax, width - 54, 1);
+        }
+        EXPECT_LT(words["headleft"].yMax, words["A"].yMin);
+        // "A" over column A, above its first cell; "3" beside the third row, left of its cells.
+        EXPECT_LT(words["A"].yMax, words["alpha"].yMin + 1);
+        EXPECT_LT(words["A"].xMin, words["alpha"].xMax);
+        EXPECT_LT(words["A"].xMax, words["beta"].xMin);
+        ASSERT_EQ(words.count("3"), 1u);
+        EXPECT_LT(words["3"].xMax, words["zeta"].xMin);
+        EXPECT_NEAR((words["3"].yMin + words["3"].yMax) / 2, (words["zeta"].yMin + words["zeta"].yMax) / 2, 4);
+    }
+}
+
+// A sheet whose first page has a header and footer of its own prints with them on its one page,
+// as LibreOffice 7.4 prints it (the NOTE), and a save keeps every page's own and the flags.
+TEST(TessaryWorkbookPrint, AFirstPagesOwnHeaderAndFooterArePrintedAndKept) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    std::vector<std::string> words = firstPrintedPageWords("cli/print/first-page.xlsx");
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"cellword", "firstfoot", "firstword"}));
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    TemporaryFolder folder;
+    const std::string saved = folder.native("saved.xlsx");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/first-page.xlsx"), saved});
+    ASSERT_EQ(run.status, 0) << run.err;
+    folder.write("read.py",
+                 "import sys, openpyxl\n"
+                 "s = openpyxl.load_workbook(sys.argv[1]).active\n"
+                 "f = s.HeaderFooter\n"
+                 "print(bool(f.differentFirst), bool(f.differentOddEven), s.oddHeader.center.text,\n"
+                 "      s.evenHeader.center.text, s.firstHeader.center.text, s.firstFooter.right.text)\n");
+    const ToolRun read = RunPythonChecker(folder.native("read.py") + " " + saved);
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, "True True oddword evenword firstword firstfoot\n");
+}
+
+// The settings survive every save: openpyxl reads them from our .xlsx of either fixture, and
+// LibreOffice prints our .xls of either with the words it prints the source with (the headings,
+// the header's fields filled in, the footer). Both saves wrote them off and empty.
+TEST(TessaryWorkbookPrint, HeadingsHeaderAndFooterSurviveASave) {
+    if (!HavePythonModule("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+    TemporaryFolder folder;
+    folder.write("read.py",
+                 "import sys, openpyxl\n"
+                 "for sheet in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                 "    h, f = sheet.oddHeader, sheet.oddFooter\n"
+                 "    print(sheet.title, bool(sheet.print_options.headings), repr(h.left.text), repr(h.center.text),\n"
+                 "          repr(h.right.text), repr(f.center.text), f.center.font, f.center.size)\n");
+    const std::string expected =
+        "Headed True 'headleft &P of &N' 'sheet &A' 'headright' 'footword && more' Arial,Bold 12\n"
+        "Plain False None None None None None None\n";
+    for (const char* fixture : {"cli/print/page-print.xlsx", "cli/print/page-print.xls"}) {
+        SCOPED_TRACE(fixture);
+        const std::string saved = folder.native("saved.xlsx");
+        const TessaryRun run = RunTessary({"convert", FixturePath(fixture), saved});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun read = RunPythonChecker(folder.native("read.py") + " " + saved);
+        ASSERT_EQ(read.status, 0) << read.output;
+        // openpyxl keeps the space a size code is followed by as the text's.
+        std::string text = read.output;
+        if (const size_t at = text.find("' footword"); at != std::string::npos) text.erase(at + 1, 1);
+        EXPECT_EQ(text, expected);
+    }
+    if (!HaveCommand("soffice") || !HaveCommand("pdftotext")) GTEST_SKIP() << "LibreOffice is not installed";
+    for (const char* fixture : {"page-print.xlsx", "page-print.xls"}) {
+        SCOPED_TRACE(fixture);
+        const std::string stem = std::string(fixture).substr(0, std::string(fixture).find('.'));
+        const std::string kind = std::string(fixture).substr(stem.size() + 1);
+        const std::string source = folder.native("source-" + kind + "." + kind);
+        const std::string ours = folder.native("ours-" + kind + ".xls");
+        std::filesystem::copy_file(FixturePath("cli/print/" + std::string(fixture)), source,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const TessaryRun run = RunTessary({"convert", source, ours});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun converted = ConvertWithLibreOffice(folder.native(""), "pdf", "'" + source + "' '" + ours + "'");
+        ASSERT_EQ(converted.status, 0) << converted.output;
+        const std::string theirs = folder.native("lo/source-" + kind + ".pdf");
+        const std::string oursPrinted = folder.native("lo/ours-" + kind + ".pdf");
+        for (int page : {1, 2}) EXPECT_EQ(sortedPageWords(oursPrinted, page), sortedPageWords(theirs, page)) << page;
+    }
+}
+
+// A row the file gives a height without marking it custom (as programs write a row they sized to
+// its text) is as tall as the file says: its wrapped text prints whole, as LibreOffice 7.4's PDF
+// of the fixture reads (the NOTE); the page showed its first line only. Saves keep the height.
+TEST(TessaryWorkbookPrint, ARowsHeightWithoutTheCustomMarkIsItsHeight) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    std::vector<std::string> words = firstPrintedPageWords("cli/print/row-heights.xlsx");
+    std::vector<std::string> libreOffices = {"above",  "wrapped", "first", "words", "then",  "second",
+                                             "words",  "and",     "third", "words", "below", "default",
+                                             "custom", "tall",    "row",   "of",    "text"};
+    std::sort(words.begin(), words.end());
+    std::sort(libreOffices.begin(), libreOffices.end());
+    EXPECT_EQ(words, libreOffices);
+    if (!HavePythonModule("openpyxl") || !HavePythonModule("xlrd")) GTEST_SKIP() << "openpyxl or xlrd is missing";
+    TemporaryFolder folder;
+    for (const char* extension : {"xlsx", "xls"}) {
+        SCOPED_TRACE(extension);
+        const std::string saved = folder.native(std::string("saved.") + extension);
+        const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/row-heights.xlsx"), saved});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string reader =
+            std::string(extension) == "xlsx"
+                ? "import sys, openpyxl\n"
+                  "rows = openpyxl.load_workbook(sys.argv[1]).active.row_dimensions\n"
+                  "print(' '.join(str(rows[r].height) for r in (2, 5)))\n"
+                : "import sys, xlrd\n"
+                  "rows = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0).rowinfo_map\n"
+                  "print(' '.join(str(rows[r].height / 20) for r in (1, 4)))\n";
+        folder.write("heights.py", reader);
+        const ToolRun read = RunPythonChecker(folder.native("heights.py") + " " + saved);
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_EQ(read.output, "60.0 30.0\n");
+    }
+}
+
+}  // namespace
+}  // namespace tsr::testing
+
+namespace tsr::testing {
+namespace {
+
+// A sheet's charts print on its page where the sheet shows them: anchored by two cells, by one
+// cell and a size, and at an absolute place, and on a sheet that holds nothing else. Every word
+// of LibreOffice 7.4's PDF of the workbook (the fixture's NOTE: titles, legends, axis labels) is
+// on our page but the two axis titles, which the chart drawing does not draw; and each chart's
+// title and legend lie within 40 points across and 20 up or down of LibreOffice's, its page's
+// cells mapped onto ours (our columns are drawn wider; the charts lay out their texts in other
+// sizes, which moves a legend by up to 35 points across, where a chart a column off would stand
+// 63 points off). The page drew no chart at all.
+TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("charts.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/charts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<PlacedWord> ours = placedWordsOf(out);
+    const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/charts.lo.pdf"));
+    ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)).size(), 3u);
+    const std::multiset<std::string> axisTitles = {"Harvest", "month", "Crates", "packed"};
+    for (int page = 0; page < 2; ++page) {
+        std::map<std::string, int> missing;
+        for (const PlacedWord& word : theirs)
+            if (word.page == page && !axisTitles.count(word.text)) ++missing[word.text];
+        for (const PlacedWord& word : ours)
+            if (word.page == page) --missing[word.text];
+        for (const auto& [text, count] : missing) EXPECT_LE(count, 0) << text << " on page " << page + 1;
+    }
+    // The cells A1 ("Month"), C1 (the topmost "Pears") and A5 (the leftmost "Apr") on both pages
+    // give the map from LibreOffice's page to ours.
+    const auto cell = [](const std::vector<PlacedWord>& words, const std::string& text, bool leftmost) {
+        const PlacedWord* found = nullptr;
+        for (const PlacedWord& word : words)
+            if (word.page == 0 && word.text == text && (!found || (leftmost ? word.x < found->x : word.y < found->y)))
+                found = &word;
+        return found ? *found : PlacedWord{};
+    };
+    const PlacedWord a1[2] = {cell(theirs, "Month", false), cell(ours, "Month", false)};
+    const PlacedWord c1[2] = {cell(theirs, "Pears", false), cell(ours, "Pears", false)};
+    const PlacedWord a5[2] = {cell(theirs, "Apr", true), cell(ours, "Apr", true)};
+    ASSERT_GT(c1[0].x - a1[0].x, 50);
+    ASSERT_GT(a5[0].y - a1[0].y, 40);
+    const double xScale = (c1[1].x - a1[1].x) / (c1[0].x - a1[0].x);
+    const double yScale = (a5[1].y - a1[1].y) / (a5[0].y - a1[0].y);
+    const auto ourX = [&](double x) { return a1[1].x + (x - a1[0].x) * xScale; };
+    const auto ourY = [&](double y) { return a1[1].y + (y - a1[0].y) * yScale; };
+    // A chart's title or legend, its words' middle: found in reading order after a word that picks
+    // the chart where a page has several.
+    struct Placed {
+        int page;
+        std::vector<std::string> words;
+        std::string after;
+    };
+    const Placed placed[] = {
+        {0, {"Orchard", "yield"}, ""},      {0, {"Apples", "Pears"}, "yield"},
+        {0, {"Pear", "trend"}, ""},         {0, {"Pears"}, "trend"},
+        {0, {"Share", "of", "apples"}, ""}, {0, {"Jan", "Feb", "Mar", "Apr"}, "apples"},
+        {1, {"Lonely", "columns"}, ""},     {1, {"Apples", "Pears"}, "columns"},
+    };
+    // The middle of the words, each the first of its text after the one before it; none if one is
+    // missing.
+    const auto middle = [](const std::vector<PlacedWord>& words, const Placed& p) -> std::optional<PlacedWord> {
+        double x = 0, y = 0;
+        size_t from = 0;
+        if (!p.after.empty()) {
+            while (from < words.size() && !(words[from].page == p.page && words[from].text == p.after)) ++from;
+        }
+        for (const std::string& text : p.words) {
+            while (from < words.size() && !(words[from].page == p.page && words[from].text == text)) ++from;
+            if (from == words.size()) return std::nullopt;
+            x += words[from].x, y += words[from].y;
+        }
+        return PlacedWord{p.page, "", x / double(p.words.size()), y / double(p.words.size())};
+    };
+    for (const Placed& p : placed) {
+        const std::optional<PlacedWord> mine = middle(ours, p), libre = middle(theirs, p);
+        ASSERT_TRUE(libre) << p.words.front();
+        if (!mine) {
+            ADD_FAILURE() << p.words.front() << " after " << p.after << " is not on page " << p.page + 1;
+            continue;
+        }
+        EXPECT_NEAR(mine->x, ourX(libre->x), 40)
+            << p.words.front() << " after " << p.after << " on page " << p.page + 1;
+        EXPECT_NEAR(mine->y, ourY(libre->y), 20)
+            << p.words.front() << " after " << p.after << " on page " << p.page + 1;
+    }
+}
+
+}  // namespace
+}  // namespace tsr::testing
+
+namespace tsr::testing {
+namespace {
+
+// A chart sheet's page is its chart, filling the page: the title centred in the page's top tenth,
+// the legend in its right fifth, the category labels in its bottom tenth. (The file's frame is
+// openpyxl's 0 x 0, which LibreOffice 7.4 prints as an empty page; its page of another file's
+// chart sheet holds the chart at the frame's size.)
+TEST(TessaryWorkbookPrint, AChartSheetPrintsItsChartFillingThePage) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("charts.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/charts.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)), (std::vector<std::string>{"612x792", "612x792", "612x792"}));
+    std::map<std::string, PlacedWord> page;
+    for (const PlacedWord& word : placedWordsOf(out))
+        if (word.page == 2) page.emplace(word.text, word);
+    for (const char* word : {"Everything", "counted", "Apples", "Pears", "Jan", "Apr", "20"})
+        ASSERT_TRUE(page.count(word)) << word << " is not on the chart sheet's page";
+    const double title = (page["Everything"].x + page["counted"].x) / 2;
+    EXPECT_NEAR(title, 612 / 2.0, 612 * 0.1);
+    EXPECT_LT(page["Everything"].y, 792 * 0.1);
+    EXPECT_GT(page["Apples"].x, 612 * 0.8);
+    EXPECT_GT(page["Jan"].y, 792 * 0.9);
+    EXPECT_GT(page["Apr"].x, 612 * 0.7);
+    EXPECT_LT(page["20"].y, 792 * 0.15);
+}
+
+// A sheet's text boxes and shapes print their text inside their frames, on a sheet of cells and on
+// one that holds only a text box (whose page was empty): every word of LibreOffice 7.4's PDF of
+// the workbook (the fixture's NOTE) is on our pages as often, and each box's first word starts
+// within 20 points of where LibreOffice's does, the cells' edges mapped onto ours (the right
+// edges of A2's and B2's numbers across, the middles of rows 1 and 2 down), at its own size.
+TEST(TessaryWorkbookPrint, TextBoxesPrintTheirTextInTheirFrames) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("boxes.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/text-boxes.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto boxesOf = [](const std::string& pdf) {
+        return PDFWordBoxesOf(RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    };
+    const std::vector<PDFWordBox> ours = boxesOf(out), theirs = boxesOf(FixturePath("cli/print/text-boxes.lo.pdf"));
+    const auto words = [](const std::vector<PDFWordBox>& boxes) {
+        std::multiset<std::pair<int, std::string>> all;
+        for (const PDFWordBox& box : boxes) {
+            std::istringstream split(box.text);
+            for (std::string word; split >> word;) all.insert({box.page, word});
+        }
+        return all;
+    };
+    EXPECT_EQ(words(ours), words(theirs));
+    const auto find = [](const std::vector<PDFWordBox>& boxes, int page, const std::string& start) {
+        for (const PDFWordBox& box : boxes)
+            if (box.page == page && box.text.rfind(start, 0) == 0) return box;
+        return PDFWordBox{-1};
+    };
+    const PDFWordBox a2[2] = {find(theirs, 0, "125"), find(ours, 0, "125")};
+    const PDFWordBox b2[2] = {find(theirs, 0, "250"), find(ours, 0, "250")};
+    const PDFWordBox a1[2] = {find(theirs, 0, "Ledger"), find(ours, 0, "Ledger")};
+    for (const PDFWordBox* cell : {a2, b2, a1}) ASSERT_TRUE(cell[0].page == 0 && cell[1].page == 0);
+    const auto middle = [](const PDFWordBox& box) { return (box.yMin + box.yMax) / 2; };
+    const double xScale = (b2[1].xMax - a2[1].xMax) / (b2[0].xMax - a2[0].xMax);
+    const double yScale = (middle(a2[1]) - middle(a1[1])) / (middle(a2[0]) - middle(a1[0]));
+    for (const auto& [page, start] :
+         std::vector<std::pair<int, std::string>>{{0, "Reviewed"}, {0, "second"}, {0, "Marmalade"}, {1, "Nothing"}}) {
+        const PDFWordBox mine = find(ours, page, start), libre = find(theirs, page, start);
+        ASSERT_EQ(libre.page, page) << start;
+        ASSERT_EQ(mine.page, page) << start << " is not on page " << page + 1;
+        EXPECT_NEAR(mine.xMin, a2[1].xMax + (libre.xMin - a2[0].xMax) * xScale, 20) << start;
+        EXPECT_NEAR(middle(mine), middle(a1[1]) + (middle(libre) - middle(a1[0])) * yScale, 20) << start;
+        // At its own 11 points, as LibreOffice's (both pages at full size; the faces differ): the
+        // text drew at 10/18 of its size.
+        EXPECT_GT(mine.yMax - mine.yMin, 0.7 * (libre.yMax - libre.yMin)) << start;
+    }
 }
 
 }  // namespace

@@ -191,4 +191,13 @@ inline ToolRun RunPythonChecker(const std::string& scriptAndArguments) {
     return RunShell(PythonProgram() + " " + scriptAndArguments);
 }
 
+// LibreOffice's conversion of the named files (quoted as the shell takes them) of a folder into
+// the format, written into its lo/ folder, with a profile of the folder's own.
+inline ToolRun ConvertWithLibreOffice(std::string folder, const std::string& format, const std::string& names) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return RunShell("cd '" + folder + "' && mkdir -p lo && timeout -k 10 180 soffice --headless --norestore " +
+                    "-env:UserInstallation=file://" + folder + "/profile --convert-to " + format + " --outdir lo " +
+                    names + " 2>&1");
+}
+
 }  // namespace tsr::testing

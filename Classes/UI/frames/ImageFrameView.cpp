@@ -59,6 +59,7 @@ void ImageFrameView::SetImageData(Data* data, int32_t type) {
     const bool metafile = type == ImageAttributes1::EMF || type == ImageAttributes1::WMF;
     m_metafile = metafile ? Ref<Data>(data) : nullptr;
     m_metafileType = metafile ? type : 0;
+    m_metafileSize = frame().size;
     // Whatever the source, the view keeps its picture as premultiplied ARGB, drawn once. A decoded
     // picture already is: kept as it came, it keeps its encoded bytes for the PDF writer.
     if (image->format() == graphics::ImageFormat::ARGB32) {
@@ -84,6 +85,7 @@ void ImageFrameView::CopyImageFromImageFrameView(const ImageFrameView* other) {
                     : nullptr;
     m_metafile = other ? other->m_metafile : nullptr;
     m_metafileType = other ? other->m_metafileType : 0;
+    m_metafileSize = other ? other->m_metafileSize : Size{};
 }
 
 Rect ImageFrameView::GetCroppedRect(Size size) const {
@@ -112,11 +114,44 @@ void ImageFrameView::drawOther(const Rect& rect) {
     else drawImage();
 }
 
+bool ImageFrameView::drawMetafileOnPage(graphics::Context* context) {
+    const MetafileDrawer& drawer = imageFrameMetafileDrawer();
+    Rect page;
+    if (!drawer || !m_metafile || m_metafile->length() == 0 || m_metafile->length() > UINT32_MAX ||
+        !context->backend() || context->backend()->isPixelSurface() || !context->backend()->pictureBounds(page))
+        return false;
+    double l = 0, t = 0, r = 0, b = 0;
+    if (auto* picture = dynamic_cast<TessaryImage*>(GetQuilletObjectBase()))
+        if (picture->IsCropped()) picture->GetCropInfo(&l, &t, &r, &b);
+    const double shownWidth = 1 - l - r, shownHeight = 1 - t - b;
+    if (!(shownWidth > 0) || !(shownHeight > 0) || !std::isfinite(shownWidth) || !std::isfinite(shownHeight))
+        return true;  // the crop leaves nothing, as on the screen
+    // The whole picture is laid so that the part the crop leaves fills the inner rectangle.
+    const Rect inner = GetRectInner();
+    const double width = inner.size.width / shownWidth, height = inner.size.height / shownHeight;
+    const Rect whole{float(inner.origin.x - l * width), float(inner.origin.y - t * height), float(width),
+                     float(height)};
+    const uint32_t saved = context->savedStateCount();
+    context->saveGState();
+    context->clipToRect(GetContainerRect());
+    context->clipToRect(inner);
+    bool drawn = false;
+    try {
+        drawn =
+            drawer(m_metafileType, m_metafile->bytes(), uint32_t(m_metafile->length()), m_metafileSize, context, whole);
+    } catch (...) {
+        drawn = false;
+    }
+    // A player that threw may leave states of its own saved.
+    while (context->savedStateCount() > saved) context->restoreGState();
+    return drawn;
+}
+
 void ImageFrameView::drawImage() {
     graphics::Context* context = graphics::GetCurrentContext();
     if (!context || !m_image) return;
+    if (drawMetafileOnPage(context)) return;
     const Rect inner = GetRectInner();
-    if (drawMetafileAsDrawing(context, inner)) return;
     Ref<graphics::Image> image = croppedImage(m_image.get());
     if (!image) return;
     const float m = FrameMarginOfClass(scaleFactor());
@@ -128,38 +163,6 @@ void ImageFrameView::drawImage() {
     context->translateCTM(0, -(2 * m + inner.size.height));
     context->drawImage(inner, *image);
     context->restoreGState();
-}
-
-bool ImageFrameView::drawMetafileAsDrawing(graphics::Context* context, const Rect& inner) {
-    const MetafileDrawer& drawer = imageFrameMetafileDrawer();
-    if (!drawer || !m_metafile || m_metafile->length() == 0 || m_metafile->length() > UINT32_MAX ||
-        !context->backend() || context->backend()->isPixelSurface())
-        return false;
-    // The crop's fractions leave part of the whole picture on the inner rectangle: the whole one
-    // is drawn over the rectangle that part stretches it to, clipped to what is left.
-    double l = 0, t = 0, r = 0, b = 0;
-    if (auto* picture = dynamic_cast<TessaryImage*>(GetQuilletObjectBase()); picture && picture->IsCropped())
-        picture->GetCropInfo(&l, &t, &r, &b);
-    const double shownWidth = 1 - l - r, shownHeight = 1 - t - b;
-    if (!(shownWidth > 0) || !(shownHeight > 0)) return true;
-    const double width = inner.size.width / shownWidth, height = inner.size.height / shownHeight;
-    const Rect whole{float(inner.origin.x - l * width), float(inner.origin.y - t * height), float(width),
-                     float(height)};
-    if (!std::isfinite(whole.origin.x) || !std::isfinite(whole.origin.y) || !std::isfinite(whole.size.width) ||
-        !std::isfinite(whole.size.height))
-        return true;
-    context->saveGState();
-    context->clipToRect(GetContainerRect());
-    context->clipToRect(inner);
-    bool played = false;
-    try {
-        played =
-            drawer(context, m_metafileType, m_metafile->bytes(), uint32_t(m_metafile->length()), whole, frame().size);
-    } catch (...) {
-        played = false;
-    }
-    context->restoreGState();
-    return played;
 }
 
 void ImageFrameView::drawNotice(const Rect& r) {

@@ -2,10 +2,9 @@
 // The frame view of a picture: its bytes decoded once, when they are set, into a bitmap of
 // premultiplied colour kept for every redraw, of which the part the picture's crop leaves is
 // drawn stretched over the shape's rectangle. Metafiles are played into bitmaps by the metafile
-// drawing, which lies above this folder and hands its player in; on a surface that is not made of
-// pixels (a PDF) they are played again as drawing, so that their text stays text and their lines
-// keep their sharpness at any zoom. A picture that cannot be decoded shows a grey frame with a
-// notice.
+// drawing, which lies above this folder and hands its player in; on a page (a PDF), where a
+// bitmap would turn the picture's text into pixels no reader can find, their records are played
+// onto the page itself. A picture that cannot be decoded shows a grey frame with a notice.
 #include <cstdint>
 #include <functional>
 
@@ -30,12 +29,11 @@ public:
     // The metafile of that type played by the player handed in; none without a player, for a
     // metafile it cannot play, or when playing it throws.
     static Ref<graphics::Image> PlayMetafile(int32_t type, const Data* data, Size imageSize);
-    // Plays a metafile's records onto the context, its whole picture stretched over the rectangle
-    // (in the context's current space; the view's size in points as the image size a Windows
-    // metafile without bounds plays in); false when it cannot read or play them. Handed in by the
-    // metafile drawing beside the player.
-    using MetafileDrawer = std::function<bool(graphics::Context* context, int32_t type, const uint8_t* bytes,
-                                              uint32_t length, const Rect& rect, Size imageSize)>;
+    // Plays a metafile's records onto a context so that the whole picture fills target (in the
+    // context's space, y down), for an image size in points as the player's; false, nothing
+    // drawn, when it cannot. The metafile drawing hands one in beside its player.
+    using MetafileDrawer = std::function<bool(int32_t type, const uint8_t* bytes, uint32_t length, Size imageSize,
+                                              graphics::Context* context, const Rect& target)>;
     static void SetMetafileDrawer(MetafileDrawer drawer);
 
     // Decodes the bytes by their type (ImageAttributes1::m_type) and keeps the result in the
@@ -65,14 +63,15 @@ public:
     bool SupportsMasking() const { return m_bSupportMasking; }
 
 private:
-    // Plays the kept metafile over the picture's rectangle where the context is not made of
-    // pixels; false where it is, or without a metafile or a drawer.
-    bool drawMetafileAsDrawing(graphics::Context* context, const Rect& inner);
+    // The metafile's records onto a page, the crop's part filling the inner rectangle; false
+    // where the view holds no metafile, the surface has pixels or the drawer cannot play it.
+    bool drawMetafileOnPage(graphics::Context* context);
 
     Ref<graphics::Image> m_image;
-    // A metafile picture's bytes and type, kept to play again onto surfaces that are not pixels.
+    // A metafile picture's bytes, its type and the size it was played at, kept for pages.
     Ref<Data> m_metafile;
     int32_t m_metafileType = 0;
+    Size m_metafileSize;
     bool m_bEditingMask = false;
     // Set at creation and at the end of every touch; the crop-mask mode would read them.
     bool m_bFirstStretch = true;

@@ -65,6 +65,15 @@ namespace graphics {
 class Image;
 }
 
+// The file's objects of one sheet, as its view controller keeps them: the lists of the whole file
+// and the sheet's place among the file's sheets, which picks its objects out of them.
+struct GridSheetDrawings {
+    const std::vector<XLSXWorkbookCharts::WorkbookChart>* charts = nullptr;
+    const std::vector<XLSXWorkbookCharts::WorkbookPicture>* pictures = nullptr;
+    const std::vector<XLSXWorkbookCharts::WorkbookShape>* shapes = nullptr;
+    uint32_t place = 0;
+};
+
 // A floating-item container: the frame views of the sheet's pictures and shapes are its to host
 // (in the layer over the cells, which scrolls and zooms with them).
 class GridView : public FloatingItemContainerView,
@@ -255,6 +264,8 @@ public:
     bool printPageTextLeftOut() const { return m_printPageTextLeftOut; }
     // A page of the print left text out for that (until the next print is prepared).
     std::string printFailure() override;
+    // The name a page header's or footer's file field (&F) shows: the printed document's.
+    void setPrintDocumentName(std::u16string name) { m_printDocumentName = std::move(name); }
 
     // --- state ----------------------------------------------------------------------------------
     // Unscaled header sizes: 20 and 30 points at zoom 1.
@@ -538,10 +549,24 @@ private:
     void fillCellRect(graphics::Context* context, const graphics::Color& colour, const Rect& rect);
     void drawCellText(graphics::Context* context, const GridCellText& text, const Rect& clip);
     void drawPrintColumn(graphics::Context* context, const Rect& clip);
+    // The page's own header and footer, where the sheet's file gives them, drawn in the page's
+    // margins; the sheet is fitted between them (m_printBody).
+    std::u16string m_printDocumentName;
+    Rect m_printBody{};
+    Rect printBodyOfPage(const Rect& page);
+    void drawPrintHeaderFooter(graphics::Context* context, const Rect& page, int32_t pageIndex);
+    bool printsHeadings();
     bool m_printExtentKnown = false;
     int32_t m_printColumns = 0;
     int32_t m_printRows = 0;
     void preparePrintExtent();
+    // The page's sheet's objects (GridView_FloatingItems.cpp): their frame views made for the
+    // page, not the layer's, how far they reach (sheet points at zoom 1) for the page's fit, and
+    // their drawing over the cells at the page's scale.
+    Ref<FloatingItemContainerView> m_printFrames;
+    void preparePrintDrawings(const Rect& page);
+    Size printDrawingsReach() const;
+    void drawPrintDrawings(graphics::Context* context);
     bool m_bSelectionActive = false;
     bool m_menuShown = false;
     Point m_touchLandedAt;
@@ -753,6 +778,19 @@ public:
     // Told when a chosen shape or picture was placed (insertQuilletObjectFromObject, insertImage):
     // its frame view, its object and its rectangle at zoom 1 in sheet points from A1.
     std::function<void(BaseOfficeDocumentFrameView*, TessaryObjectBase*, const Rect&)> floatingObjectInserted;
+    // The frame views of the charts, pictures and shapes anchored on the file's sheet of that
+    // place, made by the container at their places on this sheet (sheet points at zoom 1); a chart
+    // sheet's chart in the rectangle given for it, where one is.
+    void placeFloatingDrawings(FloatingItemContainerView* frames,
+                               const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
+                               const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
+                               const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex,
+                               const Rect* chartSheetRect = nullptr);
+    // An object's frame view made by the container at the anchor below; none when the place is
+    // unusable.
+    BaseOfficeDocumentFrameView* placeObjectAt(FloatingItemContainerView* frames, TessaryObjectBase* object,
+                                               uint32_t column, uint32_t row, double columnOffsetInches,
+                                               double rowOffsetInches, double widthInches, double heightInches);
     // An object placed earlier shown again at its anchor: the cell its top-left corner lies in,
     // the offset into it and its size, in inches; none when the place is unusable.
     BaseOfficeDocumentFrameView* showPlacedObject(TessaryObjectBase* object, uint32_t column, uint32_t row,

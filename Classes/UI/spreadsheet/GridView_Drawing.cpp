@@ -526,6 +526,12 @@ void GridView::drawPass(const Rect& rect, Context* context) {
         if (RectGetMinX(clip) <
             rect.origin.x + getHeaderColumnWidth() / 2 + std::max(getHeaderColumnWidth() / 2 + 1, 4 * titleSize))
             drawHeaderColumnUsingContext(rect, context);
+    } else if (printsHeadings()) {
+        // The file asks its printed page for the column letters and row numbers: drawn in the
+        // header bands the page leaves empty otherwise, over the printed columns and rows only,
+        // without the screen's fill.
+        drawHeaderRowCellsUsingContext(rect, context);
+        drawHeaderColumnCellsUsingContext(rect, context);
     }
     drawCellsUsingContext(rect, context);
     drawCellOrRowHeightChangingDividersUsingContext(rect, context);
@@ -653,13 +659,17 @@ void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context
     const Rect clip = context->getClipBoundingBox();
     const Point off = m_contentOffset, addl = m_additionalContentOffset;
     const float hcw = getHeaderColumnWidth(), hrh = getHeaderRowHeight();
+    // A printed page's headings reach as far as its columns.
+    const bool printed = m_renderingForPrint && m_printExtentKnown;
+    const float end =
+        printed ? std::min<double>(RectGetMaxX(clip), XFromCol(m_printColumns) + addl.x) : addl.x + RectGetMaxX(clip);
     context->setLineWidth(1);
-    strokeGridLine(context, addl.x, rect.origin.y + hrh, addl.x + RectGetMaxX(clip), rect.origin.y + hrh);
-    strokeGridLine(context, addl.x, rect.origin.y + 1, addl.x + RectGetMaxX(clip), rect.origin.y + 1);
+    strokeGridLine(context, addl.x, rect.origin.y + hrh, end, rect.origin.y + hrh);
+    strokeGridLine(context, addl.x, rect.origin.y + 1, end, rect.origin.y + 1);
     if (m_headerRowHeight <= 0) return;
     Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
-    const int32_t nc = GetColumnCount();
+    const int32_t nc = printed ? std::min(GetColumnCount(), m_printColumns - 1) : GetColumnCount();
     bool saved = false;
     float left = hcw - off.x;
     for (int32_t i = panes.fcs; i <= nc; ++i) {
@@ -714,11 +724,14 @@ void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* cont
     clipGridPassToRect(context, RectMake(clip.origin.x, rect.origin.y + hrh - 1, clip.size.width,
                                          std::max(0.0, RectGetMaxY(clip) - (rect.origin.y + hrh - 1))));
     const Rect shown = context->getClipBoundingBox();
-    strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, addl.y + RectGetMaxY(clip));
+    const bool printed = m_renderingForPrint && m_printExtentKnown;
+    strokeGridLine(
+        context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw,
+        printed ? std::min<double>(RectGetMaxY(clip), YFromRow(m_printRows) + addl.y) : addl.y + RectGetMaxY(clip));
     Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", kGridHeaderTitleSize * m_scaleFactor);
     Ref<text::TextFont> small = text::TextFont::fontWithName(u"Helvetica", 13 * m_scaleFactor);
     const GridPanes panes = gridPanesOf(currentWorksheet());
-    const int32_t nr = GetRowCount();
+    const int32_t nr = printed ? std::min(GetRowCount(), m_printRows - 1) : GetRowCount();
     bool saved = false;
     float top = hrh - off.y;
     int32_t j = panes.frs;

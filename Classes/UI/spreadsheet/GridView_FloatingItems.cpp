@@ -2,6 +2,7 @@
 // at the current zoom and its offset the grid's, so that a frame view placed at an object's sheet
 // position lies over the cells the object is anchored to, whatever the scroll and zoom.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "Classes/UI/spreadsheet/WorksheetFloatingItemView.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
@@ -18,6 +20,7 @@
 #include "engine/formats/xls/XLSSheetDrawings.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIEvent.h"
@@ -41,8 +44,9 @@ public:
         setTopLevelUnitsPerLogicalUnit(72);
     }
     // The object's rectangle at zoom 1, the layer's record of where it lies.
-    Rect GetAdjustedFrameRect(TessaryObjectBase* object) const override {
-        if (!HasUsableGeometry(object)) return {};
+    Rect GetAdjustedFrameRect(TessaryObjectBase* object) const override { return sheetRectOfObject(this, object); }
+    static Rect sheetRectOfObject(const BaseOfficeDocumentFrameView* frames, TessaryObjectBase* object) {
+        if (!frames->HasUsableGeometry(object)) return {};
         double left = 0, top = 0, right = 0, bottom = 0;
         object->GetExtent(&left, &top, &right, &bottom);
         return RectMake(float(left * 72), float(top * 72), float((right - left) * 72), float((bottom - top) * 72));
@@ -267,12 +271,23 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
     frames->clearFrames();
     layer->removeAllFrameViews();
     m_floatingTouchTarget = nullptr;
+    placeFloatingDrawings(frames, charts, pictures, shapes, sheetIndex);
+    syncFloatingItemLayer();
+}
+
+void GridView::placeFloatingDrawings(FloatingItemContainerView* frames,
+                                     const std::vector<XLSXWorkbookCharts::WorkbookChart>& charts,
+                                     const std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
+                                     const std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, uint32_t sheetIndex,
+                                     const Rect* chartSheetRect) {
     const auto place = [&](const XLSXWorkbookCharts::WorkbookChart& at, Rect& rect, bool flat = false) {
         return sheetRectOfFilePlace(at, rect, flat);
     };
     for (const auto& chart : charts) {
         Rect rect;
-        if (chart.sheetIndex != sheetIndex || !chart.chart || !place(chart, rect)) continue;
+        if (chart.sheetIndex != sheetIndex || !chart.chart) continue;
+        if (chart.ofChartSheet && chartSheetRect) rect = *chartSheetRect;
+        else if (!place(chart, rect)) continue;
         // A frame view draws its object where the object's extent lies among its neighbours:
         // the extent is the object's place on the sheet in inches.
         setSheetExtent(chart.chart.get(), rect);
@@ -304,7 +319,6 @@ void GridView::showFloatingDrawings(const std::vector<XLSXWorkbookCharts::Workbo
         setSheetExtent(shape.shape.get(), rect);
         frames->insertQuilletObject(shape.shape.get());
     }
-    syncFloatingItemLayer();
 }
 
 BaseOfficeDocumentFrameView* GridView::insertQuilletObject(TessaryObjectBase* object) {
@@ -390,20 +404,8 @@ BaseOfficeDocumentFrameView* GridView::showPlacedObject(TessaryObjectBase* objec
                                                         double columnOffsetInches, double rowOffsetInches,
                                                         double widthInches, double heightInches) {
     if (!object || !m_floatingItemView) return nullptr;
-    XLSXWorkbookCharts::WorkbookChart at;
-    at.column = column;
-    at.row = row;
-    at.columnOffsetInches = columnOffsetInches;
-    at.rowOffsetInches = rowOffsetInches;
-    at.widthInches = widthInches;
-    at.heightInches = heightInches;
-    Rect rect;
-    if (!sheetRectOfFilePlace(at, rect, true)) return nullptr;
-    setSheetExtent(object, rect);
-    auto* frames = gridFrameContainer(this, m_floatingFrames);
-    if (auto* picture = dynamic_cast<TessaryImage*>(object))
-        return frames->addImageFrameFromQuilletImage(picture).get();
-    return frames->insertQuilletObject(object);
+    return placeObjectAt(gridFrameContainer(this, m_floatingFrames), object, column, row, columnOffsetInches,
+                         rowOffsetInches, widthInches, heightInches);
 }
 
 double GridView::sheetEdgeOfFileInches(bool rows, uint32_t from, double inches) {
@@ -512,6 +514,131 @@ bool GridView::forwardTouchesToFloatingFrame(const UITouchSet& touches, UIEvent*
         setScrollEnabled(true);
     }
     return true;
+}
+
+// --- a printed page's drawings ------------------------------------------------------------------
+
+// A printed page's frame views: made for the page's sheet as the layer's are, from the same file
+// places through the same cell sizes, but held here rather than in the grid's layer, so that a
+// print leaves the editor's objects, their selection and their views as they were. They are laid
+// out at zoom 1; the page scales them with its cells.
+class GridPrintFrameContainer : public FloatingItemContainerView {
+public:
+    GridPrintFrameContainer() : FloatingItemContainerView(Rect{}) { setTopLevelUnitsPerLogicalUnit(72); }
+    Rect GetAdjustedFrameRect(TessaryObjectBase* object) const override {
+        return GridFloatingFrameContainer::sheetRectOfObject(this, object);
+    }
+    void addFrame(BaseOfficeDocumentFrameView* view) override {
+        if (!view) return;
+        FloatingItemContainerView::addFrame(view);
+        const Rect rect = view->frame();
+        WorksheetFloatingItemView::layOutFrameAtScale(view, rect, 1);
+        m_reach = {std::max(m_reach.width, float(RectGetMaxX(rect))),
+                   std::max(m_reach.height, float(RectGetMaxY(rect)))};
+    }
+    // How far right and down the objects reach, in sheet points at zoom 1 from A1's corner.
+    Size reach() const { return m_reach; }
+    // The model objects' extents as they were before the page placed them, given back when the
+    // page's views go: the editor's views draw each object where its extent says (a chart
+    // sheet's chart is laid over the whole page only for the print).
+    void keepExtentOf(TessaryObjectBase* object) {
+        if (!object) return;
+        std::array<double, 4> extent{};
+        object->GetExtent(&extent[0], &extent[1], &extent[2], &extent[3]);
+        m_kept.emplace_back(Ref<TessaryObjectBase>(object), extent);
+    }
+    ~GridPrintFrameContainer() override {
+        for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
+            it->first->SetExtent_(it->second[0], it->second[1], it->second[2], it->second[3]);
+    }
+
+private:
+    Size m_reach{0, 0};
+    std::vector<std::pair<Ref<TessaryObjectBase>, std::array<double, 4>>> m_kept;
+};
+
+BaseOfficeDocumentFrameView* GridView::placeObjectAt(FloatingItemContainerView* frames, TessaryObjectBase* object,
+                                                     uint32_t column, uint32_t row, double columnOffsetInches,
+                                                     double rowOffsetInches, double widthInches, double heightInches) {
+    XLSXWorkbookCharts::WorkbookChart at;
+    at.column = column;
+    at.row = row;
+    at.columnOffsetInches = columnOffsetInches;
+    at.rowOffsetInches = rowOffsetInches;
+    at.widthInches = widthInches;
+    at.heightInches = heightInches;
+    Rect rect;
+    if (!object || !frames || !sheetRectOfFilePlace(at, rect, true)) return nullptr;
+    setSheetExtent(object, rect);
+    if (auto* picture = dynamic_cast<TessaryImage*>(object))
+        return frames->addImageFrameFromQuilletImage(picture).get();
+    return frames->insertQuilletObject(object);
+}
+
+void GridView::preparePrintDrawings(const Rect& page) {
+    m_printFrames = nullptr;
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return;
+    Ref<GridPrintFrameContainer> frames = make<GridPrintFrameContainer>();
+    if (m_viewController) {
+        const GridSheetDrawings drawings = m_viewController->fileDrawingsOfSheet(sheet);
+        // A chart sheet prints its chart filling the page, as its own page setup fits it (the
+        // file's frame is the size the chart was last shown at on a screen).
+        const Rect fill = RectMake(0, 0, std::max(1.0f, float(page.size.width) - m_headerColumnWidth),
+                                   std::max(1.0f, float(page.size.height) - m_headerRowHeight));
+        if (drawings.charts && drawings.pictures && drawings.shapes) {
+            for (const auto& chart : *drawings.charts)
+                if (chart.sheetIndex == drawings.place) frames->keepExtentOf(chart.chart.get());
+            for (const auto& shape : *drawings.shapes) {
+                if (shape.place.sheetIndex != drawings.place) continue;
+                frames->keepExtentOf(shape.shape.get());
+                for (TessaryObjectBase* member : floatingGroupMembers(shape.shape.get())) frames->keepExtentOf(member);
+            }
+            placeFloatingDrawings(frames.get(), *drawings.charts, *drawings.pictures, *drawings.shapes, drawings.place,
+                                  &fill);
+        }
+    }
+    // Then the objects placed in the editor, over the file's, as the sheet shows them.
+    for (uint32_t i = 0; i < sheet->GetFloatingItemCount(); ++i) {
+        FloatingWorksheetItem* item = sheet->GetFloatingItem(i);
+        auto* object =
+            item && item->m_bMadeInEditor ? dynamic_cast<TessaryObjectBase*>(item->m_pGraphic.get()) : nullptr;
+        if (!object) continue;
+        frames->keepExtentOf(object);
+        placeObjectAt(frames.get(), object, item->m_uiCol, item->m_uiRow, item->m_luColOff, item->m_luRowOff,
+                      item->m_luWidth, item->m_luHeight);
+    }
+    if (frames->subviews().empty()) return;
+    frames->setFrame(RectMake(0, 0, frames->reach().width, frames->reach().height));
+    m_printFrames = frames;
+}
+
+Size GridView::printDrawingsReach() const {
+    return m_printFrames ? static_cast<GridPrintFrameContainer*>(m_printFrames.get())->reach() : Size{0, 0};
+}
+
+void GridView::drawPrintDrawings(graphics::Context* context) {
+    if (!m_printFrames || !context) return;
+    context->saveGState();
+    // Over the cells only: the headers' band is not theirs.
+    const Point addl = m_additionalContentOffset;
+    const Rect clip = context->getClipBoundingBox();
+    const float left = addl.x + getHeaderColumnWidth(), top = addl.y + getHeaderRowHeight();
+    float right = float(RectGetMaxX(clip));
+    // A printed selection holds what lies over its cells, not what reaches past its right edge
+    // (its bottom edge is the page's clip already).
+    const GridRegion& s = m_selectedRegion;
+    if (s.colExtent > 1 || s.rowExtent > 1)
+        right = std::min(right, addl.x + XFromCol(int32_t(std::min<int64_t>(int64_t(s.col) + s.colExtent, INT32_MAX))) -
+                                    m_contentOffset.x);
+    context->clipToRect(
+        RectMake(left, top, std::max(0.0f, right - left), std::max(0.0f, float(RectGetMaxY(clip)) - top)));
+    // Where the cells put A1's corner, the sheet's points at the page's scale from there.
+    context->translateCTM(addl.x + XFromCol(0) - m_contentOffset.x, addl.y + YFromRow(0) - m_contentOffset.y);
+    const double scale = m_scaleFactor > 0 ? m_scaleFactor : 1.0;
+    context->scaleCTM(scale, scale);
+    m_printFrames->drawHierarchyInContext(context, m_printFrames->bounds());
+    context->restoreGState();
 }
 
 }  // namespace tsr

@@ -2,9 +2,13 @@
 // selection of more than one cell on one page scaled to fill it.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "Classes/UI/spreadsheet/GridController.h"
 #include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/spreadsheet/PageHeaderFooter.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/Worksheet_StoredCells.h"
@@ -33,7 +37,118 @@ constexpr double kGridPrintSumRounding = 1.0 / (1 << 24);
 constexpr uint32_t kGridPrintMergeBandsMost = 256;
 constexpr uint32_t kGridPrintMergeBandShift = 6;
 
+// A page's header and footer: in the face cells take without one of their own, at 10 points
+// where the code names no size, the margins the file's page has where it gives them (else the
+// ones a new sheet gets).
+constexpr float kGridPrintHeaderPoints = 10;
+constexpr double kPointsPerInch = 72;
+constexpr double kGridPrintSideMargin = 0.7, kGridPrintEndMargin = 0.75, kGridPrintHeaderMargin = 0.3;
+// A section's text past this many characters is not drawn: a page shows a few lines of it.
+constexpr size_t kGridPrintHeaderTextMost = 4096;
+
+double marginPoints(double inches, double otherwise) { return (inches >= 0 ? inches : otherwise) * kPointsPerInch; }
+
+PageHeaderFooter::Sections printSections(const std::u16string& code, const PageHeaderFooter::Fields& fields) {
+    return code.empty()
+               ? PageHeaderFooter::Sections{}
+               : PageHeaderFooter::Read(std::u16string_view(code).substr(0, 3 * kGridPrintHeaderTextMost), fields);
+}
+
+std::vector<std::u16string_view> printSectionLines(const PageHeaderFooter::Section& section) {
+    std::vector<std::u16string_view> lines;
+    const std::u16string_view text = std::u16string_view(section.text).substr(0, kGridPrintHeaderTextMost);
+    if (text.empty()) return lines;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(u'\n', start);
+        std::u16string_view line =
+            text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+        // A line the file ends with a carriage return before its line feed shows no mark for it.
+        if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::u16string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
+
+bool GridView::printsHeadings() {
+    Worksheet* sheet = currentWorksheet();
+    return m_renderingForPrint && sheet && sheet->GetPagePrint_().headings;
+}
+
+// The part of the page the sheet is fitted into: all of it, or between the margins the file's
+// header and footer stand in (the header's top margin, the footer's bottom one).
+Rect GridView::printBodyOfPage(const Rect& page) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return page;
+    const Worksheet::PagePrint& print = sheet->GetPagePrint_();
+    const PageHeaderFooter::Fields none;
+    const bool header = !printSections(print.PrintedHeader(), none).Empty();
+    const bool footer = !printSections(print.PrintedFooter(), none).Empty();
+    if (!header && !footer) return page;
+    const double top = header ? marginPoints(print.topMargin, kGridPrintEndMargin) : 0;
+    const double bottom = footer ? marginPoints(print.bottomMargin, kGridPrintEndMargin) : 0;
+    if (!(top + bottom < page.size.height / 2)) return page;
+    return RectMake(page.origin.x, page.origin.y + float(top), page.size.width, page.size.height - float(top + bottom));
+}
+
+void GridView::drawPrintHeaderFooter(graphics::Context* context, const Rect& page, int32_t pageIndex) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet || !context) return;
+    const Worksheet::PagePrint& print = sheet->GetPagePrint_();
+    if (print.PrintedHeader().empty() && print.PrintedFooter().empty()) return;
+    const String* name = sheet->GetNameBorrowed();
+    PageHeaderFooter::Fields fields;
+    fields.page = int64_t(pageIndex) + 1;
+    // Asked here, not kept from the caller's count: a picture of one sheet's page asks none.
+    fields.pages = std::max(numberOfPrintPages(), 1);
+    if (name) fields.sheet = std::u16string(name->view());
+    fields.file = m_printDocumentName;
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    RirizoReruzu::GetDateTimeInfo(RirizoReruzu::CurrentDateTime().get(), &year, &month, &day, &hour, &minute, &second,
+                                  false);
+    fields.date = PageHeaderFooter::DateText(year, month, day);
+    fields.time = PageHeaderFooter::TimeText(hour, minute, second);
+    const double left = page.origin.x + marginPoints(print.leftMargin, kGridPrintSideMargin);
+    const double right = RectGetMaxX(page) - marginPoints(print.rightMargin, kGridPrintSideMargin);
+    const auto drawBand = [&](const std::u16string& code, bool isHeader) {
+        const PageHeaderFooter::Sections sections = printSections(code, fields);
+        const std::pair<const PageHeaderFooter::Section*, text::TextAlignment> placed[] = {
+            {&sections.left, text::TextAlignment::Left},
+            {&sections.centre, text::TextAlignment::Center},
+            {&sections.right, text::TextAlignment::Right}};
+        for (const auto& [section, alignment] : placed) {
+            const std::vector<std::u16string_view> lines = printSectionLines(*section);
+            if (lines.empty()) continue;
+            const float points = section->points > 0 ? std::min(section->points, 409.0f) : kGridPrintHeaderPoints;
+            Ref<text::TextFont> font = FontWithNameSizeBoldItalic(nullptr, points, section->bold, section->italic);
+            if (!font) continue;
+            const double lineHeight = font->lineHeight();
+            // A header's first line starts at its margin, a footer's last line ends at its own.
+            double y = isHeader ? page.origin.y + marginPoints(print.headerMargin, kGridPrintHeaderMargin)
+                                : RectGetMaxY(page) - marginPoints(print.footerMargin, kGridPrintHeaderMargin) -
+                                      lineHeight * double(lines.size());
+            for (const std::u16string_view line : lines) {
+                const double width = font->widthOfString(line);
+                const double x = alignment == text::TextAlignment::Left ? left
+                                 : alignment == text::TextAlignment::Right
+                                     ? right - width
+                                     : page.origin.x + (page.size.width - width) / 2;
+                context->setShouldAntialias(true);
+                text::DrawStringAtPoint(context, line, font.get(), {float(x), float(y)});
+                context->setShouldAntialias(false);
+                y += lineHeight;
+            }
+        }
+    };
+    context->saveGState();
+    context->setFillColor(graphics::Color::blackColor());
+    drawBand(print.PrintedHeader(), true);
+    drawBand(print.PrintedFooter(), false);
+    context->restoreGState();
+}
 
 const GridView::GridPrintMerges::Block* GridView::GridPrintMerges::CoveringBlock(uint32_t col, uint32_t row) const {
     const auto covers = [&](uint32_t index) -> const Block* {
@@ -98,6 +213,9 @@ void GridView::prepareForPrintRendering(const Rect&) {
     m_previousWorksheetIndex = m_gridController ? int32_t(m_gridController->currentWorksheetIndex()) : 0;
     m_previousScaleFactor = getScaleFactor();
     m_printJobTextLeftOut = false;
+    // The editor's print names the document it has open; the command line names its workbook.
+    if (Ref<String> name = m_viewController ? m_viewController->printedDocumentName() : nullptr)
+        m_printDocumentName = std::u16string(name->view());
     SetContentOffset({0, 0});
 }
 
@@ -114,7 +232,9 @@ void GridView::prepareForPrintPageIntoRect(int32_t page, const Rect& rect) {
         m_iAnyBorders = -1;
     }
     preparePrintExtent();
-    fitPrintRenderToRect(rect);
+    m_printBody = printBodyOfPage(rect);
+    preparePrintDrawings(m_printBody);
+    fitPrintRenderToRect(m_printBody);
     m_printPageTextCounted = true;
     m_printPageTextUnits = 0;
     m_printPageTextLeftOut = false;
@@ -141,8 +261,10 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
                                     : int32_t(std::min<uint32_t>(sheet ? sheet->GetColCount() : 0, INT32_MAX));
         const int32_t rows =
             m_printExtentKnown ? m_printRows : int32_t(std::min<uint32_t>(sheet ? sheet->GetRowCount() : 0, INT32_MAX));
-        const double tw = sheet ? XFromCol(columns) : 0;
-        const double th = sheet ? YFromRow(rows) : 0;
+        // The page holds the sheet's objects too, wherever they reach past the cells.
+        const Size drawings = printDrawingsReach();
+        const double tw = sheet ? std::max<double>(XFromCol(columns), XFromCol(0) + drawings.width) : 0;
+        const double th = sheet ? std::max<double>(YFromRow(rows), YFromRow(0) + drawings.height) : 0;
         // Scaled down to fit, never up.
         scale = gridFitRatio(pw, std::max(tw, pw));
         const double heightFit = gridFitRatio(ph, std::max(ph, th * scale));
@@ -163,7 +285,9 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
         // Nothing below the selection's bottom edge shows.
         if (graphics::Context* context = graphics::GetCurrentContext()) {
             Rect clip = context->getClipBoundingBox();
-            const double height = double(sh) * widthScale + getHeaderRowHeight();
+            // Measured from the top of the part of the page the sheet is fitted into (below a
+            // header, where the file gives one).
+            const double height = double(sh) * widthScale + getHeaderRowHeight() + (page.origin.y - clip.origin.y);
             if (std::isfinite(height)) {
                 clip.size.height = float(height);
                 context->clipToRect(clip);
@@ -172,15 +296,19 @@ void GridView::fitPrintRenderToRect(const Rect& page) {
     }
 }
 
-void GridView::drawPageIntoRect(int32_t, const Rect& rect) {
+void GridView::drawPageIntoRect(int32_t page, const Rect& rect) {
     m_renderingForPrint = true;
-    doDrawRect(rect);
+    if (graphics::Context* context = graphics::GetCurrentContext()) drawPrintHeaderFooter(context, rect, page);
+    doDrawRect(m_printBody.size.width > 0 ? m_printBody : rect);
+    drawPrintDrawings(graphics::GetCurrentContext());
 }
 
 void GridView::finishPrintRendering() {
     m_printPageTextCounted = false;
+    m_printBody = Rect{};
     m_printExtentKnown = false;
     m_printMerges = GridPrintMerges();
+    m_printFrames = nullptr;
     SetContentOffset(m_previousContentOffset);
     setScaleFactor(m_previousScaleFactor);
     if (m_gridController) m_gridController->SetWorksheetIndex(uint32_t(std::max(0, m_previousWorksheetIndex)));

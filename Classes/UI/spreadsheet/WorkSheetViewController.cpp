@@ -47,6 +47,9 @@ void WorkSheetViewController::setGridView(GridView* grid) { m_gridView = grid; }
 
 Ref<String> WorkSheetViewController::columnTitleAtIndex(int32_t index) const { return ColumnTitleFromIndex(index); }
 Ref<String> WorkSheetViewController::rowTitleAtIndex(int32_t index) const { return RowTitleFromIndex(index); }
+Ref<String> WorkSheetViewController::printedDocumentName() const {
+    return m_barHost ? m_barHost->documentItemName() : nullptr;
+}
 
 void WorkSheetViewController::loadWorksheetView(UIView* parent, const Rect& frame, GridController* controller) {
     m_gridController = controller;

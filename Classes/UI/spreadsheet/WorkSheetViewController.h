@@ -30,6 +30,7 @@ class GridController;
 class UIPrintInteractionController;
 class UIViewController;
 class GridView;
+struct GridSheetDrawings;
 class UINavigationController;
 class UISegmentedControl;
 class Workbook;
@@ -177,6 +178,8 @@ public:
 
     Ref<String> columnTitleAtIndex(int32_t index) const;
     Ref<String> rowTitleAtIndex(int32_t index) const;
+    // The name a printed page's file field (&F) shows: the open document item's; null without one.
+    Ref<String> printedDocumentName() const;
     // The grid view, which prints through OfficeDocumentPrintingProtocol; not retained.
     GridView* printableObject() const;
     void setGridView(GridView* grid);
@@ -580,11 +583,17 @@ public:
     // The layer over the grid filled with the frame views of the shown sheet's objects: each sheet
     // keeps its own after renames and reorders.
     void showFloatingDrawingsOfCurrentSheet();
+    // The file's objects of the sheet (a printed page draws them); no lists for a sheet the file
+    // gave none.
+    GridSheetDrawings fileDrawingsOfSheet(Worksheet* sheet);
 
 private:
     struct FloatingDrawings;
-    // The sheets the file's objects belong to, matched to the workbook's sheets once it is set.
+    // The sheets the file's objects belong to, matched to the workbook's sheets once it is set
+    // (the grid's, else the one they were read with).
     void bindFloatingDrawingsToWorkbook();
+    // The sheet's place among the file's sheets; UINT32_MAX for one the file's objects are not on.
+    uint32_t fileDrawingsPlaceOf(Worksheet* sheet);
     std::shared_ptr<FloatingDrawings> m_floatingDrawings;
 };
 

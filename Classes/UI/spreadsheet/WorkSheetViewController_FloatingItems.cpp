@@ -31,6 +31,8 @@ struct WorkSheetViewController::FloatingDrawings {
     // The workbook's sheet at each place of the file's sheet list, once bound.
     std::vector<WeakRef<Worksheet>> sheets;
     bool bound = false;
+    // The workbook read from the same file, where no grid controller names one (a print's).
+    WeakRef<Workbook> workbook;
 };
 
 void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path, Workbook* workbook) {
@@ -51,19 +53,20 @@ void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path, Wo
     if (drawings->charts.empty() && drawings->pictures.empty() && drawings->shapes.empty() &&
         drawings->keptCharts.empty())
         return;
+    drawings->workbook = workbook;
     m_floatingDrawings = std::move(drawings);
 }
 
 void WorkSheetViewController::bindFloatingDrawingsToWorkbook() {
     FloatingDrawings* drawings = m_floatingDrawings.get();
     if (!drawings || drawings->bound) return;
-    Workbook* book = m_gridController ? m_gridController->workbook() : nullptr;
+    Ref<Workbook> book = m_gridController ? Ref<Workbook>(m_gridController->workbook()) : drawings->workbook.lock();
     if (!book) return;
     drawings->bound = true;
     for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
         drawings->sheets.emplace_back(book->FindWorksheetByIndex(i));
     // The .xls writer writes every object from the model: the file's own are handed over to it.
-    XLSSheetDrawings::HandOverFileDrawings(book, drawings->pictures, drawings->shapes, drawings->keptCharts);
+    XLSSheetDrawings::HandOverFileDrawings(book.get(), drawings->pictures, drawings->shapes, drawings->keptCharts);
 }
 
 namespace {
@@ -101,19 +104,31 @@ FloatingWorksheetItem* floatingItemOfFileAnchor(Worksheet* sheet, uint32_t ancho
 
 }  // namespace
 
+uint32_t WorkSheetViewController::fileDrawingsPlaceOf(Worksheet* sheet) {
+    bindFloatingDrawingsToWorkbook();
+    FloatingDrawings* drawings = m_floatingDrawings.get();
+    if (!drawings || !sheet) return UINT32_MAX;
+    for (uint32_t i = 0; i < drawings->sheets.size(); ++i)
+        if (drawings->sheets[i].lock().get() == sheet) return i;
+    return UINT32_MAX;
+}
+
+GridSheetDrawings WorkSheetViewController::fileDrawingsOfSheet(Worksheet* sheet) {
+    const uint32_t place = fileDrawingsPlaceOf(sheet);
+    FloatingDrawings* drawings = m_floatingDrawings.get();
+    if (place == UINT32_MAX || !drawings) return {};
+    return {&drawings->charts, &drawings->pictures, &drawings->shapes, place};
+}
+
 void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {
     GridView* grid = worksheetView();
     if (!grid) return;
     static const std::vector<XLSXWorkbookCharts::WorkbookChart> noCharts;
     static const std::vector<XLSXWorkbookCharts::WorkbookPicture> noPictures;
     static const std::vector<XLSXWorkbookCharts::WorkbookShape> noShapes;
-    bindFloatingDrawingsToWorkbook();
     FloatingDrawings* drawings = m_floatingDrawings.get();
     Worksheet* sheet = currentSheet();
-    uint32_t place = UINT32_MAX;
-    if (drawings && sheet)
-        for (uint32_t i = 0; i < drawings->sheets.size(); ++i)
-            if (drawings->sheets[i].lock().get() == sheet) place = i;
+    const uint32_t place = fileDrawingsPlaceOf(sheet);
     if (place == UINT32_MAX) grid->showFloatingDrawings(noCharts, noPictures, noShapes, 0);
     else grid->showFloatingDrawings(drawings->charts, drawings->pictures, drawings->shapes, place);
     // A dragged object keeps its new place when its sheet is shown again: the entry shown in that

@@ -2,6 +2,7 @@
 
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
+#include "app/drawing/ChartFrameView.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIView.h"
 
@@ -59,23 +60,27 @@ const Rect* WorksheetFloatingItemView::sheetRectOfFrameView(const UIView* frame)
 
 void WorksheetFloatingItemView::layOutFramesAtScale(double scale) {
     m_scale = scale;
-    for (const auto& [view, rect] : m_frames) {
-        const Rect scaled =
-            RectMake(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
-        auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(view.get());
-        if (!frame) {
-            view->setFrame(scaled);
-            continue;
-        }
-        // An object's frame view draws inside a margin of its own (its handles' room), which
-        // keeps its size at every zoom; the object's rectangle is the part inside it.
-        frame->SetFrameRect(scaled);
-        // The drawing follows the zoom: a sheet inch is 72 points at zoom 1, and chart texts keep
-        // the 10 points a workbook's chart text has at 18 drawing units.
-        frame->setTopLevelUnitsPerLogicalUnit(float(72 * scale));
-        if (auto* shape = dynamic_cast<ShapeFrameView*>(frame)) shape->SetTextScaleFactor(float(scale * 10 / 18));
-        frame->setNeedsDisplay();
+    for (const auto& [view, rect] : m_frames) layOutFrameAtScale(view.get(), rect, scale);
+}
+
+void WorksheetFloatingItemView::layOutFrameAtScale(UIView* view, const Rect& rect, double scale) {
+    const Rect scaled =
+        RectMake(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+    auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(view);
+    if (!frame) {
+        view->setFrame(scaled);
+        return;
     }
+    // An object's frame view draws inside a margin of its own (its handles' room), which
+    // keeps its size at every zoom; the object's rectangle is the part inside it.
+    frame->SetFrameRect(scaled);
+    // The drawing follows the zoom: a sheet inch is 72 points at zoom 1, and chart texts keep
+    // the 10 points a workbook's chart text has at 18 drawing units. A shape's or text box's text
+    // is in points (at 10/18 of them it printed at about half its size).
+    frame->setTopLevelUnitsPerLogicalUnit(float(72 * scale));
+    if (auto* shape = dynamic_cast<ShapeFrameView*>(frame))
+        shape->SetTextScaleFactor(float(dynamic_cast<ChartFrameView*>(frame) ? scale * 10 / 18 : scale));
+    frame->setNeedsDisplay();
 }
 
 void WorksheetFloatingItemView::removeAllFrameViews() {

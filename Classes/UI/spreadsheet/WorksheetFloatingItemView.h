@@ -39,6 +39,9 @@ public:
     void addFrameView(Ref<UIView> frame);
     // Every frame view placed at the scale; an object's frame view also draws at it.
     void layOutFramesAtScale(double scale);
+    // One object's frame view laid out as the layer lays it out: its object's rectangle at zoom 1
+    // in sheet points, shown at the scale (a printed page's objects are laid out so too).
+    static void layOutFrameAtScale(UIView* view, const Rect& rect, double scale);
     // A frame view's rectangle at zoom 1 replaced (after a drag); false for a view not held.
     bool setSheetRectOfFrameView(const UIView* frame, const Rect& rect);
     const Rect* sheetRectOfFrameView(const UIView* frame) const;

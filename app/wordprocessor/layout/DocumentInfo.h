@@ -319,6 +319,16 @@ public:
     // one dictionary for each font, colour and paragraph style, kept (a string's runs share it;
     // it never changes).
     const Dictionary* TextRunAttributes(CharacterStyle* style, const CTParagraphStyle* paragraphStyle = nullptr);
+    // The run's attributes with its font at the size of a small capital standing for a lower-case
+    // letter.
+    const Dictionary* SmallCapitalAttributes(const Dictionary* attributes);
+    // Room after each letter that an Asian and a Latin letter (or digit) meet at, in the kerning
+    // the layout spaces letters by.
+    void addAsianLatinRoom(MutableAttributedString* string);
+    // The piece appended in capitals, one unit for one (a small capital standing for a lower-case
+    // letter at the smaller size).
+    void appendCapitals(MutableAttributedString* string, std::u16string_view piece, const Dictionary* attributes,
+                        int32_t capitals);
     // CreateParagraphStyle's style, as the one of equal settings the layout state keeps for its
     // life: paragraphs of one style share it, and so can the dictionaries their runs take. Null
     // for a style that is not kept (one with a setting that is not a number).
@@ -420,6 +430,9 @@ private:
     // By the full-size font, the colour, the paragraph's style and the run's super- or subscript.
     std::map<std::tuple<const text::TextFont*, uint32_t, const CTParagraphStyle*, int32_t>, Ref<Dictionary>>
         m_textRunAttributes;
+    // A run's attributes with the font at a small capital's size, by the run's attributes (held
+    // with them, so that no other dictionary comes to stand at the key's address).
+    std::unordered_map<const Dictionary*, std::pair<Ref<Dictionary>, Ref<Dictionary>>> m_smallCapitalAttributes;
     // The runs of the paragraph text being built that space their letters, with the room in
     // points (addParagraphText).
     std::vector<std::pair<NSRange, double>> m_letterSpacedRuns;

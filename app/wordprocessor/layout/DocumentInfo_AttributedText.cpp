@@ -38,6 +38,7 @@
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Dictionary.h"
+#include "platform/foundation/TextServices.h"
 #include "platform/foundation/Number.h"
 #include "platform/services/TextChecker.h"
 #include "platform/text/CTRunDelegate.h"
@@ -164,7 +165,96 @@ int32_t scriptOfStyle(const CharacterStyle* style) {
     return script == kSuperscript || script == kSubscript ? script : kNoScript;
 }
 
+// A run's capitals: 1 all capitals, 2 small capitals (as the readers store them), anything else
+// as written.
+constexpr int32_t kAllCapitals = 1, kSmallCapitals = 2;
+// The size of a small capital standing for a lower-case letter against the text around it, as
+// the files' other readers print it.
+constexpr double kSmallCapitalSizeRatio = 0.8;
+
+int32_t capitalsOfStyle(const CharacterStyle* style) {
+    int32_t capitals = 0;
+    if (style) style->GetCapsStyle(&capitals);
+    return capitals == kAllCapitals || capitals == kSmallCapitals ? capitals : 0;
+}
+
+// The capital a unit shows as, where it maps to one unit (offsets into the string map one to one
+// onto the document's); the unit itself otherwise ("ß" stays).
+char16_t capitalOf(char16_t c) {
+    if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    if (c >= 0xD800 && c <= 0xDFFF) return c;
+    const std::u16string upper = text::ToUpper(std::u16string_view(&c, 1));
+    return upper.size() == 1 ? upper[0] : c;
+}
+
+bool showsSmaller(char16_t c) { return c >= 0x80 ? c < 0xD800 && text::IsLower(c) : c >= u'a' && c <= u'z'; }
+
 }  // namespace
+
+const Dictionary* DocumentInfo::SmallCapitalAttributes(const Dictionary* attributes) {
+    auto& [key, kept] = m_smallCapitalAttributes[attributes];
+    if (!kept) {
+        key = const_cast<Dictionary*>(attributes);
+        Ref<MutableDictionary> smaller = MutableDictionary::create();
+        for (const auto& [key, value] : attributes->entries()) smaller->setObjectForKey(value, key);
+        if (auto* font = dynamic_cast<text::TextFont*>(attributes->objectForKey(kCTFontAttributeName())))
+            if (Ref<text::TextFont> small = font->fontWithSize(font->pointSize() * float(kSmallCapitalSizeRatio)))
+                smaller->setObjectForKey(Ref<Object>(small.get()), Ref<Object>(kCTFontAttributeName()));
+        kept = std::move(smaller);
+    }
+    return kept.get();
+}
+
+void DocumentInfo::appendCapitals(MutableAttributedString* string, std::u16string_view piece,
+                                  const Dictionary* attributes, int32_t capitals) {
+    std::u16string shown(piece);
+    for (char16_t& c : shown) c = capitalOf(c);
+    if (capitals != kSmallCapitals) return string->appendCharacters(shown, attributes);
+    // Letters written in lower case show as capitals of the smaller size, the rest at the run's.
+    for (size_t start = 0; start < piece.size();) {
+        const bool smaller = showsSmaller(piece[start]);
+        size_t end = start + 1;
+        while (end < piece.size() && showsSmaller(piece[end]) == smaller) ++end;
+        string->appendCharacters(std::u16string_view(shown).substr(start, end - start),
+                                 smaller ? SmallCapitalAttributes(attributes) : attributes);
+        start = end;
+    }
+}
+
+namespace {
+
+// Letters of the Asian scripts that take room beside Latin text: the ideographs, kana and hangul
+// (their punctuation does not).
+bool isAsianLetter(char16_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+bool isLatinLetterOrDigit(char16_t c) {
+    if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+}
+
+// The room between an Asian and a Latin letter: a fifth of the text's size, as LibreOffice sets
+// it (2.4 points at 12 points, 4.8 at 24, its PDFs of the same lines).
+constexpr double kAsianLatinRoomRatio = 0.2;
+
+}  // namespace
+
+void DocumentInfo::addAsianLatinRoom(MutableAttributedString* string) {
+    const std::u16string& text = string->text();
+    for (uint32_t i = 0; i + 1 < text.size(); ++i) {
+        const char16_t a = text[i], b = text[i + 1];
+        if (!((isAsianLetter(a) && isLatinLetterOrDigit(b)) || (isLatinLetterOrDigit(a) && isAsianLetter(b)))) continue;
+        // Word processors add it where the paragraph asks (w:autoSpaceDE, on unless turned off).
+        auto* font = dynamic_cast<text::TextFont*>(string->attributeAtIndex(kCTFontAttributeName(), i, nullptr));
+        if (!font) continue;
+        double room = font->pointSize() * kAsianLatinRoomRatio;
+        if (auto* kern = dynamic_cast<Number*>(string->attributeAtIndex(kCTKernAttributeName(), i, nullptr)))
+            room += kern->doubleValue();
+        string->addAttribute(kCTKernAttributeName(), Number::withDouble(room), NSMakeRange(i, 1));
+    }
+}
 
 int DocumentInfo::shownPageCount() {
     _pageCountShown = true;
@@ -465,7 +555,10 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                                                 !(runStyle->GetHidden(&hiddenRun) && hiddenRun))
                             m_letterSpacedRuns.push_back(
                                 {NSMakeRange(string->length(), uint32_t(piece.size())), spacing});
-                        string->appendCharacters(piece, attributes);
+                        if (const int32_t capitals = capitalsOfStyle(runStyle))
+                            appendCapitals(string, piece, attributes, capitals);
+                        else
+                            string->appendCharacters(piece, attributes);
                     } else {
                         const uint32_t at = string->length();
                         appendText(string, piece);
@@ -535,11 +628,12 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 } else {
                     if (pageBreak) *pageBreak = true;
                     pageBreaks.push_back({cast<PageBreak>(object), o});
-                    // A paragraph of nothing but a page break ends on the page it breaks: its mark
-                    // would otherwise open the next page with an empty line, which the files'
-                    // other readers do not show.
+                    // A paragraph whose page break is the last thing before its mark (a paragraph
+                    // of nothing but the break, or one whose text ends in it) ends on the page it
+                    // breaks: its mark would otherwise open the next page with an empty line,
+                    // which the files' other readers do not show.
                     const bool alone =
-                        count == 1 && paragraph->m_bHasEndMarker && paragraphEnd == o + length + 1 && e >= paragraphEnd;
+                        paragraph->m_bHasEndMarker && paragraphEnd == o + length + 1 && e >= paragraphEnd;
                     e = alone ? paragraphEnd : o + 1;
                     if (alone) {
                         const uint32_t at = string->length();
@@ -571,8 +665,10 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             const uint32_t at = string->length();
             appendText(string, u"\r");
             // A mark after nothing shown has no character before it to take its font from: it
-            // takes its own, as the file gave it, else the default face.
-            if (at == 0) addParagraphMarkFont(string, paragraph, NSMakeRange(at, 1));
+            // takes its own, as the file gave it, else the default face. After floating objects'
+            // anchors alone it takes its own where the file gave it one: it sizes the line.
+            if (at == 0 || (paragraph->m_markStyle && paragraph->HoldsOnlyAnchors()))
+                addParagraphMarkFont(string, paragraph, NSMakeRange(at, 1));
         }
         o += length;
         if (stop) break;
@@ -624,6 +720,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 if (range.end() <= string->length())
                     string->addAttribute(kCTKernAttributeName(), Number::withDouble(spacing), range);
             m_letterSpacedRuns.clear();
+            addAsianLatinRoom(string);
         }
     }
 
@@ -649,7 +746,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             entry->setAnchor(met.object);
             entry->setPtContainerOffset(frame.origin);
         }
-        attachDelegate(met.glyphOffset, makeRunDelegate(met.object, markerAscent, zeroMetric));
+        // No size of its own: a line of anchors alone is as tall as an empty one.
+        attachDelegate(met.glyphOffset, makeRunDelegate(met.object, zeroMetric, zeroMetric));
     }
     for (const auto& met : notes) {
         FootEndNote* note = met.object->footnote();

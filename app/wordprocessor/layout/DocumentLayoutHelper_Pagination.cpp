@@ -1,6 +1,7 @@
 // Pagination: pages laid out one at a time as they are asked for, each by section passes of the
 // column loop below its header and above its footer; and the headers and footers themselves.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,16 @@ Ref<DocumentPosition> documentStartPosition(DocumentInfo* info) {
 DocumentPosition* pageEndingPosition(CoreTextPageInfo* page) {
     ColumnContinuationObject* continuation = page ? page->pageContinuationInfo() : nullptr;
     return continuation ? continuation->GetFirstDocumentPosition() : nullptr;
+}
+
+// Whether the section's paper is not that of the page's own section: a page holds one size and
+// orientation. The page's own paper is not asked, as a print fixes its height in whole points.
+bool sectionPaperDiffers(const SectionInfo* section, const CoreTextPageInfo* page) {
+    const SectionInfo* own = page ? page->GetMainSectionInfo() : nullptr;
+    if (!section || !own) return false;
+    constexpr double kSamePaper = 0.5 / 72;  // inches
+    return std::abs(section->GetPaperWidth() - own->GetPaperWidth()) > kSamePaper ||
+           std::abs(section->GetPaperHeight() - own->GetPaperHeight()) > kSamePaper;
 }
 
 }  // namespace
@@ -184,12 +195,25 @@ DocumentLayoutHelper::PassEnd DocumentLayoutHelper::EndOfSectionPass(CoreTextPag
         page->setLastPage(result == 5);
         end.endsPage = true;
     };
-    if (breakType == 2 || breakType == 3 || breakType == 4) {
+    // A page has one paper: a section on another starts the next page whatever its break, as
+    // LibreOffice prints it. A break to the next column starts the next page too where the ending
+    // section has no column left on this one (always so with one column); the columns of two
+    // sections never stand side by side here, so where one is left the following section goes on
+    // below, as after a continuous break. Laid out from the ending section's top, it printed over
+    // that section's text.
+    const bool otherPaper = following && section && following != section->section() && !info->wrapToScreenWidth() &&
+                            sectionPaperDiffers(info->GetOrCreateSectionInfoFromSection(following), page);
+    const bool columnLeft = section && page->GetCountOfColumnsForSectionInfo(section) <
+                                           GetColumnCountForSection(section, page, info);
+    if (breakType == 2 || breakType == 3 || breakType == 4 || (otherPaper && result != 5)) {
         filledAndLast(true);
     } else if (breakType == 1) {
         if (ranOut) {
             filledAndLast(result == 1);
+        } else if (!info->wrapToScreenWidth() && !columnLeft) {
+            filledAndLast(true);
         } else {
+            if (!info->wrapToScreenWidth()) runningY += page->GetMaxColumnHeightForSectionInfo(section);
             page->setLastPage(result == 5);
             end.endsPage = false;
         }
@@ -393,8 +417,9 @@ void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo* page, Docum
     footer->setRect(area);
     layoutHeaderOrFooterContent(footer, page, info, nullptr);
     Rect laid = footer->rect();
-    if (laid.size.height > h0) {
-        // The footer grows upward from the bottom of its area.
+    if (laid.size.height != h0) {
+        // The footer's distance is from the paper's bottom edge to the footer's bottom: its last
+        // line ends there, however short or tall the footer is, and taller ones grow upward.
         laid.origin.y -= laid.size.height - h0;
         laid.size.height = float(page->GetPrintableHeight() * 72);
         footer->setRect(laid);

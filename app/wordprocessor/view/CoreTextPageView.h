@@ -128,6 +128,11 @@ public:
     virtual void drawInlineItems(graphics::Context* context);
     void SetupCachedImageForTessaryImage(InlineImageInfo* record);
     void SetupCachedImageForTessaryObject(InlineImageInfo* record);
+    // Draws the object at its own size in the view's units from the context's origin, or
+    // stretched into the place given; false where it has no size to draw at.
+    bool RenderInlineObject(TessaryObjectBase* object, graphics::Context* context, const Rect* place);
+    // The text of the container's charts at a document's size.
+    void SetChartTextSizes(FloatingItemContainerView* container) const;
 
     // --- floating objects (CoreTextPageView_FloatingObjects.cpp)
     // The hosted frame views brought in line with the page's records: views of objects no longer

@@ -155,6 +155,7 @@ void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
         insertQuilletObject(object);
         setNeedsDisplay();
     }
+    SetChartTextSizes(this);
     PopTransformations(viewObjects());
     if (auto* panel = dynamic_cast<TrackChangesViewContainer*>(viewWithTag(kCommentsPanelTag)))
         panel->InvalidateCommentsPane();

@@ -12,7 +12,9 @@
 #include "app/wordprocessor/view/CoreTextPageView.h"
 #include "app/wordprocessor/view/CoreTextScrollView.h"
 #include "engine/drawing/emf/EMFHelper.h"
+#include "Classes/UI/frames/ShapeFrameView.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/drawing/wmf/WMFHelper.h"
@@ -72,6 +74,44 @@ void CoreTextPageView::SetupCachedImageForTessaryImage(InlineImageInfo* record) 
     }
 }
 
+// The chart view sets its texts 18 units high by its text scale, and its title at 1.8 units a
+// point: a document's chart takes 10 points where its part names no size, as the format's
+// readers set it (the chart part's sizes are read for its title only), at the view's resolution.
+void CoreTextPageView::SetChartTextSizes(FloatingItemContainerView* container) const {
+    const CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    if (!container || !scrollView) return;
+    constexpr float kChartTextPoints = 10, kChartViewTextUnits = 18;
+    const float pixelsPerPoint = scrollView->LogicalUnitToUnit(1.0 / 72);
+    for (const Ref<BaseOfficeDocumentFrameView>& view : container->viewObjects()) {
+        auto* shape = dynamic_cast<ShapeFrameView*>(view.get());
+        if (!shape || !dynamic_cast<TessaryChartBase*>(shape->GetQuilletObjectBase()) || !(shape->scaleFactor() > 0))
+            continue;
+        shape->SetTextScaleFactor(kChartTextPoints / kChartViewTextUnits * pixelsPerPoint / shape->scaleFactor());
+    }
+}
+
+bool CoreTextPageView::RenderInlineObject(TessaryObjectBase* object, graphics::Context* context, const Rect* place) {
+    const CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    if (!object || !scrollView || !context) return false;
+    uint32_t w = 0, h = 0;
+    if (!inlineBitmapSide(scrollView->LogicalUnitToUnit(object->GetWidth()), w) ||
+        !inlineBitmapSide(scrollView->LogicalUnitToUnit(object->GetHeight()), h))
+        return false;
+    context->saveGState();
+    if (place) {
+        context->translateCTM(place->origin.x, place->origin.y);
+        context->scaleCTM(place->size.width / float(w), place->size.height / float(h));
+    }
+    Ref<FloatingItemContainerView> container = make<FloatingItemContainerView>(Rect{{0, 0}, {float(w), float(h)}});
+    addSubview(container);
+    container->insertQuilletObject(object);
+    SetChartTextSizes(container.get());
+    container->layer()->renderInContext(context);
+    context->restoreGState();
+    container->removeFromSuperview();
+    return true;
+}
+
 void CoreTextPageView::SetupCachedImageForTessaryObject(InlineImageInfo* record) {
     if (!record || record->cachedImage() || !record->image()) return;
     TessaryObjectBase* object = record->image()->GetGraphic();
@@ -82,26 +122,24 @@ void CoreTextPageView::SetupCachedImageForTessaryObject(InlineImageInfo* record)
         !inlineBitmapSide(scrollView->LogicalUnitToUnit(object->GetHeight()), h))
         return;
     Ref<graphics::Context> bitmap = graphics::CreateBitmapContext(w, h);
-    if (!bitmap) return;
-    bitmap->saveGState();
-    Ref<FloatingItemContainerView> container = make<FloatingItemContainerView>(Rect{{0, 0}, {float(w), float(h)}});
-    addSubview(container);
-    container->insertQuilletObject(object);
-    container->layer()->renderInContext(bitmap.get());
-    record->setCachedImage(bitmap->makeImage());
-    bitmap->restoreGState();
-    container->removeFromSuperview();
+    if (bitmap && RenderInlineObject(object, bitmap.get(), nullptr)) record->setCachedImage(bitmap->makeImage());
 }
 
 void CoreTextPageView::drawInlineItems(graphics::Context* context) {
     CoreTextPageInfo* page = pageInfo();
     CoreTextScrollView* scrollView = GetCoreTextScrollView();
     if (!page || !context || !scrollView) return;
+    // A page that prints draws a drawing object (a chart, a shape with text) itself, so that its
+    // text stays text and its lines stay sharp at any size; the screen keeps a bitmap of it,
+    // drawn again at every turn.
+    const bool printing = scrollView->IsPrinting();
     for (const Ref<InlineImageInfo>& record : page->inlineItems()) {
         InlineItem* item = record->image();
         if (!item) continue;
+        TessaryObjectBase* drawn = nullptr;
         if (TessaryObjectBase* graphic = item->GetGraphic()) {
             if (cast<TessaryImage>(graphic)) SetupCachedImageForTessaryImage(record.get());
+            else if (printing) drawn = graphic;
             else SetupCachedImageForTessaryObject(record.get());
         }
         BaseChildObject1* top = item->GetTopLevelParent_();
@@ -119,8 +157,13 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
             DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(start.get(), page, true);
         const Point p2 =
             DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(end.get(), page, false);
-        const float b = p2.y + DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
-                                   end.get(), page, false);
+        // The item stands on the baseline, as the layout measured it (its delegate has no
+        // descent): the line's bottom lies the text's descent lower.
+        const float b = p2.y +
+                        DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(end.get(), page,
+                                                                                                      false) -
+                        DocumentLayoutHelper::GetDescentOfLineAtDocumentPositionOnPageFavourStartOfLine(end.get(), page,
+                                                                                                       false);
         const float h = float(item->GetHeight() * 72.0);
         const Rect r = scrollView->TextRectToPixelRect({{p1.x, b - h}, {p2.x - p1.x, h}});
 
@@ -131,6 +174,11 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
             context->clipToRect(column);
         }
         context->setShouldAntialias(true);
+        if (drawn) {
+            RenderInlineObject(drawn, context, &r);
+            context->restoreGState();
+            continue;
+        }
         context->scaleCTM(1, -1);
         context->translateCTM(0, -(2.0 * double(r.origin.y) + double(r.size.height)));
         if (graphics::Image* image = record->cachedImage()) context->drawImage(r, *image);

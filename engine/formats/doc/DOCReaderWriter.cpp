@@ -36,7 +36,9 @@ std::vector<int16_t> rowDefinitionBoundaries(DOCDocument* document, uint32_t* st
     uint32_t rowEndMark = 0;
     const uint32_t cells = DocScanTableRow(document, rowStart, level, rowRuns, &rowEndMark);
     *start = rowEndMark == DOCDocument::kNoTableOffset ? rowEndMark : rowEndMark + 1;
-    const uint32_t end = DocFindColStartOffset(document, rowStart, cells, cellRuns);
+    // A nested row's cells end with paragraph marks, not cell marks, which the count of cells
+    // would go on past: its definition is at the row's own end mark, found by the scan.
+    const uint32_t end = level <= 1 ? DocFindColStartOffset(document, rowStart, cells, cellRuns) : rowEndMark;
     if (end == DOCDocument::kNoTableOffset) return {};
     const PAPX* run = cellRuns->Find(end);
     const SPRM* sprm = run ? run->FindSPRM(sprmTDefTable) : nullptr;

@@ -261,8 +261,9 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
     }
     // A paragraph of which nothing shows is as tall as its mark's face makes its line, and a mark
     // its character properties hide (its own or its paragraph style's) leaves it out, as
-    // LibreOffice sets it: the mark character's formatting is kept for the layout.
-    if (ended && style && ended->HoldsOnlyHiddenText()) {
+    // LibreOffice sets it: the mark character's formatting is kept for the layout. So is it for a
+    // paragraph of nothing but floating objects' anchors.
+    if (ended && style && (ended->HoldsOnlyHiddenText() || ended->HoldsOnlyAnchors())) {
         Ref<CharacterStyle> kept = make<CharacterStyle>();
         style->setContent(kept.get());
         kept->SetOwner_(nullptr);

@@ -240,9 +240,9 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     if (pap->m_pParagraphShd && pap->m_pParagraphShd->shd) {
         const Shd* shd = pap->m_pParagraphShd->shd.get();
         style->SetBackgroundColor_(shd->IsShdAuto() || shd->IsShdNil() ? kNoParagraphColor
-                                                                       : shd->GetColor(kNoParagraphColor));
+                                                                       : shd->GetFillColor(kNoParagraphColor));
     } else if (const Shd80* shd80 = pap->m_pParagraphShd80.get()) {
-        style->SetBackgroundColor_(shd80->IsShd80Nil() ? kNoParagraphColor : shd80->GetColor(kNoParagraphColor));
+        style->SetBackgroundColor_(shd80->IsShd80Nil() ? kNoParagraphColor : shd80->GetFillColor(kNoParagraphColor));
     }
     if (pap->m_pBrcTop80 || pap->m_pBrcBottom80 || pap->m_pBrcLeft80 || pap->m_pBrcRight80 || pap->m_pBrcTop ||
         pap->m_pBrcBottom || pap->m_pBrcLeft || pap->m_pBrcRight)

@@ -50,6 +50,54 @@ float cellBorderWidth(const Brc80MayBeNil* border) {
     return border->dptLineWidth / 8.0f;
 }
 
+// Whether the descriptor leaves the border open: one of no kind that is not nil, which the
+// table's own border fills.
+bool cellBorderOpen(const Brc80MayBeNil* border) { return !border || (!border->m_bNoBorder && border->brcType == 0); }
+
+// The sides of the row's cells that their descriptors leave open take the table's borders, as
+// LibreOffice draws them: the outer ones at the table's edges, the inside ones between cells and
+// between rows (tables written by the format's later writers keep their lines there, their cells'
+// own borders empty). Until a row follows, a row's bottom is the table's; the next row's gives
+// the row before it the inside line instead, where its descriptor left that side open too.
+void setupCellsFromTableBorders(TableRow1* row, const TAP* tap, const TDefTableOperand* definition,
+                                uint32_t descriptors) {
+    enum { kTop, kLeft, kBottom, kRight, kInsideH, kInsideV };
+    const float* borders = tap->m_tableBorderPoints;
+    Table1* table = row->GetTable();
+    uint32_t index = 0;
+    while (table && index < table->GetRowCount() && table->GetRow(index) != row) ++index;
+    const bool first = !table || index == 0;
+    const auto descriptorOf = [&](uint32_t i) -> const TC80* {
+        if (descriptors == 0) return nullptr;
+        return cast<TC80>(definition->m_pTC80s->objectAtIndex(i < descriptors ? i : descriptors - 1));
+    };
+    const uint32_t cells = row->GetObjectCount();
+    for (uint32_t i = 0; i < cells; ++i) {
+        TableCell1* cell = row->GetCellAt(i);
+        if (!cell) continue;
+        const TC80* descriptor = descriptorOf(i);
+        const auto open = [&](const Ref<Brc80MayBeNil>& side) { return !descriptor || cellBorderOpen(side.get()); };
+        const float top = open(descriptor ? descriptor->pBrcTop : nullptr) ? borders[first ? kTop : kInsideH]
+                                                                           : cell->GetTopBorderWidth();
+        const float bottom =
+            open(descriptor ? descriptor->pBrcBottom : nullptr) ? borders[kBottom] : cell->GetBottomBorderWidth();
+        const float left = open(descriptor ? descriptor->pBrcLeft : nullptr) ? borders[i == 0 ? kLeft : kInsideV]
+                                                                             : cell->GetLeftBorderWidth();
+        const float right = open(descriptor ? descriptor->pBrcRight : nullptr)
+                                ? borders[i + 1 == cells ? kRight : kInsideV]
+                                : cell->GetRightBorderWidth();
+        cell->SetBorderWidths_(top, bottom);
+        cell->SetSideBorderWidths_(left, right);
+    }
+    if (first || borders[kBottom] == borders[kInsideH]) return;
+    TableRow1* before = table->GetRow(index - 1);
+    for (uint32_t i = 0; before && i < before->GetObjectCount(); ++i) {
+        TableCell1* cell = before->GetCellAt(i);
+        if (cell && cell->GetBottomBorderWidth() == borders[kBottom])
+            cell->SetBorderWidths_(cell->GetTopBorderWidth(), borders[kInsideH]);
+    }
+}
+
 }  // namespace
 
 void SetupSectionFromSEPX(Section1* section, const SEPX* record) {
@@ -89,7 +137,9 @@ void SetupRowCellColors80FromPAP(TableRow1* row, const DefTableShd80Operand* ope
     for (uint32_t i = 0; i < operand->m_pShd80s->count() && i < cells; ++i) {
         const auto* shading = cast<Shd80>(operand->m_pShd80s->objectAtIndex(i));
         TableCell1* cell = row->GetCellAt(i);
-        if (shading && cell) cell->SetBackgroundColor_(DocHelper::ColorFromIco(shading->icoBack, kNoCellColor));
+        if (shading && cell)
+            cell->SetBackgroundColor_(shading->IsDotted() ? shading->GetFillColor(kNoCellColor)
+                                                          : DocHelper::ColorFromIco(shading->icoBack, kNoCellColor));
     }
 }
 
@@ -99,7 +149,7 @@ void SetupRowCellColorsFromPAP(TableRow1* row, const DefTableShdOperand* operand
     for (uint32_t i = 0; i < operand->m_pShds->count() && firstCell + i < cells; ++i) {
         const auto* shading = cast<Shd>(operand->m_pShds->objectAtIndex(i));
         TableCell1* cell = row->GetCellAt(firstCell + i);
-        if (shading && cell) cell->SetBackgroundColor_(shading->GetColor(kNoCellColor));
+        if (shading && cell) cell->SetBackgroundColor_(shading->GetFillColor(kNoCellColor));
     }
 }
 
@@ -140,8 +190,9 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
             int32_t(definition->m_pXASs.front()) +
             (leftGiven ? int32_t(std::max<int16_t>(0, tap->m_wCellPaddingDefaultLeft)) : tap->m_dxaGapHalf);
     // Without descriptors there is no width to take, not even a previous one.
-    if (definition && definition->m_usColumns != 0 && definition->m_pTC80s->count() != 0) {
-        const uint32_t descriptors = definition->m_pTC80s->count();
+    const uint32_t descriptors =
+        definition && definition->m_usColumns != 0 ? uint32_t(definition->m_pTC80s->count()) : 0;
+    if (descriptors != 0) {
         for (uint32_t i = 0; i < definition->m_usColumns && i < row->GetObjectCount(); ++i) {
             TableCell1* cell = row->GetCellAt(i);
             const auto* descriptor =
@@ -155,6 +206,7 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
             if (descriptor->pTcgrf && descriptor->pTcgrf->vertMerge == 1) cell->SetMergedWithCellAbove_(true);
         }
     }
+    if (tap->m_bTableBorders) setupCellsFromTableBorders(row, tap, definition, descriptors);
     if (pap->m_pDefTableShd80Operand) {
         SetupRowCellColors80FromPAP(row, pap->m_pDefTableShd80Operand.get());
         return;

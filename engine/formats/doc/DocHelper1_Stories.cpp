@@ -5,6 +5,7 @@
 // its plex's count and every text range to its story, so a damaged file loses notes or comments,
 // never the document.
 #include <algorithm>
+#include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOP.h"
@@ -66,13 +67,36 @@ private:
     uint64_t m_taken;
 };
 
-// The characters of the range, leaving out one code when skip is set.
+constexpr uint16_t kStoryFieldBegin = 0x0013, kStoryFieldSeparator = 0x0014, kStoryFieldEnd = 0x0015;
+
+// The characters of the range, leaving out one code when skip is set. A note or comment is kept
+// as plain text, which holds no field: each field is its result, as the pages show it, its marks
+// and instructions left out (they printed as control characters and code words). A field nested
+// in another's instructions is part of them; one without a separator shows nothing.
 Ref<String> storyText(const DOCDocument* document, const StoryRange& range, bool skip, uint16_t skipped) {
     std::u16string text;
     if (!range.empty()) text.reserve(range.end - range.first);
+    // Per field open at this point, whether its instructions are still being read.
+    std::vector<bool> openFields;
+    uint32_t inInstructions = 0;
     for (uint32_t cp = range.first; cp < range.end; ++cp) {
         const uint16_t character = document->GetTextChar(cp);
-        if (!skip || character != skipped) text.push_back(char16_t(character));
+        if (character == kStoryFieldBegin) {
+            openFields.push_back(true);
+            ++inInstructions;
+        } else if (character == kStoryFieldSeparator) {
+            if (!openFields.empty() && openFields.back()) {
+                openFields.back() = false;
+                --inInstructions;
+            }
+        } else if (character == kStoryFieldEnd) {
+            if (!openFields.empty()) {
+                if (openFields.back()) --inInstructions;
+                openFields.pop_back();
+            }
+        } else if (inInstructions == 0 && (!skip || character != skipped)) {
+            text.push_back(char16_t(character));
+        }
     }
     return String::create(std::move(text));
 }

@@ -259,6 +259,19 @@ void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightT
     const uint8_t jc = alignment >= 0 && alignment <= 3 ? uint8_t(alignment) : 0;
     writerAddByte(run, sprmPJc80, jc);
     writerAddByte(run, sprmPJc, jc);
+    // The page's flow properties: written where on, and off where the style below would turn them
+    // on, so a converted document breaks its pages where the source did.
+    const NamedStyle* named = style->GetNamedStyle();
+    const ParagraphStyle1* below = named ? named->m_pParagraphStyle.get() : nullptr;
+    const auto addFlow = [run](uint16_t opCode, bool own, bool inherited) {
+        if (own || inherited) writerAddByte(run, opCode, own ? 1 : 0);
+    };
+    bool pageBreak = false, pageBreakBelow = false;
+    style->GetPageBreakBefore(&pageBreak);
+    if (below && below != style) below->GetPageBreakBefore(&pageBreakBelow);
+    addFlow(sprmPFPageBreakBefore, pageBreak, pageBreakBelow);
+    addFlow(sprmPFKeepFollow, style->GetKeepWithNext_(), below && below != style && below->GetKeepWithNext_());
+    addFlow(sprmPFKeep, style->GetKeepTogether_(), below && below != style && below->GetKeepTogether_());
 }
 
 // endsCell: the mark is its cell's own. In a nested table only that mark says it ends the cell: the

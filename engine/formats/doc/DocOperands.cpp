@@ -1,5 +1,7 @@
 #include "engine/formats/doc/DocOperands.h"
 
+#include <iterator>
+
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
@@ -127,6 +129,38 @@ uint32_t Shd::Write(uint8_t* bytes, uint32_t offset) const {
     return offset + GetLength();
 }
 
+namespace {
+
+// The share of the pattern's colour, in thousandths, that a shading pattern of dots lays over the
+// background: the percentages the pattern indexes name (2-13, and 0x23-0x3E in steps of 2.5 %);
+// 0 for clear, solid and the striped and crossed patterns.
+uint32_t shadingPatternShare(uint16_t ipat) {
+    static constexpr uint16_t kCoarse[] = {50, 100, 200, 250, 300, 400, 500, 600, 700, 750, 800, 900};
+    static constexpr uint16_t kFine[] = {25,  75,  125, 150, 175, 225, 275, 325, 350, 375, 425, 450, 475, 525,
+                                         550, 575, 625, 650, 675, 725, 775, 825, 850, 875, 925, 950, 975, 970};
+    if (ipat >= 2 && ipat < 2 + std::size(kCoarse)) return kCoarse[ipat - 2];
+    if (ipat >= 0x23 && ipat < 0x23 + std::size(kFine)) return kFine[ipat - 0x23];
+    return 0;
+}
+
+// The colour a pattern of that share of fore over back shows from a distance, as LibreOffice
+// fills it: each channel mixed, opaque. Colours are the model's 0xRRGGBBAA.
+uint32_t mixedShading(uint32_t fore, uint32_t back, uint32_t share) {
+    uint32_t mixed = 0xFF;
+    for (uint32_t shift : {24u, 16u, 8u}) {
+        const uint32_t f = (fore >> shift) & 0xFF, b = (back >> shift) & 0xFF;
+        mixed |= ((f * share + b * (1000 - share) + 500) / 1000) << shift;
+    }
+    return mixed;
+}
+
+constexpr uint32_t kShadingBlack = 0x000000FF, kShadingWhite = 0xFFFFFFFF;
+
+// A COLORREF holds red in its low byte; the model's colour holds it in its top byte.
+uint32_t modelColorFromColorref(uint32_t c) { return ((c & 0xFF00) << 8) | (c << 24) | ((c >> 8) & 0xFF00) | 0xFF; }
+
+}  // namespace
+
 bool Shd::IsShdAuto() const { return cvFore == 0xFF000000 && cvBack == 0xFF000000 && ipat == 0; }
 
 bool Shd::IsShdNil() const { return cvFore == 0xFFFFFFFF && cvBack == 0xFFFFFFFF && ipat == 0; }
@@ -135,8 +169,24 @@ uint32_t Shd::GetColor(uint32_t defaultColor) const {
     if (IsShdAuto()) return defaultColor;
     const uint32_t c = ipat == 1 ? cvFore : cvBack;
     if (c == 0) return defaultColor;
-    // A COLORREF holds red in its low byte; the model's colour holds it in its top byte.
-    return ((c & 0xFF00) << 8) | (c << 24) | ((c >> 8) & 0xFF00) | 0xFF;
+    return modelColorFromColorref(c);
+}
+
+uint32_t Shd::GetFillColor(uint32_t defaultColor) const {
+    // A pattern of dots (say 35 %, a grey bar of black dots on white) is its mix of the two
+    // colours; its background alone drew such a bar white. An automatic colour (its high byte
+    // 0xFF) is black for the pattern and white behind it.
+    if (const uint32_t share = shadingPatternShare(ipat)) {
+        const uint32_t fore = cvFore >> 24 == 0xFF ? kShadingBlack : modelColorFromColorref(cvFore);
+        const uint32_t back = cvBack >> 24 == 0xFF ? kShadingWhite : modelColorFromColorref(cvBack);
+        return mixedShading(fore, back, share);
+    }
+    // The colour value 0 is black, as LibreOffice fills it (a cell of white text on black came out
+    // white on white): only a shading whose two colours are both 0, which writers leave for none,
+    // fills nothing.
+    const uint32_t c = ipat == 1 ? cvFore : cvBack;
+    if (c == 0 && !IsShdAuto() && (cvFore != 0 || cvBack != 0)) return kShadingBlack;
+    return GetColor(defaultColor);
 }
 
 uint32_t Shd80::Read(const uint8_t* bytes, uint32_t size, uint32_t offset) {
@@ -161,6 +211,15 @@ bool Shd80::IsShd80Nil() const { return icoFore == 0x1F && icoBack == 0x1F && ip
 uint32_t Shd80::GetColor(uint32_t defaultColor) const {
     const uint8_t index = ipat == 0 ? 0 : ipat == 1 ? icoFore : icoBack;
     return DocHelper::ColorFromIco(index, defaultColor);
+}
+
+bool Shd80::IsDotted() const { return shadingPatternShare(ipat) != 0; }
+
+uint32_t Shd80::GetFillColor(uint32_t defaultColor) const {
+    if (const uint32_t share = shadingPatternShare(ipat))
+        return mixedShading(DocHelper::ColorFromIco(icoFore, kShadingBlack), DocHelper::ColorFromIco(icoBack, kShadingWhite),
+                            share);
+    return GetColor(defaultColor);
 }
 
 uint32_t TCGRF::Read(const uint8_t* bytes, uint32_t size, uint32_t offset) {

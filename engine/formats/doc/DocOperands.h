@@ -96,6 +96,11 @@ public:
     // The colour the model shows (0xRRGGBBAA): the pattern colour for a solid pattern, else the
     // background; automatic shading and the colour value 0 give defaultColor.
     uint32_t GetColor(uint32_t defaultColor) const;
+    // The colour a paragraph or cell is filled with: for a pattern of dots (5 % ... 97.5 %) the
+    // mix of its two colours in that share, an automatic pattern colour black and an automatic
+    // background white; otherwise GetColor, but for the colour value 0, which is black unless
+    // both colours are 0.
+    uint32_t GetFillColor(uint32_t defaultColor) const;
 
     uint32_t cvFore = 0;
     uint32_t cvBack = 0;
@@ -111,6 +116,10 @@ public:
     void SetupFromWord(uint16_t word);
     bool IsShd80Nil() const;
     uint32_t GetColor(uint32_t defaultColor) const;
+    // As Shd's, the colour indexes' automatic 0 black for the pattern and white behind it.
+    uint32_t GetFillColor(uint32_t defaultColor) const;
+    // Whether the pattern is one of dots, whose fill mixes the two colours.
+    bool IsDotted() const;
 
     uint8_t icoFore = 0;
     uint8_t icoBack = 0;

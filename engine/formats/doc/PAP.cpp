@@ -41,6 +41,29 @@ Ref<Brc80> readPapBorder80(const SPRM* sprm) {
 
 int8_t papFlag(const SPRM* sprm) { return sprm->m_cbParam != 0 ? 1 : 0; }
 
+// The six borders of sprmTTableBorders80 (four-byte Brc80s: width in eighths of a point, then
+// kind) or sprmTTableBorders (eight-byte Brcs: colour, width, kind), the operand's length byte
+// before them or not. A border of no kind, or nil (every byte 0xFF), has no width; an operand too
+// short for six leaves the table's borders as they were.
+void readPapTableBorders(const SPRM* sprm, TAP* tap) {
+    const auto bytes = copyPapOperand(sprm);
+    const uint8_t* at = bytes.get();
+    uint32_t size = sprm->m_usParamSize;
+    const uint32_t each = sprm->m_usOpCode == sprmTTableBorders80 ? 4 : 8;
+    if (!at || !tap) return;
+    if (size == 6 * each + 1 && at[0] == 6 * each) {
+        ++at;
+        --size;
+    }
+    if (size < 6 * each) return;
+    const uint32_t widthByte = each == 4 ? 0 : 4;
+    for (uint32_t side = 0; side < 6; ++side) {
+        const uint8_t width = at[side * each + widthByte], kind = at[side * each + widthByte + 1];
+        tap->m_tableBorderPoints[side] = kind == 0 || kind == 0xFF ? 0.0f : width / 8.0f;
+    }
+    tap->m_bTableBorders = true;
+}
+
 // The default cell margins of a row (sprmTCellPaddingDefault): the first and last cells, the
 // sides it sets (top, left, bottom, right in bits 0 to 3), the unit and the width. The operand may
 // come with its length byte before it.
@@ -181,6 +204,10 @@ void PAP::applyOperandSPRM(const SPRM* sprm) {
     if (opCode == sprmTDefTable) {
         if (Ref<TDefTableOperand> cells = readPapOperand<TDefTableOperand>(sprm))
             m_pTap->m_pTDefTableOperand = std::move(cells);
+        return;
+    }
+    if (opCode == sprmTTableBorders80 || opCode == sprmTTableBorders) {
+        readPapTableBorders(sprm, m_pTap.get());
         return;
     }
     if (opCode == sprmTDefTableShd80) {

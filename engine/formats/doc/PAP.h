@@ -65,6 +65,8 @@ constexpr uint16_t sprmPBrcTop = 0xC64E;
 constexpr uint16_t sprmPBrcLeft = 0xC64F;
 constexpr uint16_t sprmPBrcBottom = 0xC650;
 constexpr uint16_t sprmPBrcRight = 0xC651;
+constexpr uint16_t sprmTTableBorders80 = 0xD605;
+constexpr uint16_t sprmTTableBorders = 0xD613;
 constexpr uint16_t sprmTDefTableShd80 = 0xD609;
 constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
 constexpr uint16_t sprmTDefTableShd = 0xD612;
@@ -163,6 +165,11 @@ public:
     uint8_t m_cHorzBands = 0;
     uint8_t m_cVertBands = 0;
     Ref<TDefTableOperand> m_pTDefTableOperand;
+    // The table's own borders (sprmTTableBorders80, sprmTTableBorders) in points, in the file's
+    // order: top, left, bottom, right, inside horizontal, inside vertical; 0 where a side has
+    // none. They border the cells whose descriptors give a side nothing.
+    bool m_bTableBorders = false;
+    float m_tableBorderPoints[6] = {};
 };
 
 // Every field starts at 0 or none except m_fWidowControl (1), m_lvl (9, body text) and m_pTap.

@@ -358,6 +358,15 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         if (auto baseline = m_styleBaselines.find(named); baseline != m_styleBaselines.end())
             m_pParagraphBaseline = &baseline->second;
     }
+    // The page's flow properties, which the styles written here do not carry: without them a
+    // converted document breaks its pages elsewhere.
+    if (style) {
+        DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+        bool pageBreak = false;
+        if (style->GetPageBreakBefore(&pageBreak) && pageBreak) properties->SetToggle(u"pageBreakBefore", true);
+        if (style->GetKeepTogether_()) properties->SetToggle(u"keepLines", true);
+        if (style->GetKeepWithNext_()) properties->SetToggle(u"keepNext", true);
+    }
     // The paragraph's own tab stops: without them its tabs went to the default stops.
     if (TabInfo* tabs = style ? style->GetTabInfo() : nullptr; tabs && tabs->GetTabStopCount())
         m_pDOCXDocument->SetParagraphTabStops(docxParagraph.get(), tabs->GetTabStops_());

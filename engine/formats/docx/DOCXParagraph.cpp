@@ -147,8 +147,9 @@ XMLTag* firstDOCXChildNamed(const XMLTag* tag, const String* prefix, std::u16str
 // The container's children the paragraph reads as its own objects, in order. An inline content
 // control holds runs of the paragraph: they are read where it stands, so that its text is not lost
 // (the control itself stays in the file). So do the runs of a phonetic guide's base, which a run
-// holds as its content (the reading above the base is no text of the line), and those of custom
-// and smart-tag markup. Each child's name is taken apart once.
+// holds as its content (the reading above the base is no text of the line), those of custom and
+// smart-tag markup, and those of a bidirectional embedding or override (w:dir, w:bdo), whose runs
+// carry their own direction. Each child's name is taken apart once.
 void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::vector<XMLTag*>& children) {
     const std::u16string_view p = prefix->view();
     using DOCXHelper::sameName;
@@ -162,7 +163,8 @@ void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::
         } else if (XMLTag* ruby = sameName(local, u"r"sv) ? firstDOCXChildNamed(child, prefix, u"ruby") : nullptr) {
             // A run with a guide and no base shows nothing.
             if (!(holder = firstDOCXChildNamed(ruby, prefix, u"rubyBase"))) continue;
-        } else if (sameName(local, u"smartTag"sv) || sameName(local, u"customXml"sv)) {
+        } else if (sameName(local, u"smartTag"sv) || sameName(local, u"customXml"sv) || sameName(local, u"dir"sv) ||
+                   sameName(local, u"bdo"sv)) {
             holder = child;
         } else {
             children.push_back(child);

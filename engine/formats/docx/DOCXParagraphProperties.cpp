@@ -1,6 +1,8 @@
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
@@ -229,6 +231,27 @@ bool DOCXParagraphProperties::GetToggle(const char16_t* localName, bool* present
     if (!tag) return false;
     Ref<String> value = tag->GetUnquotedAttributeValueEx(tag->GetNamespace().get(), String::literal(u"val").get());
     return !value || OpenXMLHelper::BoolFromString(value.get());
+}
+
+void DOCXParagraphProperties::SetToggle(const char16_t* localName, bool on) {
+    // The properties the schema puts first, in its order.
+    static constexpr std::u16string_view kLeading[] = {u"pStyle", u"keepNext", u"keepLines", u"pageBreakBefore"};
+    const std::u16string_view name(localName);
+    size_t rank = 0;
+    while (rank < std::size(kLeading) && kLeading[rank] != name) ++rank;
+    SetupXMLPropertiesTag();
+    if (!m_pXMLPropertiesTag) return;
+    if (XMLTag* old = findPropertyChild(localName)) m_pXMLPropertiesTag->DeleteSubTag(old);
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < m_pXMLPropertiesTag->GetSubTagCount(); ++i) {
+        std::u16string_view child = m_pXMLPropertiesTag->GetSubTag(i)->NameView();
+        if (const size_t colon = child.find(u':'); colon != std::u16string_view::npos) child.remove_prefix(colon + 1);
+        for (size_t before = 0; before < rank && before < std::size(kLeading); ++before)
+            if (child == kLeading[before]) at = i + 1;
+    }
+    XMLTag* element = m_pXMLPropertiesTag->CreateSubTagEx(prefixedName(localName).get(), false, at);
+    if (!on) element->AddAttribute(prefixedName(u"val").get(), String::literal(u"0").get());
+    if (name == u"pageBreakBefore") m_pXMLPageBreakBeforeTag = element;
 }
 
 bool DOCXParagraphProperties::GetVanish() const {

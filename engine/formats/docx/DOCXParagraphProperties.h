@@ -95,6 +95,9 @@ public:
     // A toggle of the properties ("keepNext", "keepLines"): on unless its w:val says off; present
     // tells whether the element is there.
     bool GetToggle(const char16_t* localName, bool* present) const;
+    // Puts the toggle ("keepNext", "keepLines", "pageBreakBefore") in place of the paragraph's own,
+    // off by its w:val where on is false, in the schema's place after the style.
+    void SetToggle(const char16_t* localName, bool on);
     // Whether the paragraph mark's run properties hide it.
     bool GetVanish() const;
     // The table-style bits of "cnfStyle" as written; the caller gets its own reference.

@@ -215,6 +215,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         if (properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
         paragraph->m_b3RTL = properties->GetRTL();
     }
+    // Right to left by the paragraph itself, else by its style's chain (a "Normal" with w:bidi
+    // makes every paragraph of the document right to left, as LibreOffice prints it).
+    if (paragraph->m_b3RTL == -1 && chained && chained->rightToLeft != -1) paragraph->m_b3RTL = chained->rightToLeft;
 }
 
 // Where a paragraph's objects go: the paragraph, or the result of the innermost open field once
@@ -355,7 +358,7 @@ void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagr
 }
 
 // A link's or simple field's result: one run of its text; where a tracked deletion or insertion
-// lies inside it, the text around it in runs of their own and the deleted runs hidden (the
+// or a picture lies inside it, the text around it in runs of their own and the deleted runs hidden (the
 // inserted ones stamped) between them, each linked to its package run, so that the change can be
 // accepted or rejected.
 void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph* docxParagraph, DOCXStyle* style,
@@ -364,9 +367,14 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
     FieldContent* result = field->GetFieldContent();
     auto* paragraph = result ? cast<Paragraph1>(result->BaseChildObject1::GetObject(0)) : nullptr;
     if (!paragraph) return;
+    // A picture in the result (a linked button) is an object of the result's own, drawn where it
+    // stands: as the result's text it was a placeholder character with nothing to draw.
+    bool holdsDrawing = false;
+    for (const Ref<Object>& object : *docxField->GetRuns())
+        if (auto* run = cast<DOCXRun>(object.get()); run && run->IsDrawing()) holdsDrawing = true;
     // The result's text is set as the file's runs of it are (a hyperlink's face, size and
     // colour): a run of the text alone is drawn in the default face.
-    if (!docxField->HoldsRevision()) {
+    if (!docxField->HoldsRevision() && !holdsDrawing) {
         DOCXRun* first = nullptr;
         for (const Ref<Object>& object : *docxField->GetRuns())
             if ((first = cast<DOCXRun>(object.get()))) break;
@@ -386,7 +394,10 @@ void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph*
         shownFrom = nullptr;
     };
     for (const Ref<Object>& object : *docxField->GetRuns()) {
-        if (auto* run = cast<DOCXRun>(object.get())) {
+        if (auto* run = cast<DOCXRun>(object.get()); run && run->IsDrawing()) {
+            addShown();
+            SetupDrawingObjectFromDOCXRun(paragraph, run, context);
+        } else if (run) {
             if (!shownFrom) shownFrom = run;
             run->appendGlyphText(shown.get());
         } else if (auto* deletion = cast<DOCXRevision>(object.get())) {
@@ -439,8 +450,9 @@ void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docx
         }
     }
     // A paragraph of which nothing shows is as tall as its mark's face makes its line (LibreOffice
-    // sets it so): the mark's own run properties over its paragraph style's, resolved as a run's.
-    if (paragraph->HoldsOnlyHiddenText()) {
+    // sets it so): the mark's own run properties over its paragraph style's, resolved as a run's;
+    // so is one of nothing but floating objects' anchors.
+    if (paragraph->HoldsOnlyHiddenText() || paragraph->HoldsOnlyAnchors()) {
         DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
         Ref<DOCXRun> mark = make<DOCXRun>(docxParagraph);
         mark->m_pRunProperties = make<DOCXRunProperties>();
@@ -643,24 +655,34 @@ namespace {
 // A value the run's properties state as off, which outweighs a style's, as no value does not.
 constexpr int32_t kDOCXRunStatedOff = -1;
 
-// The run's own "w:strike" (1, a line through the text) or "w:dstrike" (2, a double one), the
-// double winning; toggles whose "w:val" says off state none; 0 where neither is there.
-int32_t docxRunStrikethrough(const XMLTag* properties) {
+// Which of two toggles of the run's own is on: 1 the first, 2 the second, `winner` where both
+// are; toggles whose "w:val" says off state none (kDOCXRunStatedOff where no other is on); 0
+// where neither is there.
+int32_t docxRunToggles(const XMLTag* properties, std::u16string_view first, std::u16string_view second,
+                       int32_t winner) {
     if (!properties) return 0;
     const Ref<String> prefix = properties->GetNamespace();
     const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
-    int32_t strike = 0;
+    int32_t on = 0;
     bool statedOff = false;
     for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
         const XMLTag* child = properties->GetSubTag(i);
-        const bool single = DOCXHelper::elementNameIs(child, p, u"strike");
-        if (!single && !DOCXHelper::elementNameIs(child, p, u"dstrike")) continue;
+        const bool isFirst = DOCXHelper::elementNameIs(child, p, first);
+        if (!isFirst && !DOCXHelper::elementNameIs(child, p, second)) continue;
         const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
         if (value && !OpenXMLHelper::BoolFromString(value.get())) statedOff = true;
-        else strike = std::max(strike, single ? 1 : 2);
+        else on = on != 0 && on != (isFirst ? 1 : 2) ? winner : (isFirst ? 1 : 2);
     }
-    return strike == 0 && statedOff ? kDOCXRunStatedOff : strike;
+    return on == 0 && statedOff ? kDOCXRunStatedOff : on;
 }
+
+// The run's own "w:strike" (1, a line through the text) or "w:dstrike" (2, a double one), the
+// double winning.
+int32_t docxRunStrikethrough(const XMLTag* properties) { return docxRunToggles(properties, u"strike", u"dstrike", 2); }
+
+// The run's own capitals: 1 "w:caps" (all capitals, which outweighs small ones), 2 "w:smallCaps",
+// as a .doc's sprmCFCaps and sprmCFSmallCaps.
+int32_t docxRunCapitals(const XMLTag* properties) { return docxRunToggles(properties, u"caps", u"smallCaps", 1); }
 
 // The run's own "w:vanish": 1 hidden, 2 a toggle whose "w:val" says shown (which outweighs a
 // style's), 0 none.
@@ -861,6 +883,8 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
         characterStyle->SetStrikethroughStyle_(strike);
     if (const int32_t script = ownElseStyled(docxRunVerticalAlign); script > 0)
         characterStyle->SetSuperSubscriptStyle_(script);
+    if (const int32_t capitals = ownElseStyled(docxRunCapitals); capitals > 0)
+        characterStyle->SetCapsStyle_(capitals);
     if (const int32_t vanish = ownElseStyled(docxRunVanish); vanish != 0) characterStyle->SetHidden_(vanish == 1);
     if (const int32_t spacing = ownElseStyled(docxRunLetterSpacing); spacing != 0)
         characterStyle->SetLetterSpacingTwips_(int16_t(spacing - kDOCXLetterSpacingBias));

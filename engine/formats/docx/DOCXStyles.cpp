@@ -409,6 +409,14 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.pageBreakBefore = GetPageBreakBefore(nullptr);
     made.keepNext = GetToggle(u"keepNext", nullptr);
     made.keepLines = GetToggle(u"keepLines", nullptr);
+    bool directionSet = false;
+    const int32_t direction =
+        chainedParagraphValue<int32_t>(&directionSet, false, [](DOCXParagraphProperties* properties, bool* present) {
+            const int32_t rightToLeft = properties->GetRTL();
+            *present = rightToLeft != -1;
+            return rightToLeft;
+        });
+    made.rightToLeft = directionSet ? direction : -1;
     made.bordersFound = GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom);
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {

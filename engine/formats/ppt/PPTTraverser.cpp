@@ -210,14 +210,21 @@ bool paragraphTextValue(PPTTraverser* reader, TextPFRun* run, int32_t textType, 
     return documentParagraphValue(reader, level, textType, place, take, builtIn);
 }
 
-// The character look-up: the run, the master (whatever the shape), the document, then the
-// built-in value. take reads an exception (none for an absent one).
+// The character look-up: the run, the master (whatever the shape), for text of the other type on
+// a slide the document's style for it, the document, then the built-in value. take reads an
+// exception (none for an absent one). (A byte edit of 53446.ppt's style for the other type, its
+// font made Arial Narrow, sets its slides' text boxes in the narrow face in LibreOffice's PDF,
+// where the document's default exception names Arial.)
 template <class T, class Take, class MasterStep>
-bool characterTextValue(PPTTraverser* reader, uint32_t level, TextCFRun* run, T* place, Take take,
+bool characterTextValue(PPTTraverser* reader, uint32_t level, TextCFRun* run, int32_t textType, T* place, Take take,
                         MasterStep masterStep) {
     if (run && take(run->cf.get(), place)) return true;
     if (MainMasterContainer* master = reader->GetMainMasterContainer())
         if (masterStep(master)) return true;
+    if (textType == kPPTOtherTextType && !reader->CurrentSlideIsMaster() &&
+        documentOtherTextStyleValue(reader, level,
+                                    [&](const TextMasterStyleLevel* found) { return take(found->cf.get(), place); }))
+        return true;
     return documentTextStyleValue(
         reader, level, [&](const TextMasterStyleLevel* found) { return take(found->cf.get(), place); },
         [&](const DocumentTextInfoContainer* info) {
@@ -589,7 +596,7 @@ bool PPTTraverser::HasMasterLeftMargin(MainMasterContainer* master, TextPFRun*, 
 
 bool PPTTraverser::HasBold(uint32_t level, TextCFRun* run, int32_t textType, bool* bold) {
     characterTextValue(
-        this, level, run, bold, cfBoldValue,
+        this, level, run, textType, bold, cfBoldValue,
         [&](MainMasterContainer* master) { return HasMasterBold(master, level, run, textType, bold); }) ||
         giveBuiltInTextValue(false, bold);
     return true;
@@ -597,7 +604,7 @@ bool PPTTraverser::HasBold(uint32_t level, TextCFRun* run, int32_t textType, boo
 
 bool PPTTraverser::HasItalic(uint32_t level, TextCFRun* run, int32_t textType, bool* italic) {
     characterTextValue(
-        this, level, run, italic, cfItalicValue,
+        this, level, run, textType, italic, cfItalicValue,
         [&](MainMasterContainer* master) { return HasMasterItalic(master, level, run, textType, italic); }) ||
         giveBuiltInTextValue(false, italic);
     return true;
@@ -605,7 +612,7 @@ bool PPTTraverser::HasItalic(uint32_t level, TextCFRun* run, int32_t textType, b
 
 bool PPTTraverser::HasUnderline(uint32_t level, TextCFRun* run, int32_t textType, bool* underline) {
     characterTextValue(
-        this, level, run, underline, cfUnderlineValue,
+        this, level, run, textType, underline, cfUnderlineValue,
         [&](MainMasterContainer* master) { return HasMasterUnderline(master, level, run, textType, underline); }) ||
         giveBuiltInTextValue(false, underline);
     return true;
@@ -613,14 +620,14 @@ bool PPTTraverser::HasUnderline(uint32_t level, TextCFRun* run, int32_t textType
 
 bool PPTTraverser::HasFontSize(uint32_t level, TextCFRun* run, int32_t textType, int16_t* points) {
     return characterTextValue(
-               this, level, run, points, cfFontSizeValue,
+               this, level, run, textType, points, cfFontSizeValue,
                [&](MainMasterContainer* master) { return HasMasterFontSize(master, level, run, textType, points); }) ||
            PPTHelper::GetDefaultFontSizeForType(textType, points);
 }
 
 bool PPTTraverser::HasColor(uint32_t level, TextCFRun* run, int32_t textType, uint32_t* rgba) {
     characterTextValue(
-        this, level, run, rgba, cfColorValue(GetSlideSchemeColorSchemeAtom()),
+        this, level, run, textType, rgba, cfColorValue(GetSlideSchemeColorSchemeAtom()),
         [&](MainMasterContainer* master) { return HasMasterColor(master, level, run, textType, rgba); }) ||
         giveBuiltInTextValue(0x000000FFu, rgba);
     return true;
@@ -628,7 +635,7 @@ bool PPTTraverser::HasColor(uint32_t level, TextCFRun* run, int32_t textType, ui
 
 bool PPTTraverser::HasFontName(uint32_t level, TextCFRun* run, int32_t textType, ObjectRef* name) {
     if (characterTextValue(
-            this, level, run, name, cfFontNameValue(GetDocumentContainer()),
+            this, level, run, textType, name, cfFontNameValue(GetDocumentContainer()),
             [&](MainMasterContainer* master) { return HasMasterFontName(master, level, run, textType, name); }))
         return true;
     // Text that neither it, its master nor the deck gives a face is in the deck's first font, as

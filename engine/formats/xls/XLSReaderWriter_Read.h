@@ -113,6 +113,8 @@ bool ParseRow(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t
 bool ParseColInfo(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseDefaultColWidth(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseDefaultRowHeight(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+bool ParsePagePrintRecord(XLSInfo* info, Worksheet* worksheet, uint16_t recordNumber, const uint8_t* body,
+                          uint32_t length);
 bool ParseWindow2(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParsePane(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseSelection(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);

@@ -240,6 +240,14 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case kXLSRecordWindow2: ParseWindow2(info, worksheet, body, length); break;
             case kXLSRecordRK: ParseRKNumber(info, worksheet, body, length); break;
             case kXLSRecordBOF: ++info->m_currentSheet.m_iNestedRecordLevel; break;
+            case kXLSRecordPrintHeaders:
+            case kXLSRecordHeader:
+            case kXLSRecordFooter:
+            case kXLSRecordLeftMargin:
+            case kXLSRecordRightMargin:
+            case kXLSRecordTopMargin:
+            case kXLSRecordBottomMargin:
+            case kXLSRecordSetup: ParsePagePrintRecord(info, worksheet, recordNumber, body, length); break;
             case kXLSRecordCondFmt:
             case kXLSRecordCF:
             case kXLSRecordCondFmt12:
@@ -540,6 +548,49 @@ bool ParseDefaultRowHeight(XLSInfo*, Worksheet* worksheet, const uint8_t* body, 
     const LittleEndianReader record(body, length);
     if (!record.Has(4)) return true;
     worksheet->SetDefaultRowHeight((record.WordAt(0) & 0x0002) ? 0.0 : record.WordAt(2) / 15.0);
+    return true;
+}
+
+// ---- the printed page -----------------------------------------------------------------------------
+
+bool ParsePagePrintRecord(XLSInfo* info, Worksheet* worksheet, uint16_t recordNumber, const uint8_t* body,
+                          uint32_t length) {
+    const LittleEndianReader record(body, length);
+    Worksheet::PagePrint print = worksheet->GetPagePrint_();
+    // A margin past the page's own size is no margin a page can have.
+    const auto margin = [&](uint32_t offset, double* field) {
+        if (!record.HasAt(offset, 8)) return;
+        const double inches = record.DoubleAt(offset);
+        if (std::isfinite(inches) && inches >= 0 && inches <= 50) *field = inches;
+    };
+    switch (recordNumber) {
+        case kXLSRecordPrintHeaders: print.headings = record.Has(2) && record.WordAt(0) != 0; break;
+        case kXLSRecordHeader:
+        case kXLSRecordFooter: {
+            // An empty record says the page has none; BIFF8 counts its characters in a word.
+            std::u16string code;
+            const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
+            const bool wide = version >= kXLSBiff8Version;
+            if (record.Has(wide ? 2 : 1)) {
+                uint32_t used = 0;
+                const uint32_t count = wide ? record.WordAt(0) : record.ByteAt(0);
+                if (Ref<String> text = ReadUnicodeStringOfLength(version, body, length, wide ? 2 : 1, count, &used))
+                    code = std::u16string(text->view());
+            }
+            (recordNumber == kXLSRecordHeader ? print.header : print.footer) = std::move(code);
+            break;
+        }
+        case kXLSRecordLeftMargin: margin(0, &print.leftMargin); break;
+        case kXLSRecordRightMargin: margin(0, &print.rightMargin); break;
+        case kXLSRecordTopMargin: margin(0, &print.topMargin); break;
+        case kXLSRecordBottomMargin: margin(0, &print.bottomMargin); break;
+        case kXLSRecordSetup:
+            margin(16, &print.headerMargin);
+            margin(24, &print.footerMargin);
+            break;
+        default: break;
+    }
+    worksheet->SetPagePrint_(std::move(print));
     return true;
 }
 

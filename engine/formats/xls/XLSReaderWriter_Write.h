@@ -101,7 +101,7 @@ Ref<Worksheet> StoredSizesOf(Worksheet* worksheet, bool forGoogle);
 bool WriteIndex(BaseBinaryOutputStream* stream, std::vector<uint32_t>& positions, uint32_t blocks, uint32_t rows);
 bool WriteDefaultRowHeight(BaseBinaryOutputStream* stream, Worksheet* worksheet);
 bool WriteGuts(BaseBinaryOutputStream* stream);
-bool WriteSetup(BaseBinaryOutputStream* stream);
+bool WriteSetup(BaseBinaryOutputStream* stream, double headerMargin, double footerMargin);
 bool WriteDefaultColWidth(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint32_t indexXFPosition);
 bool WriteColumnsInfo(BaseBinaryOutputStream* stream, Worksheet* worksheet, bool forGoogle);
 bool WriteColInfo(BaseBinaryOutputStream* stream, uint32_t column, double width, uint16_t xfIndex, bool forGoogle);

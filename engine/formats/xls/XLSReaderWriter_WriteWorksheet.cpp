@@ -63,6 +63,8 @@ bool IsFrozen(const Worksheet* worksheet) { return worksheet->GetFrozenCols() !=
 
 }  // namespace
 
+bool WritePagePrint(BaseBinaryOutputStream* stream, const Worksheet::PagePrint& print);
+
 uint16_t XFIndexOfCookie(const WorkbookStyle* cookie) { return cookie ? cookie->m_wXFIndex : kDefaultCellXF; }
 
 uint32_t GetOutputRowExtent(Worksheet* worksheet) { return std::min(worksheet->GetRowExtent(), kMaxXLSRows); }
@@ -86,14 +88,14 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
     for (const auto& setting : settings)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
     if (!WriteDoubleRecord(stream, kXLSRecordDelta, 0.001)) return false;
-    const uint16_t more[][2] = {
-        {kXLSRecordSaveRecalc, 1}, {kXLSRecordPrintHeaders, 0}, {kXLSRecordPrintGridlines, 0}, {kXLSRecordGridSet, 1}};
+    const uint16_t more[][2] = {{kXLSRecordSaveRecalc, 1},
+                                {kXLSRecordPrintHeaders, uint16_t(worksheet->GetPagePrint_().headings ? 1 : 0)},
+                                {kXLSRecordPrintGridlines, 0},
+                                {kXLSRecordGridSet, 1}};
     for (const auto& setting : more)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
     return WriteGuts(stream) && WriteDefaultRowHeight(stream, worksheet) &&
-           WriteWordRecord(stream, kXLSRecordWsBool, 0x04C1) && WriteEmptyRecord(stream, kXLSRecordHeader) &&
-           WriteEmptyRecord(stream, kXLSRecordFooter) && WriteWordRecord(stream, kXLSRecordHCenter, 0) &&
-           WriteWordRecord(stream, kXLSRecordVCenter, 0) && WriteSetup(stream) &&
+           WriteWordRecord(stream, kXLSRecordWsBool, 0x04C1) && WritePagePrint(stream, worksheet->GetPagePrint_()) &&
            WriteDefaultColWidth(stream, worksheet, positions[0]) && WriteColumnsInfo(stream, worksheet, forGoogle) &&
            WriteDimensions(stream, info) && WriteCellTable(stream, info, positions) &&
            XLSSheetDrawings::WriteSheetDrawing(stream, info->m_pDrawingPlan.get(), sheetIndex) &&
@@ -143,13 +145,38 @@ bool WriteGuts(BaseBinaryOutputStream* stream) {
            RirizoReruzu::WriteDWord(stream, 0);
 }
 
-bool WriteSetup(BaseBinaryOutputStream* stream) {
+bool WriteSetup(BaseBinaryOutputStream* stream, double headerMargin, double footerMargin) {
     return WriteRecordHeader(stream, kXLSRecordSetup, 34) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 255) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 1) && RirizoReruzu::WriteWord(stream, 1) &&
            RirizoReruzu::WriteWord(stream, 0x0004) && RirizoReruzu::WriteWord(stream, 0) &&
-           RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteDouble(stream, 0.5) &&
-           RirizoReruzu::WriteDouble(stream, 0.5) && RirizoReruzu::WriteWord(stream, 0);
+           RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteDouble(stream, headerMargin) &&
+           RirizoReruzu::WriteDouble(stream, footerMargin) && RirizoReruzu::WriteWord(stream, 0);
+}
+
+// HEADER, FOOTER (the file's code as it reads; a record holds at most 255 characters), the
+// centring, the margins the sheet has and SETUP, in the order the format keeps them.
+bool WritePagePrint(BaseBinaryOutputStream* stream, const Worksheet::PagePrint& print) {
+    const auto headerOrFooter = [&](uint16_t type, const std::u16string& code) {
+        if (code.empty()) return WriteEmptyRecord(stream, type);
+        const Ref<String> text = String::create(code.substr(0, 255));
+        const bool wide = StringIsUnicode(text.get());
+        std::vector<uint8_t> body{uint8_t(text->length() & 0xFF), uint8_t(text->length() >> 8), uint8_t(wide ? 1 : 0)};
+        for (char16_t unit : text->u16()) {
+            body.push_back(uint8_t(unit & 0xFF));
+            if (wide) body.push_back(uint8_t(unit >> 8));
+        }
+        return WriteRecordBody(stream, type, body);
+    };
+    const auto margin = [&](uint16_t type, double inches) {
+        return inches < 0 || WriteDoubleRecord(stream, type, inches);
+    };
+    return headerOrFooter(kXLSRecordHeader, print.header) && headerOrFooter(kXLSRecordFooter, print.footer) &&
+           WriteWordRecord(stream, kXLSRecordHCenter, 0) && WriteWordRecord(stream, kXLSRecordVCenter, 0) &&
+           margin(kXLSRecordLeftMargin, print.leftMargin) && margin(kXLSRecordRightMargin, print.rightMargin) &&
+           margin(kXLSRecordTopMargin, print.topMargin) && margin(kXLSRecordBottomMargin, print.bottomMargin) &&
+           WriteSetup(stream, print.headerMargin < 0 ? 0.5 : print.headerMargin,
+                      print.footerMargin < 0 ? 0.5 : print.footerMargin);
 }
 
 bool WriteDefaultColWidth(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint32_t indexXFPosition) {

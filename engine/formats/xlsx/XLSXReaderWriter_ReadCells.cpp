@@ -1,6 +1,7 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -967,10 +968,15 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
     // column is one of no width.
     if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.hidden.get())) {
         state.sheet->SetRowHeights(row, 1, 0.0);
-    } else if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())) {
+    } else {
+        // A row's ht is the height its author saw, customHeight or not (without it the writing
+        // program had sized the row to its text, and every reader shows it so); a height that is
+        // the sheet's default makes no row of its own, as in a binary workbook.
         bool ok = false;
-        const double height = xlsxFiniteAttribute(rowTag, names.ht, kXLSXReadMaxRowHeight, &ok);
-        if (ok) state.sheet->SetRowHeights(row, 1, height * 4.0 / 3.0);
+        const double height = xlsxFiniteAttribute(rowTag, names.ht, kXLSXReadMaxRowHeight, &ok) * 4.0 / 3.0;
+        if (ok && (height != state.sheet->GetDefaultRowHeight() ||
+                   OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())))
+            state.sheet->SetRowHeights(row, 1, height);
     }
     uint32_t styleIndex = 0;
     if (state.styles && OpenXMLHelper::GetAttributeBoolean(rowTag, names.customFormat.get())) {
@@ -1016,6 +1022,56 @@ void readXLSXRowRuns(XLSXSheetReadState& state, std::string run) {
         if (!sheetData) return;
         readXLSXRows(state, sheetData);
     } while (!xlsxPackageRefused(state) && state.part->TakeSheetDataRowRun(&run));
+}
+
+// The printed page's settings: the headings, the page headers and footers, and the margins they
+// stand in.
+void readXLSXPagePrint(const XLSXSheetReadState& state, const XMLTag* root) {
+    using PagePrint = Worksheet::PagePrint;
+    static const Ref<String> printOptions = String::literal(u"printOptions");
+    static const Ref<String> headings = String::literal(u"headings");
+    static const Ref<String> pageMargins = String::literal(u"pageMargins");
+    static const Ref<String> headerFooter = String::literal(u"headerFooter");
+    static const Ref<String> differentOddEven = String::literal(u"differentOddEven");
+    static const Ref<String> differentFirst = String::literal(u"differentFirst");
+    static const std::array<std::pair<Ref<String>, double PagePrint::*>, 6> margins = {{
+        {String::literal(u"top"), &PagePrint::topMargin},
+        {String::literal(u"bottom"), &PagePrint::bottomMargin},
+        {String::literal(u"left"), &PagePrint::leftMargin},
+        {String::literal(u"right"), &PagePrint::rightMargin},
+        {String::literal(u"header"), &PagePrint::headerMargin},
+        {String::literal(u"footer"), &PagePrint::footerMargin},
+    }};
+    static const std::array<std::pair<Ref<String>, std::u16string PagePrint::*>, 6> codes = {{
+        {String::literal(u"oddHeader"), &PagePrint::header},
+        {String::literal(u"oddFooter"), &PagePrint::footer},
+        {String::literal(u"evenHeader"), &PagePrint::evenHeader},
+        {String::literal(u"evenFooter"), &PagePrint::evenFooter},
+        {String::literal(u"firstHeader"), &PagePrint::firstHeader},
+        {String::literal(u"firstFooter"), &PagePrint::firstFooter},
+    }};
+    // A margin past the page's own size is no margin a page can have.
+    constexpr double kMostMarginInches = 50;
+    PagePrint print;
+    if (const XMLTag* options = findXLSXSheetChild(state, root, printOptions))
+        print.headings = OpenXMLHelper::GetAttributeBoolean(options, headings.get());
+    if (const XMLTag* tag = findXLSXSheetChild(state, root, pageMargins)) {
+        for (const auto& [name, field] : margins) {
+            bool ok = false;
+            const double inches = xlsxFiniteAttribute(tag, name, kMostMarginInches, &ok);
+            if (ok) print.*field = inches;
+        }
+    }
+    if (const XMLTag* tag = findXLSXSheetChild(state, root, headerFooter)) {
+        for (const auto& [name, field] : codes) {
+            const XMLTag* part = findXLSXSheetChild(state, tag, name);
+            if (const Ref<String> code = part ? part->GetCText(true) : nullptr)
+                print.*field = std::u16string(code->view());
+        }
+        print.differentOddEven = OpenXMLHelper::GetAttributeBoolean(tag, differentOddEven.get());
+        print.differentFirst = OpenXMLHelper::GetAttributeBoolean(tag, differentFirst.get());
+    }
+    state.sheet->SetPagePrint_(std::move(print));
 }
 
 void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
@@ -1374,6 +1430,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
 
     readXLSXMerges(state, root);
     readXLSXConditionalNumberFormats(state, root);
+    readXLSXPagePrint(state, root);
 
     uint32_t column = 0, row = 0, leftColumn = 0, topRow = 0;
     if (xlsxWorksheet->GetFrozenPaneInfo(&column, &row, &leftColumn, &topRow) &&

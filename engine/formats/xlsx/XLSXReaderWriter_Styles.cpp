@@ -181,6 +181,26 @@ bool appendStyleBorder(XMLTag* borders, WorkbookStyle* style) {
     return true;
 }
 
+bool styleHasAlignment(const CellFormat* f) {
+    return f->GetVAlign() != kStylesEngineVAlignBottom || f->GetHAlign() != kStylesEngineHAlignGeneral ||
+           f->GetWrap() || f->GetStackedText_();
+}
+
+void appendStyleAlignment(XMLTag* xf, const CellFormat* f) {
+    setStylesAttribute(xf, u"applyAlignment", u"1");
+    XMLTag* tag = appendStylesTag(xf, u"alignment");
+    if (f->GetVAlign() != kStylesEngineVAlignBottom)
+        setStylesAttribute(tag, u"vertical", f->GetVAlign() == kStylesEngineVAlignTop ? u"top" : u"center");
+    if (f->GetHAlign() != kStylesEngineHAlignGeneral) {
+        setStylesAttribute(tag, u"horizontal",
+                           f->GetHAlign() == kStylesEngineHAlignCenter ? u"center"
+                           : f->GetHAlign() == kStylesEngineHAlignLeft ? u"left"
+                                                                       : u"right");
+    }
+    if (f->GetWrap()) setStylesAttribute(tag, u"wrapText", u"1");
+    if (f->GetStackedText_()) setStylesAttribute(tag, u"textRotation", u"255");
+}
+
 void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, uint32_t namedXf, bool numFmt, bool font, bool fill,
                    bool alignment, bool border) {
     CellFormat* f = style->m_pCellFormat.get();
@@ -195,20 +215,7 @@ void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, uint32_t namedXf, bool
     if (numFmt) setStylesAttribute(xf, u"applyNumberFormat", u"1");
     if (font) setStylesAttribute(xf, u"applyFont", u"1");
     if (fill) setStylesAttribute(xf, u"applyFill", u"1");
-    if (alignment) {
-        setStylesAttribute(xf, u"applyAlignment", u"1");
-        XMLTag* tag = appendStylesTag(xf, u"alignment");
-        if (f->GetVAlign() != kStylesEngineVAlignBottom)
-            setStylesAttribute(tag, u"vertical", f->GetVAlign() == kStylesEngineVAlignTop ? u"top" : u"center");
-        if (f->GetHAlign() != kStylesEngineHAlignGeneral) {
-            setStylesAttribute(tag, u"horizontal",
-                               f->GetHAlign() == kStylesEngineHAlignCenter ? u"center"
-                               : f->GetHAlign() == kStylesEngineHAlignLeft ? u"left"
-                                                                           : u"right");
-        }
-        if (f->GetWrap()) setStylesAttribute(tag, u"wrapText", u"1");
-        if (f->GetStackedText_()) setStylesAttribute(tag, u"textRotation", u"255");
-    }
+    if (alignment) appendStyleAlignment(xf, f);
     if (border) setStylesAttribute(xf, u"applyBorder", u"1");
 }
 
@@ -258,6 +265,7 @@ uint32_t namedStyleXf(const StylesTarget& part, const WorkbookStyle* style, Spre
     setStylesAttribute(xf, u"fontId", idText(look->m_uiFontIndex).get());
     setStylesAttribute(xf, u"fillId", idText(look->m_uiFillIndex).get());
     setStylesAttribute(xf, u"borderId", idText(look->m_uiBorderIndex).get());
+    if (styleHasAlignment(look->m_pCellFormat.get())) appendStyleAlignment(xf, look->m_pCellFormat.get());
     XMLTag* named = appendStylesTag(cellStyles, u"cellStyle");
     setStylesAttribute(named, u"name", text.get());
     setStylesAttribute(named, u"xfId", stylesDecimal(index).get());
@@ -506,8 +514,7 @@ void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkboo
         const bool numFmt = appendStyleNumberFormat(root, &numFmts, &nextCustomId, style);
         const bool font = appendStyleFont(fonts, style);
         const bool fill = appendStyleFill(fills, style);
-        const bool alignment = f->GetVAlign() != kStylesEngineVAlignBottom ||
-                               f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap() || f->GetStackedText_();
+        const bool alignment = styleHasAlignment(f);
         const bool border = appendStyleBorder(borders, style);
         if (cellXfs && (numFmt || font || fill || alignment || border || f->GetStyleName_()))
             appendStyleXf(cellXfs, style, namedStyleXf(part, style, source), numFmt, font, fill, alignment, border);

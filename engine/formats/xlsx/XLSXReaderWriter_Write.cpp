@@ -17,6 +17,7 @@
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/ArrayFormulas.h"
+#include "engine/spreadsheet/PageHeaderFooter.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
@@ -785,6 +786,40 @@ void SetupWorkbookStringTable(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     table->m_pXMLDocument_ = std::move(document);
 }
 
+namespace {
+
+// The printed page's settings around the new part's pageMargins: printOptions before it, the
+// margins the sheet has on it, headerFooter after it.
+void writeXLSXPagePrint(XMLTag* root, const Worksheet::PagePrint& print) {
+    XMLTag* margins = root ? root->FindSubTag(xlsxWriteLiteral(u"pageMargins").get(), 0) : nullptr;
+    if (!margins) return;
+    const std::pair<const char16_t*, double> given[] = {
+        {u"left", print.leftMargin},     {u"right", print.rightMargin},   {u"top", print.topMargin},
+        {u"bottom", print.bottomMargin}, {u"header", print.headerMargin}, {u"footer", print.footerMargin}};
+    for (const auto& [name, inches] : given)
+        if (inches >= 0) margins->SetAttribute(xlsxWriteLiteral(name).get(), xlsxNumberText(inches).get());
+    if (print.headings) {
+        XMLTag* options = root->CreateSubTagEx(xlsxWriteLiteral(u"printOptions").get(), false,
+                                               uint32_t(std::max(root->GetSubTagIndex(margins), 0)));
+        setWriteAttribute(options, u"headings", u"1");
+    }
+    const std::pair<const char16_t*, const std::u16string*> codes[] = {
+        {u"oddHeader", &print.header},      {u"oddFooter", &print.footer},        {u"evenHeader", &print.evenHeader},
+        {u"evenFooter", &print.evenFooter}, {u"firstHeader", &print.firstHeader}, {u"firstFooter", &print.firstFooter}};
+    const bool any = std::any_of(std::begin(codes), std::end(codes), [](const auto& c) { return !c.second->empty(); });
+    if (!any && !print.differentOddEven && !print.differentFirst) return;
+    XMLTag* headerFooter = root->CreateSubTagEx(xlsxWriteLiteral(u"headerFooter").get(), false,
+                                                uint32_t(std::max(root->GetSubTagIndex(margins), 0) + 1));
+    if (print.differentOddEven) setWriteAttribute(headerFooter, u"differentOddEven", u"1");
+    if (print.differentFirst) setWriteAttribute(headerFooter, u"differentFirst", u"1");
+    // A binary workbook's "&P" is written "&C&P": some readers take no text outside a section.
+    for (const auto& [name, code] : codes)
+        if (!code->empty())
+            appendWriteTag(headerFooter, name, xlsxStringText(PageHeaderFooter::WithNamedSections(*code)));
+}
+
+}  // namespace
+
 void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet) {
     if (!worksheet || !xlsxWorksheet || !xlsxWorksheet->m_pXMLWorksheetDocument_) return;
     XMLTag* root = xlsxWorksheet->m_pXMLWorksheetDocument_->GetRootTag();
@@ -851,6 +886,7 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     if (worksheet->GetFrozenRows() != 0 || worksheet->GetFrozenCols() != 0)
         xlsxWorksheet->FreezePane(worksheet->GetFrozenCols(), worksheet->GetFrozenRows(),
                                   worksheet->GetFrozenColStart(), worksheet->GetFrozenRowStart());
+    writeXLSXPagePrint(root, worksheet->GetPagePrint_());
 }
 
 void AddWorksheetColumnInfo(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet) {

@@ -17,9 +17,11 @@
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/ooxml/OpenXMLReaderWriter_TextBodies.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/charts/DML_Charts.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -109,6 +111,15 @@ public:
     void SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr*,
                              OpenXMLGrpXfrm* groupTransform) override {
         OpenXMLReaderWriter::setupShapeTransformThroughHook(this, object, shapeTag, groupTransform);
+    }
+    // A text box's or shape's text, as a document's drawing reads it: the theme's colours through
+    // this hook, the shape style's font and colour where its runs name none.
+    Ref<Document1> DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr*, XMLTag* themeFontTag,
+                                       XMLTag* fontRefTag) override {
+        double scale = 1.0, reduction = 0.0;
+        if (!OpenXMLHelper::GetNormAutoFitInfo(txBodyTag, &scale, &reduction)) scale = 1.0;
+        return OpenXMLReaderWriter::DocumentFromDrawingTxBody(m_pPackage, txBodyTag, themeFontTag, fontRefTag, scale,
+                                                              this);
     }
 
 private:
@@ -595,21 +606,37 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
         Ref<Relationships> sheetRels =
             package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
         if (!sheetRels || !sheetRels->m_pRelationships || sheetRels->m_pRelationships->count() == 0) continue;
+        // Nor need they be for a sheet whose relationships name no drawing (its hyperlinks or
+        // comments only): a print reads the drawings of every workbook it prints. The type's
+        // last step is the same in the transitional and the strict namespace.
+        bool namesDrawing = false;
+        for (uint32_t r = 0; r < sheetRels->m_pRelationships->count() && !namesDrawing; ++r) {
+            const auto* relationship = dynamic_cast<Relationship*>(sheetRels->m_pRelationships->objectAtIndex(r));
+            const std::u16string_view type =
+                relationship && relationship->m_psType ? relationship->m_psType->view() : std::u16string_view();
+            namesDrawing = type.size() >= 8 && type.substr(type.size() - 8) == u"/drawing";
+        }
+        if (!namesDrawing) continue;
         Ref<String> drawingId;
+        bool chartSheet = false;
         {
             // Of the sheet only its drawing's name is wanted: its cells' tree goes before the
             // drawing's charts are parsed beside it (a chart of 100,000 points read its sheet's
             // 25,000 rows, 74 MB of nodes and text, and kept them through its own part's parse).
             const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
             drawingId = relationshipIdOf(findChildByLocalName(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
+            chartSheet =
+                sheetXML && sheetXML->GetRootTag() && tagLocalNameView(sheetXML->GetRootTag()) == u"chartsheet";
         }
         if (!drawingId) continue;
         const Ref<String> drawingPart =
             internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());
         if (!drawingPart) continue;
         const Ref<String> name = sheet->GetUnquotedAttributeValue(nameAttribute.get());
+        const size_t chartsBefore = charts.size();
         readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), i, theme.get(),
                           cells, charts, pictures, shapes);
+        for (size_t c = chartsBefore; c < charts.size(); ++c) charts[c].ofChartSheet = chartSheet;
         // A chart part that does not read (or holds more points than a chart is read with) is the
         // workbook's verdict, as a damaged sheet is: no list that leaves it out silently.
         if (const ReadProblem& problem = package->GetReadProblem()) {

@@ -43,6 +43,8 @@ struct WorkbookChart {
     // offset into it in inches. Where it is known the frame spans these cells, measured by the
     // sheet's own sizes; the size above stands for it where the sheet is not at hand.
     bool hasFarCorner = false;
+    // The frame is a chart sheet's: a printed page of the sheet is the chart's alone.
+    bool ofChartSheet = false;
     uint32_t toColumn = 0;
     uint32_t toRow = 0;
     double toColumnOffsetInches = 0;

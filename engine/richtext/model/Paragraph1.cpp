@@ -458,6 +458,21 @@ bool Paragraph1::HoldsOnlyHiddenText(uint32_t* hidden) {
     return true;
 }
 
+bool Paragraph1::HoldsOnlyAnchors() {
+    bool anchored = false;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* object = GetObjectEx(i);
+        if (cast<ObjectAnchor>(object)) {
+            anchored = true;
+            continue;
+        }
+        auto* run = cast<TextRun>(object);
+        if (!run || (run->GetText() && run->GetText()->length() > 0)) return false;
+    }
+    return anchored;
+}
+
 // --- copies and undo snapshots
 
 void Paragraph1::Copy_(BaseChildObject1* target, const CopyParams* params) {

@@ -128,6 +128,8 @@ public:
     // Whether the paragraph holds text runs alone and none of their characters shows (their
     // character style hides them); hidden, when given, counts the hidden characters.
     bool HoldsOnlyHiddenText(uint32_t* hidden = nullptr);
+    // Whether the paragraph holds floating objects' anchors and nothing else but empty runs.
+    bool HoldsOnlyAnchors();
 
     Ref<BaseChildObject1> copyObject() override { return make<Paragraph1>(m_bHasEndMarker); }
     // The base copy, then a copy of the own style owned by the target, and the mark flag.

@@ -26,6 +26,8 @@ public:
     static constexpr uint16_t kAlignmentBit = 0x0001;
     static constexpr uint16_t kFirstLineOffsetBit = 0x0008;
     static constexpr uint16_t kPageBreakBeforeBit = 0x0010;
+    // Either keep flag is on: the style's record then carries both.
+    static constexpr uint16_t kKeepBit = 0x0020;
     static constexpr uint16_t kLineSpacingBit = 0x0100;
     static constexpr uint16_t kTabInfoBit = 0x0800;
     static constexpr uint16_t kMarginInfoBit = 0x1000;
@@ -84,11 +86,17 @@ public:
     bool GetPageBreakBefore_() const { return m_bPageBreakBefore; }
     // Whether the page keeps the paragraph with the next one's first lines, and its own lines on
     // one page. The readers resolve them through the file's styles; they are the paragraph's own,
-    // kept in no record (a copied paragraph loses them).
+    // and its record (the clipboard's, undo's) carries them.
     bool GetKeepWithNext_() const { return m_bKeepWithNext; }
     bool GetKeepTogether_() const { return m_bKeepTogether; }
-    void SetKeepWithNext_(bool keep) { m_bKeepWithNext = keep; }
-    void SetKeepTogether_(bool keep) { m_bKeepTogether = keep; }
+    void SetKeepWithNext_(bool keep) {
+        m_bKeepWithNext = keep;
+        markKeeps();
+    }
+    void SetKeepTogether_(bool keep) {
+        m_bKeepTogether = keep;
+        markKeeps();
+    }
     MarginInfo* GetMarginInfo_() const { return m_pMarginInfo.get(); }
     LineSpacing* GetLineSpacing_() const { return m_pLineSpacing.get(); }
     TabInfo* GetTabInfo_() const { return m_pTabInfo.get(); }
@@ -145,6 +153,11 @@ private:
     bool m_bPageBreakBefore = false;
     bool m_bKeepWithNext = false;
     bool m_bKeepTogether = false;
+    // Marked only while a flag is on, so a style without keeps writes the record it always wrote.
+    void markKeeps() {
+        if (m_bKeepWithNext || m_bKeepTogether) m_wMask_ |= kKeepBit;
+        else m_wMask_ &= uint16_t(~kKeepBit);
+    }
     int32_t m_eAlignment = kAlignLeft;
     Ref<ListInfo> m_pListInfo;
     Ref<TabInfo> m_pTabInfo;

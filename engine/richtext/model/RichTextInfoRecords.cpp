@@ -308,8 +308,8 @@ void ListInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* cont
     if (m_wMask_ & kLabelFollowBit) context->WriteUInt32(buffer, offset, m_uiLabelFollow);
 }
 
-// --- ParagraphStyle1: the background colour and then the page break before follow the borders
-// only when the mask marks them, so a style without them keeps the plain layout.
+// --- ParagraphStyle1: the background colour, the page break before and the keep flags follow the
+// borders only when the mask marks them, so a style without them keeps the plain layout.
 
 uint32_t ParagraphStyle1::GetLength(DocSerializeHelper* context) {
     uint32_t length = InfoBase::GetLength(context) + 4 + 8 + 1 + 4 + GetListInfo()->GetLength(context);
@@ -319,6 +319,7 @@ uint32_t ParagraphStyle1::GetLength(DocSerializeHelper* context) {
     if (m_pBorderInfo) length += m_pBorderInfo->GetLength(context);
     if (m_wMask_ & kBackgroundColorBit) length += 4;
     if (m_wMask_ & kPageBreakBeforeBit) length += 1;
+    if (m_wMask_ & kKeepBit) length += 1;
     return length;
 }
 
@@ -338,6 +339,12 @@ void ParagraphStyle1::Read(const uint8_t* buffer, uint32_t& offset, DocSerialize
     if (context->ReadFlag(buffer, offset)) GetOrCreateBorderInfo()->Read(buffer, offset, context);
     if (hasBackground) m_colBackground = context->ReadUInt32(buffer, offset);
     if (hasPageBreakBefore) m_bPageBreakBefore = context->ReadFlag(buffer, offset);
+    if (m_wMask_ & kKeepBit) {
+        const uint8_t keeps = context->ReadUInt8(buffer, offset);
+        if (keeps > 3) DocSerializeHelper::Fail();
+        m_bKeepWithNext = (keeps & 1) != 0;
+        m_bKeepTogether = (keeps & 2) != 0;
+    }
 }
 
 void ParagraphStyle1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -357,6 +364,8 @@ void ParagraphStyle1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelpe
     if (m_pBorderInfo) m_pBorderInfo->Write(buffer, offset, context);
     if (m_wMask_ & kBackgroundColorBit) context->WriteUInt32(buffer, offset, m_colBackground);
     if (m_wMask_ & kPageBreakBeforeBit) context->WriteFlag(buffer, offset, m_bPageBreakBefore);
+    if (m_wMask_ & kKeepBit)
+        context->WriteUInt8(buffer, offset, uint8_t((m_bKeepWithNext ? 1 : 0) | (m_bKeepTogether ? 2 : 0)));
 }
 
 // --- NamedStyle

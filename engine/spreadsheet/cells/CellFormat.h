@@ -247,6 +247,10 @@ public:
     // string, which changes no value anyone can see.
     bool IsShared_() const { return m_bShared_; }
     void SetShared_() { m_bShared_ = true; }
+    // A row's format that holds only the row's height: where its column has a format, its cells
+    // take the column's, as in a row without one (see Worksheet::GetDefaultFormat).
+    bool IsSizeOnly_() const { return m_bSizeOnly_; }
+    void SetSizeOnly_(bool sizeOnly) { m_bSizeOnly_ = sizeOnly; }
     // An exact, unshared copy: every field as it stands (a pending number-format string stays
     // pending), the cookie included.
     Ref<CellFormat> CopyForEdit_() const;
@@ -308,6 +312,7 @@ private:
     bool m_bParsedFormatRendered_ = false;
     void* m_pCookie = nullptr;
     bool m_bShared_ = false;
+    bool m_bSizeOnly_ = false;
 };
 
 }  // namespace tsr

@@ -546,6 +546,43 @@ TEST(UIWMFHelper, TextIsDecodedInTheFontsCharacterSetAndGivesTheBrushBackItsFill
     }
 }
 
+// A symbol face's codes, which no face of the font configuration holds, are drawn as what they
+// stand for: the dingbats faces' marks (LibreOffice's PDF of 45541_Header.pptx draws its metafile's
+// Webdings "n" as a black circle and "g" as a square), the Symbol face's Greek letters by
+// its encoding; before, they were the letters of the same codes in a stand-in face. Each glyph
+// keeps its character's place in the text, so that a PDF maps it to its own characters.
+TEST(UIWMFHelper, ASymbolFacesCodesAreDrawnAsTheMarksTheyStandFor) {
+    struct Case {
+        const char* face;
+        uint8_t charSet;
+        std::string bytes;
+        std::u16string text;
+        const char* postScriptName;
+    };
+    const Case cases[] = {
+        {"Wingdings", 2, "npx", u"\u25A0\u25FB\u2327", "DejaVuSans"},
+        {"Wingdings", 2, "\xFC\xFE", u"\u2714\u2611", "DejaVuSans"},
+        {"Wingdings", 2, "JL\x9F", u"\u263A\u2639\u2022", "DejaVuSans"},
+        {"Webdings", 2, "ng", u"\u25CF\u25A0", "DejaVuSans"},
+        {"Symbol", 2, "abg", u"\u03B1\u03B2\u03B3", "DejaVuSans"},
+        {"Wingdings 2", 2, "n", u"n", nullptr},  // numbers other marks: as it stands
+        {"Arial", 0, "npx", u"npx", "LiberationSans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + c.bytes);
+        const Played played =
+            play(metafileOf({createFont(-12, c.face, 400, c.charSet), selectObject(0), textOut(5, 20, c.bytes)}));
+        const auto runs = played.of(Kind::Glyphs);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].glyphs.text, c.text);
+        if (c.postScriptName) EXPECT_EQ(text::FaceOf(runs[0].glyphs.face)->postScriptName(), c.postScriptName);
+        std::vector<uint32_t> places;
+        for (uint32_t i = 0; i < c.text.size(); ++i) places.push_back(i);
+        EXPECT_EQ(runs[0].glyphs.clusters, places);
+        for (uint32_t glyph : runs[0].glyphs.glyphs) EXPECT_NE(glyph, 0u) << "a glyph the face lacks";
+    }
+}
+
 // --- bitmaps --------------------------------------------------------------------------------------
 
 // A 2 × 2 24-bit DIB, bottom row stored first: bottom red, green; top blue, white. Rows of 6 bytes

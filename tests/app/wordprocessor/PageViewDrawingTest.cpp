@@ -715,15 +715,21 @@ TEST(PageViewDrawing, InlinePicturesLandInTheirReservedRectangles) {
         Ref<CoreTextPageView> view = drawn.view();
         const std::vector<RecordedOperation> operations = drawn.draw(view.get());
         // Where the layout reserved the picture: from its start to its end on the line, standing
-        // on the line box's bottom with its own height.
+        // on the line's baseline with its own height (the text's descent below it, as LibreOffice
+        // sets a picture among words).
         Ref<DocumentPosition> start = d.at(item->GetGlyphOffset());
         Ref<DocumentPosition> end = d.at(item->GetGlyphOffset() + item->GetGlyphLength());
         const Point p1 =
             DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(start.get(), drawn.page, true);
         const Point p2 =
             DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(end.get(), drawn.page, false);
-        const float bottom = p2.y + DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
-                                        end.get(), drawn.page, false);
+        const float descent =
+            DocumentLayoutHelper::GetDescentOfLineAtDocumentPositionOnPageFavourStartOfLine(end.get(), drawn.page, false);
+        ASSERT_GT(descent, 1) << "the words' descent";
+        const float bottom = p2.y +
+                             DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(
+                                 end.get(), drawn.page, false) -
+                             descent;
         ASSERT_GT(p2.x - p1.x, 60) << "the layout gave the picture about an inch";
         const double k = 96.0 / 72;
         const Rect expected{{float(p1.x * k), float(1000 - bottom * k)}, {float((p2.x - p1.x) * k), float(36 * k)}};

@@ -115,6 +115,25 @@ TEST_F(WorksheetFormatStorageTest, TheFirstExistingLevelGovernsEveryProperty) {
     EXPECT_FALSE(sheet->GetCellFormatBooleanValue(3, 3, Attr::AttrBold));
 }
 
+// A row given only a height (a file's sized row) keeps its empty cells in their column's format;
+// once the row itself is formatted, its format governs, as above.
+TEST_F(WorksheetFormatStorageTest, ARowWithOnlyAHeightKeepsItsCellsInTheirColumnsFormat) {
+    const uint32_t blue = 0x0000FFFFu, red = 0xFF0000FFu;
+    sheet->DoSetRowColDefaults_(false, 2, 1, Attr::AttrBackgroundColor, &blue, true);
+    sheet->SetRowHeights(3, 1, 40.0);
+    EXPECT_EQ(sheet->GetRowHeight(3), 40.0);
+    EXPECT_EQ(uint32_t(sheet->GetCellFormatIntValue(2, 3, Attr::AttrBackgroundColor)), blue);
+    EXPECT_EQ(uint32_t(sheet->GetCellFormatIntValue(1, 3, Attr::AttrBackgroundColor)), 0xFFFFFF00u);
+    // A second height leaves it a row of sizes only; a format value makes it the row's own.
+    sheet->SetRowHeights(3, 1, 45.0);
+    EXPECT_EQ(uint32_t(sheet->GetCellFormatIntValue(2, 3, Attr::AttrBackgroundColor)), blue);
+    sheet->DoSetRowColDefaults_(true, 3, 1, Attr::AttrBackgroundColor, &red, true);
+    EXPECT_EQ(uint32_t(sheet->GetCellFormatIntValue(2, 3, Attr::AttrBackgroundColor)), red);
+    sheet->SetRowHeights(3, 1, 50.0);
+    EXPECT_EQ(uint32_t(sheet->GetCellFormatIntValue(2, 3, Attr::AttrBackgroundColor)), red);
+    EXPECT_EQ(sheet->GetRowHeight(3), 50.0);
+}
+
 TEST_F(WorksheetFormatStorageTest, RowWritesReachUsedColumnsThroughCellsAndTheRestThroughTheDefault) {
     PutNumber(2, 0, 1);  // columns 0 to 2 in use
     const bool bold = true;

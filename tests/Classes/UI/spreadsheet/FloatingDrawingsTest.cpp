@@ -23,14 +23,18 @@
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/formats/xls/XLSSheetDrawings.h"
 #include "engine/formats/xls/XLSSheetDrawingsWrite.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/Data.h"
+#include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIImage.h"
@@ -181,6 +185,91 @@ TEST(WorksheetFloatingDrawings, TheLayerDrawsTheChartAndThePictureOverTheGrid) {
             blue += rgba[2] > rgba[0] + 60 ? 1 : 0;
         }
     EXPECT_GT(blue, 1000);
+}
+
+// The editor's print of a sheet draws its chart where the sheet shows it, a printed selection
+// beside the chart leaves it out, and printing leaves the layer's frame views as they were.
+TEST(WorksheetFloatingDrawings, APrintedPageDrawsTheSheetsObjects) {
+    DrawingsEditor on;
+    on.sheet->showWorksheetAtIndex(0);
+    on.host.runUntilIdle();
+    const std::vector<UIView*> before = on.frames();
+    ASSERT_EQ(before.size(), 1u);
+    GridView* grid = on.sheet->printableObject();
+    ASSERT_EQ(grid, on.grid());
+    // The page's pixels that are the chart's blue (the grid's are white and grey) in a Letter page
+    // at 72 dpi, the grid's selection as given.
+    const auto bluePrinted = [&](const GridRegion& selection) {
+        grid->setSelectedRegion(selection);
+        const Rect page = RectMake(0, 0, 612, 792);
+        Ref<graphics::Context> context = graphics::CreateBitmapContext(612, 792);
+        context->setFillColor(graphics::Color::whiteColor());
+        context->fillRect(page);
+        grid->SetPageHeight(792);
+        grid->prepareForPrintRendering(page);
+        graphics::PushContext(context.get());
+        context->saveGState();
+        grid->prepareForPrintPageIntoRect(0, page);
+        grid->drawPageIntoRect(0, page);
+        context->restoreGState();
+        graphics::PopContext();
+        grid->finishPrintRendering();
+        const Ref<graphics::Image> image = context->makeImage();
+        int32_t blue = 0;
+        uint8_t rgba[4];
+        for (uint32_t y = 0; image && y < image->height(); ++y)
+            for (uint32_t x = 0; x < image->width(); ++x) {
+                image->pixelAt(x, y, rgba);
+                blue += rgba[2] > rgba[0] + 60 ? 1 : 0;
+            }
+        return blue;
+    };
+    EXPECT_GT(bluePrinted(GridRegionMake(0, 0, 1, 1, false, false)), 1000);
+    // A1:B60, left of the chart at G2: fitted to the page's height, it leaves room to its right,
+    // where the chart would stand.
+    EXPECT_EQ(bluePrinted(GridRegionMake(0, 0, 60, 2, false, false)), 0);
+    EXPECT_EQ(on.frames(), before);
+}
+
+// A chart sheet's chart is laid over its whole printed page for the print only: once printed, the
+// chart's extent is the file's again, which the editor's frame view draws it by.
+TEST(WorksheetFloatingDrawings, PrintingLeavesTheObjectsExtentsAsTheyWere) {
+    const std::string path = FixturePath("cli/print/charts.xlsx");
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<Workbook> book = XLSXReaderWriter::WorkbookFromXLSXFile(String::fromUTF8(path).get(), error.get(), nullptr);
+    ASSERT_TRUE(book);
+    Ref<GridController> controller = make<GridController>();
+    Ref<WorkSheetViewController> sheets = make<WorkSheetViewController>();
+    Ref<GridView> grid = make<GridView>(RectMake(0, 0, 1024, 768));
+    controller->setWorkbook(book.get());
+    grid->setViewController(sheets.get());
+    sheets->setGridView(grid.get());
+    grid->setController(controller.get());
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    sheets->setFloatingDrawingsFromFile(String::fromUTF8(path).get(), book.get());
+    // The third sheet is the chart sheet.
+    const GridSheetDrawings drawings = sheets->fileDrawingsOfSheet(book->FindWorksheetByIndex(2));
+    ASSERT_NE(drawings.charts, nullptr);
+    TessaryChartBase* chart = nullptr;
+    for (const auto& entry : *drawings.charts)
+        if (entry.sheetIndex == drawings.place) chart = entry.chart.get();
+    ASSERT_NE(chart, nullptr);
+    std::array<double, 4> before{}, after{};
+    chart->GetExtent(&before[0], &before[1], &before[2], &before[3]);
+    const Rect page = RectMake(0, 0, 612, 792);
+    Ref<graphics::Context> context = graphics::CreateBitmapContext(612, 792);
+    grid->prepareForPrintRendering(page);
+    graphics::PushContext(context.get());
+    grid->prepareForPrintPageIntoRect(2, page);
+    grid->drawPageIntoRect(2, page);
+    // While the page is drawn the chart lies over it.
+    std::array<double, 4> printed{};
+    chart->GetExtent(&printed[0], &printed[1], &printed[2], &printed[3]);
+    EXPECT_GT((printed[2] - printed[0]) * 72, 500);
+    graphics::PopContext();
+    grid->finishPrintRendering();
+    chart->GetExtent(&after[0], &after[1], &after[2], &after[3]);
+    EXPECT_EQ(after, before);
 }
 
 TEST(WorksheetFloatingDrawings, TouchesOnAnObjectReachItsFrameViewAndBesideItTheGrid) {

@@ -381,6 +381,80 @@ TEST_F(GridDrawingTest, PrintedPagesLeaveOutScreenMarksAndRestoreTheState) {
     EXPECT_EQ(grid->GetContentOffset(), (Point{40, 60}));
 }
 
+// Where the file asks for them, a printed page shows the column letters and row numbers of the
+// printed columns and rows, and the file's header and footer in the page's margins, the sheet
+// fitted between the top and bottom ones; a sheet that asks for none shows none. A printed
+// selection of such a sheet keeps its last row, below the header.
+TEST_F(GridDrawingTest, APrintedPageShowsTheFilesHeadingsHeaderAndFooter) {
+    Ref<Worksheet> second = book->CreateEmptyWorksheet(String::literal(u"T"));
+    type(0, 0, u"first");
+    type(1, 2, u"last");
+    testing::TypeIntoCell(second.get(), 0, 0, u"other");
+    Worksheet::PagePrint print;
+    print.headings = true;
+    print.header = u"&LLeft &A&RRight";
+    // Lines apart as a file may keep them, a carriage return before the line feed.
+    print.footer = u"Page &P\r\nof &N";
+    print.topMargin = print.bottomMargin = 0.75;
+    print.leftMargin = print.rightMargin = 0.5;
+    print.headerMargin = print.footerMargin = 0.25;
+    sheet->SetPagePrint_(print);
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const Rect page = RectMake(0, 0, 300, 280);
+    // A picture of one sheet's page (the command line's .png) asks for no page count first: the
+    // footer counts the workbook's pages all the same.
+    {
+        Ref<graphics::Context> one = graphics::CreateRecordingContext(kGridTestHeight);
+        graphics::PushContext(one.get());
+        grid->prepareForPrintRendering(page);
+        grid->prepareForPrintPageIntoRect(0, page);
+        grid->drawPageIntoRect(0, page);
+        graphics::PopContext();
+        grid->finishPrintRendering();
+        EXPECT_TRUE(GridDrawn{graphics::RecordingOf(one.get())->operations}.text("of 2"));
+    }
+    const GridPrinted printed = printGrid(grid.get(), page);
+    ASSERT_EQ(printed.pages, 2);
+    const GridDrawn& headed = printed.drawn[0];
+    for (const char* shown : {"A", "B", "1", "2", "3", "Left S", "Right", "Page 1", "of 2", "first", "last"})
+        EXPECT_TRUE(headed.text(shown)) << shown;
+    for (const char* past : {"C", "4"}) EXPECT_FALSE(headed.text(past)) << past;
+    // Baselines, from the page's top.
+    const auto y = [&](const char* text) { return headed.text(text)->at.y; };
+    EXPECT_FLOAT_EQ(headed.text("Left S")->at.x, 36);
+    // The header's line starts at its margin, the sheet at the top margin, the footer's line
+    // ends at its own.
+    EXPECT_LT(y("Left S"), 54);
+    EXPECT_GT(y("Left S"), 18);
+    EXPECT_GT(y("A"), 54);
+    EXPECT_GT(y("first"), y("A"));
+    EXPECT_GT(y("Page 1"), y("last"));
+    EXPECT_GT(y("of 2"), y("Page 1"));
+    EXPECT_LT(y("of 2"), page.size.height - 18);
+    const GridDrawn& plain = printed.drawn[1];
+    EXPECT_TRUE(plain.text("other"));
+    for (const char* absent : {"A", "1", "Right", "Page 2", "of 2"}) EXPECT_FALSE(plain.text(absent)) << absent;
+
+    // The selection printed into a context clipped to the page, as a print's page is.
+    controller->SetWorksheetIndex(0);
+    grid->setSelectedRegion(GridRegionMake(0, 0, 3, 2, false, false));
+    Ref<graphics::Context> context = graphics::CreateRecordingContext(kGridTestHeight);
+    graphics::PushContext(context.get());
+    context->clipToRect(page);
+    grid->prepareForPrintRendering(page);
+    ASSERT_EQ(grid->numberOfPrintPages(), 1);
+    grid->prepareForPrintPageIntoRect(0, page);
+    grid->drawPageIntoRect(0, page);
+    graphics::PopContext();
+    grid->finishPrintRendering();
+    const GridDrawn selected{graphics::RecordingOf(context.get())->operations};
+    for (const char* shown : {"first", "last", "Right"}) ASSERT_TRUE(selected.text(shown)) << shown;
+    // No clip made before the last row's text cuts it off.
+    const GridDrawn::Text last = *selected.text("last");
+    for (size_t i = 0; i < last.index; ++i)
+        if (selected.ops[i].kind == Kind::Clip) EXPECT_GE(RectGetMaxY(selected.boxOf(selected.ops[i])), last.at.y) << i;
+}
+
 TEST_F(GridDrawingTest, PrintScaleFitsThePage) {
     struct Case {
         const char* name;

@@ -5,7 +5,9 @@
 // formatting session whose saved file openpyxl reads back (check_format_book.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -499,26 +501,18 @@ TEST_F(WorkSheetBars, FormattingSessionSavedAndReadBack) {
     }
 }
 
-// The tablet's print control hands the grid to the print panel, whose job arrives as a PDF; it
-// holds what `tessary convert` prints of the saved book, page for page (where the program is
-// built beside the tests, or named by TSR_TESSARY).
-TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
-    if (!HaveCommand("pdftotext") || !HaveCommand("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
-    TemporaryFolder out;
+// The PDFs the tablet editor's print control writes into the folder once `use` has set the
+// editor up, with one cell selected: the grid prints every sheet (a wider selection prints only
+// itself).
+std::vector<std::string> pdfsThePrintControlWrites(const TemporaryFolder& out,
+                                                   const std::function<void(BarsEditor&)>& use) {
     UIPrintInteractionController::setPrintHost(UIPrintInteractionController::printHostWritingInto(out.path().string()));
-    std::string saved;
     {
         BarsEditor on(HeadlessHost::kTabletSize);
         const std::vector<Ref<UIBarButtonItem>> items = on.strip();
-        ASSERT_TRUE(UIPrintInteractionController::isPrintingAvailable());
-        ASSERT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
-        on.select(1, 1, 3, 3);
-        on.segment(4, 0);
-        on.menuEntry(9, "All Borders");
-        on.menuEntry(0, "Save");
-        saved = out.native("saved.xlsx");
-        std::filesystem::copy_file(on.item->filename()->toUTF8(), saved);
-        // One cell selected: the grid prints every sheet (a wider selection prints only itself).
+        EXPECT_TRUE(UIPrintInteractionController::isPrintingAvailable());
+        EXPECT_GT(items.size(), size_t(WorkSheetViewController::kPrintBarItem));
+        use(on);
         on.select(0, 0, 1, 1);
         on.segment(WorkSheetViewController::kPrintBarItem, 0);
         on.host.advance(1);
@@ -527,6 +521,23 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     std::vector<std::string> pdfs;
     for (const auto& entry : std::filesystem::directory_iterator(out.path()))
         if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+    return pdfs;
+}
+
+// The tablet's print control hands the grid to the print panel, whose job arrives as a PDF; it
+// holds what `tessary convert` prints of the saved book, page for page (where the program is
+// built beside the tests, or named by TSR_TESSARY).
+TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
+    if (!HaveCommand("pdftotext") || !HaveCommand("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder out;
+    const std::string saved = out.native("saved.xlsx");
+    const std::vector<std::string> pdfs = pdfsThePrintControlWrites(out, [&](BarsEditor& on) {
+        on.select(1, 1, 3, 3);
+        on.segment(4, 0);
+        on.menuEntry(9, "All Borders");
+        on.menuEntry(0, "Save");
+        std::filesystem::copy_file(on.item->filename()->toUTF8(), saved);
+    });
     ASSERT_EQ(pdfs.size(), 1u);
     const std::string pages = PDFInfoField(PDFInfoOf(pdfs[0]), "Pages");
     EXPECT_NE(pages, "0");
@@ -542,6 +553,29 @@ TEST_F(WorkSheetBars, PrintControlWritesThePDF) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(PDFInfoField(PDFInfoOf(converted), "Pages"), pages);
     EXPECT_EQ(RunShell("pdftotext -layout '" + converted + "' -").output, text);
+}
+
+// The print control's pages show what the sheet's file asks of them: its headings and its header,
+// whose file field names the document open in the editor.
+TEST_F(WorkSheetBars, PrintedPagesShowTheFilesHeadingsAndHeader) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder out;
+    const std::vector<std::string> pdfs = pdfsThePrintControlWrites(out, [](BarsEditor& on) {
+        Worksheet::PagePrint print;
+        print.headings = true;
+        print.header = u"&Lnamed &F&Rsheet &A";
+        on.worksheet()->SetPagePrint_(print);
+    });
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string text = RunShell("pdftotext -f 1 -l 1 '" + pdfs[0] + "' -").output;
+    EXPECT_NE(text.find("named openpyxl"), std::string::npos) << text;
+    EXPECT_NE(text.find("sheet "), std::string::npos) << text;
+    // The column letters over the printed columns.
+    std::istringstream words(text);
+    std::vector<std::string> all;
+    for (std::string word; words >> word;) all.push_back(word);
+    for (const char* heading : {"A", "B", "1", "2"})
+        EXPECT_NE(std::find(all.begin(), all.end(), heading), all.end()) << heading << "\n" << text;
 }
 
 // A page that cannot hold its cells' text is neither printed nor exported in part: the print

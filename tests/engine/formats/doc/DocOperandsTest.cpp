@@ -358,6 +358,35 @@ TEST(DocOperands, BuildersAndColours) {
     Shd80 older80;
     older80.SetupFromWord(0x04E2);  // fore 2 (blue), back 7 (yellow), pattern 1
     EXPECT_EQ(older80.GetColor(0x12345678), 0x0000FFFFu);
+
+    // A pattern of dots fills with the mix of its colours, automatic ones black over white; any
+    // other pattern fills as GetColor shows.
+    const struct {
+        uint32_t fore, back;
+        uint16_t ipat;
+        uint32_t fill;
+    } fillCases[] = {
+        {0x00000000, 0xFFFFFFFF, 0x2B, 0xA6A6A6FF},  // 35 % black over an automatic background
+        {0xFF000000, 0xFF000000, 0x26, 0xD9D9D9FF},  // 15 %, both automatic
+        {0x000000FF, 0x00FF0000, 8, 0x800080FF},     // 50 % red over blue
+        {0x000000FF, 0x00FF0000, 1, 0xFF0000FF},     // solid
+        {0x000000FF, 0x00FF0000, 0x0E, 0x0000FFFF},  // stripes: the background, as before
+        {0xFF000000, 0xFF000000, 0, 0x12345678},     // automatic
+        {0xFF000000, 0x00000000, 0, 0x000000FF},     // a black background
+        {0x00000000, 0x00000000, 0, 0x12345678},     // every colour 0: none
+    };
+    for (const auto& c : fillCases) {
+        shd.cvFore = c.fore;
+        shd.cvBack = c.back;
+        shd.ipat = c.ipat;
+        EXPECT_EQ(shd.GetFillColor(0x12345678), c.fill) << c.ipat;
+    }
+    Shd80 dotted;
+    dotted.SetupFromWord(uint16_t(0x2B << 10 | 8 << 5));  // 35 %, automatic over white (8)
+    EXPECT_TRUE(dotted.IsDotted());
+    EXPECT_EQ(dotted.GetFillColor(0x12345678), 0xA6A6A6FFu);
+    EXPECT_FALSE(older80.IsDotted());
+    EXPECT_EQ(older80.GetFillColor(0x12345678), 0x0000FFFFu);
     older80.ipat = 0;
     EXPECT_EQ(older80.GetColor(0x12345678), 0x12345678u);
 

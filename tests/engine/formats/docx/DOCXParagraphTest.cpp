@@ -53,6 +53,10 @@ TEST(DOCXParagraph, LengthsRunsAndTheObjectAnOffsetFinds) {
         {"<w:smartTag w:element=\"place\"><w:r><w:t>Paris</w:t></w:r></w:smartTag>", 6, 1, 2, "w:r", "Paris", 0},
         {"<w:customXml w:element=\"n\"><w:customXmlPr/><w:r><w:t>ab</w:t></w:r></w:customXml><w:r><w:t>cd</w:t></w:r>",
          5, 2, 2, "w:r", "cd", 2},
+        // So are those of a bidirectional embedding and override, nested too (their text was lost).
+        {"<w:r><w:t>ab</w:t></w:r><w:dir w:val=\"rtl\"><w:r><w:t>cd</w:t></w:r></w:dir>", 5, 2, 2, "w:r", "cd", 2},
+        {"<w:bdo w:val=\"ltr\"><w:r><w:t>ab</w:t></w:r><w:dir w:val=\"rtl\"><w:r><w:t>cd</w:t></w:r></w:dir></w:bdo>",
+         5, 2, 3, "w:r", "cd", 2},
         {"<w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>xyz</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>ab</w:t></w:r>"
          "</w:rubyBase></w:ruby></w:r><w:r><w:t>cd</w:t></w:r>",
          5, 2, 2, "w:r", "cd", 2},

@@ -260,14 +260,15 @@ struct XLSXFixtureLayout {
     uint32_t frozenColumns;
     std::vector<std::pair<uint32_t, double>> widths;  // zero-based column, file width
     std::vector<std::pair<uint32_t, double>> heights;  // zero-based row, file points
-    std::vector<uint32_t> defaultHeightRows;  // rows with ht but no customHeight
+    std::vector<uint32_t> defaultHeightRows;  // rows whose ht, without customHeight, is the default
 };
 
 // The merges, panes, widths and heights openpyxl reads from the same packages (the JSON beside
-// them); a split pane that is not frozen freezes nothing.
+// them); a split pane that is not frozen freezes nothing. A row's ht without customHeight is its
+// height too (LibreOffice's first row, which it sized to its text, is 17.35 points tall there).
 TEST(XLSXReadFixtures, MergesPanesWidthsAndHeights) {
     const XLSXFixtureLayout layouts[] = {
-        {"lo.xlsx", 0, {"A5:C6", "E5:E7"}, 3, 2, {{0, 17.88}, {1, 7.66}, {3, 7.66}}, {{1, 34.0}, {3, 8.5}}, {0, 2}},
+        {"lo.xlsx", 0, {"A5:C6", "E5:E7"}, 3, 2, {{0, 17.88}, {1, 7.66}, {3, 7.66}}, {{0, 17.35}, {1, 34.0}, {3, 8.5}}, {2}},
         {"lo.xlsx", 1, {}, 0, 0, {}, {{1, 34.0}}, {0}},
         {"openpyxl.xlsx", 0, {"A6:C7", "E6:E8"}, 1, 1, {{1, 14.0}, {3, 18.5}, {5, 18.5}}, {{2, 30.0}, {4, 6.75}}, {}},
         {"openpyxl.xlsx", 1, {}, 0, 0, {{0, 30.0}}, {{1, 22.5}}, {}},

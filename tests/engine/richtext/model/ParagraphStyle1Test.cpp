@@ -346,6 +346,35 @@ TEST(ParagraphStyle1, PageBreakBeforeIsInheritedCopiedAndRecorded) {
     }
 }
 
+// The keep flags go into the style's record (the clipboard's and undo's) while either is on, and
+// come back from it; a style with neither writes the record it always wrote, one turned on and off
+// again too. Before, the record carried neither, so a copied paragraph lost both.
+TEST(ParagraphStyle1, KeepFlagsAreRecordedWhileOn) {
+    struct Case {
+        bool withNext, together;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.withNext << c.together);
+        auto plain = make<ParagraphStyle1>();
+        plain->SetAlignment_(ParagraphStyle1::kAlignRight);
+        auto style = make<ParagraphStyle1>();
+        style->SetAlignment_(ParagraphStyle1::kAlignRight);
+        style->SetKeepWithNext_(true);
+        style->SetKeepWithNext_(c.withNext);
+        style->SetKeepTogether_(c.together);
+        const std::vector<uint8_t> bytes = testing::richtext::recordBytesOf(style.get());
+        const bool any = c.withNext || c.together;
+        EXPECT_EQ(bytes.size(), testing::richtext::recordBytesOf(plain.get()).size() + (any ? 1 : 0));
+        auto back = make<ParagraphStyle1>();
+        testing::richtext::readRecordInto(back.get(), bytes);
+        EXPECT_EQ(back->GetKeepWithNext_(), c.withNext);
+        EXPECT_EQ(back->GetKeepTogether_(), c.together);
+        EXPECT_EQ(back->GetAlignment_(), ParagraphStyle1::kAlignRight);
+        Ref<ParagraphStyle1> copy(cast<ParagraphStyle1>(back->copy().get()));
+        EXPECT_EQ(testing::richtext::recordBytesOf(copy.get()), bytes);
+    }
+}
+
 TEST(ParagraphStyle1, SetContentLeavesUnmarkedLeftoversUnseen) {
     auto source = make<ParagraphStyle1>();
     source->SetAlignment_(1);
