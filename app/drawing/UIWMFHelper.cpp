@@ -472,18 +472,19 @@ bool playRecord(WMFPlayback& playback, WMFRecordBase* record) {
         case 0x0940:
             if (auto* r = dynamic_cast<META_DIBBITBLTRecord*>(record))
                 UIWMFHelper::DeviceIndependentBitmap(context, r->WithoutBitmap, r->RasterOperation, r->Height, r->Width,
-                                                     r->Height, r->Width, r->XDest, r->YDest, r->Target.get());
+                                                     r->Height, r->Width, r->XDest, r->YDest, r->Target.get(), r->YSrc);
             break;
         case 0x0B41:
             if (auto* r = dynamic_cast<META_DIBSTRETCHBLTRecord*>(record))
                 UIWMFHelper::DeviceIndependentBitmap(context, r->WithoutBitmap, r->RasterOperation, r->SrcHeight,
                                                      r->SrcWidth, r->DestHeight, r->DestWidth, r->XDest, r->YDest,
-                                                     r->Target.get());
+                                                     r->Target.get(), r->YSrc);
             break;
         case 0x0F43:
             if (auto* r = dynamic_cast<META_STRETCHDIBRecord*>(record))
                 UIWMFHelper::DeviceIndependentBitmap(context, false, r->RasterOperation, r->SrcHeight, r->SrcWidth,
-                                                     r->DestHeight, r->DestWidth, r->xDst, r->yDst, r->DIB.get());
+                                                     r->DestHeight, r->DestWidth, r->xDst, r->yDst, r->DIB.get(),
+                                                     r->YSrc);
             break;
         default: return !isWMFDrawingRecord(function);
     }
@@ -507,6 +508,31 @@ std::vector<uint8_t> rgbRowsOf24BitDIB(const uint8_t* source, uint32_t length, u
         }
     }
     return converted;
+}
+
+// The rows of a one-bit bitmap from ySrc down from its top, as three bytes a pixel from its two
+// colour entries, bottom row first as the bitmap stores them; false where the bitmap lacks its
+// colours or those rows.
+bool rgbRowsOf1BitDIB(const tsr::DeviceIndependentBitmap& dib, uint32_t width, uint32_t rows, int16_t ySrc,
+                      std::vector<uint8_t>& converted) {
+    const BitmapInfoHeader* header = dib.GetInfoHeader();
+    if (!header || header->Height <= 0 || ySrc < 0 || dib.Colors.size() < 2 || !dib.Colors[0] || !dib.Colors[1])
+        return false;
+    const uint64_t stride = (uint64_t(std::abs(int64_t(header->Width))) + 31) / 32 * 4;
+    const uint64_t height = uint64_t(header->Height);
+    if (uint64_t(width) > stride * 8 || uint64_t(ySrc) + rows > height || stride * height > dib.BitmapBufferLen)
+        return false;
+    converted.assign(size_t(width) * 3 * rows, 0);
+    const uint64_t firstStored = height - uint64_t(ySrc) - rows;
+    for (uint32_t row = 0; row < rows; ++row) {
+        const uint8_t* bits = dib.BitmapBuffer.get() + (firstStored + row) * stride;
+        for (uint32_t i = 0; i < width; ++i) {
+            const WMF_RGBQuad& colour = *dib.Colors[(bits[i / 8] >> (7 - i % 8)) & 1];
+            uint8_t* out = converted.data() + (size_t(row) * width + i) * 3;
+            out[0] = colour.Red, out[1] = colour.Green, out[2] = colour.Blue;
+        }
+    }
+    return true;
 }
 
 // Each 8-bit index as its colour entry's three bytes; an index past the entries present stays black.
@@ -695,7 +721,7 @@ void UIWMFHelper::DrawWMFTextExt(graphics::Context* context, const Tsr_Font* fon
 
 void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool withoutBitmap, uint32_t rasterOperation,
                                           int16_t srcHeight, int16_t srcWidth, int16_t destHeight, int16_t destWidth,
-                                          int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib) {
+                                          int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib, int16_t ySrc) {
     if (!context) return;
     const Rect destination{{float(x), float(y)}, {float(destWidth), float(destHeight)}};
     // The operations without a source fill the destination: black, white, or white combined as
@@ -732,6 +758,9 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
             return;
         converted =
             rgbRowsOf24BitDIB(dib->BitmapBuffer.get(), dib->BitmapBufferLen, uint32_t(rowLength), uint32_t(rows));
+    } else if (header->BitCount == 1) {
+        rowLength = uint64_t(srcWidth) * 3;
+        if (!rgbRowsOf1BitDIB(*dib, uint32_t(srcWidth), uint32_t(rows), ySrc, converted)) return;
     } else if (header->BitCount == 8) {
         rowLength = uint64_t(header->ImageSize) * 3 / uint32_t(header->Height);
         if (rowLength < uint64_t(srcWidth) * 3 ||

@@ -56,9 +56,13 @@ public:
                                int16_t y, uint16_t alignment, uint16_t options, const WMFRect* rectangle,
                                const uint16_t* widths);
 
+    // The bitmap's source rectangle stretched over the destination, combined by the raster
+    // operation. A one-bit bitmap's rows start at ySrc from its top (an icon's mask is one half of
+    // a bitmap twice its height); deeper ones are taken from their first stored row.
     static void DeviceIndependentBitmap(graphics::Context* context, bool withoutBitmap, uint32_t rasterOperation,
                                         int16_t srcHeight, int16_t srcWidth, int16_t destHeight, int16_t destWidth,
-                                        int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib);
+                                        int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib,
+                                        int16_t ySrc = 0);
 
     // A rectangle with corners of quadratic curves, a wide and b high, closed; both metafile
     // players draw their rounded rectangles so.

@@ -553,8 +553,28 @@ void ReadChartTitle(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, Op
             else if (tx->m_pStrRef) chart->m_psTitle = tx->m_pStrRef->GetString();
         }
     }
-    if (chart->m_psTitle || !(cast<TessaryPieChart>(chart) || cast<TessaryScatterChart>(chart))) return;
     const DML_21_2_plotArea* plot = chartElement->m_pPlotArea.get();
+    // A title that states no text, on a chart of one series whose automatic title is not deleted,
+    // shows that series' name, as the programs that write the format show it.
+    const DML_21_2_autoTitleDeleted* deleted = chartElement->m_pAutoTitleDeleted.get();
+    if (!chart->m_psTitle && chartElement->m_pTitle && !(deleted && deleted->m_bAutoTitleDeleted) && plot) {
+        const DML_21_2_ser_Base* only = nullptr;
+        size_t count = 0;
+        for (const DML_21_2_chart_Base* group : std::initializer_list<const DML_21_2_chart_Base*>{
+                 plot->m_pArea3DChart.get(), plot->m_pAreaChart.get(), plot->m_pBar3DChart.get(),
+                 plot->m_pBarChart.get(), plot->m_pBubbleChart.get(), plot->m_pDoughnutChart.get(),
+                 plot->m_pLine3DChart.get(), plot->m_pLineChart.get(), plot->m_pOfPieChart.get(),
+                 plot->m_pPie3DChart.get(), plot->m_pPieChart.get(), plot->m_pRadarChart.get(),
+                 plot->m_pScatterChart.get(), plot->m_pStockChart.get(), plot->m_pSurface3DChart.get(),
+                 plot->m_pSurfaceChart.get()}) {
+            if (!group) continue;
+            count += group->m_pSers.size();
+            if (!group->m_pSers.empty()) only = group->m_pSers.front().get();
+        }
+        const DML_21_2_tx_Series* tx = count == 1 && only ? only->m_pTx_Series.get() : nullptr;
+        if (tx && tx->m_pStrRef) chart->m_psTitle = tx->m_pStrRef->GetString();
+    }
+    if (chart->m_psTitle || !(cast<TessaryPieChart>(chart) || cast<TessaryScatterChart>(chart))) return;
     if (!plot) return;
     const DML_21_2_chart_Base* owner = plot->m_pScatterChart.get();
     if (cast<TessaryPieChart>(chart)) {

@@ -6,15 +6,18 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr::graphics {
@@ -1135,6 +1138,7 @@ public:
 
     void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color, bool tiled,
                        bool antialias) override {
+        if (tiled && m_isPDF && !m_coverageOnly) return paintTiledMaskInColour(mask, imageToBase, smooth, color);
         cairo_surface_t* surface = maskSurfaceOf(mask);
         if (!surface) return;
         masked([&] {
@@ -1564,6 +1568,7 @@ private:
                     bool antialias) {
         cairo_surface_t* source = imageSurfaceOf(image);
         if (!source) return;
+        if (m_isPDF && !image.encodedOrigin()) keyByPixels(source, image);
         masked([&] { paintImageSurface(source, image, imageToBase, smooth, extend, antialias); });
         cairo_surface_destroy(source);
     }
@@ -1747,6 +1752,42 @@ private:
     }
 
     // An alpha-only surface of what the image lets through as a mask.
+    // A PDF's repeated mask (a pattern fill's cells) as the colour over each cell's coverage, a
+    // picture repeated as a source: the PDF surface writes a mask repeated by cairo_mask as
+    // nothing a reader shows.
+    void paintTiledMaskInColour(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color) {
+        const int width = int(mask.width()), height = int(mask.height());
+        cairo_surface_t* cell = writableImageSurface(CAIRO_FORMAT_ARGB32, width, height);
+        if (!cell) return;
+        uint8_t* target = cairo_image_surface_get_data(cell);
+        const int stride = cairo_image_surface_get_stride(cell);
+        const double alpha = std::clamp(color.alpha, 0.0, 1.0);
+        const auto channel = [](double value, double coverage) {
+            return uint32_t(std::lround(std::clamp(value, 0.0, 1.0) * coverage * 255));
+        };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                // Premultiplied, as Cairo's pixels are.
+                const double coverage = alpha * mask.maskCoverageAt(uint32_t(x), uint32_t(y)) / 255.0;
+                const uint32_t pixel = channel(1, coverage) << 24 | channel(color.red, coverage) << 16 |
+                                       channel(color.green, coverage) << 8 | channel(color.blue, coverage);
+                std::memcpy(target + size_t(stride) * y + size_t(x) * 4, &pixel, 4);
+            }
+        cairo_surface_mark_dirty(cell);
+        masked([&] {
+            cairo_save(m_cairo);
+            setUserMatrix(imageToBase);
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_set_source(m_cairo, pattern);
+            paintWithAlpha();
+            cairo_pattern_destroy(pattern);
+            cairo_restore(m_cairo);
+        });
+        cairo_surface_destroy(cell);
+    }
+
     static cairo_surface_t* maskSurfaceOf(const Image& image) {
         const int width = int(image.width()), height = int(image.height());
         cairo_surface_t* surface = writableImageSurface(CAIRO_FORMAT_A8, width, height);
@@ -1796,6 +1837,24 @@ private:
         attach(CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const uint8_t*>(origin->key.data()), origin->key.size());
         if (origin->jpeg) attach(CAIRO_MIME_TYPE_JPEG, origin->bytes.data(), origin->bytes.size());
         return surface;
+    }
+
+    // A picture made while drawing (a metafile's bitmap, played again for each page that shows
+    // it) has no encoded origin to be known by: the PDF holds it once all the same, known by its
+    // pixels' SHA-256 with its size and layout.
+    static void keyByPixels(cairo_surface_t* surface, const Image& image) {
+        const size_t length = size_t(image.bytesPerRow()) * image.height();
+        if (!image.bytes() || length == 0) return;
+        const std::array<uint8_t, 32> digest = crypto::SHA256(image.bytes(), length);
+        auto* key = new std::string("tsr-pixels-");
+        static const char* const kHex = "0123456789abcdef";
+        for (const uint8_t byte : digest) *key += {kHex[byte >> 4], kHex[byte & 15]};
+        *key += "-" + std::to_string(image.width()) + "x" + std::to_string(image.height()) + "-" +
+                std::to_string(image.bytesPerRow()) + "-" + std::to_string(int(image.format()));
+        if (cairo_surface_set_mime_data(
+                surface, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const uint8_t*>(key->data()), key->size(),
+                [](void* held) { delete static_cast<std::string*>(held); }, key) != CAIRO_STATUS_SUCCESS)
+            delete key;
     }
 
     static cairo_surface_t* imageSurfaceOf(const Image& image) {

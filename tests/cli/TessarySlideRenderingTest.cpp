@@ -203,7 +203,7 @@ namespace {
 struct LaidOutWord {
     int page = 0, line = 0;
     std::string text;
-    double x = 0, top = 0, bottom = 0;
+    double x = 0, top = 0, bottom = 0, right = 0;
     bool justified = false;
 };
 
@@ -216,8 +216,8 @@ std::vector<LaidOutWord> laidOutWordsOfPDF(const std::string& pdf) {
         if (row.find("<line ") != std::string::npos) ++line;
         LaidOutWord w;
         char text[64] = {};
-        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%*f\" yMax=\"%lf\">%63[^<]", &w.x, &w.top,
-                        &w.bottom, text) == 4) {
+        if (std::sscanf(row.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%63[^<]", &w.x, &w.top,
+                        &w.right, &w.bottom, text) == 5) {
             w.page = page, w.line = line, w.text = text;
             words.push_back(w);
         }
@@ -1057,6 +1057,19 @@ Likeness likenessOf(const GreyPicture& a, const GreyPicture& b) {
     return likenessOf(blurredOver(a, w, h), blurredOver(b, w, h));
 }
 
+// Our PDF's first page like LibreOffice's at 96 dpi in grey after a 1.5-pixel blur: SSIM at least
+// 0.97 and a mean grey difference of at most 5 of 255 (printed under the name).
+void expectFirstPageLikeLibreOffices(const std::string& ours, const std::string& lo,
+                                     const tsr::testing::TemporaryFolder& folder, const char* name) {
+    const GreyPicture a = greyOfPDFPage(ours, 1, folder, "ours"), b = greyOfPDFPage(lo, 1, folder, "lo");
+    ASSERT_FALSE(a.grey.empty());
+    ASSERT_FALSE(b.grey.empty());
+    const Likeness l = likenessOf(a, b);
+    std::printf("%s: SSIM %.4f, mean grey difference %.2f\n", name, l.similarity, l.difference);
+    EXPECT_GE(l.similarity, 0.97);
+    EXPECT_LE(l.difference, 5);
+}
+
 }  // namespace
 
 // Decks LibreOffice made from flat presentations (tests/fixtures/presentation/render/NOTE) against
@@ -1130,14 +1143,7 @@ TEST(TessarySlideRendering, ASlideShowsFreeformDrawsItsVertices) {
     const std::string ours = folder.native("ours.pdf");
     const TessaryRun run = RunTessary({"convert", FixturePath("slides/freeform_line.ppt"), ours});
     ASSERT_EQ(run.status, 0) << run.err;
-    const GreyPicture a = greyOfPDFPage(ours, 1, folder, "ours"),
-                      b = greyOfPDFPage(FixturePath("slides/freeform_line_lo.ppt.pdf"), 1, folder, "lo");
-    ASSERT_FALSE(a.grey.empty());
-    ASSERT_FALSE(b.grey.empty());
-    const Likeness l = likenessOf(a, b);
-    std::printf("freeform_line.ppt: SSIM %.4f, mean grey difference %.2f\n", l.similarity, l.difference);
-    EXPECT_GE(l.similarity, 0.97);
-    EXPECT_LE(l.difference, 5);
+    expectFirstPageLikeLibreOffices(ours, FixturePath("slides/freeform_line_lo.ppt.pdf"), folder, "freeform_line.ppt");
 }
 
 // Each slide's picture by number (`convert deck slide.png --slide N`, 96 dpi, hidden slides
@@ -1299,6 +1305,220 @@ TEST(TessarySlideRendering, AnEmbeddedObjectDrawsThePreviewItsPagesLegacyDrawing
         if (point.dark) EXPECT_LT(grey(point.x, point.y), 80);
         else EXPECT_GT(grey(point.x, point.y), 200);
     }
+}
+
+// Our PDF of tests/fixtures/slides/NAME.pptx beside LibreOffice's (NAME_lo.pptx.pdf there), and the
+// words of each.
+struct BesideLibreOffice {
+    TessaryRun run;
+    std::string ours, lo;
+    std::vector<LaidOutWord> got, expected;
+};
+
+BesideLibreOffice convertedBesideLibreOffices(const std::string& name, const tsr::testing::TemporaryFolder& folder) {
+    BesideLibreOffice c;
+    c.ours = folder.native("ours.pdf");
+    c.lo = FixturePath("slides/" + name + "_lo.pptx.pdf");
+    c.run = RunTessary({"convert", FixturePath("slides/" + name + ".pptx"), c.ours});
+    if (c.run.status == 0) c.got = laidOutWordsOfPDF(c.ours);
+    c.expected = laidOutWordsOfPDF(c.lo);
+    return c;
+}
+
+// A metafile picture's text is text in the PDF, as LibreOffice writes it: enhanced_metafile_text.pptx
+// (tests/fixtures/slides/NOTE) shows an enhanced metafile's line of four words twice, whole and
+// with its right and bottom halves cropped off. Each of the eight words of LibreOffice's PDF is
+// in ours, in the same order, its left edge within 1.5 points and its middle within 2.5 (measured
+// at most 1.1 and 0.9); the page holds no bitmap, and at 96 dpi in grey after a 1.5-pixel blur it
+// is like LibreOffice's, crop and all (SSIM at least 0.97, a mean grey difference of at most 5;
+// measured 0.995 and 0.75).
+// Before, the metafile was played into a bitmap: no word at all, and a picture in the PDF.
+TEST(TessarySlideRendering, AMetafilePicturesTextIsTextInThePDF) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext") ||
+        !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("enhanced_metafile_text", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const std::vector<LaidOutWord>&got = c.got, &expected = c.expected;
+    const std::string &ours = c.ours, &lo = c.lo;
+    ASSERT_EQ(expected.size(), 8u);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i].text + " " + std::to_string(i));
+        EXPECT_EQ(got[i].text, expected[i].text);
+        EXPECT_NEAR(got[i].x, expected[i].x, 1.5);
+        EXPECT_NEAR((got[i].top + got[i].bottom) / 2, (expected[i].top + expected[i].bottom) / 2, 2.5);
+    }
+    const std::vector<std::string> images =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + ours + "'").output);
+    EXPECT_EQ(images.size(), 2u) << "only the listing's two heading lines";
+    expectFirstPageLikeLibreOffices(ours, lo, folder, "enhanced_metafile_text.pptx");
+}
+
+// An embedded object's icon as a Windows metafile draws it: a one-bit mask (SRCAND) whose two
+// colours the bitmap holds without counting them, then the picture (SRCINVERT), then the caption,
+// and beside them text in two symbol fonts the machine has no face of. icon_metafile.pptx
+// (tests/fixtures/slides/NOTE, made by make_icon_metafile.py) draws a red square inside a white
+// icon box, "Icon caption" under it, a Wingdings tick and square and a Webdings circle. At 96 dpi
+// in grey the square's pixels are red's grey (77, as in LibreOffice's page) and the box round it
+// white; the caption's two words and the symbols stand within 1.5 points of LibreOffice's left
+// edges, the symbols as the characters they show ("✔■", "●"), where LibreOffice's text has the
+// fonts' codes in the private use area. Before, the mask was read without its colours, every
+// record after it from inside its pixels, and nothing of the picture drawn; the symbols were
+// the letters of their codes ("ün", "n") in a text face.
+TEST(TessarySlideRendering, AnIconMetafilesMaskPictureAndCaptionAreDrawn) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdftotext"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("icon_metafile", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const std::vector<LaidOutWord>&got = c.got, &expected = c.expected;
+    const std::string& ours = c.ours;
+    for (const char* text : {"Icon", "caption"}) {
+        const LaidOutWord* mine = wordOnPage(got, 1, text);
+        const LaidOutWord* theirs = wordOnPage(expected, 1, text);
+        ASSERT_TRUE(mine && theirs) << text;
+        EXPECT_NEAR(mine->x, theirs->x, 1.5) << text;
+    }
+    for (const char* text : {"\u2714\u25A0", "\u25CF"}) {
+        const LaidOutWord* mine = wordOnPage(got, 1, text);
+        ASSERT_TRUE(mine) << text;
+        // LibreOffice's word there is the fonts' codes, U+F0xx.
+        const bool beside = std::any_of(expected.begin(), expected.end(), [&](const LaidOutWord& w) {
+            return w.page == 1 && std::fabs(w.x - mine->x) <= 1.5 && std::fabs(w.top - mine->top) <= 3 &&
+                   w.text.size() >= 3 && uint8_t(w.text[0]) == 0xEF && (uint8_t(w.text[1]) & 0xFC) == 0x80;
+        });
+        EXPECT_TRUE(beside) << text;
+    }
+    const GreyPicture page = greyOfPDFPage(ours, 1, folder, "ours");
+    ASSERT_EQ(page.width, 1059u);
+    const auto grey = [&](uint32_t x, uint32_t y) { return page.grey[size_t(y) * page.width + x]; };
+    const struct {
+        uint32_t x, y;
+        bool red;
+    } points[] = {{415, 132, true}, {400, 110, true}, {436, 150, true}, {368, 84, false}, {380, 100, false}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(std::to_string(point.x) + ", " + std::to_string(point.y));
+        if (point.red) EXPECT_NEAR(grey(point.x, point.y), 77, 15);
+        else EXPECT_GT(grey(point.x, point.y), 240);
+    }
+}
+
+// The bitmaps a metafile draws are held in the PDF once, however many pictures and pages play it
+// again: icon_metafile.pptx shows its icon metafile twice, each drawing a mask and a picture, so
+// pdfimages lists four uses of two images. Before, each playing made images of its own (four
+// objects), and testPPT_embedded_two_slides.pptx of the peer folder, whose logo three metafiles on
+// each of its two slides draw, was 2.0 times LibreOffice's bytes.
+TEST(TessarySlideRendering, AMetafilesBitmapsAreHeldOnceInThePDF) {
+    if (!tsr::testing::HaveCommand("pdfimages")) GTEST_SKIP() << "pdfimages is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/icon_metafile.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + ours + "'").output);
+    std::vector<std::string> uses;
+    std::set<std::string> objects;
+    for (size_t i = 2; i < lines.size(); ++i) {
+        char type[16] = {}, object[16] = {};
+        // page num type width height color comp bpc enc interp object-id
+        if (std::sscanf(lines[i].c_str(), "%*d %*d %15s %*d %*d %*s %*d %*d %*s %*s %15s", type, object) == 2) {
+            uses.push_back(type);
+            objects.insert(object);
+        }
+    }
+    EXPECT_EQ(uses.size(), 4u);
+    EXPECT_EQ(objects.size(), 2u);
+}
+
+// A pattern fill shows its cells in a PDF as on a slide's picture: pattern_fill.pptx
+// (tests/fixtures/slides/NOTE) fills a shape with light horizontal lines, dark red on white. The
+// mean grey inside the shape, of the PDF's page at 96 dpi and of the slide's .png at 96 dpi, is
+// the same within 5 of 255 (measured 202.8 and 202.4). Before, the PDF's cells, a mask repeated
+// over the shape, came out as nothing a reader shows: white but for the text (251.6).
+TEST(TessarySlideRendering, APatternFillShowsItsCellsInThePDF) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string deck = FixturePath("slides/pattern_fill.pptx"), pdf = folder.native("ours.pdf"),
+                      png = folder.native("ours.png");
+    const TessaryRun converted = RunTessary({"convert", deck, pdf});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const TessaryRun drawn = RunTessary({"convert", deck, png, "--slide", "1"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const GreyPicture page = greyOfPDFPage(pdf, 1, folder, "page"), slide = greyOfPNG(png);
+    ASSERT_GE(page.width, 1058u);
+    ASSERT_GE(slide.width, 1058u);
+    // The shape's inside, 2 to 22 cm across and 1 to 4 cm down, 4 pixels in from its edge.
+    const auto meanGrey = [](const GreyPicture& p) {
+        double sum = 0;
+        size_t count = 0;
+        for (uint32_t y = 42; y < 147; ++y)
+            for (uint32_t x = 79; x < 827; ++x, ++count) sum += p.grey[size_t(y) * p.width + x];
+        return sum / double(count);
+    };
+    const double inPDF = meanGrey(page), inPNG = meanGrey(slide);
+    std::printf("pattern_fill.pptx: mean grey %.1f in the PDF, %.1f in the .png\n", inPDF, inPNG);
+    EXPECT_NEAR(inPDF, inPNG, 5);
+    EXPECT_LT(inPDF, 230);
+}
+
+// A placeholder that names no type is a content placeholder and takes the master's body style:
+// layouts.pptx (tests/fixtures/slides/NOTE) shows on slide 5 two such placeholders of three levels,
+// whose bullets ("•", "–", "•") and indents only the master's body style gives. Each bullet and
+// each line's first word stands within 1.5 points of LibreOffice's left edge (measured 1.0 at
+// most). Before, such a placeholder took the master's style for other text: no bullets, every
+// level at the box's edge.
+TEST(TessarySlideRendering, AContentPlaceholderTakesTheMastersBodyStyle) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("layouts", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    std::vector<LaidOutWord> got, expected;
+    std::copy_if(c.got.begin(), c.got.end(), std::back_inserter(got), [](const LaidOutWord& w) { return w.page == 5; });
+    std::copy_if(c.expected.begin(), c.expected.end(), std::back_inserter(expected),
+                 [](const LaidOutWord& w) { return w.page == 5; });
+    const auto byPlace = [](const LaidOutWord& a, const LaidOutWord& b) {
+        return std::tie(a.text, a.x) < std::tie(b.text, b.x);
+    };
+    std::sort(got.begin(), got.end(), byPlace);
+    std::sort(expected.begin(), expected.end(), byPlace);
+    ASSERT_EQ(expected.size(), 19u);
+    ASSERT_EQ(got.size(), expected.size());
+    size_t bullets = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(got[i].text, expected[i].text);
+        EXPECT_NEAR(got[i].x, expected[i].x, 1.5);
+        if (expected[i].text == "\u2022" || expected[i].text == "\u2013") ++bullets;
+    }
+    EXPECT_EQ(bullets, 6u);
+}
+
+// A chart title that states no text, on a chart of one series, shows the series' name:
+// bar-chart.pptx (tests/fixtures/slides/NOTE) has an empty c:title and one series "Sales", which
+// LibreOffice's PDF shows above the plot as well as in the legend. Ours holds "Sales" twice too,
+// the upper one centred within 3 points of LibreOffice's and its top within 6 (measured 0.3 and
+// 3.3). Before, the chart had no title: one "Sales", the legend's.
+TEST(TessarySlideRendering, AnEmptyChartTitleShowsItsLoneSeriesName) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("bar-chart", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const auto titleOf = [](const std::vector<LaidOutWord>& words, size_t& count) {
+        const LaidOutWord* upper = nullptr;
+        count = 0;
+        for (const LaidOutWord& w : words)
+            if (w.page == 1 && w.text == "Sales" && ++count && (!upper || w.top < upper->top)) upper = &w;
+        return upper;
+    };
+    size_t ours = 0, theirs = 0;
+    const LaidOutWord* got = titleOf(c.got, ours);
+    const LaidOutWord* expected = titleOf(c.expected, theirs);
+    ASSERT_EQ(theirs, 2u);
+    ASSERT_EQ(ours, 2u);
+    EXPECT_NEAR((got->x + got->right) / 2, (expected->x + expected->right) / 2, 3);
+    EXPECT_NEAR(got->top, expected->top, 6);
 }
 
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states

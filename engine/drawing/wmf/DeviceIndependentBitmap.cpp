@@ -63,6 +63,13 @@ bool DeviceIndependentBitmap::ReadFromStream(BaseBinaryInputStream* stream) {
         case 1:
             Is16BitColors = false;
             if (ColorUsage == 0) ColorsUsed = 2;
+            // A bit-block record gives its bitmap no colour usage, and its colours are RGB: a
+            // one-bit picture that counts none has the format's two where the record holds them
+            // beside its pixels. Read without them, the pixels would start 8 bytes early and the
+            // records after it be read from inside the picture.
+            else if (ColorUsage == 0xFFFF && ColorsUsed == 0 && pixelLength >= 0 &&
+                     int64_t(stream->GetBytesRemaining()) >= 8 + pixelLength)
+                ColorsUsed = 2;
             break;
         case 4:
             Is16BitColors = false;

@@ -254,9 +254,12 @@ XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvS
     if (!textStyles) return nullptr;
     const Ref<String> type = placeholderTypeOf(placeholderTag);
     const char16_t* styleName = u"bodyStyle";
+    // A placeholder that names no type is a content placeholder ("obj"), the body of most slides'
+    // layouts, and takes the body's style (bullets, indents and sizes); only a shape that is no
+    // placeholder takes the other style.
     if (placeholderTypeIs(type.get(), u"title") || placeholderTypeIs(type.get(), u"ctrTitle")) {
         styleName = u"titleStyle";
-    } else if (!textBox && (!type || placeholderTypeIs(type.get(), u"ftr") ||
+    } else if (!textBox && ((!type && !placeholderTag) || placeholderTypeIs(type.get(), u"ftr") ||
                             placeholderTypeIs(type.get(), u"sldNum") || placeholderTypeIs(type.get(), u"dt"))) {
         styleName = u"otherStyle";
     }

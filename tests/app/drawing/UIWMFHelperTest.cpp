@@ -562,6 +562,7 @@ TEST(UIWMFHelper, ASymbolFacesCodesAreDrawnAsTheMarksTheyStandFor) {
     const Case cases[] = {
         {"Wingdings", 2, "npx", u"\u25A0\u25FB\u2327", "DejaVuSans"},
         {"Wingdings", 2, "\xFC\xFE", u"\u2714\u2611", "DejaVuSans"},
+        {"Wingdings", 2, "JL\x9F", u"\u263A\u2639\u2022", "DejaVuSans"},
         {"Webdings", 2, "ng", u"\u25CF\u25A0", "DejaVuSans"},
         {"Symbol", 2, "abg", u"\u03B1\u03B2\u03B3", "DejaVuSans"},
         {"Wingdings 2", 2, "n", u"n", nullptr},  // numbers other marks: as it stands
@@ -611,6 +612,30 @@ TEST(UIWMFHelper, A24BitDIBIsDrawnUprightInItsTrueColours) {
     EXPECT_NEAR(played.height - lastRowEnd.y, 20, 1e-4);
 }
 
+// A one-bit DIB in its two colours, its rows from the source's top: an icon's mask is the upper half
+// of a bitmap twice the icon's height. Here 2 x 4, rows stored bottom first: the lower half all
+// colour 0 (black), the upper half's bottom row 1, 0 and its top row 0, 1 (colour 1 red).
+TEST(UIWMFHelper, AOneBitDIBIsDrawnInItsTwoColoursFromItsSourcesTop) {
+    const Bytes colours = {0, 0, 0, 0, 0, 0, 255, 0};
+    const Bytes pixels = {0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0x40, 0, 0, 0};
+    const Played played =
+        play(metafileOf({stretchDIB(kSourceCopy, 2, 2, 0, 0, 20, 20, dib(2, 4, 1, 16, colours, pixels))}));
+    const auto images = played.of(Kind::Image);
+    ASSERT_EQ(images.size(), 1u);
+    const graphics::Image& image = *images[0].image;
+    ASSERT_EQ(image.width(), 2u);
+    ASSERT_EQ(image.height(), 2u);
+    const struct {
+        uint32_t x, y;
+        Bytes rgb;
+    } points[] = {{0, 0, {255, 0, 0}}, {1, 0, {0, 0, 0}}, {0, 1, {0, 0, 0}}, {1, 1, {255, 0, 0}}};
+    for (const auto& point : points) {
+        uint8_t rgba[4];
+        image.pixelAt(point.x, point.y, rgba);
+        EXPECT_EQ((Bytes{rgba[0], rgba[1], rgba[2]}), point.rgb) << point.x << ", " << point.y;
+    }
+}
+
 TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
     struct Case {
         const char* name;
@@ -622,7 +647,7 @@ TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
         {"an image size of 0", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(2, 0))},
         {"rows shorter than the source width", stretchDIB(kSourceCopy, 3, 2, 0, 0, 2, 2, twoByTwo24())},
         {"more source rows than the buffer holds", stretchDIB(kSourceCopy, 2, 3, 0, 0, 2, 2, twoByTwo24())},
-        {"a 1-bit DIB", stretchDIB(kSourceCopy, 8, 1, 0, 0, 8, 1, dib(8, 1, 1, 4, Bytes(8, 0), Bytes(4, 0xFF)))},
+        {"a 4-bit DIB", stretchDIB(kSourceCopy, 8, 1, 0, 0, 8, 1, dib(8, 1, 4, 4, Bytes(64, 0), Bytes(4, 0xFF)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

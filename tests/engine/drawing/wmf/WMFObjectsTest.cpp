@@ -38,10 +38,10 @@ struct WmfDibRead {
     uint32_t consumed = 0;
 };
 
-// Reads a DIB from its header followed by spare bytes enough for any table and pixels.
-WmfDibRead readWmfDib(const std::vector<uint8_t>& header, uint32_t colorUsage = 0xFFFF) {
+// Reads a DIB from its header followed by spare bytes (by default enough for any table and pixels).
+WmfDibRead readWmfDib(const std::vector<uint8_t>& header, uint32_t colorUsage = 0xFFFF, size_t spare = 2048) {
     std::vector<uint8_t> bytes = header;
-    bytes.resize(bytes.size() + 2048, 0x11);
+    bytes.resize(bytes.size() + spare, 0x11);
     tsr::MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     WmfDibRead read;
     read.dib = tsr::make<tsr::DeviceIndependentBitmap>();
@@ -58,6 +58,7 @@ TEST(WMFDeviceIndependentBitmap, ColourTableAndPixelSizes) {
         uint32_t colorUsage;
         uint32_t quads;
         uint32_t pixels;
+        size_t spare = 2048;
     };
     const Case cases[] = {
         {"8-bit, no colours used", dibInfoHeader(3, 2, 8, 0), 0xFFFF, 256, 8},
@@ -67,13 +68,16 @@ TEST(WMFDeviceIndependentBitmap, ColourTableAndPixelSizes) {
         {"32-bit with colour masks", dibInfoHeader(3, 2, 32, 3), 0xFFFF, 3, 24},
         {"16-bit without masks", dibInfoHeader(3, 2, 16, 0), 0xFFFF, 0, 16},
         {"run-length: the image size", dibInfoHeader(3, 2, 8, 1, 10), 0xFFFF, 256, 10},
-        {"1-bit in a bit-block record", dibInfoHeader(9, 2, 1, 0), 0xFFFF, 0, 8},
+        // A bit-block record's one-bit bitmap has the format's two colours where it holds them
+        // (an icon's mask, whose records after it were read from inside its pixels before).
+        {"1-bit in a bit-block record", dibInfoHeader(9, 2, 1, 0), 0xFFFF, 2, 8},
+        {"1-bit in a bit-block record without room for colours", dibInfoHeader(9, 2, 1, 0), 0xFFFF, 0, 8, 8},
         {"1-bit in a bit-block record, 2 colours used", dibInfoHeader(9, 2, 1, 0, 0, 2), 0xFFFF, 2, 8},
         {"1-bit pattern brush, colour usage 0", dibInfoHeader(9, 2, 1, 0), 0, 2, 8},
         {"4-bit core header", WmfPayload().D(12).W(9).W(2).W(1).W(4), 0xFFFF, 16, 16},
     };
     for (const Case& c : cases) {
-        WmfDibRead read = readWmfDib(c.header, c.colorUsage);
+        WmfDibRead read = readWmfDib(c.header, c.colorUsage, c.spare);
         // 24 bits is none of the counts with RGB quads: its (empty) table counts as 16-bit entries.
         EXPECT_EQ(read.dib->Is16BitColors, c.name == std::string("24-bit")) << c.name;
         EXPECT_EQ(read.dib->ColorsUsed, c.quads) << c.name;

@@ -276,7 +276,8 @@ TEST(PPTXInheritedTextTest, TextStyleFollowsThePlaceholderTypeAndTheTextBoxFlag)
         {"<p:ph type=\"ctrTitle\"/>", false, "p:titleStyle"},
         {"<p:ph type=\"body\" idx=\"1\"/>", false, "p:bodyStyle"},
         {"<p:ph type=\"subTitle\" idx=\"1\"/>", false, "p:bodyStyle"},
-        {"<p:ph idx=\"1\"/>", false, "p:otherStyle"},
+        // No type: a content placeholder ("obj"), the body of most layouts.
+        {"<p:ph idx=\"1\"/>", false, "p:bodyStyle"},
         {"<p:ph type=\"sldNum\"/>", false, "p:otherStyle"},
         {"", true, "p:otherStyle"},
         {"", false, "p:defaultTextStyle"},
