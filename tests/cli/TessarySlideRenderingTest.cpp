@@ -1301,6 +1301,37 @@ TEST(TessarySlideRendering, AnEmbeddedObjectDrawsThePreviewItsPagesLegacyDrawing
     }
 }
 
+// A slide that follows a title master takes the title master's background and shapes, and its
+// text the styles of the main master the title master follows. slide_master.ppt's third slide does
+// (tests/fixtures/slides/NOTE): LibreOffice's PDF draws it on the light blue background, grey 228
+// at 96 dpi, its title in bold sans at 32 points ("I'm" from x 144.4, top 208.0, "layout" from
+// 481.0) and its subtitle in bold monospace, "And" at top 310.7; ours within 2 points. Before, the
+// slide followed no master: a white page, the title at 44 points in plain sans from 87.2.
+TEST(TessarySlideRendering, ASlideFollowingATitleMasterTakesItsBackgroundAndStyles) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's pdftotext or pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("title_master.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/slide_master.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 3, folder, "title_master");
+    ASSERT_EQ(page.width, 960u);
+    for (const auto& [x, y] : {std::pair{20u, 20u}, {500u, 600u}, {900u, 100u}})
+        EXPECT_NEAR(int(page.grey[size_t(y) * page.width + x]), 228, 3) << x << ", " << y;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const LaidOutWord* first = wordOnPage(words, 3, "I\xE2\x80\x99m");
+    const LaidOutWord* last = wordOnPage(words, 3, "layout");
+    const LaidOutWord* subtitle = wordOnPage(words, 3, "And");
+    ASSERT_TRUE(first && last && subtitle);
+    EXPECT_NEAR(first->x, 144.4, 2);
+    EXPECT_NEAR(first->top, 208.0, 2);
+    EXPECT_NEAR(last->x, 481.0, 2);
+    EXPECT_NEAR(subtitle->top, 310.7, 2);
+    const std::string fonts = tsr::testing::RunShell("pdffonts -f 3 -l 3 '" + out + "'").output;
+    EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationMono-Bold"), std::string::npos) << fonts;
+}
+
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
 // one, else its table style's for that edge (outer on the table's edges, inside between cells).
 // edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
