@@ -1305,8 +1305,9 @@ TEST(TessarySlideRendering, AnEmbeddedObjectDrawsThePreviewItsPagesLegacyDrawing
 // text the styles of the main master the title master follows. slide_master.ppt's third slide does
 // (tests/fixtures/slides/NOTE): LibreOffice's PDF draws it on the light blue background, grey 228
 // at 96 dpi, its title in bold sans at 32 points ("I'm" from x 144.4, top 208.0, "layout" from
-// 481.0) and its subtitle in bold monospace, "And" at top 310.7; ours within 2 points. Before, the
-// slide followed no master: a white page, the title at 44 points in plain sans from 87.2.
+// 481.0) and its subtitle in bold monospace at 20 points, "I" 48.0 right of "And"; ours within 2
+// points. Before, the slide followed no master: a white page, the title at 44 points in plain sans
+// from 87.2, the subtitle in plain sans at 32 points ("I" 65.8 right of "And").
 TEST(TessarySlideRendering, ASlideFollowingATitleMasterTakesItsBackgroundAndStyles) {
     if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
         GTEST_SKIP() << "poppler's pdftotext or pdftoppm is not installed";
@@ -1322,14 +1323,36 @@ TEST(TessarySlideRendering, ASlideFollowingATitleMasterTakesItsBackgroundAndStyl
     const LaidOutWord* first = wordOnPage(words, 3, "I\xE2\x80\x99m");
     const LaidOutWord* last = wordOnPage(words, 3, "layout");
     const LaidOutWord* subtitle = wordOnPage(words, 3, "And");
-    ASSERT_TRUE(first && last && subtitle);
+    const LaidOutWord* second = wordOnPage(words, 3, "I");
+    ASSERT_TRUE(first && last && subtitle && second);
     EXPECT_NEAR(first->x, 144.4, 2);
     EXPECT_NEAR(first->top, 208.0, 2);
     EXPECT_NEAR(last->x, 481.0, 2);
-    EXPECT_NEAR(subtitle->top, 310.7, 2);
+    EXPECT_NEAR(second->x - subtitle->x, 48.0, 2);
     const std::string fonts = tsr::testing::RunShell("pdffonts -f 3 -l 3 '" + out + "'").output;
     EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("LiberationMono-Bold"), std::string::npos) << fonts;
+}
+
+// A text box whose text has no style atom takes its paragraphs, as its characters, from its
+// master's style for its type. slide_master.ppt's second slide holds its body as outline text
+// without one (tests/fixtures/slides/NOTE); its master's body style bullets level 1 with "\u2022"
+// and sets its text 216 master units in: LibreOffice's PDF puts the bullet at x 43.1 and the
+// body's "Masters determine" at 70.1 and 223.7, ours within 2 points. Before, the paragraph took
+// only its alignment: no bullet, the body's text from 43.2.
+TEST(TessarySlideRendering, TextWithoutAStyleAtomTakesItsMastersParagraphs) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("unstyled.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/slide_master.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const LaidOutWord* bullet = wordOnPage(words, 2, "\xE2\x80\xA2");
+    const LaidOutWord* second = wordOnPage(words, 2, "determine");
+    ASSERT_TRUE(bullet && second);
+    EXPECT_NEAR(bullet->x, 43.1, 2);
+    EXPECT_NEAR(second->x, 223.7, 2);
+    EXPECT_NEAR(second->top, bullet->top, 6) << "not on the bullet's line";
 }
 
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
