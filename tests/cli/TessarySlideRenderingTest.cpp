@@ -1355,6 +1355,19 @@ TEST(TessarySlideRendering, TextWithoutAStyleAtomTakesItsMastersParagraphs) {
     EXPECT_NEAR(second->top, bullet->top, 6) << "not on the bullet's line";
 }
 
+// A face the machine lacks that a stock system classes as serif is drawn in the serif face:
+// slide_master.ppt's second slide titles in Georgia, which LibreOffice's PDF sets in DejaVu Serif
+// Italic (pdffonts). Before, every face without a stand-in of its widths took the sans.
+TEST(TessarySlideRendering, ASerifFaceTheMachineLacksIsDrawnInTheSerifFace) {
+    if (!tsr::testing::HaveCommand("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("serif.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/slide_master.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fonts = tsr::testing::RunShell("pdffonts -f 2 -l 2 '" + out + "'").output;
+    EXPECT_NE(fonts.find("DejaVuSerif-Italic"), std::string::npos) << fonts;
+}
+
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states
 // one, else its table style's for that edge (outer on the table's edges, inside between cells).
 // edge_table.pptx (tests/fixtures/slides/NOTE) has a style ruling the left 4.5 points, the top 3,
