@@ -723,7 +723,7 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
                                           int16_t srcHeight, int16_t srcWidth, int16_t destHeight, int16_t destWidth,
                                           int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib, int16_t ySrc) {
     if (!context) return;
-    const Rect destination{{float(x), float(y)}, {float(destWidth), float(destHeight)}};
+    Rect destination{{float(x), float(y)}, {float(destWidth), float(destHeight)}};
     // The operations without a source fill the destination: black, white, or white combined as
     // a difference (the destination inverted).
     if (rasterOperation == kWMFBlackness || rasterOperation == kWMFWhiteness ||
@@ -748,6 +748,16 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
     if (!header || !dib->BitmapBuffer || dib->BitmapBufferLen == 0) return;
     // A top-down DIB (negative height) or one without an image size gives no row length.
     if (header->Height <= 0 || header->ImageSize == 0 || srcWidth <= 0 || srcHeight <= 0) return;
+    // A source larger than the bitmap reaches past its pixels, where there is nothing to draw: the
+    // part inside the bitmap is drawn over the same share of the destination.
+    if (header->Width > 0 && srcWidth > header->Width) {
+        destination.size.width *= float(header->Width) / float(srcWidth);
+        srcWidth = int16_t(header->Width);
+    }
+    if (srcHeight > header->Height) {
+        destination.size.height *= float(header->Height) / float(srcHeight);
+        srcHeight = int16_t(header->Height);
+    }
     const uint64_t rows = uint64_t(srcHeight);
     std::vector<uint8_t> converted;
     uint64_t rowLength = 0;

@@ -33,6 +33,7 @@ PresentationDocument::~PresentationDocument() {
     // The pages go before the file structures they point into.
     m_pMasterSlides.clear();
     m_pSlides_.clear();
+    m_pFollowedLayouts_.clear();
     m_pPPTInfo = nullptr;
     m_pPPTXDocument = nullptr;
     m_pDefaultBackground = nullptr;

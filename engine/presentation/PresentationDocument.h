@@ -86,6 +86,9 @@ public:
 
     std::vector<Ref<MasterSlideBase>> m_pMasterSlides;
     std::vector<Ref<Slide>> m_pSlides_;
+    // Layouts that slides follow but that no master list shows (a slide show's title masters): held
+    // here for the slides' master links alone.
+    std::vector<Ref<LayoutSlide>> m_pFollowedLayouts_;
     double m_slideWidth = 10.0;
     double m_slideHeight = 7.5;
     Ref<TessaryFillStyle> m_pDefaultBackground;

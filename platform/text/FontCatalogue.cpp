@@ -220,6 +220,11 @@ std::string InstalledFamilyForFamily(std::string_view family) {
         // The generic families, as a stock system configures them.
         {"sans-serif", "DejaVu Sans"}, {"sans", "DejaVu Sans"}, {"serif", "DejaVu Serif"},
         {"monospace", "DejaVu Sans Mono"}, {"mono", "DejaVu Sans Mono"},
+        // Faces without a stand-in of their widths that a stock system classes as serif or
+        // monospace: their generic family's face, not the sans every other unknown face takes.
+        {"georgia", "DejaVu Serif"}, {"garamond", "DejaVu Serif"}, {"constantia", "DejaVu Serif"},
+        {"elephant", "DejaVu Serif"}, {"ms serif", "DejaVu Serif"},
+        {"consolas", "DejaVu Sans Mono"}, {"andale mono", "DejaVu Sans Mono"},
     };
     // clang-format on
     for (const auto& [name, standIn] : kStandIns)

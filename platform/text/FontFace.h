@@ -135,8 +135,9 @@ Ref<FontFace> FaceForFamily(std::string_view family, bool bold, bool italic);
 // The installed family that stands in for one the machine lacks: the metric-compatible face
 // (Arial and Helvetica: Liberation Sans; Times New Roman and Times: Liberation Serif; Courier New
 // and Courier: Liberation Mono; Calibri: Carlito; Cambria: Caladea; Arial Narrow and Helvetica
-// Narrow: Nimbus Sans Narrow) or the generic family's face;
-// empty for any other, which DejaVu Sans then stands in for.
+// Narrow: Nimbus Sans Narrow), the generic family's face, or for a face a stock system classes as
+// serif or monospace (Georgia, Consolas) that family's face; empty for any other, which DejaVu
+// Sans then stands in for.
 std::string InstalledFamilyForFamily(std::string_view family);
 // The families of the faces the private configuration holds, sorted, each once.
 std::vector<std::string> InstalledFamilyNames();

@@ -1519,6 +1519,71 @@ TEST(TessarySlideRendering, AnEmptyChartTitleShowsItsLoneSeriesName) {
     ASSERT_EQ(ours, 2u);
     EXPECT_NEAR((got->x + got->right) / 2, (expected->x + expected->right) / 2, 3);
     EXPECT_NEAR(got->top, expected->top, 6);
+// A slide that follows a title master takes the title master's background and shapes, and its
+// text the styles of the main master the title master follows. slide_master.ppt's third slide does
+// (tests/fixtures/slides/NOTE): LibreOffice's PDF draws it on the light blue background, grey 228
+// at 96 dpi, its title in bold sans at 32 points ("I'm" from x 144.4, top 208.0, "layout" from
+// 481.0) and its subtitle in bold monospace at 20 points, "I" 48.0 right of "And"; ours within 2
+// points. Before, the slide followed no master: a white page, the title at 44 points in plain sans
+// from 87.2, the subtitle in plain sans at 32 points ("I" 65.8 right of "And").
+TEST(TessarySlideRendering, ASlideFollowingATitleMasterTakesItsBackgroundAndStyles) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's pdftotext or pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("title_master.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/slide_master.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 3, folder, "title_master");
+    ASSERT_EQ(page.width, 960u);
+    for (const auto& [x, y] : {std::pair{20u, 20u}, {500u, 600u}, {900u, 100u}})
+        EXPECT_NEAR(int(page.grey[size_t(y) * page.width + x]), 228, 3) << x << ", " << y;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const LaidOutWord* first = wordOnPage(words, 3, "I\xE2\x80\x99m");
+    const LaidOutWord* last = wordOnPage(words, 3, "layout");
+    const LaidOutWord* subtitle = wordOnPage(words, 3, "And");
+    const LaidOutWord* second = wordOnPage(words, 3, "I");
+    ASSERT_TRUE(first && last && subtitle && second);
+    EXPECT_NEAR(first->x, 144.4, 2);
+    EXPECT_NEAR(first->top, 208.0, 2);
+    EXPECT_NEAR(last->x, 481.0, 2);
+    EXPECT_NEAR(second->x - subtitle->x, 48.0, 2);
+    const std::string fonts = tsr::testing::RunShell("pdffonts -f 3 -l 3 '" + out + "'").output;
+    EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationMono-Bold"), std::string::npos) << fonts;
+}
+
+// A text box whose text has no style atom takes its paragraphs, as its characters, from its
+// master's style for its type. slide_master.ppt's second slide holds its body as outline text
+// without one (tests/fixtures/slides/NOTE); its master's body style bullets level 1 with "\u2022"
+// and sets its text 216 master units in: LibreOffice's PDF puts the bullet at x 43.1 and the
+// body's "Masters determine" at 70.1 and 223.7, ours within 2 points. Before, the paragraph took
+// only its alignment: no bullet, the body's text from 43.2.
+TEST(TessarySlideRendering, TextWithoutAStyleAtomTakesItsMastersParagraphs) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("unstyled.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/slide_master.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const LaidOutWord* bullet = wordOnPage(words, 2, "\xE2\x80\xA2");
+    const LaidOutWord* second = wordOnPage(words, 2, "determine");
+    ASSERT_TRUE(bullet && second);
+    EXPECT_NEAR(bullet->x, 43.1, 2);
+    EXPECT_NEAR(second->x, 223.7, 2);
+    EXPECT_NEAR(second->top, bullet->top, 6) << "not on the bullet's line";
+}
+
+// A face the machine lacks that a stock system classes as serif is drawn in the serif face:
+// slide_master.ppt's second slide titles in Georgia, which LibreOffice's PDF sets in DejaVu Serif
+// Italic (pdffonts). Before, every face without a stand-in of its widths took the sans.
+TEST(TessarySlideRendering, ASerifFaceTheMachineLacksIsDrawnInTheSerifFace) {
+    if (!tsr::testing::HaveCommand("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("serif.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/slide_master.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fonts = tsr::testing::RunShell("pdffonts -f 2 -l 2 '" + out + "'").output;
+    EXPECT_NE(fonts.find("DejaVuSerif-Italic"), std::string::npos) << fonts;
 }
 
 // Each edge of a table's cell is ruled with its own line: the cell's own (a:lnL …) where it states

@@ -132,6 +132,13 @@ void SetupSlideMaster(SlideBase* slide, DocumentContainer* document, Presentatio
             return;
         }
     }
+    // A slide that follows a title master takes its background, shapes and text styles through it.
+    for (const Ref<LayoutSlide>& layout : presentation->m_pFollowedLayouts_) {
+        if (layout->m_pContainer == masterContainer && layout.get() != slide) {
+            slide->m_pMasterSlide = layout.get();
+            return;
+        }
+    }
 }
 
 uint32_t GetMasterIdRef(SlideContainerBase* container, DocumentContainer* document, PPTInfo* info) {
@@ -221,8 +228,11 @@ void SetupPresentationDocument(PresentationDocument* document) {
                         masterPersistAtomWithPersistId(documentContainer, holder->m_persistIdRef))
                     masterIds->AddMapEntry(double(atom->masterId), Ref<Object>(made));
             } else if (auto* titleMaster = cast<SlideContainer>(contained)) {
-                // A title master is read like a master, but its layout page stays out of the model.
-                page = document->NewLayoutSlide();
+                // A title master is read like a master, but its layout page stays out of the
+                // masters' list: it is held only for the slides that follow it.
+                Ref<LayoutSlide> layout = document->NewLayoutSlide();
+                document->m_pFollowedLayouts_.push_back(layout);
+                page = layout;
                 container = titleMaster;
             }
             if (page) {

@@ -493,11 +493,18 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
     Ref<Document1> document = make<Document1>();
     textObject->SetDocument_(document.get());
     InternalCallsScope internalCalls(document.get());
+    // A text without a style atom is one run that sets nothing: its paragraphs and characters take
+    // everything from the master's style for its type, as LibreOffice draws them (a bulleted body
+    // whose outline text has no style atom keeps its master's bullets, indents and spacing).
+    Ref<StyleTextPropAtom> unstyled;
     if (!atoms.style) {
-        parent->AddTextToDocument(textType, atoms.header, document.get(), text.get());
-        return;
+        unstyled = make<StyleTextPropAtom>();
+        auto run = make<TextCFRun>();
+        run->count = uint32_t(std::min<size_t>(text->view().size() + 1, UINT32_MAX));
+        unstyled->rgTextCFRun.push_back(run);
     }
-    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, atoms.ruler, lookUps.get(),
+    pptBuildStyledText(textType, document.get(), text->view(), atoms.style ? atoms.style : unstyled.get(),
+                       atoms.ruler, lookUps.get(),
                        pptFieldPositions(textbox),
                        PPTHelper::ShapeNinthTextProperties(shape ? shape->m_pShapeContainer : nullptr));
 }

@@ -645,13 +645,49 @@ TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
         {"a raster operation not drawn (merge paint)", stretchDIB(0x00BB0226, 2, 2, 0, 0, 2, 2, twoByTwo24())},
         {"a top-down DIB (negative height)", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(-2))},
         {"an image size of 0", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(2, 0))},
-        {"rows shorter than the source width", stretchDIB(kSourceCopy, 3, 2, 0, 0, 2, 2, twoByTwo24())},
-        {"more source rows than the buffer holds", stretchDIB(kSourceCopy, 2, 3, 0, 0, 2, 2, twoByTwo24())},
+        {"rows shorter than the width its header gives",
+         stretchDIB(kSourceCopy, 3, 2, 0, 0, 2, 2,
+                    dib(3, 2, 24, 16, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}))},
+        {"more rows than the buffer holds", stretchDIB(kSourceCopy, 2, 3, 0, 0, 2, 2, twoByTwo24(3))},
         {"a 4-bit DIB", stretchDIB(kSourceCopy, 8, 1, 0, 0, 8, 1, dib(8, 1, 4, 4, Bytes(64, 0), Bytes(4, 0xFF)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(play(metafileOf({c.record})).of(Kind::Image).empty());
+    }
+}
+
+// A source rectangle wider or taller than its bitmap reaches past the bitmap's pixels: the bitmap is
+// drawn over its share of the destination and nothing past it, as LibreOffice draws a slide show's
+// photograph stretched from 340 columns of a 337-column bitmap. Before, such a bitmap drew nothing.
+TEST(UIWMFHelper, ASourcePastTheBitmapDrawsTheBitmapOverItsShare) {
+    struct Case {
+        const char* name;
+        int16_t srcWidth, srcHeight;
+        float right, bottom;  // where the bitmap's right and bottom edges land; left 10 and top 20 stay
+    };
+    const Case cases[] = {
+        {"wider", 4, 2, 30, 80},
+        {"taller", 2, 4, 50, 50},
+        {"both", 4, 4, 30, 50},
+        {"neither", 2, 2, 50, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played =
+            play(metafileOf({stretchDIB(kSourceCopy, c.srcWidth, c.srcHeight, 10, 20, 40, 60, twoByTwo24())}));
+        const auto images = played.of(Kind::Image);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].image->width(), 2u);
+        EXPECT_EQ(images[0].image->height(), 2u);
+        // The image's first row is the picture's bottom.
+        const graphics::Transform& toBase = images[0].ctm;
+        const Point bottomLeft = toBase.apply(Point{0, 0});
+        const Point topRight = toBase.apply(Point{2, 2});
+        EXPECT_NEAR(bottomLeft.x, 10, 1e-4);
+        EXPECT_NEAR(played.height - bottomLeft.y, c.bottom, 1e-4);
+        EXPECT_NEAR(topRight.x, c.right, 1e-4);
+        EXPECT_NEAR(played.height - topRight.y, 20, 1e-4);
     }
 }
 
