@@ -1519,6 +1519,8 @@ TEST(TessarySlideRendering, AnEmptyChartTitleShowsItsLoneSeriesName) {
     ASSERT_EQ(ours, 2u);
     EXPECT_NEAR((got->x + got->right) / 2, (expected->x + expected->right) / 2, 3);
     EXPECT_NEAR(got->top, expected->top, 6);
+}
+
 // A slide that follows a title master takes the title master's background and shapes, and its
 // text the styles of the main master the title master follows. slide_master.ppt's third slide does
 // (tests/fixtures/slides/NOTE): LibreOffice's PDF draws it on the light blue background, grey 228
