@@ -40,6 +40,15 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
     const uint8_t* body = *bodyHandle;
     if (!body) length = 0;
     const LittleEndianReader record(body, length);
+    // A NAME record's tokens follow its name, used bytes from offset 14; those the body does not
+    // hold are left out.
+    const auto pushNameTokens = [&](uint32_t used) {
+        const uint64_t start = 14ull + used;
+        const uint64_t end = std::min<uint64_t>(start + record.WordAt(4), length);
+        std::vector<uint8_t> tokens;
+        if (start < end) tokens.assign(body + start, body + end);
+        info->m_names.m_pNameFormulas.push_back(std::move(tokens));
+    };
     bool result = true;
     try {
         switch (recordNumber) {
@@ -59,11 +68,7 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                     if (builtIn) {
                         info->m_names.m_nameIsSpecial.push_back(false);
                         info->m_names.m_pNames.push_back(builtIn);
-                        const uint64_t start = 14ull + used;
-                        const uint64_t end = std::min<uint64_t>(start + record.WordAt(4), length);
-                        std::vector<uint8_t> tokens;
-                        if (start < end) tokens.assign(body + start, body + end);
-                        info->m_names.m_pNameFormulas.push_back(std::move(tokens));
+                        pushNameTokens(used);
                         break;
                     }
                 }
@@ -76,12 +81,7 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                     uint32_t used = 0;
                     info->m_names.m_pNames.push_back(
                         ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, 14, record.ByteAt(3), &used));
-                    // The tokens follow the name; those the body does not hold are left out.
-                    const uint64_t start = 14ull + used;
-                    const uint64_t end = std::min<uint64_t>(start + record.WordAt(4), length);
-                    std::vector<uint8_t> tokens;
-                    if (start < end) tokens.assign(body + start, body + end);
-                    info->m_names.m_pNameFormulas.push_back(std::move(tokens));
+                    pushNameTokens(used);
                 }
                 break;
             case kXLSRecordDateMode:
