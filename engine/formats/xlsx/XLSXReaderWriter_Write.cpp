@@ -827,7 +827,9 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         double points = 0.0;
         if (boundedXLSXWriteSize(worksheet->GetDefaultRowHeight() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight,
                                  &points))
-            format->SetAttribute(xlsxWriteLiteral(u"defaultRowHeight").get(), xlsxWriteDecimal(uint64_t(points)).get());
+            // Hundredths of a point, as rows' own heights are written: 15.75 read back as 15 shrank every row.
+            format->SetAttribute(xlsxWriteLiteral(u"defaultRowHeight").get(),
+                                 xlsxNumberText(std::round(points * 100.0) / 100.0).get());
         // Columns without a width of their own are as wide as the sheet's default: written unless
         // it is what a reader takes for a part that gives none (8 characters and the margins).
         static const double kUnwrittenWidth = Worksheet::DefaultColWidthFromBaseCharacters(8.0);

@@ -470,7 +470,7 @@ TEST_F(XLSXWriteWorkbookTest, DefaultRowHeight) {
         double height;
         std::string written;
     };
-    const Case cases[] = {{20, "15"}, {27, "20"}, {1e7, "409"}, {-1, "0"}, {std::nan(""), "15"}};
+    const Case cases[] = {{20, "15"}, {27, "20.25"}, {21, "15.75"}, {1e7, "409.5"}, {-1, "0"}, {std::nan(""), "15"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         SetUp();
