@@ -251,9 +251,11 @@ TEST_F(TextFunctionFormatTest, ExponentFormats) {
     });
 }
 
-// Each row is one of the "Result (expected)" cells of the conditional-format and number-format
-// test workbooks of another program's suite (FormatConditionTests, FormatChoiceTests,
-// NumberFormatApproxTests): the results the files were saved with, beside their value and code.
+// The condition rows are "Result (expected)" cells of the conditional-format test workbooks of
+// another program's suite (FormatConditionTests, FormatChoiceTests): the results the files were
+// saved with. The rest, and the condition rows again as cells' formats, are LibreOffice 7.4's
+// texts (an openpyxl workbook of these values and codes converted to CSV as shown), which agree
+// but for -11 under "[=-10]", shown there as "11".
 TEST_F(TextFunctionFormatTest, ConditionsAndBlankSeparatorsShowTheFilesResults) {
     ExpectFormats({
         // A value no condition takes shows as General, sign and all; the others take their section.
