@@ -1897,6 +1897,65 @@ TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
 }
 
+// A floating DrawingML shape in alternate content is read from its choice, and a frame placed by
+// alignment stands where the alignment puts it (tests/fixtures/wordpages/NOTE, aligned_shape):
+// each fill's box on our page at 72 dpi is within 2 pixels of LibreOffice's, and every word of
+// LibreOffice's page is on ours, the body's within 1.5 points across and 2 up or down, the
+// shapes' within 5 and 6 (our shape text stands about 4 points further left and up inside its
+// box than LibreOffice's). Read from the VML fallback, the shape at the paper's right edge began
+// 57 points right of LibreOffice's, its last words off the page.
+TEST(TessaryWordPages, AnAlignedShapeStandsWhereItsAlignmentPutsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/aligned_shape.docx"), theirs = fixture + ".lo.pdf";
+    const std::string pdf = folder.native("ours.pdf"), mine = folder.native("ours"), lo = folder.native("theirs");
+    ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+    // Both pages drawn by one program, so that their edges are smoothed alike.
+    for (const auto& [from, to] : {std::pair{pdf, mine}, std::pair{theirs, lo}})
+        ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + to + "'").status, 0);
+    const std::string png = mine + ".png";
+    const auto [w, h] = pngSizeOf(png);
+    ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
+    // Both fills are a light grey (about 190), which the smoothed edges of letters also give but
+    // never 30 pixels in a row; the blue one lies in the page's upper part, the orange one in its
+    // lower.
+    const auto fillBoxes = [w = w, h = h](const std::vector<double>& grey) {
+        std::array<std::array<int, 4>, 2> boxes;
+        for (auto& box : boxes) box = {int(w), int(h), -1, -1};
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0, run = 0; x <= w; ++x) {
+                const double g = x < w ? grey[size_t(y) * w + x] : 0;
+                if (g >= 180 && g <= 200) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 30) {
+                    std::array<int, 4>& box = boxes[y < h * 2 / 3 ? 0 : 1];
+                    box = {std::min(box[0], int(x - run)), std::min(box[1], int(y)), std::max(box[2], int(x) - 1),
+                           std::max(box[3], int(y))};
+                }
+                run = 0;
+            }
+        return boxes;
+    };
+    const auto ours = fillBoxes(tsr::testing::GreyOfPNGFile(png));
+    const auto expected = fillBoxes(tsr::testing::GreyOfPNGFile(lo + ".png"));
+    for (size_t shape = 0; shape < 2; ++shape) {
+        ASSERT_GT(expected[shape][2], expected[shape][0]) << "LibreOffice's fill " << shape;
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours[shape][i], expected[shape][i], 2) << shape << " edge " << i;
+    }
+    const auto ourWords = wordsInPlaceOf(pdf), theirWords = wordsInPlaceOf(theirs);
+    ASSERT_EQ(theirWords.size(), 19u);
+    ASSERT_EQ(ourWords.size(), theirWords.size());
+    for (size_t i = 0; i < ourWords.size(); ++i) {
+        const bool body = i < 6;
+        EXPECT_EQ(ourWords[i].text, theirWords[i].text) << "word " << i;
+        EXPECT_NEAR(ourWords[i].xMin, theirWords[i].xMin, body ? 1.5 : 5) << "word " << i << " " << theirWords[i].text;
+        EXPECT_NEAR(ourWords[i].yMax, theirWords[i].yMax, body ? 2 : 6) << "word " << i << " " << theirWords[i].text;
+    }
+}
+
 TEST(TessaryWordPages, Refusals) {
     tsr::testing::TemporaryFolder folder;
     const std::string docx = FixturePath("layout/firstlines_serif.docx");

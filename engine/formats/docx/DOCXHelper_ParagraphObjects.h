@@ -69,10 +69,14 @@ void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix);
 
 // Whether the "w:drawing" places a DrawingML group ("wpg:wgp"), inline or anchored.
 bool drawingPlacesGroup(const XMLTag* drawing);
+// Whether the "w:drawing" of an alternate content's choice is read in place of its fallback: a
+// DrawingML group, inline or anchored, or an anchored DrawingML shape ("wps:wsp"), whose VML
+// fallback loses its placing, fill and rotation.
+bool drawingReadAsDrawingML(const XMLTag* drawing);
 // Puts in place of each "mc:AlternateContent" among the element's children (and those of its
 // hyperlinks, simple fields and revisions, at any depth) the children of the branch it is read as:
-// the first choice, unless one of its runs holds a drawing that is no DrawingML group and there is
-// a fallback, whose VML keeps a shape's text where the choice's shape would give only its outline
+// the first choice, unless one of its runs holds a drawing that is not read as DrawingML
+// (drawingReadAsDrawingML) and there is a fallback, whose VML keeps what the model reads of it
 // (the rule a run's own alternate content follows). Without this, text that stands in a
 // paragraph's alternate content rather than in a run's would be on no page and in no text.
 void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix);
