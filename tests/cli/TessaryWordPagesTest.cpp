@@ -1897,6 +1897,24 @@ TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
 }
 
+// A hyperlink inside a hyperlink (tests/fixtures/wordpages/NOTE, nested_link: a table of
+// contents' page numbers, and three levels deep) shows its text as part of the outer link's:
+// every word of LibreOffice's page is on ours in place (1.5 points across, 2 up or down), and
+// cat, and cat of our .docx of it, hold them in order. The inner links' text was on no page.
+TEST(TessaryWordPages, AHyperlinkInsideAnotherShowsItsText) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_link.docx", 16);
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/nested_link.docx"), saved = folder.native("saved.docx");
+    ASSERT_EQ(RunTessary({"convert", fixture, saved}).status, 0);
+    for (const std::string& file : {fixture, saved}) {
+        const std::string cat = RunTessary({"cat", file}).out;
+        EXPECT_NE(cat.find("First heading 1\nSecond heading 2\nBefore outer middle deepest words outer again and after."),
+                  std::string::npos)
+            << file << ":\n" << cat;
+    }
+}
+
 // A floating DrawingML shape in alternate content is read from its choice, and a frame placed by
 // alignment stands where the alignment puts it (tests/fixtures/wordpages/NOTE, aligned_shape):
 // each fill's box on our page at 72 dpi is within 2 pixels of LibreOffice's, and every word of

@@ -332,6 +332,24 @@ void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix) {
     }
 }
 
+void readNestedHyperlinksInPlace(XMLTag* element, std::u16string_view prefix, bool insideLink) {
+    for (uint32_t i = 0; element && i < element->GetSubTagCount();) {
+        XMLTag* child = element->GetSubTag(i);
+        const bool link = elementNameIs(child, prefix, u"hyperlink");
+        if (!link || !insideLink) {
+            if (holdsRunsToSplit(child, prefix)) readNestedHyperlinksInPlace(child, prefix, insideLink || link);
+            ++i;
+            continue;
+        }
+        // The inner link's children take its place and are looked at in turn (each level is one
+        // element fewer, so this ends).
+        Ref<XMLTag> inner(child);
+        element->m_pSubTags.removeObjectAtIndex(i);
+        uint32_t at = i;
+        for (XMLTag* moved : inner->m_pSubTags) element->m_pSubTags.insertObject(Ref<XMLTag>(moved), at++);
+    }
+}
+
 namespace {
 
 // The prefix of the element's own name ("w" of "w:p"), empty without one.

@@ -80,6 +80,11 @@ bool drawingReadAsDrawingML(const XMLTag* drawing);
 // (the rule a run's own alternate content follows). Without this, text that stands in a
 // paragraph's alternate content rather than in a run's would be on no page and in no text.
 void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix);
+// Puts in place of each hyperlink inside another hyperlink among the element's children (and
+// those of its hyperlinks, simple fields and revisions, at any depth) the inner link's children,
+// so that its runs are the outer link's: a link holds runs and revisions only, and the inner
+// link's text was on no page and in no text. The outer link's target is the text's.
+void readNestedHyperlinksInPlace(XMLTag* element, std::u16string_view prefix, bool insideLink = false);
 
 // Where the element of one of a holder's objects lies: among the holder element's children or,
 // for the runs of an inline content control that a paragraph reads as its own, among those of

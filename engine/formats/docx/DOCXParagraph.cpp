@@ -172,6 +172,7 @@ void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::
         }
         // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
         DOCXHelper::readAlternateContentsInPlace(holder, p);
+        DOCXHelper::readNestedHyperlinksInPlace(holder, p);
         DOCXHelper::splitRunsOfSeveralContents(holder, p);
         collectDOCXParagraphChildren(holder, prefix, children);
     }
@@ -186,6 +187,7 @@ void DOCXParagraph::SetupParagraphObjects() {
     const Ref<String> prefix = GetNamespace();
     const std::u16string_view p = prefix->view();
     DOCXHelper::readAlternateContentsInPlace(m_pXMLContainerTag, p);
+    DOCXHelper::readNestedHyperlinksInPlace(m_pXMLContainerTag, p);
     DOCXHelper::splitRunsOfSeveralContents(m_pXMLContainerTag, p);
     static const Ref<String> rId = String::literal(u"r:id"), wId = String::literal(u"w:id");
     auto attribute = [&prefix](const XMLTag* tag, const char16_t* localName) {
