@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "TessaryRunner.h"
+#include "platform/graphics/PictureCodec.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
@@ -1895,6 +1896,50 @@ TEST(TessaryWordPages, AMultipleSpacesALinesTextNotItsPicture) {
 TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
+}
+
+// A table's border lines are drawn in the colours the file gives them (tests/fixtures/
+// wordpages/NOTE, border_colors: the table's blue, the first cell's own red left side): on both
+// pages drawn at 72 dpi by pdftoppm, the pixels of each colour (each channel within 40) number
+// within a fifth of LibreOffice's and span its box within 2 pixels. They were drawn black.
+TEST(TessaryWordPages, TableBordersAreDrawnInTheirColours) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/border_colors.docx"), pdf = folder.native("ours.pdf");
+    ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+    struct Found {
+        size_t count = 0;
+        std::array<int, 4> box{1 << 20, 1 << 20, -1, -1};
+    };
+    // The pixels near the colour and their box, on the first page drawn at 72 dpi.
+    const auto pixelsOf = [&](const std::string& from, const std::string& name, std::array<int, 3> color) {
+        Found found;
+        const std::string stem = folder.native(name);
+        if (tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + stem + "'").status != 0)
+            return found;
+        const std::vector<uint8_t> png = tsr::testing::ReadFileBytes(stem + ".png");
+        const tsr::Ref<tsr::Picture> decoded = tsr::picture::DecodePicture(png.data(), png.size());
+        if (!decoded || decoded->channels() < 3) return found;
+        for (uint32_t y = 0; y < decoded->pixelHeight(); ++y)
+            for (uint32_t x = 0; x < decoded->pixelWidth(); ++x) {
+                const uint8_t* p = decoded->row(y) + size_t(x) * decoded->channels();
+                if (std::abs(p[0] - color[0]) >= 40 || std::abs(p[1] - color[1]) >= 40 || std::abs(p[2] - color[2]) >= 40)
+                    continue;
+                ++found.count;
+                found.box = {std::min(found.box[0], int(x)), std::min(found.box[1], int(y)),
+                             std::max(found.box[2], int(x)), std::max(found.box[3], int(y))};
+            }
+        return found;
+    };
+    for (const auto& [name, color] : {std::pair{"blue", std::array<int, 3>{0x2E, 0x75, 0xB6}},
+                                      std::pair{"red", std::array<int, 3>{0xC0, 0x00, 0x00}}}) {
+        SCOPED_TRACE(name);
+        const Found ours = pixelsOf(pdf, std::string("ours_") + name, color);
+        const Found theirs = pixelsOf(fixture + ".lo.pdf", std::string("theirs_") + name, color);
+        ASSERT_GT(theirs.count, 50u);
+        EXPECT_NEAR(double(ours.count), double(theirs.count), theirs.count / 5.0);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours.box[i], theirs.box[i], 2) << "edge " << i;
+    }
 }
 
 // A hyperlink inside a hyperlink (tests/fixtures/wordpages/NOTE, nested_link: a table of
