@@ -338,7 +338,7 @@ void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, con
     if (borders) {
         const float p = pixelsPerTextUnit();
         const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-        context->setStrokeColor(graphics::Color::blackColor());
+        SetStrokeColorRGBA(context, borders->GetColor_());
         context->setLineWidth(1.0 / double(p));
         context->setShouldAntialias(false);
         context->beginPath();
