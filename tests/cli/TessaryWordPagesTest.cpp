@@ -1950,6 +1950,30 @@ TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
     }
 }
 
+// What cat prints of the fixture and of our .docx of it, each beside the file's name (the saved
+// one's empty when the conversion failed, which is a failure of its own).
+std::vector<std::pair<std::string, std::string>> catsOfFixtureAndItsSavedDOCX(const std::string& name) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath(name), saved = folder.native("saved.docx");
+    const TessaryRun run = RunTessary({"convert", fixture, saved});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return {{fixture, RunTessary({"cat", fixture}).out}, {saved, run.status == 0 ? RunTessary({"cat", saved}).out : ""}};
+}
+
+// A plain-text content control bound to data shows the value its binding selects, as LibreOffice
+// shows it (tests/fixtures/wordpages/NOTE, data_binding: a custom XML part's elements by name and
+// position, the core properties' title, and a binding that selects nothing and keeps the
+// control's own text): every word of LibreOffice's page is on ours in place (1.5 points across,
+// 2 up or down), and cat, and cat of our .docx of the file, hold the same lines. The controls'
+// stale text was shown.
+TEST(TessaryWordPages, ABoundContentControlShowsItsData) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/data_binding.docx", 17);
+    for (const auto& [file, cat] : catsOfFixtureAndItsSavedDOCX("wordpages/data_binding.docx"))
+        EXPECT_EQ(cat, "Owner: Dora Baker\nSecond item: second loaf\nTitle: Bread of the day\nNothing bound: kept as written\n")
+            << file;
+}
+
 // A hyperlink inside a hyperlink (tests/fixtures/wordpages/NOTE, nested_link: a table of
 // contents' page numbers, and three levels deep) shows its text as part of the outer link's:
 // every word of LibreOffice's page is on ours in place (1.5 points across, 2 up or down), and
@@ -1957,11 +1981,7 @@ TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
 TEST(TessaryWordPages, AHyperlinkInsideAnotherShowsItsText) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/nested_link.docx", 16);
-    tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/nested_link.docx"), saved = folder.native("saved.docx");
-    ASSERT_EQ(RunTessary({"convert", fixture, saved}).status, 0);
-    for (const std::string& file : {fixture, saved}) {
-        const std::string cat = RunTessary({"cat", file}).out;
+    for (const auto& [file, cat] : catsOfFixtureAndItsSavedDOCX("wordpages/nested_link.docx")) {
         EXPECT_NE(cat.find("First heading 1\nSecond heading 2\nBefore outer middle deepest words outer again and after."),
                   std::string::npos)
             << file << ":\n" << cat;

@@ -11,6 +11,7 @@
 #include "platform/foundation/Array.h"
 
 namespace tsr {
+class DOCXDocument;
 class ObjectRef;
 }
 
@@ -85,6 +86,12 @@ void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix);
 // so that its runs are the outer link's: a link holds runs and revisions only, and the inner
 // link's text was on no page and in no text. The outer link's target is the text's.
 void readNestedHyperlinksInPlace(XMLTag* element, std::u16string_view prefix, bool insideLink = false);
+// A plain-text content control bound to data (w:dataBinding with w:text) shows the value its
+// path selects in the package's store: its first run of text takes the value, its other runs of
+// text are taken out of the content. A binding that selects no element of text alone, or a
+// path of another form than steps of names and positions, leaves the content as the file holds
+// it. (DOCXDocument_DataBinding.cpp)
+void showDataBinding(XMLTag* control, XMLTag* content, std::u16string_view prefix, DOCXDocument* package);
 
 // Where the element of one of a holder's objects lies: among the holder element's children or,
 // for the runs of an inline content control that a paragraph reads as its own, among those of
