@@ -1463,6 +1463,75 @@ TEST(TessarySlideRendering, APatternFillShowsItsCellsInThePDF) {
     EXPECT_LT(inPDF, 230);
 }
 
+// A colour's tint and shade (a:tint, a:shade) lighten or darken each channel in light's own
+// measure, as LibreOffice draws them: colour_transforms.pptx (tests/fixtures/slides/NOTE, made by
+// make_colour_transforms.py) fills eight squares with sRGB colours under one tint or shade each
+// and writes a line in 75 % tint of black. Each square's middle, of our PDF's page at 96 dpi,
+// is LibreOffice's colour within 2 a channel (measured 0), and the line's darkest pixel is its
+// grey 139 within 4. Before, the transforms moved the HLS luminance: grey 63 for the tint of
+// black (0x3F3F3F), 0x7F7F7F for half a shade of white, 0xB8CCE4 where LibreOffice shows 0xD0D8E7.
+TEST(TessarySlideRendering, TintsAndShadesAreThoseLibreOfficeDraws) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/colour_transforms.pptx"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 96 -singlefile -f 1 -l 1 '" + pdf + "' '" + folder.native("page") +
+                                     "'")
+                  .status,
+              0);
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native("page.ppm"));
+    uint32_t width = 0, height = 0;
+    int maximum = 0, consumed = 0;
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
+    ASSERT_EQ(std::sscanf(head.c_str(), "P6 %u %u %d%n", &width, &height, &maximum, &consumed), 3);
+    const size_t at = size_t(consumed) + 1;
+    ASSERT_GE(bytes.size(), at + size_t(width) * height * 3);
+    ASSERT_EQ(width, 1059u);
+    const auto channel = [&](uint32_t x, uint32_t y, int c) { return int(bytes[at + (size_t(y) * width + x) * 3 + c]); };
+    // LibreOffice's colours, left to right (the script's squares, each 1.5 cm, 1.8 cm apart).
+    const struct {
+        const char* made;
+        uint32_t colour;
+    } squares[] = {
+        {"000000 tint 75 %", 0x8B8B8B}, {"4F81BD tint 40 %", 0xD0D8E7},  {"4F81BD tint 20 %", 0xE9ECF3},
+        {"C0504D tint 50 %", 0xE2C2C1}, {"FFFFFF shade 50 %", 0xBCBCBC}, {"4F81BD shade 50 %", 0x3A5F8B},
+        {"9BBB59 shade 75 %", 0x88A54E}, {"808080 tint 50 %", 0xCCCCCC},
+    };
+    const double pixelsPerCm = 96 / 2.54;
+    for (size_t i = 0; i < std::size(squares); ++i) {
+        SCOPED_TRACE(squares[i].made);
+        const auto x = uint32_t((1 + double(i) * 1.8 + 0.75) * pixelsPerCm), y = uint32_t(2.75 * pixelsPerCm);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(channel(x, y, c), int(squares[i].colour >> (16 - 8 * c) & 0xFF), 2);
+    }
+    int darkest = 255;
+    for (auto y = uint32_t(6 * pixelsPerCm); y < uint32_t(8 * pixelsPerCm); ++y)
+        for (auto x = uint32_t(pixelsPerCm); x < uint32_t(15 * pixelsPerCm); ++x)
+            darkest = std::min(darkest, channel(x, y, 1));
+    EXPECT_NEAR(darkest, 139, 4);
+}
+
+// Text its file shows in capitals (cap="all") is drawn in capitals: layouts.pptx's section header
+// (tests/fixtures/slides/NOTE) takes cap="all" from its layout's list style, and LibreOffice's PDF
+// shows "SECTION TITLE". Ours holds those words, each left edge within 1.5 points of LibreOffice's
+// and its top within 8 (measured 0.9 and 6.8: our 40-point line stands lower in its box). Before,
+// "Section Title" as the slide's text holds it.
+TEST(TessarySlideRendering, TextInCapitalsIsDrawnInCapitals) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("layouts", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    for (const char* word : {"SECTION", "TITLE"}) {
+        SCOPED_TRACE(word);
+        const LaidOutWord* got = wordOnPage(c.got, 3, word);
+        const LaidOutWord* expected = wordOnPage(c.expected, 3, word);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_NEAR(got->x, expected->x, 1.5);
+        EXPECT_NEAR(got->top, expected->top, 8);
+    }
+}
+
 // A placeholder that names no type is a content placeholder and takes the master's body style:
 // layouts.pptx (tests/fixtures/slides/NOTE) shows on slide 5 two such placeholders of three levels,
 // whose bullets ("•", "–", "•") and indents only the master's body style gives. Each bullet and
