@@ -1511,6 +1511,86 @@ TEST(TessarySlideRendering, TintsAndShadesAreThoseLibreOfficeDraws) {
     EXPECT_NEAR(darkest, 139, 4);
 }
 
+// A tiled picture fill (a:tile) repeats the picture at its own size, from the shape's top left,
+// and the PDF holds only the pixels shown: dml-fill.pptx (tests/fixtures/slides/NOTE) fills a
+// 1.5 by 1 inch shape with an 839 by 1024 picture of 300 dots an inch, tiled at 100 %, at 47 %
+// opacity. Our PDF holds one picture of at most 450 by 301 pixels (the shape's corner of it;
+// measured 449 by 300), and the strip along the shape's top, in six columns at 96 dpi, is
+// LibreOffice's within 35 of 255 each (measured 29 at most: ours is lighter). Before, the whole
+// picture was stretched over the shape and written whole (839 by 1024, the PDF 5.9 times
+// LibreOffice's), its top right white where LibreOffice shows the dog's ear (255 against 177).
+TEST(TessarySlideRendering, ATiledPictureFillShowsThePictureAtItsSize) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/dml-fill_lo.pptx.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/dml-fill.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> images =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + ours + "'").output);
+    size_t pictures = 0;
+    for (size_t i = 2; i < images.size(); ++i) {
+        char type[16] = {};
+        unsigned width = 0, height = 0;
+        if (std::sscanf(images[i].c_str(), "%*d %*d %15s %u %u", type, &width, &height) != 3) continue;
+        if (std::string(type) != "image") continue;
+        ++pictures;
+        EXPECT_LE(width, 450u);
+        EXPECT_LE(height, 301u);
+    }
+    EXPECT_EQ(pictures, 1u);
+    const GreyPicture got = greyOfPDFPage(ours, 1, folder, "ours"), expected = greyOfPDFPage(lo, 1, folder, "lo");
+    ASSERT_EQ(got.width, 960u);
+    ASSERT_EQ(expected.width, 960u);
+    // The shape stands from 5598903 EMU across and half an inch down: 587 and 48 pixels.
+    const uint32_t x0 = 593, x1 = 725, y0 = 52, y1 = 68;
+    const auto column = [&](const GreyPicture& p, uint32_t i) {
+        double sum = 0;
+        size_t count = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0 + (x1 - x0) * i / 6; x < x0 + (x1 - x0) * (i + 1) / 6; ++x, ++count)
+                sum += p.grey[size_t(y) * p.width + x];
+        return sum / double(count);
+    };
+    for (uint32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(column(got, i), column(expected, i), 35);
+    }
+}
+
+// A drawn path that states no width or height (a:path without w and h, as a diagram's drawn
+// connectors are) is in its shape's own units: diagram_connectors.pptx (tests/fixtures/slides/NOTE)
+// joins "President" to its two vice-presidents by an elbow whose bar runs 2.5 inches across at
+// 290 pixels down on LibreOffice's page at 96 dpi. Ours draws that bar too: every column from 500
+// to 730 holds a pixel darker than 200 within 3 rows of it (LibreOffice's 1.0, ours 1.0), and
+// the page is LibreOffice's within a mean grey difference of 2. Before, each point was taken as
+// hundreds of thousands of the shape's widths (the side 1): only the vertical strokes from the
+// path's start stood in the shape, the bar ran off the page (0.004 of the columns).
+TEST(TessarySlideRendering, APathThatStatesNoSizeIsInItsShapesUnits) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/diagram_connectors_lo.pptx.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/diagram_connectors.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture got = greyOfPDFPage(ours, 1, folder, "ours"), expected = greyOfPDFPage(lo, 1, folder, "lo");
+    ASSERT_GE(got.height, 720u);
+    ASSERT_GE(expected.height, 720u);
+    const auto barShare = [](const GreyPicture& p) {
+        size_t dark = 0;
+        for (uint32_t x = 500; x <= 730; ++x)
+            if (darkestWithin(p, x, x, 287, 293) < 200) ++dark;
+        return double(dark) / 231.0;
+    };
+    EXPECT_GE(barShare(expected), 0.99) << "LibreOffice's bar, as measured";
+    EXPECT_GE(barShare(got), 0.99);
+    double difference = 0;
+    const uint32_t w = std::min(got.width, expected.width), h = std::min(got.height, expected.height);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            difference += std::abs(got.grey[size_t(y) * got.width + x] - expected.grey[size_t(y) * expected.width + x]);
+    EXPECT_LE(difference / (double(w) * h), 2);
+}
+
 // Text its file shows in capitals (cap="all") is drawn in capitals: layouts.pptx's section header
 // (tests/fixtures/slides/NOTE) takes cap="all" from its layout's list style, and LibreOffice's PDF
 // shows "SECTION TITLE". Ours holds those words, each left edge within 1.5 points of LibreOffice's
