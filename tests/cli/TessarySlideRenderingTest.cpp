@@ -1591,6 +1591,35 @@ TEST(TessarySlideRendering, APathThatStatesNoSizeIsInItsShapesUnits) {
     EXPECT_LE(difference / (double(w) * h), 2);
 }
 
+// A chart's legend its part puts below the plot (c:legendPos "b") stands there, its entries in a
+// row, and the plot takes the width a legend at the right would take: legend_below.pptx
+// (tests/fixtures/slides/NOTE, bar-chart.pptx with its legend moved) shows its one series "Sales"
+// under the value axis in LibreOffice's PDF, centred at x 367.4, top 404.7, the last axis label
+// "9" from x 581.3. Ours: the legend's "Sales" (the lower of the two) centred within 3 points, its
+// top within 6, the "9" within 5 (measured 0.3, 3.9 and 3.3). Before, the legend stood at the
+// plot's right (centre 567.9, top 259.7), the "9" at 503.0.
+TEST(TessarySlideRendering, AChartsLegendBelowItsPlotStandsThere) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("legend_below", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const auto lowest = [](const std::vector<LaidOutWord>& words, const std::string& text) {
+        const LaidOutWord* found = nullptr;
+        for (const LaidOutWord& w : words)
+            if (w.page == 1 && w.text == text && (!found || w.top > found->top)) found = &w;
+        return found;
+    };
+    const LaidOutWord *got = lowest(c.got, "Sales"), *expected = lowest(c.expected, "Sales");
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(got, nullptr);
+    EXPECT_NEAR((got->x + got->right) / 2, (expected->x + expected->right) / 2, 3);
+    EXPECT_NEAR(got->top, expected->top, 6);
+    const LaidOutWord *nine = lowest(c.got, "9"), *theirNine = lowest(c.expected, "9");
+    ASSERT_NE(theirNine, nullptr);
+    ASSERT_NE(nine, nullptr);
+    EXPECT_NEAR(nine->x, theirNine->x, 5);
+}
+
 // Text its file shows in capitals (cap="all") is drawn in capitals: layouts.pptx's section header
 // (tests/fixtures/slides/NOTE) takes cap="all" from its layout's list style, and LibreOffice's PDF
 // shows "SECTION TITLE". Ours holds those words, each left edge within 1.5 points of LibreOffice's
