@@ -185,7 +185,8 @@ ChartFrameView::ChartRoom ChartFrameView::GetAutomaticRoom(graphics::Context* co
     if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
         room.top = room.y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + room.my;
     room.right = room.x + room.w - room.mx;
-    if (chart->m_bShowLegend) room.right -= GetLegendSize(context, chart).width + 1.5f * room.mx;
+    if (chart->m_bShowLegend && ChartHasLegendBelow(chart)) room.h -= GetLegendSize(context, chart).height + room.my;
+    else if (chart->m_bShowLegend) room.right -= GetLegendSize(context, chart).width + 1.5f * room.mx;
     return room;
 }
 

@@ -357,6 +357,9 @@ public:
     // text a third of a line after it, a margin of 2% of the width from the frame's right edge.
     // Stock and surface legends keep the view's own keys.
     static bool ChartHasCompactLegend(const TessaryChartBase* chart);
+    // A compact legend its part puts below the plot (and no layout of its own moves): its entries
+    // in one row, centred under the plot, the room's bottom raised by its height.
+    static bool ChartHasLegendBelow(const TessaryChartBase* chart);
     static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);
     static std::vector<Ref<LegendMarker>> GetLegendLabelsAndColor(const TessaryChartBase* chart);
     Size GetLegendSize(graphics::Context* context, TessaryChartBase* chart);

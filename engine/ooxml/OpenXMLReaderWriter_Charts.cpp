@@ -540,6 +540,8 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     if (cast<TessaryStockChart>(chart.get()))
         std::erase_if(chart->m_pSeries, [](const Ref<TessaryDataSeries>& series) { return !series; });
     readChartPartLook(chart.get(), chartSpace, plot);
+    const DML_21_2_legend* legend = chartElement->m_pLegend.get();
+    chart->m_partLook.legendBelow = legend && legend->m_pLegendPos && legend->m_pLegendPos->m_bBottom;
     return chart;
 }
 

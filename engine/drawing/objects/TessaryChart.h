@@ -165,6 +165,9 @@ public:
         int32_t rotX = 15;
         int32_t rotY = 20;
         bool rightAngleAxes = false;
+        // The legend stands below the plot (c:legendPos "b"), its entries in a row; at the right
+        // otherwise.
+        bool legendBelow = false;
     };
     PartLook m_partLook;
 
