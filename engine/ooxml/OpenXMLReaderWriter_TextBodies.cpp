@@ -84,6 +84,11 @@ Ref<Document1> DocumentFromDrawingTxBody(OpenXMLDocument* document, XMLTag* txBo
         paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
         XMLTag* properties = findDrawingChildNamed(paragraphTag, u"a:pPr");
         XMLTag* defaults = findDrawingChildNamed(properties, u"a:defRPr");
+        // A centred or right-aligned paragraph of a text box or shape stands so in its frame.
+        if (const OpenXMLHelper::AttributeText align =
+                properties ? OpenXMLHelper::attributeText(properties, String::literal(u"algn").get())
+                           : OpenXMLHelper::AttributeText{})
+            paragraph->GetOrCreateParagraphStyle()->SetAlignment_(align.text == u"ctr" ? 1 : align.text == u"r" ? 2 : 0);
         const int32_t level =
             properties ? OpenXMLHelper::GetAttributeNumber(properties, String::literal(u"lvl").get()) : 0;
         XMLTag* levelDefaults =

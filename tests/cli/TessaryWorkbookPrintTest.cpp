@@ -712,7 +712,8 @@ TEST(TessaryWorkbookPrint, AChartSheetPrintsItsChartFillingThePage) {
 }
 
 // A sheet's text boxes and shapes print their text inside their frames, on a sheet of cells and on
-// one that holds only a text box (whose page was empty): every word of LibreOffice 7.4's PDF of
+// one that holds only a text box (whose page was empty), and a centred one coloured by its shape
+// style's theme text colour (which drew no text): every word of LibreOffice 7.4's PDF of
 // the workbook (the fixture's NOTE) is on our pages as often, and each box's first word starts
 // within 20 points of where LibreOffice's does, the cells' edges mapped onto ours (the right
 // edges of A2's and B2's numbers across, the middles of rows 1 and 2 down), at its own size.
@@ -757,6 +758,52 @@ TEST(TessaryWorkbookPrint, TextBoxesPrintTheirTextInTheirFrames) {
         // At its own 11 points, as LibreOffice's (both pages at full size; the faces differ): the
         // text drew at 10/18 of its size.
         EXPECT_GT(mine.yMax - mine.yMin, 0.7 * (libre.yMax - libre.yMin)) << start;
+    }
+    // The centred line's middle, from its first word's start to its last word's end.
+    const PDFWordBox first[2] = {find(theirs, 0, "Centred"), find(ours, 0, "Centred")};
+    const PDFWordBox last[2] = {find(theirs, 0, "colour"), find(ours, 0, "colour")};
+    ASSERT_TRUE(first[0].page == 0 && last[0].page == 0);
+    ASSERT_TRUE(first[1].page == 0 && last[1].page == 0) << "the centred box's text is not on page 1";
+    const double libreMiddle = (first[0].xMin + last[0].xMax) / 2, ourMiddle = (first[1].xMin + last[1].xMax) / 2;
+    EXPECT_NEAR(ourMiddle, a2[1].xMax + (libreMiddle - a2[0].xMax) * xScale, 20);
+    EXPECT_NEAR(middle(first[1]), middle(a1[1]) + (middle(first[0]) - middle(a1[0])) * yScale, 20);
+}
+
+// A sheet's legacy drawing prints as LibreOffice 7.4 prints it (the fixture's NOTE): the comment
+// the sheet shows in its box (author line and text), an embedded object's preview picture with
+// its words as text, and a button's caption; not the hidden comment nor the button marked as not
+// printed. Every word of LibreOffice's page is on ours as often, and each object's first word
+// lies within 20 points across and 10 down of LibreOffice's, its cells A1 and H16 mapped onto
+// ours. The page drew none of them.
+TEST(TessaryWorkbookPrint, ShownCommentsPreviewsAndControlsPrintWhereTheSheetShowsThem) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string out = folder.native("objects.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/sheet-objects.xlsx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<PlacedWord> ours = placedWordsOf(out);
+    const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/sheet-objects.lo.pdf"));
+    std::multiset<std::string> mine, libre;
+    for (const PlacedWord& word : ours) mine.insert(word.text);
+    for (const PlacedWord& word : theirs) libre.insert(word.text);
+    EXPECT_EQ(mine, libre);
+    for (const char* left : {"Secret", "remark", "Hidden", "macro"}) EXPECT_EQ(mine.count(left), 0u) << left;
+    const auto find = [](const std::vector<PlacedWord>& words, const std::string& text) {
+        for (const PlacedWord& word : words)
+            if (word.page == 0 && word.text == text) return std::optional<PlacedWord>(word);
+        return std::optional<PlacedWord>();
+    };
+    const std::optional<PlacedWord> a1[2] = {find(theirs, "Ledger"), find(ours, "Ledger")};
+    const std::optional<PlacedWord> h16[2] = {find(theirs, "Corner"), find(ours, "Corner")};
+    for (const auto* cell : {a1, h16}) ASSERT_TRUE(cell[0] && cell[1]);
+    const double xScale = (h16[1]->x - a1[1]->x) / (h16[0]->x - a1[0]->x);
+    const double yScale = (h16[1]->y - a1[1]->y) / (h16[0]->y - a1[0]->y);
+    for (const char* first : {"Clerk:", "Quarterly", "Recalculate"}) {
+        const std::optional<PlacedWord> placed = find(ours, first), wanted = find(theirs, first);
+        ASSERT_TRUE(wanted) << first;
+        ASSERT_TRUE(placed) << first << " is not on the page";
+        EXPECT_NEAR(placed->x, a1[1]->x + (wanted->x - a1[0]->x) * xScale, 20) << first;
+        EXPECT_NEAR(placed->y, a1[1]->y + (wanted->y - a1[0]->y) * yScale, 10) << first;
     }
 }
 
