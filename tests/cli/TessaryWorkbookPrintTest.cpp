@@ -596,9 +596,10 @@ namespace {
 
 // A sheet's charts print on its page where the sheet shows them: anchored by two cells, by one
 // cell and a size, and at an absolute place, and on a sheet that holds nothing else. Every word
-// of LibreOffice 7.4's PDF of the workbook (the fixture's NOTE: titles, legends, axis labels) is
-// on our page but the two axis titles, which the chart drawing does not draw; and each chart's
-// title and legend lie within 40 points across and 20 up or down of LibreOffice's, its page's
+// of LibreOffice 7.4's PDF of the workbook (the fixture's NOTE: titles, axis titles, legends,
+// axis labels) is on our page; and each chart's title, axis titles (the value axis's turned to
+// read upwards, as both draw it; neither was drawn) and legend lie within 40 points across and
+// 20 up or down of LibreOffice's, its page's
 // cells mapped onto ours (our columns are drawn wider; the charts lay out their texts in other
 // sizes, which moves a legend by up to 35 points across, where a chart a column off would stand
 // 63 points off). The page drew no chart at all.
@@ -611,11 +612,10 @@ TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
     const std::vector<PlacedWord> ours = placedWordsOf(out);
     const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/charts.lo.pdf"));
     ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)).size(), 3u);
-    const std::multiset<std::string> axisTitles = {"Harvest", "month", "Crates", "packed"};
     for (int page = 0; page < 2; ++page) {
         std::map<std::string, int> missing;
         for (const PlacedWord& word : theirs)
-            if (word.page == page && !axisTitles.count(word.text)) ++missing[word.text];
+            if (word.page == page) ++missing[word.text];
         for (const PlacedWord& word : ours)
             if (word.page == page) --missing[word.text];
         for (const auto& [text, count] : missing) EXPECT_LE(count, 0) << text << " on page " << page + 1;
@@ -647,6 +647,7 @@ TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
     };
     const Placed placed[] = {
         {0, {"Orchard", "yield"}, ""},      {0, {"Apples", "Pears"}, "yield"},
+        {0, {"Harvest", "month"}, "yield"}, {0, {"Crates", "packed"}, "yield"},
         {0, {"Pear", "trend"}, ""},         {0, {"Pears"}, "trend"},
         {0, {"Share", "of", "apples"}, ""}, {0, {"Jan", "Feb", "Mar", "Apr"}, "apples"},
         {1, {"Lonely", "columns"}, ""},     {1, {"Apples", "Pears"}, "columns"},
