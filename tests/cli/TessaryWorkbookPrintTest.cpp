@@ -768,22 +768,41 @@ TEST(TessaryWorkbookPrint, TextBoxesPrintTheirTextInTheirFrames) {
     const double libreMiddle = (first[0].xMin + last[0].xMax) / 2, ourMiddle = (first[1].xMin + last[1].xMax) / 2;
     EXPECT_NEAR(ourMiddle, a2[1].xMax + (libreMiddle - a2[0].xMax) * xScale, 20);
     EXPECT_NEAR(middle(first[1]), middle(a1[1]) + (middle(first[0]) - middle(a1[0])) * yScale, 20);
+    // LibreOffice's .xls of the workbook keeps each box's text in the TXO record after its OBJ
+    // (the boxes as rectangles and a rounded one as an OfficeArt shape): its pages hold the same
+    // words as LibreOffice's of it (they held none of the boxes').
+    const std::string xls = folder.native("boxes-xls.pdf");
+    const TessaryRun xlsRun = RunTessary({"convert", FixturePath("cli/print/text-boxes.xls"), xls});
+    ASSERT_EQ(xlsRun.status, 0) << xlsRun.err;
+    EXPECT_EQ(words(boxesOf(xls)), words(boxesOf(FixturePath("cli/print/text-boxes.xls.lo.pdf"))));
 }
+
+void shownObjectsPrintAsLibreOfficesDo(const std::string& book, const std::string& libreOffices);
 
 // A sheet's legacy drawing prints as LibreOffice 7.4 prints it (the fixture's NOTE): the comment
 // the sheet shows in its box (author line and text), an embedded object's preview picture with
 // its words as text, and a button's caption; not the hidden comment nor the button marked as not
-// printed. Every word of LibreOffice's page is on ours as often, and each object's first word
-// lies within 20 points across and 10 down of LibreOffice's, its cells A1 and H16 mapped onto
-// ours. The page drew none of them.
+// printed; and so does LibreOffice's .xls of the workbook (its NOTE, OBJ and TXO records), which
+// LibreOffice prints with the same words. Every word of LibreOffice's page is on ours as often,
+// and each object's first word lies within 20 points across and 10 down of LibreOffice's, its
+// cells A1 and H16 mapped onto ours. The pages drew none of them but the .xls preview.
 TEST(TessaryWorkbookPrint, ShownCommentsPreviewsAndControlsPrintWhereTheSheetShowsThem) {
     if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    for (const auto& [book, libreOffices] :
+         std::vector<std::pair<std::string, std::string>>{{"sheet-objects.xlsx", "sheet-objects.lo.pdf"},
+                                                          {"sheet-objects.xls", "sheet-objects.xls.lo.pdf"}}) {
+        SCOPED_TRACE(book);
+        shownObjectsPrintAsLibreOfficesDo(book, libreOffices);
+    }
+}
+
+void shownObjectsPrintAsLibreOfficesDo(const std::string& book, const std::string& libreOffices) {
     TemporaryFolder folder;
     const std::string out = folder.native("objects.pdf");
-    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/sheet-objects.xlsx"), out});
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/" + book), out});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<PlacedWord> ours = placedWordsOf(out);
-    const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/sheet-objects.lo.pdf"));
+    const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/" + libreOffices));
     std::multiset<std::string> mine, libre;
     for (const PlacedWord& word : ours) mine.insert(word.text);
     for (const PlacedWord& word : theirs) libre.insert(word.text);

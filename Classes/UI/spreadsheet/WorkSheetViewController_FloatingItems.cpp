@@ -49,7 +49,7 @@ void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path, Wo
     static constexpr uint8_t kCompoundSignature[] = {0xD0, 0xCF, 0x11, 0xE0};
     const bool binary = bytes->length() >= 4 && std::equal(kCompoundSignature, kCompoundSignature + 4, bytes->bytes());
     if (binary ? !XLSSheetDrawings::ReadDrawings(bytes.get(), workbook, drawings->pictures, drawings->shapes,
-                                                 drawings->keptCharts, error)
+                                                 drawings->keptCharts, error, &drawings->legacy)
                : !XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures, drawings->shapes,
                                                    drawings->legacy, error))
         return;

@@ -562,20 +562,13 @@ void appendEscaped(std::u16string& out, std::u16string_view text) {
     }
 }
 
-// One run of a box's text: its words and the look its file gives them.
-struct LegacyRun {
-    std::u16string text;
-    double points = 0;
-    bool bold = false;
-    std::u16string face;
-};
 
 // The paragraphs of the runs (a line break starts one) as a DrawingML text body's.
-std::u16string textBodyOfRuns(const std::vector<LegacyRun>& runs, std::u16string_view alignment) {
+std::u16string textBodyOfRuns(const std::vector<TextBoxRun>& runs, std::u16string_view alignment) {
     std::u16string body = u"<a:p><a:pPr algn=\"";
     body += alignment;
     body += u"\"/>";
-    const auto run = [&body](const LegacyRun& r, std::u16string_view text) {
+    const auto run = [&body](const TextBoxRun& r, std::u16string_view text) {
         body += u"<a:r><a:rPr lang=\"en-US\"";
         if (r.points > 0 && r.points < 400) {
             body += u" sz=\"";
@@ -593,7 +586,7 @@ std::u16string textBodyOfRuns(const std::vector<LegacyRun>& runs, std::u16string
         appendEscaped(body, text);
         body += u"</a:t></a:r>";
     };
-    for (const LegacyRun& r : runs) {
+    for (const TextBoxRun& r : runs) {
         std::u16string_view text = r.text;
         for (;;) {
             const size_t line = text.find(u'\n');
@@ -632,6 +625,14 @@ Ref<TessaryObjectBase> legacyTextBox(SheetDrawingHook* hook, std::u16string_view
     const Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::move(xml)).get(), false, true);
     XMLTag* root = document ? document->GetRootTag() : nullptr;
     if (!root) return nullptr;
+    // A binary workbook's box has no package: an empty one answers the text reader.
+    Ref<XLSXDocument> emptyPackage;
+    Ref<SheetDrawingHook> own;
+    if (!hook) {
+        emptyPackage = make<XLSXDocument>();
+        own = make<SheetDrawingHook>(emptyPackage.get(), nullptr, String::literal(u""), nullptr);
+        hook = own.get();
+    }
     OpenXMLReaderWriter::DrawingObjectList made;
     Ref<TessaryObjectBase> object = OpenXMLReaderWriter::AddShapeToContainer(root, nullptr, &made, nullptr, hook, nullptr);
     tree = document;
@@ -652,9 +653,9 @@ void collectText(const XMLTag* tag, std::u16string& out, uint32_t depth = 0) {
 }
 
 // The comments of a sheet's comments part by cell (row, then column): each its runs.
-std::map<std::pair<uint32_t, uint32_t>, std::vector<LegacyRun>> readComments(XLSXDocument* package,
+std::map<std::pair<uint32_t, uint32_t>, std::vector<TextBoxRun>> readComments(XLSXDocument* package,
                                                                             const String* part) {
-    std::map<std::pair<uint32_t, uint32_t>, std::vector<LegacyRun>> comments;
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<TextBoxRun>> comments;
     const Ref<XMLDocument> document = part ? package->GetXMLDocumentFromZippedFile(part) : nullptr;
     const XMLTag* list = findChildByLocalName(document ? document->GetRootTag() : nullptr, u"commentList");
     static const Ref<String> refName = String::literal(u"ref");
@@ -665,7 +666,7 @@ std::map<std::pair<uint32_t, uint32_t>, std::vector<LegacyRun>> readComments(XLS
         std::u16string_view name = ref ? ref->view() : std::u16string_view();
         uint32_t column = 0, row = 0;
         if (!parseCellName(name, column, row)) continue;
-        std::vector<LegacyRun>& runs = comments[{row, column}];
+        std::vector<TextBoxRun>& runs = comments[{row, column}];
         const XMLTag* text = findChildByLocalName(comment, u"text");
         size_t length = 0;
         for (uint32_t r = 0; text && r < text->GetSubTagCount() && length < kLegacyTextMost; ++r) {
@@ -674,7 +675,7 @@ std::map<std::pair<uint32_t, uint32_t>, std::vector<LegacyRun>> readComments(XLS
             const XMLTag* t = local == u"t" ? child : local == u"r" ? findChildByLocalName(child, u"t") : nullptr;
             const Ref<String> words = t ? t->GetCText(true) : nullptr;
             if (!words) continue;
-            LegacyRun run;
+            TextBoxRun run;
             run.text = std::u16string(words->view().substr(0, kLegacyTextMost - length));
             length += run.text.size();
             const XMLTag* look = local == u"r" ? findChildByLocalName(child, u"rPr") : nullptr;
@@ -718,7 +719,7 @@ void readLegacyDrawings(XLSXDocument* package, const Relationships* sheetRels, c
         else if (endsWith(type, u"/comments")) commentsPart = std::move(part);
     }
     if (drawings.empty()) return;
-    std::optional<std::map<std::pair<uint32_t, uint32_t>, std::vector<LegacyRun>>> comments;
+    std::optional<std::map<std::pair<uint32_t, uint32_t>, std::vector<TextBoxRun>>> comments;
     static const Ref<String> oPrefix = String::literal(u"o");
     static const Ref<String> relid = String::literal(u"relid");
     static const Ref<String> objectType = String::literal(u"ObjectType");
@@ -787,7 +788,7 @@ void readLegacyDrawings(XLSXDocument* package, const Relationships* sheetRels, c
             // A form control's caption, in its frame: a button's face filled as the system's.
             const XMLTag* textbox = findChildByLocalName(shape, u"textbox");
             if (!textbox) continue;
-            LegacyRun caption;
+            TextBoxRun caption;
             collectText(textbox, caption.text);
             while (!caption.text.empty() && (caption.text.back() == u'\n' || caption.text.back() == u' '))
                 caption.text.pop_back();
@@ -1000,5 +1001,15 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
 }
 
 }  // namespace
+
+WorkbookShape TextBoxOfRuns(const std::vector<TextBoxRun>& runs, std::u16string_view fill, std::u16string_view line,
+                            std::u16string_view across, std::u16string_view down) {
+    WorkbookShape entry;
+    bool any = false;
+    for (const TextBoxRun& run : runs) any = any || run.text.find_first_not_of(u" \n") != std::u16string::npos;
+    if (!any) return entry;
+    entry.shape = legacyTextBox(nullptr, fill, line, textBodyOfRuns(runs, across), down, entry.drawingPart);
+    return entry;
+}
 
 }  // namespace tsr::XLSXWorkbookCharts

@@ -78,6 +78,21 @@ struct SheetLegacyObjects {
     std::vector<WorkbookShape> shapes;
 };
 
+// One run of a comment's or a control's text and the look its file gives it (a size of 0: the
+// default; an empty face: the sheet's).
+struct TextBoxRun {
+    std::u16string text;
+    double points = 0;
+    bool bold = false;
+    std::u16string face;
+};
+// A text box as a legacy drawing shows a comment or a control: a rectangle filled and outlined in
+// the six-digit RGB colours given (empty for none) holding the runs (a line break starts a
+// paragraph), aligned across ("l", "ctr", "r") and down ("t", "ctr", "b") as given; its place
+// left for the caller. None for runs without a character.
+WorkbookShape TextBoxOfRuns(const std::vector<TextBoxRun>& runs, std::u16string_view fill, std::u16string_view line,
+                            std::u16string_view across, std::u16string_view down);
+
 // The package's charts, numbered from 1 in this order; false (error set) when the bytes do not
 // read as a package with a workbook.
 bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error);
