@@ -2,6 +2,7 @@
 // the same elements wherever a package draws a shape with text.
 #include "engine/ooxml/OpenXMLReaderWriter_TextBodies.h"
 
+#include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -60,7 +61,11 @@ void setupTextBodyRun(TextRun* run, XMLTag* runTag, XMLTag* const (&places)[3], 
     for (uint32_t i = 0; i < runTag->GetSubTagCount(); ++i) {
         XMLTag* child = runTag->GetSubTag(i);
         if (child->NameView() != u"a:t") continue;
-        const Ref<String> text = child->GetCText(true);
+        Ref<String> text = child->GetCText(true);
+        // A run's text keeps the blanks it starts with ("this is" then " some text"), which the
+        // package's parse passes over.
+        if (const std::u16string_view blanks = XMLHelper::SkippedLeadingSpace(child); !blanks.empty())
+            text = String::create(std::u16string(blanks) + std::u16string(text ? text->view() : std::u16string_view()));
         if (!text || text->empty()) continue;
         run->InsertText(offset, text.get());
         offset += text->length();

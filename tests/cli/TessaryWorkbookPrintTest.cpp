@@ -714,7 +714,8 @@ TEST(TessaryWorkbookPrint, AChartSheetPrintsItsChartFillingThePage) {
 
 // A sheet's text boxes and shapes print their text inside their frames, on a sheet of cells and on
 // one that holds only a text box (whose page was empty), and a centred one coloured by its shape
-// style's theme text colour (which drew no text): every word of LibreOffice 7.4's PDF of
+// style's theme text colour (which drew no text), its second run starting with a space (which
+// was lost, joining "intheme"): every word of LibreOffice 7.4's PDF of
 // the workbook (the fixture's NOTE) is on our pages as often, and each box's first word starts
 // within 20 points of where LibreOffice's does, the cells' edges mapped onto ours (the right
 // edges of A2's and B2's numbers across, the middles of rows 1 and 2 down), at its own size.
@@ -780,7 +781,8 @@ TEST(TessaryWorkbookPrint, TextBoxesPrintTheirTextInTheirFrames) {
 void shownObjectsPrintAsLibreOfficesDo(const std::string& book, const std::string& libreOffices);
 
 // A sheet's legacy drawing prints as LibreOffice 7.4 prints it (the fixture's NOTE): the comment
-// the sheet shows in its box (author line and text), an embedded object's preview picture with
+// the sheet shows in its box (author line and text; another shown by its shape's style alone,
+// without the shown mark, as LibreOffice reads it), an embedded object's preview picture with
 // its words as text, and a button's caption; not the hidden comment nor the button marked as not
 // printed; and so does LibreOffice's .xls of the workbook (its NOTE, OBJ and TXO records), which
 // LibreOffice prints with the same words. Every word of LibreOffice's page is on ours as often,
@@ -818,7 +820,7 @@ void shownObjectsPrintAsLibreOfficesDo(const std::string& book, const std::strin
     for (const auto* cell : {a1, h16}) ASSERT_TRUE(cell[0] && cell[1]);
     const double xScale = (h16[1]->x - a1[1]->x) / (h16[0]->x - a1[0]->x);
     const double yScale = (h16[1]->y - a1[1]->y) / (h16[0]->y - a1[0]->y);
-    for (const char* first : {"Clerk:", "Quarterly", "Recalculate"}) {
+    for (const char* first : {"Clerk:", "Quarterly", "Recalculate", "Styled"}) {
         const std::optional<PlacedWord> placed = find(ours, first), wanted = find(theirs, first);
         ASSERT_TRUE(wanted) << first;
         ASSERT_TRUE(placed) << first << " is not on the page";

@@ -751,8 +751,10 @@ void readLegacyDrawings(XLSXDocument* package, const Relationships* sheetRels, c
             const Ref<String> kind = data->GetUnquotedAttributeValue(objectType.get());
             const std::u16string_view type = kind ? kind->view() : std::u16string_view();
             if (type == u"Note") {
-                // A comment prints where the sheet shows it, in its box.
-                if (!findChildByLocalName(data, u"Visible")) continue;
+                // A comment prints where the sheet shows it, in its box: marked shown, or its
+                // shape's style visible (as LibreOffice reads a note that has no mark).
+                const bool visible = style && style->view().find(u"visibility:visible") != std::u16string_view::npos;
+                if (!findChildByLocalName(data, u"Visible") && !visible) continue;
                 if (!comments) comments = readComments(package, commentsPart.get());
                 const uint32_t row = uint32_t(std::clamp(childNumber(data, u"Row"), 0.0, double(UINT32_MAX)));
                 const uint32_t column = uint32_t(std::clamp(childNumber(data, u"Column"), 0.0, double(UINT32_MAX)));
