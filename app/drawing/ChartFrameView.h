@@ -400,6 +400,14 @@ public:
     // That plot: the rectangle of its grid.
     Rect GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart);
     void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // The axes' titles of a chart part (PartLook), in their run's size, else 10 points bold: the
+    // one along the plot centred under it at the inner rectangle's bottom margin, the one beside
+    // it centred on its height at the left margin, turned as the part says. The automatic layout
+    // leaves them their line inside the margins (ChartAxisTitleRoom).
+    Ref<text::TextFont> ChartAxisTitleFont(const TessaryChartBase* chart) const;
+    // The room across (for the side title) and down (for the bottom one) the titles take.
+    Size ChartAxisTitleRoom(const TessaryChartBase* chart) const;
+    void drawAxisTitles(graphics::Context* context, const Rect& inner, TessaryChartBase* chart);
 
     // Records are at 1 to polygonsCount; entry 0 is never used. The buffer grows as records are
     // appended, so no chart kind's count can pass it.
