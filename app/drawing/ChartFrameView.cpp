@@ -389,8 +389,11 @@ void ChartFrameView::drawAxisTitles(graphics::Context* context, const Rect& inne
         const float middle = plot.origin.x + plot.size.width / 2;
         const float left = std::clamp(middle - width / 2, float(inner.origin.x),
                                       std::max(float(inner.origin.x), float(RectGetMaxX(inner)) - width));
+        // A legend below the plot keeps the bottom line: the title stands over it.
+        const float legend =
+            chart->m_bShowLegend && ChartHasLegendBelow(chart) ? GetLegendSize(context, chart).height + my : 0;
         text::DrawStringAtPoint(context, look.acrossAxisTitle, font.get(),
-                                {left, float(RectGetMaxY(inner)) - my - line});
+                                {left, float(RectGetMaxY(inner)) - my - line - legend});
     }
     if (!look.besideAxisTitle.empty()) {
         const float width = text::SizeWithFont(look.besideAxisTitle, font.get()).width;
