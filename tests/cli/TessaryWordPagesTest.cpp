@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -999,6 +1000,27 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
     expectWordsInPlace(out, fixture + ".lo.pdf", count);
+}
+
+// A face the machine lacks and has no stand-in of the same widths for (tests/fixtures/wordpages/
+// NOTE, unknown_face: "Pragmatica", in LibreOffice's .doc and .docx of one .fodt) is drawn in the
+// face a stock configuration gives every unknown name, DejaVu Sans, as LibreOffice prints it: the
+// same faces in the PDF and its 50 words within 1.5 points across and 2 up or down. In the font
+// list's default, Liberation Sans, each line held more words (the first line's last 36 points
+// left), as the peer folder's o_kurs.doc printed 5 pages for 8.
+TEST(TessaryWordPages, AFaceWithoutAStandInIsDrawnInTheUnknownNamesFace) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/unknown_face.doc", "wordpages/unknown_face.docx"}) {
+        SCOPED_TRACE(name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(name), out = folder.native("face.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> ours = facesOf(out), theirs = facesOf(fixture + ".lo.pdf");
+        EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()), std::set<std::string>(theirs.begin(), theirs.end()));
+        expectWordsInPlace(out, fixture + ".lo.pdf", 50);
+    }
 }
 
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
