@@ -1023,6 +1023,20 @@ TEST(TessaryWordPages, AFaceWithoutAStandInIsDrawnInTheUnknownNamesFace) {
     }
 }
 
+// A .doc whose compatibility options turn HTML paragraph spacing off (tests/fixtures/wordpages/
+// NOTE, paragraph_spaces: LibreOffice's own .doc, its text, empty and default-style paragraphs)
+// stands each paragraph its space after and the next one's before apart, and one with the option
+// cleared (paragraph_spaces_max) the larger of the two, as LibreOffice prints each: 21 words each
+// within 1.5 points across and 2 up or down. Every .doc took the larger, so that the first one's
+// last words stood 20.8 points high, as the peer folder's o_kurs.doc printed 5 pages for 8.
+TEST(TessaryWordPages, ADocsParagraphSpacesAddWhereItsOptionsSaySo) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/paragraph_spaces.doc", "wordpages/paragraph_spaces_max.doc"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 21);
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
