@@ -1037,6 +1037,19 @@ TEST(TessaryWordPages, ADocsParagraphSpacesAddWhereItsOptionsSaySo) {
     }
 }
 
+// A paragraph its own page break puts at a page's top keeps its space before there, and one the
+// text ran over to a page's top does not, as LibreOffice prints both (tests/fixtures/wordpages/
+// NOTE, page_top: LibreOffice's .doc and .docx of one .fodt): 441 words within 1.5 points across
+// and 2 up or down. The heading after the break stood 24 points high, as the peer folder's
+// ob_is.doc's headings did, which printed 29 pages for 31.
+TEST(TessaryWordPages, AParagraphsOwnPageBreakKeepsItsSpaceBefore) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/page_top.doc", "wordpages/page_top.docx"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 441);
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
