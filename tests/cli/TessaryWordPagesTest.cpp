@@ -1050,6 +1050,28 @@ TEST(TessaryWordPages, AParagraphsOwnPageBreakKeepsItsSpaceBefore) {
     }
 }
 
+// An empty paragraph whose mark starts a character run without modifiers, right after a run of
+// 28 points (tests/fixtures/wordpages/NOTE, mark_gap_run), is as tall as that run's size makes its
+// line, as LibreOffice sets it: the words of the 12-point line after it within 1.5 points across
+// and 2 up or down (the title's own boxes differ by the faces' bounds at 28 points). At the
+// default's 12 points that line stood 18.4 points high, as the peer folder's Bug53380_1.doc's
+// second page did after its 22-point headings.
+TEST(TessaryWordPages, AnEmptyParagraphAfterARunKeepsItsSize) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/mark_gap_run.doc"), out = folder.native("gap.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 7u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+    for (size_t i = 3; i < ours.size(); ++i) {
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
