@@ -232,6 +232,8 @@ std::string InstalledFamilyForFamily(std::string_view family) {
     return {};
 }
 
+std::string_view UnknownFamilyStandIn() { return kFallbackFamily; }
+
 namespace {
 
 // The family in the style: the family itself where a face of it is installed, else its

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1000,6 +1001,76 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
     expectWordsInPlace(out, fixture + ".lo.pdf", count);
+}
+
+// A face the machine lacks and has no stand-in of the same widths for (tests/fixtures/wordpages/
+// NOTE, unknown_face: "Pragmatica", in LibreOffice's .doc and .docx of one .fodt) is drawn in the
+// face a stock configuration gives every unknown name, DejaVu Sans, as LibreOffice prints it: the
+// same faces in the PDF and its 50 words within 1.5 points across and 2 up or down. In the font
+// list's default, Liberation Sans, each line held more words (the first line's last 36 points
+// left), as the peer folder's o_kurs.doc printed 5 pages for 8.
+TEST(TessaryWordPages, AFaceWithoutAStandInIsDrawnInTheUnknownNamesFace) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/unknown_face.doc", "wordpages/unknown_face.docx"}) {
+        SCOPED_TRACE(name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(name), out = folder.native("face.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> ours = facesOf(out), theirs = facesOf(fixture + ".lo.pdf");
+        EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()), std::set<std::string>(theirs.begin(), theirs.end()));
+        expectWordsInPlace(out, fixture + ".lo.pdf", 50);
+    }
+}
+
+// A .doc whose compatibility options turn HTML paragraph spacing off (tests/fixtures/wordpages/
+// NOTE, paragraph_spaces: LibreOffice's own .doc, its text, empty and default-style paragraphs)
+// stands each paragraph its space after and the next one's before apart, and one with the option
+// cleared (paragraph_spaces_max) the larger of the two, as LibreOffice prints each: 21 words each
+// within 1.5 points across and 2 up or down. Every .doc took the larger, so that the first one's
+// last words stood 20.8 points high, as the peer folder's o_kurs.doc printed 5 pages for 8.
+TEST(TessaryWordPages, ADocsParagraphSpacesAddWhereItsOptionsSaySo) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/paragraph_spaces.doc", "wordpages/paragraph_spaces_max.doc"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 21);
+    }
+}
+
+// A paragraph its own page break puts at a page's top keeps its space before there, and one the
+// text ran over to a page's top does not, as LibreOffice prints both (tests/fixtures/wordpages/
+// NOTE, page_top: LibreOffice's .doc and .docx of one .fodt): 441 words within 1.5 points across
+// and 2 up or down. The heading after the break stood 24 points high, as the peer folder's
+// ob_is.doc's headings did, which printed 29 pages for 31.
+TEST(TessaryWordPages, AParagraphsOwnPageBreakKeepsItsSpaceBefore) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/page_top.doc", "wordpages/page_top.docx"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 441);
+    }
+}
+
+// An empty paragraph whose mark starts a character run without modifiers, right after a run of
+// 28 points (tests/fixtures/wordpages/NOTE, mark_gap_run), is as tall as that run's size makes its
+// line, as LibreOffice sets it: the words of the 12-point line after it within 1.5 points across
+// and 2 up or down (the title's own boxes differ by the faces' bounds at 28 points). At the
+// default's 12 points that line stood 18.4 points high, as the peer folder's Bug53380_1.doc's
+// second page did after its 22-point headings.
+TEST(TessaryWordPages, AnEmptyParagraphAfterARunKeepsItsSize) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/mark_gap_run.doc"), out = folder.native("gap.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 7u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+    for (size_t i = 3; i < ours.size(); ++i) {
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
 }
 
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
