@@ -1725,3 +1725,24 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextOnThePage) {
     EXPECT_GT(darkestWithin(page, 496, 540, 160, 193), 200);
     EXPECT_LT(darkestWithin(page, 607, 683, 160, 193), 128);
 }
+
+// A slide show's shape whose fill booleans say nothing is filled, as LibreOffice fills it, though
+// the drawing group's defaults say shapes are not: unstated_fill.ppt (tests/fixtures/slides/NOTE)
+// holds a rectangle and an ellipse whose booleans were renamed away and a rectangle that says it
+// is not filled. Before, the two were drawn without their fills (53446.ppt's gradient boxes were
+// missing from its page 10).
+TEST(TessarySlideRendering, AShapeWhoseFillIsUnsaidIsFilled) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("unstated_fill.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/unstated_fill.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "unstated_fill");
+    ASSERT_EQ(page.width, 1059u);
+    const struct {
+        uint32_t x, y;
+        double grey;  // LibreOffice's
+    } rows[] = {{246, 189, 68}, {699, 189, 97}, {246, 529, 255}};
+    for (const auto& row : rows)
+        EXPECT_NEAR(page.grey[size_t(row.y) * page.width + row.x], row.grey, 4) << row.x << ", " << row.y;
+}
