@@ -347,6 +347,9 @@ bool OfficeTraverser::HandleShapeProperty(TessaryObjectBase* target, OfficeArtFO
 bool OfficeTraverser::GetFillColor(const OfficeArtPropertyBase* table, uint32_t* color, bool filledUnlessSaid) {
     if (!table) return false;
     const OfficeArtFOPTE* booleans = table->GetProperty(0x1BF);
+    // A table that says nothing of its fill at all (as this program's own placeholders were written)
+    // keeps it unfilled.
+    if (filledUnlessSaid && !table->GetProperty(0x180) && !table->GetProperty(0x181)) filledUnlessSaid = false;
     if (!booleans && !filledUnlessSaid) return false;
     const uint32_t bits = booleans ? booleans->op : 0;
     bool filled = filledUnlessSaid;
