@@ -1746,3 +1746,20 @@ TEST(TessarySlideRendering, AShapeWhoseFillIsUnsaidIsFilled) {
     for (const auto& row : rows)
         EXPECT_NEAR(page.grey[size_t(row.y) * page.width + row.x], row.grey, 4) << row.x << ", " << row.y;
 }
+
+// Text of the other type on a slide takes its characters from the document's style for the type
+// before its main master's, as LibreOffice sets bug47261_courier.ppt (tests/fixtures/slides/NOTE):
+// the document's style names the deck's first font, here Courier New, its master's the second,
+// Arial. Both words are in Liberation Mono, as in LibreOffice's PDF; before, the other text was in
+// the master's Arial.
+TEST(TessarySlideRendering, OtherTextTakesTheDocumentsStyleBeforeItsMasters) {
+    if (!tsr::testing::HaveCommand("pdffonts")) GTEST_SKIP() << "poppler's pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bug47261_courier.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bug47261_courier.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("LiberationMono-Bold "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("LiberationSans"), std::string::npos) << fonts;
+}
