@@ -1763,3 +1763,31 @@ TEST(TessarySlideRendering, OtherTextTakesTheDocumentsStyleBeforeItsMasters) {
     EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("LiberationSans"), std::string::npos) << fonts;
 }
+
+// Tahoma, which this machine lacks, takes DejaVu Sans, as LibreOffice sets bug47261.ppt
+// (tests/fixtures/slides/NOTE): both its words in DejaVu Sans, each word's right edge within 5
+// points of LibreOffice's. Before, both were in Liberation Sans, the title 65 points short and the
+// other text 35.
+TEST(TessarySlideRendering, TahomaIsDrawnInItsWideStandIn) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's pdftotext or pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bug47261.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bug47261.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char* word;
+        double x, right;  // LibreOffice's
+    } rows[] = {{"{Title.ProjectName}", 67.2, 390.5}, {"{Title.ProjectDataTable}", 139.1, 361.6}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.word);
+        const LaidOutWord* word = wordOnPage(words, 1, row.word);
+        ASSERT_TRUE(word);
+        EXPECT_NEAR(word->x, row.x, 2);
+        EXPECT_NEAR(word->right, row.right, 5);
+    }
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
+}
