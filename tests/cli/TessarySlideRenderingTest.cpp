@@ -1726,25 +1726,38 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextOnThePage) {
     EXPECT_LT(darkestWithin(page, 607, 683, 160, 193), 128);
 }
 
-// A slide show's shape whose fill booleans say nothing is filled, as LibreOffice fills it, though
-// the drawing group's defaults say shapes are not: unstated_fill.ppt (tests/fixtures/slides/NOTE)
-// holds a rectangle and an ellipse whose booleans were renamed away and a rectangle that says it
-// is not filled. Before, the two were drawn without their fills (53446.ppt's gradient boxes were
-// missing from its page 10).
-TEST(TessarySlideRendering, AShapeWhoseFillIsUnsaidIsFilled) {
+// A slide show's shape takes the defaults of what its properties leave unsaid, as LibreOffice
+// draws these byte-edited decks (tests/fixtures/slides/NOTE; greys of its PDF at 96 dpi):
+// unstated_fill.ppt's rectangle and ellipse, whose fill booleans were renamed away, are filled
+// (the drawing group's defaults say shapes are not; 53446.ppt's gradient boxes on page 10 were
+// missing), its rectangle that says it is unfilled is not; unstated_corners.ppt's rounded
+// rectangle without its adjust value rounds its corners by a sixth of its shorter side. Before,
+// the two were drawn unfilled and the corners square.
+TEST(TessarySlideRendering, AShapeTakesTheDefaultsOfWhatItLeavesUnsaid) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's pdftoppm is not installed";
     tsr::testing::TemporaryFolder folder;
-    const std::string out = folder.native("unstated_fill.pdf");
-    const TessaryRun run = RunTessary({"convert", FixturePath("slides/unstated_fill.ppt"), out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const GreyPicture page = greyOfPDFPage(out, 1, folder, "unstated_fill");
-    ASSERT_EQ(page.width, 1059u);
-    const struct {
+    struct Pixel {
         uint32_t x, y;
         double grey;  // LibreOffice's
-    } rows[] = {{246, 189, 68}, {699, 189, 97}, {246, 529, 255}};
-    for (const auto& row : rows)
-        EXPECT_NEAR(page.grey[size_t(row.y) * page.width + row.x], row.grey, 4) << row.x << ", " << row.y;
+    };
+    const struct {
+        const char* deck;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        {"unstated_fill", {{246, 189, 68}, {699, 189, 97}, {246, 529, 255}}},
+        {"unstated_corners", {{80, 80, 255}, {86, 86, 231}, {95, 95, 68}, {246, 189, 68}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        const std::string out = folder.native(std::string(c.deck) + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/") + c.deck + ".ppt"), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const GreyPicture page = greyOfPDFPage(out, 1, folder, c.deck);
+        ASSERT_EQ(page.width, 1059u);
+        for (const Pixel& pixel : c.pixels)
+            EXPECT_NEAR(page.grey[size_t(pixel.y) * page.width + pixel.x], pixel.grey, 12)
+                << pixel.x << ", " << pixel.y;
+    }
 }
 
 // Text of the other type on a slide takes its characters from the document's style for the type

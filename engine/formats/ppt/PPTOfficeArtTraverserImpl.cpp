@@ -137,6 +137,10 @@ TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_
         case kPPTShapeTypeNil: {
             QuilletRectangle* rectangle = owner->NewRectangle(b.left, b.top, b.right, b.bottom);
             rectangle->SetTextBox_(shapeType == 202 || shapeType == kPPTShapeTypeNil);
+            // A rounded rectangle without an adjust value of its own rounds its corners by the
+            // shape's default, a sixth of its shorter side (3600 of 21600); its value, read with
+            // its properties, replaces it.
+            if (shapeType == 2) rectangle->SetCornerRadiusRatio_(true, 3600.0 / 21600.0);
             return rectangle;
         }
         case 3: return owner->NewEllipse(b.left, b.top, b.right, b.bottom);
