@@ -441,5 +441,18 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
     EXPECT_EQ(RunTessary({"cat", out}).out, RunTessary({"cat", FixturePath("ppt/model.ppt")}).out);
 }
 
+// A notes page whose body placeholder holds no text has no notes: 53446.ppt's notes pages keep
+// such bodies, and its conversion stopped on reading their text. Its slides' text is the package's.
+TEST(TessaryPPTX, ANotesPageWithAnEmptyBodyConverts) {
+    TemporaryFolder folder;
+    const std::string source = FixturePath("slides/53446.ppt"), out = folder.native("53446.pptx");
+    const TessaryRun convert = RunTessary({"convert", source, out});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    EXPECT_EQ(RunShell("unzip -tq '" + out + "' >/dev/null").status, 0);
+    const TessaryRun cat = RunTessary({"cat", out});
+    EXPECT_EQ(cat.status, 0) << cat.err;
+    EXPECT_NE(cat.out.find("Natural Gas Risk Book Hierarchy"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tsr::testing

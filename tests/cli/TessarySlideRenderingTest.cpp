@@ -1903,3 +1903,82 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextOnThePage) {
     EXPECT_GT(darkestWithin(page, 496, 540, 160, 193), 200);
     EXPECT_LT(darkestWithin(page, 607, 683, 160, 193), 128);
 }
+
+// A slide show's shape takes the defaults of what its properties leave unsaid, as LibreOffice
+// draws these byte-edited decks (tests/fixtures/slides/NOTE; greys of its PDF at 96 dpi):
+// unstated_fill.ppt's rectangle and ellipse, whose fill booleans were renamed away, are filled
+// (the drawing group's defaults say shapes are not; 53446.ppt's gradient boxes on page 10 were
+// missing), its rectangle that says it is unfilled is not; unstated_corners.ppt's rounded
+// rectangle without its adjust value rounds its corners by a sixth of its shorter side. Before,
+// the two were drawn unfilled and the corners square.
+TEST(TessarySlideRendering, AShapeTakesTheDefaultsOfWhatItLeavesUnsaid) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    struct Pixel {
+        uint32_t x, y;
+        double grey;  // LibreOffice's
+    };
+    const struct {
+        const char* deck;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        {"unstated_fill", {{246, 189, 68}, {699, 189, 97}, {246, 529, 255}}},
+        {"unstated_corners", {{80, 80, 255}, {86, 86, 231}, {95, 95, 68}, {246, 189, 68}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        const std::string out = folder.native(std::string(c.deck) + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/") + c.deck + ".ppt"), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const GreyPicture page = greyOfPDFPage(out, 1, folder, c.deck);
+        ASSERT_EQ(page.width, 1059u);
+        for (const Pixel& pixel : c.pixels)
+            EXPECT_NEAR(page.grey[size_t(pixel.y) * page.width + pixel.x], pixel.grey, 12)
+                << pixel.x << ", " << pixel.y;
+    }
+}
+
+// Text of the other type on a slide takes its characters from the document's style for the type
+// before its main master's, as LibreOffice sets bug47261_courier.ppt (tests/fixtures/slides/NOTE):
+// the document's style names the deck's first font, here Courier New, its master's the second,
+// Arial. Both words are in Liberation Mono, as in LibreOffice's PDF; before, the other text was in
+// the master's Arial.
+TEST(TessarySlideRendering, OtherTextTakesTheDocumentsStyleBeforeItsMasters) {
+    if (!tsr::testing::HaveCommand("pdffonts")) GTEST_SKIP() << "poppler's pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bug47261_courier.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bug47261_courier.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("LiberationMono-Bold "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("LiberationSans"), std::string::npos) << fonts;
+}
+
+// Tahoma, which this machine lacks, takes DejaVu Sans, as LibreOffice sets bug47261.ppt
+// (tests/fixtures/slides/NOTE): both its words in DejaVu Sans, each word's right edge within 5
+// points of LibreOffice's. Before, both were in Liberation Sans, the title 65 points short and the
+// other text 35.
+TEST(TessarySlideRendering, TahomaIsDrawnInItsWideStandIn) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's pdftotext or pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bug47261.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bug47261.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char* word;
+        double x, right;  // LibreOffice's
+    } rows[] = {{"{Title.ProjectName}", 67.2, 390.5}, {"{Title.ProjectDataTable}", 139.1, 361.6}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.word);
+        const LaidOutWord* word = wordOnPage(words, 1, row.word);
+        ASSERT_TRUE(word);
+        EXPECT_NEAR(word->x, row.x, 2);
+        EXPECT_NEAR(word->right, row.right, 5);
+    }
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
+}
