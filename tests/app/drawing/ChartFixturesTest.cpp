@@ -128,6 +128,28 @@ TEST(ChartFixtures, AxisTitlesStandUnderAndBesideThePlot) {
     const Point end = beside->ctm.apply(beside->glyphs.positions.back());
     EXPECT_GT(end.y, start.y);
     EXPECT_LT(std::max(start.x, end.x), leftmostValue);
+
+    // A legend below the plot takes the bottom line, and the title stands over its row (both
+    // were drawn on that line): a chart of LibreOffice's cached series given the same title.
+    Ref<TessaryChartBase> legended = fixtureChart(1);
+    ASSERT_TRUE(legended);
+    legended->m_partLook.acrossAxisTitle = u"Harvest month";
+    legended->m_bShowLegend = true;
+    legended->m_partLook.legendBelow = true;
+    const DrawnChart withLegend = drawFixtureChart(legended.get());
+    float titleY = -1e9f, highestEntry = -1e9f;
+    for (const RecordedOperation& op : graphics::RecordingOf(withLegend.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Glyphs && utf::encodeUTF8(op.glyphs.text) == "Harvest month")
+            titleY = float(op.ctm.apply(op.glyphs.positions.front()).y);
+    size_t entries = 0;
+    for (const RecordedOperation& op : graphics::RecordingOf(withLegend.context.get())->operations) {
+        if (op.kind != RecordedOperation::Kind::Glyphs || op.glyphs.positions.empty()) continue;
+        const float y = float(op.ctm.apply(op.glyphs.positions.front()).y);
+        if (utf::encodeUTF8(op.glyphs.text) != "Harvest month" && y < titleY)
+            highestEntry = std::max(highestEntry, y), ++entries;
+    }
+    ASSERT_GT(entries, 0u) << "the legend's row is not under the title";
+    EXPECT_GT(titleY - highestEntry, 8) << "the title's line runs into the legend's";
 }
 
 // A title in characters the chart's face lacks is measured in the face it is drawn in, so its
