@@ -947,23 +947,27 @@ TEST(TessaryWordPages, ADocWithoutAFaceIsSetInItsStyleSheetsFace) {
     for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
 }
 
-// A top-level table its file lays out at fixed widths (w:tblLayout fixed), wider than its column
-// (tests/fixtures/wordpages/NOTE, wide_table), keeps them, standing out past the right margin as
-// LibreOffice draws it: each line (the first cell's, the paragraph after, then the second cell's,
-// as pdftotext reads them) starts and ends within 1.5 points of LibreOffice's. Shrunk to the
-// column (432 points for 500), the second cell would start 41 points further left.
-TEST(TessaryWordPages, AFixedLayoutTableWiderThanItsColumnKeepsItsWidths) {
+// A top-level table whose cells' widths, as its grid's, add up to more than its column
+// (tests/fixtures/wordpages/NOTE, wide_table, wide_autofit_table) keeps them, standing out past
+// the right margin as LibreOffice draws it, whether its file lays it out at fixed widths
+// (w:tblLayout fixed) or automatically: each line (the first cell's, the paragraph after, then
+// the second cell's, as pdftotext reads them) starts and ends within 1.5 points of LibreOffice's.
+// Shrunk to the column (432 points for 500), the second cell would start 41 points further left.
+TEST(TessaryWordPages, ATableWiderThanItsColumnKeepsItsWidths) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/wide_table.docx"), out = folder.native("wide.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<TextLine> ours = linesOf(out), theirs = linesOf(fixture + ".lo.pdf");
-    ASSERT_EQ(theirs.size(), 14u);
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "line " << i;
-        EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
+    for (const char* name : {"wide_table.docx", "wide_autofit_table.docx"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(std::string("wordpages/") + name), out = folder.native("wide.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<TextLine> ours = linesOf(out), theirs = linesOf(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), 14u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "line " << i;
+            EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
+        }
     }
 }
 
