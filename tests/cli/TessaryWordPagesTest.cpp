@@ -445,6 +445,23 @@ TEST(TessaryWordPages, ParagraphSpacesMeetAsLibreOfficeLaysThemOut) {
     }
 }
 
+// Paragraphs of a style that leaves out its spacing beside one of the same style (w:contextualSpacing;
+// tests/fixtures/wordpages/NOTE, contextual_spacing) stand line on line, and keep their spaces
+// beside a paragraph of another style, of the same flag or none: each line's distance from the
+// line above is LibreOffice's within 0.2 points. The flag was not laid out: 12 points stood
+// between every two of them.
+TEST(TessaryWordPages, ParagraphsOfAStyleWithoutSpacingBesideItselfStandTogether) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/contextual_spacing.docx"), ours = folder.native("ours.pdf");
+    ASSERT_EQ(RunTessary({"convert", fixture, ours}).status, 0);
+    const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(fixture + ".lo.pdf", {});
+    ASSERT_EQ(libre.size(), 11u);
+    ASSERT_EQ(mine.size(), libre.size());
+    for (size_t i = 1; i < mine.size(); ++i)
+        EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+}
+
 // "Page N of M" (PAGE and NUMPAGES fields in a footer, tests/fixtures/wordpages/NOTE) counts the
 // pages LibreOffice prints of the same file, not the field's written result (9), nor the pages
 // laid out before the last.
