@@ -1022,6 +1022,48 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     expectWordsInPlace(out, fixture + ".lo.pdf", count);
 }
 
+// Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on
+// in a .docx (tests/fixtures/wordpages/NOTE, style_autospacing), or that a .doc paragraph's
+// sprmPFDyaBeforeAuto and sprmPFDyaAfterAuto turn on (HeaderFooterUnicode.doc, the peer folder's
+// file, whose "heading 1" has both), stands for the space written: every word of the first page
+// of LibreOffice's but the headings' is on ours, each within 1.5 points across and 2 points up
+// or down. (A heading's box is as tall as each PDF's own font descriptor says, which differ for
+// the larger bold faces; the text below it shows where it stands.) Only a paragraph's own .docx
+// flags were read, and no .doc one: the text after each heading stood 4 and 13 points too high.
+TEST(TessaryWordPages, AutomaticSpacingOfAStyleOrADocParagraphStands) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    struct Case {
+        const char* fixture;
+        const char* heading;
+        size_t words;
+    };
+    const Case cases[] = {{"wordpages/style_autospacing.docx", "^(Heading|[0-9])$", 30},
+                          {"wordpages/HeaderFooterUnicode.doc", "^Molière$", 84}};
+    tsr::testing::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string fixture = FixturePath(c.fixture), out = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::regex heading(c.heading);
+        const auto bodyOfFirstPage = [&](const std::string& pdf) {
+            std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
+            std::erase_if(words, [&](const auto& word) {
+                return word.page != 0 || std::regex_search(word.text, heading);
+            });
+            return words;
+        };
+        const auto ours = bodyOfFirstPage(out), theirs = bodyOfFirstPage(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), c.words);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+            EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+        }
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points

@@ -152,7 +152,11 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
     int16_t before = docxParagraph->GetTopMargin(0, chained);
     DOCXParagraphProperties* own = docxParagraph->GetParagraphProperties();
-    if (own && (own->GetBeforeAutospacing() || own->GetAfterAutospacing())) {
+    // Automatic spacing the paragraph or a style of its chain turns on (a heading style of a file
+    // saved from a web page's text, say).
+    const bool autoBefore = (own && own->GetBeforeAutospacing()) || (chained && chained->beforeAutospacing);
+    const bool autoAfter = (own && own->GetAfterAutospacing()) || (chained && chained->afterAutospacing);
+    if (autoBefore || autoAfter) {
         if (!context->m_htmlAutoSpacing && context->GetDOCXDocument())
             context->m_htmlAutoSpacing = DocxUsesHTMLAutoSpacing(context->GetDOCXDocument());
         // Automatic spacing is 14 points, as web pages space paragraphs, and none before a
@@ -162,8 +166,8 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
             auto* cell = cast<DOCXTableCell>(docxParagraph->GetDocumentObjectContainer());
             const bool firstInCell = cell && cell->GetDocumentObjectCount() > 0 &&
                                      cell->GetDocumentObject(0) == static_cast<DOCXDocumentObject*>(docxParagraph);
-            if (own->GetBeforeAutospacing()) before = firstInCell ? 0 : kDOCXAutoSpacing;
-            if (own->GetAfterAutospacing()) after = kDOCXAutoSpacing;
+            if (autoBefore) before = firstInCell ? 0 : kDOCXAutoSpacing;
+            if (autoAfter) after = kDOCXAutoSpacing;
         }
     }
     style->SetFirstLineOffset_(firstLine / 1440.0);
