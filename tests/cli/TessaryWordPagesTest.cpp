@@ -1064,6 +1064,34 @@ TEST(TessaryWordPages, AutomaticSpacingOfAStyleOrADocParagraphStands) {
     }
 }
 
+// A .doc paragraph of nothing but a page break (its text a form feed and the mark, as in the peer
+// folder's HeaderFooterUnicode.doc, tests/fixtures/wordpages/NOTE) opens the next page with its
+// empty line, as LibreOffice reads it: every word of LibreOffice's second page is on ours within
+// 1.5 points across and 2.5 points up or down (the text under the empty line stands 1 point above
+// LibreOffice's, by pdfminer's baselines). The mark stayed on the page it breaks, and the second
+// page's text stood a line (26.6 points) higher than LibreOffice's. A .docx paragraph of the break
+// alone keeps the mark on the page it breaks (APageBreakEndingItsParagraphLeavesNoEmptyLine).
+TEST(TessaryWordPages, ADocParagraphOfAPageBreakAloneOpensTheNextPage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/HeaderFooterUnicode.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto secondPage = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
+        std::erase_if(words, [](const auto& word) { return word.page != 1; });
+        return words;
+    };
+    const auto ours = secondPage(out), theirs = secondPage(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 29u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2.5) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
