@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -1000,16 +1001,22 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
     return words;
 }
 
-// Every word of LibreOffice's pages (`count` words) is on ours in the same order, each within 1.5
-// points across and 2 points up or down of LibreOffice's.
-void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count) {
-    const auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
+// Every word of LibreOffice's pages (`count` words; only those `kept` where it is given) is on ours
+// in the same order, each within 1.5 points across and `upOrDown` points up or down of LibreOffice's.
+void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count,
+                        const std::function<bool(const tsr::testing::PDFWordBox&)>& kept = {},
+                        double upOrDown = 2) {
+    auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
+    if (kept) {
+        std::erase_if(ours, [&](const auto& word) { return !kept(word); });
+        std::erase_if(theirs, [&](const auto& word) { return !kept(word); });
+    }
     ASSERT_EQ(theirs.size(), count);
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
         EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
-        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, upOrDown) << "word " << i << " " << theirs[i].text;
     }
 }
 
@@ -1046,21 +1053,9 @@ TEST(TessaryWordPages, AutomaticSpacingOfAStyleOrADocParagraphStands) {
         const TessaryRun run = RunTessary({"convert", fixture, out});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::regex heading(c.heading);
-        const auto bodyOfFirstPage = [&](const std::string& pdf) {
-            std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
-            std::erase_if(words, [&](const auto& word) {
-                return word.page != 0 || std::regex_search(word.text, heading);
-            });
-            return words;
-        };
-        const auto ours = bodyOfFirstPage(out), theirs = bodyOfFirstPage(fixture + ".lo.pdf");
-        ASSERT_EQ(theirs.size(), c.words);
-        ASSERT_EQ(ours.size(), theirs.size());
-        for (size_t i = 0; i < ours.size(); ++i) {
-            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
-            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
-            EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
-        }
+        expectWordsInPlace(out, fixture + ".lo.pdf", c.words, [&](const tsr::testing::PDFWordBox& word) {
+            return word.page == 0 && !std::regex_search(word.text, heading);
+        });
     }
 }
 
@@ -1077,19 +1072,8 @@ TEST(TessaryWordPages, ADocParagraphOfAPageBreakAloneOpensTheNextPage) {
     const std::string fixture = FixturePath("wordpages/HeaderFooterUnicode.doc"), out = folder.native("ours.pdf");
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto secondPage = [](const std::string& pdf) {
-        std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
-        std::erase_if(words, [](const auto& word) { return word.page != 1; });
-        return words;
-    };
-    const auto ours = secondPage(out), theirs = secondPage(fixture + ".lo.pdf");
-    ASSERT_EQ(theirs.size(), 29u);
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
-        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2.5) << "word " << i << " " << theirs[i].text;
-    }
+    expectWordsInPlace(
+        out, fixture + ".lo.pdf", 29, [](const tsr::testing::PDFWordBox& word) { return word.page == 1; }, 2.5);
 }
 
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
