@@ -1603,14 +1603,20 @@ TEST(TessaryWordPages, ADocsCellOfEmptyParagraphsKeepsEachLine) {
     expectLibreOfficesWordsInPlace("wordpages/empty_cells.doc", 19);
 }
 
-// A .doc whose styles and runs give no size (tests/fixtures/wordpages/NOTE, default_size_unset)
-// is set at the format's default, 10 points, as LibreOffice prints it: its 30 words where
-// LibreOffice sets them. At the layout's own default, 11 points, every line stood lower (3 points
-// by the third) and every word wider (the last of the second line 12 points right), as in the
-// peer folder's simple.doc, Bug49919.doc and TestSectionDictionary.doc.
-TEST(TessaryWordPages, ADocWithoutASizeIsSetAtTheFormatsDefault) {
+// A .doc or .docx whose styles, runs and document defaults give no size (tests/fixtures/wordpages/
+// NOTE, default_size_unset, unsized) is set at the format's default, 10 points, as LibreOffice
+// prints it: every word where LibreOffice sets it. At the layout's own default, 11 points, every
+// line stood lower (3 points by the third of the .doc, 6.3 by the second paragraph of the .docx)
+// and every word wider (the last of the .doc's second line 12 points right), as in the peer
+// folder's simple.doc, Bug49919.doc, TestSectionDictionary.doc and checkboxes.docx.
+TEST(TessaryWordPages, ADocumentWithoutASizeIsSetAtTheFormatsDefault) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    expectLibreOfficesWordsInPlace("wordpages/default_size_unset.doc", 30);
+    const std::pair<const char*, size_t> cases[] = {{"wordpages/default_size_unset.doc", 30},
+                                                    {"wordpages/unsized.docx", 122}};
+    for (const auto& [fixture, words] : cases) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, words);
+    }
 }
 
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code

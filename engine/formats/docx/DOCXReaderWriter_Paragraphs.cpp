@@ -51,6 +51,8 @@ constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
 
 // Space after a paragraph that nothing sets, outside tables: 0.14 inch.
 constexpr int16_t kDOCXDefaultSpaceAfter = 202;
+// Points of a run's size that no run, style or document default gives ("w:sz" never named).
+constexpr double kDOCXDefaultFontSize = 10.0;
 // Automatic space before or after a paragraph ("beforeAutospacing"): 14 points.
 constexpr int16_t kDOCXAutoSpacing = 280;
 
@@ -854,6 +856,12 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
                 size = defaults.size;
                 sizeFound = true;
             }
+        }
+        // A size that nothing names is the format's default, 10 points, as LibreOffice sets it:
+        // the layout's own default is the model's, a point larger.
+        if (!sizeFound && document) {
+            size = kDOCXDefaultFontSize;
+            sizeFound = true;
         }
     }
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
