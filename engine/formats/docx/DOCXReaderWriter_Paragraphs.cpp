@@ -856,12 +856,13 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
                 size = defaults.size;
                 sizeFound = true;
             }
-        }
-        // A size that nothing names is the format's default, 10 points, as LibreOffice sets it:
-        // the layout's own default is the model's, a point larger.
-        if (!sizeFound && document) {
-            size = kDOCXDefaultFontSize;
-            sizeFound = true;
+            // A size that nothing in a package with styles names is the format's default, 10
+            // points, as LibreOffice sets it; in a package without a styles part LibreOffice sets
+            // 11, the layout's own default (the peer folder's testAttachedTemplate.docx).
+            if (!sizeFound && (styles->m_pDocDefaults || styles->m_pDefaultParagraphStyle)) {
+                size = kDOCXDefaultFontSize;
+                sizeFound = true;
+            }
         }
     }
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
