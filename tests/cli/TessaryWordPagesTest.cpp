@@ -1059,6 +1059,16 @@ TEST(TessaryWordPages, AutomaticSpacingOfAStyleOrADocParagraphStands) {
     }
 }
 
+// A table style's own paragraph alignment (tests/fixtures/wordpages/NOTE, table_style_alignment: a
+// style whose w:pPr centres its cells' paragraphs, one cell's paragraph set right of its own) lays
+// out every cell's paragraph its chain leaves unaligned: every word of LibreOffice's page within
+// 1.5 points across and 2 up or down. The style's alignment was not read: every cell's words but
+// the right-set one stood at their cells' left edges, 52 points left of LibreOffice's.
+TEST(TessaryWordPages, ATableStylesAlignmentAlignsItsCells) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/table_style_alignment.docx", 21);
+}
+
 // A .doc paragraph of nothing but a page break (its text a form feed and the mark, as in the peer
 // folder's HeaderFooterUnicode.doc, tests/fixtures/wordpages/NOTE) opens the next page with its
 // empty line, as LibreOffice reads it: every word of LibreOffice's second page is on ours within

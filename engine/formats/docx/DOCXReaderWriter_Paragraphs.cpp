@@ -140,9 +140,13 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
             DOCXStyleParagraphFormatting& formatting = found->second;
             if (chainStyle) formatting = chainStyle->GetParagraphFormatting();
             // Spacing the paragraph's chain leaves unset comes from its table's style, then from
-            // the document's defaults, in cells as in the body.
-            if (tableStyle && tableStyle != chainStyle)
-                formatting.TakeUnsetSpacingFrom(tableStyle->GetParagraphFormatting());
+            // the document's defaults, in cells as in the body; so does the alignment, from the
+            // table's style (its own paragraph properties, as a centred table style's cells).
+            if (tableStyle && tableStyle != chainStyle) {
+                const DOCXStyleParagraphFormatting outer = tableStyle->GetParagraphFormatting();
+                formatting.TakeUnsetSpacingFrom(outer);
+                if (!formatting.align) formatting.align = outer.align;
+            }
             if (styles) formatting.TakeUnsetSpacingFrom(styles->GetDefaultParagraphFormatting());
             if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = inTable ? 0 : kDOCXDefaultSpaceAfter;
         }
