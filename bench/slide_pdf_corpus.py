@@ -17,7 +17,9 @@ text (NAME.lo.txt) is read with `tessary cat`. Printed per kind, and per file wi
   kind's pages (goal 0.95);
 - bytes: our PDF's size over LibreOffice's, median and largest (goals 1.2 and 2);
 - cat: the words of LibreOffice's text that `tessary cat` prints too, pooled, over LibreOffice's
-  (goal 0.995).
+  (goal 0.995); and the words ours prints that LibreOffice's text does not ("extra"), with those
+  that the deck's SmartArt diagrams and slide footers hold set apart, as LibreOffice's text leaves
+  out footers and the diagrams it cannot lay out itself.
 A file that fails to convert counts as no pages and no words. Each deck is converted with
 SOURCE_DATE_EPOCH set to the creation date of LibreOffice's PDF (and TZ=UTC), so that its fields
 that show today's date show the day LibreOffice showed. Not run by CI.
@@ -79,6 +81,39 @@ def page_count(pdf):
 
 def words_of(text):
     return collections.Counter(w.lower() for w in WORD.findall(text))
+
+
+PLACEHOLDER = re.compile(rb'<p:ph\b[^>]*\btype="(ftr|dt|sldNum)"')
+TEXT = re.compile(rb"<a:t>([^<]*)</a:t>")
+
+
+def set_apart_words(deck):
+    """The words of a .pptx that LibreOffice's text leaves out and ours prints: its SmartArt
+    diagrams' (their data and drawings) and its footers' (the footer, date and slide-number
+    placeholders of its slides, layouts and masters), counted as often as the parts hold them."""
+    import html
+    import zipfile
+    words = collections.Counter()
+    try:
+        package = zipfile.ZipFile(deck)
+    except (OSError, zipfile.BadZipFile):
+        return words
+    with package:
+        for part in package.namelist():
+            if not part.endswith(".xml"):
+                continue
+            if part.startswith("ppt/diagrams/") and re.search(r"/(data|drawing)\d*\.xml$", part):
+                texts = TEXT.findall(package.read(part))
+            elif re.match(r"ppt/(slides|slideLayouts|slideMasters)/[^/]+\.xml$", part):
+                texts = []
+                for shape in re.split(rb"<p:sp>", package.read(part))[1:]:
+                    if PLACEHOLDER.search(shape.split(b"</p:nvSpPr>")[0]):
+                        texts += TEXT.findall(shape)
+            else:
+                continue
+            for text in texts:
+                words += words_of(html.unescape(text.decode("utf-8", "replace")))
+    return words
 
 
 def pdf_words(pdf):
@@ -156,7 +191,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     for kind in ("pptx", "ppt"):
         pages_equal = decks = 0
-        words_theirs = words_shared = cat_theirs = cat_shared = 0
+        words_theirs = words_shared = cat_theirs = cat_shared = cat_extra = cat_extra_apart = 0
         inks, ratios = [], []
         for path in sorted(glob.glob(os.path.join(args.peer, "files", kind, "*", "*"))):
             if not path.lower().endswith("." + kind) or (args.only and args.only not in path):
@@ -172,6 +207,14 @@ def main():
                     else collections.Counter()
                 cat_theirs += sum(theirs.values())
                 cat_shared += shared(theirs, ours)
+                extra = ours - theirs
+                apart = set_apart_words(path) if kind == "pptx" else collections.Counter()
+                cat_extra += sum(extra.values())
+                cat_extra_apart += sum((extra & apart).values())
+                if args.files:
+                    print("%-5s %-70s cat %5d/%5d extra %5d (SmartArt or footers %d)" % (
+                        kind, source + "/" + name, shared(theirs, ours), sum(theirs.values()),
+                        sum(extra.values()), sum((extra & apart).values())))
             theirs_pdf = os.path.join(references, kind, source, name + ".lo.pdf")
             if not os.path.exists(theirs_pdf):
                 continue
@@ -208,12 +251,12 @@ def main():
         if not decks:
             continue
         print("%s: %d decks with LibreOffice's PDF; pages equal %d (%.1f%%); words %.4f; ink median %s; "
-              "bytes median %.2f, largest %.2f; cat %s" % (
+              "bytes median %.2f, largest %.2f; cat %s, extra %d (%d of them SmartArt or footers)" % (
                   kind, decks, pages_equal, 100.0 * pages_equal / decks,
                   words_shared / words_theirs if words_theirs else 1.0,
                   "%.3f" % statistics.median(inks) if inks else "-",
                   statistics.median(ratios) if ratios else float("nan"), max(ratios) if ratios else float("nan"),
-                  "%.4f" % (cat_shared / cat_theirs) if cat_theirs else "-"))
+                  "%.4f" % (cat_shared / cat_theirs) if cat_theirs else "-", cat_extra, cat_extra_apart))
     return 0
 
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -15,6 +16,7 @@
 #include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Diagrams.h"
 #include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationHelper.h"
@@ -79,6 +81,14 @@ bool writeObjectText(TessaryObjectBase* object, const TextSink& sink, uint32_t s
     if (auto* group = cast<TessaryObjectGroup>(object)) {
         for (const Ref<TessaryObjectBase>& child : group->GetSubObjects())
             if (!writeObjectText(child.get(), sink, slideNumber)) return false;
+        return true;
+    }
+    // A diagram's text is its drawing's shapes' text, as the slide shows it, else its data's.
+    if (auto* diagram = cast<TessaryDiagram>(object)) {
+        if (diagram->m_pShapes && diagram->m_pShapes->GetSubObjectCount() > 0)
+            return writeObjectText(diagram->m_pShapes.get(), sink, slideNumber);
+        for (const std::u16string& paragraph : OpenXMLReaderWriter::DiagramDataParagraphs(diagram))
+            if (!sink(utf::encodeUTF8(paragraph) + "\n")) return false;
         return true;
     }
     if (auto* table = cast<TessaryTable>(object)) {

@@ -8,6 +8,7 @@
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -88,6 +89,7 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     }
     if (chart->m_bShowLegend) drawLegend(context, inner, chart);
     drawTitle(context, inner, chart);
+    drawAxisTitles(context, inner, chart);
     m_categoryLabelSizes = {};
 }
 
@@ -181,11 +183,18 @@ ChartFrameView::ChartRoom ChartFrameView::GetAutomaticRoom(graphics::Context* co
     const Rect inner = GetRectInner();
     room.x = inner.origin.x, room.y = inner.origin.y, room.w = inner.size.width, room.h = inner.size.height;
     room.mx = 0.02f * room.w, room.my = 0.02f * room.h;
+    // The axes' titles keep their lines inside the margins: the side one at the left, the one
+    // along the plot at the bottom.
+    const Size titles = ChartAxisTitleRoom(chart);
+    room.x += titles.width;
+    room.w = std::max(0.0f, room.w - titles.width);
+    room.h = std::max(0.0f, room.h - titles.height);
     room.top = room.y + room.my;
     if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get()))
         room.top = room.y + ChartAutomaticTitleTop(chart) + GetTitleSize(context, inner, chart).height + room.my;
     room.right = room.x + room.w - room.mx;
-    if (chart->m_bShowLegend) room.right -= GetLegendSize(context, chart).width + 1.5f * room.mx;
+    if (chart->m_bShowLegend && ChartHasLegendBelow(chart)) room.h -= GetLegendSize(context, chart).height + room.my;
+    else if (chart->m_bShowLegend) room.right -= GetLegendSize(context, chart).width + 1.5f * room.mx;
     return room;
 }
 
@@ -326,6 +335,84 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
         }
     }
     return {{X1, top}, {W1, std::max(height, 0.0f)}};
+}
+
+Ref<text::TextFont> ChartFrameView::ChartAxisTitleFont(const TessaryChartBase* chart) const {
+    const TessaryChartBase::PartLook& look = chart->m_partLook;
+    // The labels' 18 units stand for 10 points.
+    const double points = look.axisTitlePoints > 0 ? look.axisTitlePoints : 10;
+    return ChartTextFont(look.textFace, look.axisTitleBold, float(points) * 1.8f * getTextScaleFactor());
+}
+
+namespace {
+
+// Axis titles are drawn for the kinds that have axes.
+bool chartHasAxisTitles(const TessaryChartBase* chart) {
+    if (!chart || !chart->m_partLook.fromPart) return false;
+    if (chart->m_partLook.acrossAxisTitle.empty() && chart->m_partLook.besideAxisTitle.empty()) return false;
+    return dynamic_cast<const TessaryBarChart*>(chart) || dynamic_cast<const TessaryLineChart*>(chart) ||
+           dynamic_cast<const TessaryScatterChart*>(chart) || dynamic_cast<const TessaryBubbleChart*>(chart) ||
+           dynamic_cast<const TessaryStockChart*>(chart) || dynamic_cast<const TessarySurfaceChart*>(chart);
+}
+
+}  // namespace
+
+Size ChartFrameView::ChartAxisTitleRoom(const TessaryChartBase* chart) const {
+    if (!chartHasAxisTitles(chart)) return {0, 0};
+    const Ref<text::TextFont> font = ChartAxisTitleFont(chart);
+    if (!font) return {0, 0};
+    const TessaryChartBase::PartLook& look = chart->m_partLook;
+    const Rect inner = GetRectInner();
+    Size room{0, 0};
+    if (!look.besideAxisTitle.empty())
+        room.width = look.besideAxisTitleTurn == 0 ? text::SizeWithFont(look.besideAxisTitle, font.get()).width
+                                                   : font->lineHeight();
+    if (!look.acrossAxisTitle.empty()) room.height = font->lineHeight();
+    // A gap of a margin between a title and what it names.
+    if (room.width > 0) room.width += 0.02f * inner.size.width;
+    if (room.height > 0) room.height += 0.02f * inner.size.height;
+    return room;
+}
+
+void ChartFrameView::drawAxisTitles(graphics::Context* context, const Rect& inner, TessaryChartBase* chart) {
+    if (!context || !chartHasAxisTitles(chart)) return;
+    const Ref<text::TextFont> font = ChartAxisTitleFont(chart);
+    if (!font) return;
+    const TessaryChartBase::PartLook& look = chart->m_partLook;
+    const Rect plot = GetChartArea(context, chart);
+    const float mx = 0.02f * inner.size.width, my = 0.02f * inner.size.height;
+    const float line = font->lineHeight();
+    context->saveGState();
+    context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
+    if (!look.acrossAxisTitle.empty()) {
+        const float width = text::SizeWithFont(look.acrossAxisTitle, font.get()).width;
+        const float middle = plot.origin.x + plot.size.width / 2;
+        const float left = std::clamp(middle - width / 2, float(inner.origin.x),
+                                      std::max(float(inner.origin.x), float(RectGetMaxX(inner)) - width));
+        // A legend below the plot keeps the bottom line: the title stands over it.
+        const float legend =
+            chart->m_bShowLegend && ChartHasLegendBelow(chart) ? GetLegendSize(context, chart).height + my : 0;
+        text::DrawStringAtPoint(context, look.acrossAxisTitle, font.get(),
+                                {left, float(RectGetMaxY(inner)) - my - line - legend});
+    }
+    if (!look.besideAxisTitle.empty()) {
+        const float width = text::SizeWithFont(look.besideAxisTitle, font.get()).width;
+        const float middle = plot.origin.y + plot.size.height / 2;
+        const float x = float(inner.origin.x) + mx;
+        if (look.besideAxisTitleTurn == 0) {
+            text::DrawStringAtPoint(context, look.besideAxisTitle, font.get(), {x, middle - line / 2});
+        } else {
+            // Turned about the middle of its line: upwards, its top towards the left edge, or
+            // downwards, its top towards the plot.
+            context->saveGState();
+            context->translateCTM(x + line / 2, middle);
+            constexpr double kQuarterTurn = 1.5707963267948966;
+            context->rotateCTM(look.besideAxisTitleTurn > 0 ? -kQuarterTurn : kQuarterTurn);
+            text::DrawStringAtPoint(context, look.besideAxisTitle, font.get(), {-width / 2, -line / 2});
+            context->restoreGState();
+        }
+    }
+    context->restoreGState();
 }
 
 }  // namespace tsr

@@ -357,6 +357,9 @@ public:
     // text a third of a line after it, a margin of 2% of the width from the frame's right edge.
     // Stock and surface legends keep the view's own keys.
     static bool ChartHasCompactLegend(const TessaryChartBase* chart);
+    // A compact legend its part puts below the plot (and no layout of its own moves): its entries
+    // in one row, centred under the plot, the room's bottom raised by its height.
+    static bool ChartHasLegendBelow(const TessaryChartBase* chart);
     static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);
     static std::vector<Ref<LegendMarker>> GetLegendLabelsAndColor(const TessaryChartBase* chart);
     Size GetLegendSize(graphics::Context* context, TessaryChartBase* chart);
@@ -397,6 +400,14 @@ public:
     // That plot: the rectangle of its grid.
     Rect GetAutomaticPlotArea(graphics::Context* context, TessaryChartBase* chart);
     void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // The axes' titles of a chart part (PartLook), in their run's size, else 10 points bold: the
+    // one along the plot centred under it at the inner rectangle's bottom margin, the one beside
+    // it centred on its height at the left margin, turned as the part says. The automatic layout
+    // leaves them their line inside the margins (ChartAxisTitleRoom).
+    Ref<text::TextFont> ChartAxisTitleFont(const TessaryChartBase* chart) const;
+    // The room across (for the side title) and down (for the bottom one) the titles take.
+    Size ChartAxisTitleRoom(const TessaryChartBase* chart) const;
+    void drawAxisTitles(graphics::Context* context, const Rect& inner, TessaryChartBase* chart);
 
     // Records are at 1 to polygonsCount; entry 0 is never used. The buffer grows as records are
     // appended, so no chart kind's count can pass it.

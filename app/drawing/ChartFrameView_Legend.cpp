@@ -95,6 +95,13 @@ bool ChartFrameView::ChartHasCompactLegend(const TessaryChartBase* chart) {
     return !IsNull(chart) && chart->m_partLook.fromPart && !dynamic_cast<const TessarySurfaceChart*>(chart);
 }
 
+bool ChartFrameView::ChartHasLegendBelow(const TessaryChartBase* chart) {
+    if (!ChartHasCompactLegend(chart) || !chart->m_partLook.legendBelow || !ChartFollowsAutomaticLayout(chart))
+        return false;
+    const TessaryChartLayout* layout = chart->m_pLegendArea.get();
+    return !layout || IsNull(layout->m_pArea.get());
+}
+
 int32_t ChartFrameView::GetLegendTypeFromChart(const TessaryChartBase* chart) {
     if (dynamic_cast<const TessaryPieChart*>(chart)) return 0;
     if (dynamic_cast<const TessaryLineChart*>(chart) || dynamic_cast<const TessaryBarChart*>(chart) ||
@@ -167,9 +174,13 @@ Size ChartFrameView::GetLegendSize(graphics::Context* /*context*/, TessaryChartB
     if (ChartHasCompactLegend(chart)) {
         const std::vector<Ref<LegendMarker>> markers = GetLegendLabelsAndColor(chart);
         const CompactLegendMetrics m = compactLegendMetrics(*this, chart, markers.size());
-        float text = 0;
-        for (const Ref<LegendMarker>& marker : markers)
-            text = std::max(text, SizeOfChartText(legendLabelView(marker->m_psLabel)).width);
+        float text = 0, row = 0;
+        for (const Ref<LegendMarker>& marker : markers) {
+            const float width = SizeOfChartText(legendLabelView(marker->m_psLabel)).width;
+            text = std::max(text, width);
+            row += (row > 0 ? m.pitch : 0) + m.keyWidth + m.gap + width;
+        }
+        if (ChartHasLegendBelow(chart)) return {row, markers.empty() ? 0 : m.pitch};
         return {m.keyWidth + m.gap + text, float(markers.size()) * m.pitch};
     }
     const int32_t type = GetLegendTypeFromChart(chart);
@@ -228,10 +239,17 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             left = rect.origin.x + rect.size.width * fx;
             top = rect.origin.y + rect.size.height * fy;
         }
+        // Below the plot: one row centred across the frame, a margin of 2% of the height from
+        // its bottom, the entries a line apart.
+        const bool below = ChartHasLegendBelow(chart);
+        if (below) {
+            left = rect.origin.x + (rect.size.width - legend.width) / 2;
+            top = rect.origin.y + rect.size.height * 0.98f - legend.height;
+        }
         // A stock chart's marks are hairlines, as its lines are drawn.
         const bool stock = dynamic_cast<const TessaryStockChart*>(chart) != nullptr;
         for (size_t k = 0; k < markers.size(); ++k) {
-            const float y = top + float(k) * m.pitch;
+            const float y = below ? top : top + float(k) * m.pitch;
             const graphics::Color colour = CGColorFromRGBA(markers[k]->m_color);
             context->saveGState();
             if (chartLegendRowIsLine(chart, k)) {
@@ -252,11 +270,13 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             }
             context->restoreGState();
             const std::u16string_view text = legendLabelView(markers[k]->m_psLabel);
-            if (!font || text.empty()) continue;
-            const Size size = text::SizeWithFont(text, font);
-            text::DrawStringInRect(context, text, font,
-                                   {{left + m.keyWidth + m.gap, y + (m.pitch - size.height) / 2}, size},
-                                   text::LineBreakMode::WordWrap, text::TextAlignment::Left);
+            if (font && !text.empty()) {
+                const Size size = text::SizeWithFont(text, font);
+                text::DrawStringInRect(context, text, font,
+                                       {{left + m.keyWidth + m.gap, y + (m.pitch - size.height) / 2}, size},
+                                       text::LineBreakMode::WordWrap, text::TextAlignment::Left);
+            }
+            if (below) left += m.keyWidth + m.gap + SizeOfChartText(text).width + m.pitch;
         }
         return;
     }

@@ -719,6 +719,13 @@ void UIWMFHelper::DrawWMFTextExt(graphics::Context* context, const Tsr_Font* fon
     drawWMFString(context, font, length, bytes, textColor, brush, x, y, alignment, widths);
 }
 
+namespace {
+
+// A bitmap header's compression of plain rows (BI_RGB).
+constexpr uint32_t kBitmapUncompressed = 0;
+
+}  // namespace
+
 void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool withoutBitmap, uint32_t rasterOperation,
                                           int16_t srcHeight, int16_t srcWidth, int16_t destHeight, int16_t destWidth,
                                           int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib, int16_t ySrc) {
@@ -746,8 +753,13 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
     if (withoutBitmap || !dib) return;
     const BitmapInfoHeader* header = dib->GetInfoHeader();
     if (!header || !dib->BitmapBuffer || dib->BitmapBufferLen == 0) return;
-    // A top-down DIB (negative height) or one without an image size gives no row length.
-    if (header->Height <= 0 || header->ImageSize == 0 || srcWidth <= 0 || srcHeight <= 0) return;
+    // An uncompressed bitmap may state no image size: its rows are then the width's whole 32-bit
+    // words each. A top-down DIB (negative height), or a compressed one without a size, gives no
+    // row length.
+    uint64_t imageSize = header->ImageSize;
+    if (imageSize == 0 && header->Compression == kBitmapUncompressed && header->Width > 0 && header->Height > 0)
+        imageSize = (uint64_t(header->Width) * header->BitCount + 31) / 32 * 4 * uint64_t(header->Height);
+    if (header->Height <= 0 || imageSize == 0 || imageSize > UINT32_MAX || srcWidth <= 0 || srcHeight <= 0) return;
     // A source larger than the bitmap reaches past its pixels, where there is nothing to draw: the
     // part inside the bitmap is drawn over the same share of the destination.
     if (header->Width > 0 && srcWidth > header->Width) {
@@ -762,7 +774,7 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
     std::vector<uint8_t> converted;
     uint64_t rowLength = 0;
     if (header->BitCount == 24) {
-        rowLength = header->ImageSize / uint32_t(header->Height);
+        rowLength = imageSize / uint32_t(header->Height);
         if (rowLength < uint64_t(srcWidth) * 3 ||
             rowLength * (rows - 1) + uint64_t(srcWidth) * 3 > dib->BitmapBufferLen)
             return;
@@ -772,7 +784,7 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
         rowLength = uint64_t(srcWidth) * 3;
         if (!rgbRowsOf1BitDIB(*dib, uint32_t(srcWidth), uint32_t(rows), ySrc, converted)) return;
     } else if (header->BitCount == 8) {
-        rowLength = uint64_t(header->ImageSize) * 3 / uint32_t(header->Height);
+        rowLength = imageSize * 3 / uint32_t(header->Height);
         if (rowLength < uint64_t(srcWidth) * 3 ||
             rowLength * (rows - 1) + uint64_t(srcWidth) * 3 > uint64_t(dib->BitmapBufferLen) * 3)
             return;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -164,6 +165,40 @@ std::string zipCapText(uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+// The compressed size the central directory gives the entry whose local header starts at that
+// offset from the archive's first byte; none without a directory that names it. The directory is
+// found from the end-of-directory record among the stream's last 65,557 bytes, as readers that
+// go by the directory find it; the stream's offset is kept.
+std::optional<uint32_t> centralCompressedSizeAt(BaseBinaryInputStream* stream, uint32_t archiveStart,
+                                                uint32_t localOffset) {
+    const uint32_t length = stream->GetLength(), kept = stream->GetOffset();
+    if (length < archiveStart + 22) return std::nullopt;
+    const uint32_t window = std::min<uint32_t>(length - archiveStart, 22 + 65535);
+    std::vector<uint8_t> tail(window);
+    std::optional<uint32_t> found;
+    if (stream->SetOffset(length - window) && RirizoReruzu::ReadData(stream, tail.data(), 0, window, true)) {
+        for (uint32_t at = window - 22 + 1; at-- > 0 && !found;) {
+            if (le32(&tail[at]) != ZipSignature::EndOfCentralDirectory) continue;
+            const uint32_t count = tail[at + 10] | tail[at + 11] << 8;
+            uint64_t header = uint64_t(archiveStart) + le32(&tail[at + 16]);
+            uint8_t fixed[46];
+            for (uint32_t i = 0; i < count && header + 46 <= length; ++i) {
+                if (!stream->SetOffset(uint32_t(header)) || !RirizoReruzu::ReadData(stream, fixed, 0, 46, true) ||
+                    le32(fixed) != ZipSignature::CentralFileHeader)
+                    break;
+                if (le32(fixed + 42) == localOffset) {
+                    found = le32(fixed + 20);
+                    break;
+                }
+                header += 46u + (fixed[28] | fixed[29] << 8) + (fixed[30] | fixed[31] << 8) + (fixed[32] | fixed[33] << 8);
+            }
+            break;
+        }
+    }
+    stream->SetOffset(kept);
+    return found;
+}
+
 // Reads the entries from their local headers, noting where each header starts (from the
 // archive's first byte) so that the central directory can be held against them.
 void readEntries(BaseBinaryInputStream* stream, ZipFile* archive, uint32_t& signature, uint32_t archiveStart,
@@ -192,6 +227,18 @@ void readEntries(BaseBinaryInputStream* stream, ZipFile* archive, uint32_t& sign
             if (header->m_ulCompressedSize) data->Read(stream, header->m_ulCompressedSize);
             stream->SetOffset(after);
         } else if (header->m_ulCompressedSize) {
+            // A local header whose size runs past the archive is damaged; the directory's size,
+            // which the other readers go by, is taken where it fits.
+            if (header->m_ulCompressedSize > stream->GetBytesRemaining()) {
+                const std::optional<uint32_t> central =
+                    centralCompressedSizeAt(stream, archiveStart, localOffsets.back());
+                if (central && *central <= stream->GetBytesRemaining()) {
+                    Log("zip entry %s: its local header's compressed size runs past the archive; the central "
+                        "directory's is read",
+                        zipEntryName(header.get()).c_str());
+                    header->m_ulCompressedSize = *central;
+                }
+            }
             data->Read(stream, header->m_ulCompressedSize);
         }
         declaredTotal += header->m_ulUncompressedSize;

@@ -90,6 +90,29 @@ uint32_t ApplyShade(uint32_t color, double v) {
     return WithAlphaOf(HLS2RGB(h, l * v, s), color);
 }
 
+namespace {
+
+constexpr double kDrawingGamma = 2.3;
+
+template <typename Change>
+uint32_t inLinearChannels(uint32_t color, Change change) {
+    const auto channel = [&](uint32_t byte) {
+        const double linear = change(std::pow(byte / 255.0, kDrawingGamma));
+        return ToByte(std::pow(std::clamp(linear, 0.0, 1.0), 1.0 / kDrawingGamma) * 255.0);
+    };
+    return channel(Red(color)) << 24 | channel(Green(color)) << 16 | channel(Blue(color)) << 8 | Alpha(color);
+}
+
+}  // namespace
+
+uint32_t ApplyLinearTint(uint32_t color, double v) {
+    return inLinearChannels(color, [v](double c) { return 1.0 - (1.0 - c) * v; });
+}
+
+uint32_t ApplyLinearShade(uint32_t color, double v) {
+    return inLinearChannels(color, [v](double c) { return c * v; });
+}
+
 uint32_t ApplyComplement(uint32_t color) {
     double h, l, s;
     RGB2HLS(color, &h, &l, &s);

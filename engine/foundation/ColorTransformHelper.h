@@ -16,6 +16,12 @@ namespace tsr::ColorTransformHelper {
 
 uint32_t ApplyTint(uint32_t color, double v);
 uint32_t ApplyShade(uint32_t color, double v);
+// Tint and shade as a drawing's colour elements apply them (a:tint, a:shade): each channel
+// lightened towards white, or darkened, in light's own measure, the byte raised to the power 2.3
+// and back, not in the luminance of HLS. 75 % of a tint of black is grey 139, 50 % of a shade of
+// white grey 188, as the decks' other readers draw them.
+uint32_t ApplyLinearTint(uint32_t color, double v);
+uint32_t ApplyLinearShade(uint32_t color, double v);
 uint32_t ApplyComplement(uint32_t color);
 uint32_t ApplyInverse(uint32_t color);
 uint32_t ApplyGamma(uint32_t color);

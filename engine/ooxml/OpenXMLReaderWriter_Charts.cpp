@@ -423,6 +423,120 @@ void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpa
     }
 }
 
+// An axis's title: its rich text's runs (paragraphs joined by a space) or the cached text of the
+// cell it names; the size and weight of its first run; and the turn its text body gives (the
+// attribute's 60,000ths of a degree clockwise), if any.
+struct AxisTitleText {
+    std::u16string text;
+    double points = 0;
+    bool bold = true;
+    std::optional<int32_t> turn;
+};
+
+AxisTitleText readAxisTitle(const XMLTag* axis) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    AxisTitleText title;
+    const XMLTag* titleTag = findDrawingChildNamed(axis, u"c:title");
+    const XMLTag* tx = findDrawingChildNamed(titleTag, u"c:tx");
+    if (!tx) return title;
+    static const Ref<String> rotName = String::literal(u"rot");
+    static const Ref<String> sizeName = String::literal(u"sz");
+    static const Ref<String> boldName = String::literal(u"b");
+    const auto turnOf = [](const XMLTag* body) -> std::optional<int32_t> {
+        const Ref<String> rot = body ? body->GetUnquotedAttributeValue(rotName.get()) : nullptr;
+        if (!rot) return std::nullopt;
+        const double value = std::atof(rot->toUTF8().c_str());
+        if (!std::isfinite(value) || std::fabs(value) > 21600000) return std::nullopt;
+        return int32_t(std::lround(-value / 60000));
+    };
+    constexpr size_t kTitleMost = 1024;
+    if (const XMLTag* rich = findDrawingChildNamed(tx, u"c:rich")) {
+        title.turn = turnOf(findDrawingChildNamed(rich, u"a:bodyPr"));
+        bool sized = false;
+        for (uint32_t p = 0; p < rich->GetSubTagCount() && title.text.size() < kTitleMost; ++p) {
+            const XMLTag* paragraph = rich->GetSubTag(p);
+            if (!paragraph || paragraph->NameView() != u"a:p") continue;
+            if (!title.text.empty()) title.text += u' ';
+            for (uint32_t r = 0; r < paragraph->GetSubTagCount(); ++r) {
+                const XMLTag* run = paragraph->GetSubTag(r);
+                if (!run || run->NameView() != u"a:r") continue;
+                if (const XMLTag* t = findDrawingChildNamed(run, u"a:t"))
+                    if (const Ref<String> words = t->GetCText(true)) title.text += words->view().substr(0, kTitleMost);
+                const XMLTag* properties = findDrawingChildNamed(run, u"a:rPr");
+                const Ref<String> size = properties ? properties->GetUnquotedAttributeValue(sizeName.get()) : nullptr;
+                if (sized || !size) continue;
+                const double hundredths = std::atof(size->toUTF8().c_str());
+                if (!(hundredths >= 100 && hundredths <= 400000)) continue;
+                sized = true;
+                title.points = hundredths / 100;
+                const Ref<String> bold = properties->GetUnquotedAttributeValue(boldName.get());
+                title.bold = !bold || bold->view() == u"1" || bold->view() == u"true";
+            }
+        }
+    } else if (const XMLTag* cache =
+                   findDrawingChildNamed(findDrawingChildNamed(tx, u"c:strRef"), u"c:strCache")) {
+        const XMLTag* value = findDrawingChildNamed(findDrawingChildNamed(cache, u"c:pt"), u"c:v");
+        if (const Ref<String> words = value ? value->GetCText(true) : nullptr)
+            title.text = words->view().substr(0, kTitleMost);
+    }
+    if (!title.turn) title.turn = turnOf(findDrawingChildNamed(findDrawingChildNamed(titleTag, u"c:txPr"), u"a:bodyPr"));
+    while (!title.text.empty() && title.text.back() == u' ') title.text.pop_back();
+    return title;
+}
+
+// The titles of the plot's axes that are shown, the first of each side.
+void readAxisTitles(TessaryChartBase::PartLook& look, const DML_21_2_plotArea* plot) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    static const Ref<String> valName = String::literal(u"val");
+    // An axis stands by its part in the chart, as the other programs draw it (writers put any
+    // place in axPos): categories along the plot and values beside it, the other way round for
+    // bars laid flat; a scatter chart's two value axes by their places where these differ, else
+    // the first along and the second beside.
+    const bool flatBars = plot->m_pBarChart && plot->m_pBarChart->m_pBarDir_ && plot->m_pBarChart->m_pBarDir_->m_bBar;
+    bool anyCategoryAxis = false;
+    std::vector<std::u16string> valuePlaces;
+    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
+        if (!axis) continue;
+        if (!dynamic_cast<const DML_21_2_valAx*>(axis.get())) {
+            anyCategoryAxis = true;
+            continue;
+        }
+        const XMLTag* position = findDrawingChildNamed(axis->m_pXMLTag, u"c:axPos");
+        const Ref<String> side = position ? position->GetUnquotedAttributeValue(valName.get()) : nullptr;
+        valuePlaces.emplace_back(side ? side->view() : std::u16string_view());
+    }
+    const bool placesDiffer = valuePlaces.size() >= 2 && valuePlaces[0] != valuePlaces[1];
+    size_t valueAxes = 0;
+    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
+        const XMLTag* tag = axis ? axis->m_pXMLTag : nullptr;
+        if (!tag) continue;
+        const XMLTag* deleted = findDrawingChildNamed(tag, u"c:delete");
+        const Ref<String> gone = deleted ? deleted->GetUnquotedAttributeValue(valName.get()) : nullptr;
+        if (gone && (gone->view() == u"1" || gone->view() == u"true")) continue;
+        const bool value = dynamic_cast<const DML_21_2_valAx*>(axis.get()) != nullptr;
+        const size_t valueIndex = value ? valueAxes++ : 0;
+        AxisTitleText title = readAxisTitle(tag);
+        if (title.text.empty()) continue;
+        bool beside = value != flatBars;
+        if (value && !anyCategoryAxis) {
+            const std::u16string& place = valueIndex < valuePlaces.size() ? valuePlaces[valueIndex] : u"";
+            beside = placesDiffer ? place == u"l" || place == u"r" : valueIndex > 0;
+        }
+        std::u16string& slot = beside ? look.besideAxisTitle : look.acrossAxisTitle;
+        if (!slot.empty()) continue;
+        slot = std::move(title.text);
+        if (look.axisTitlePoints == 0 && title.points > 0) {
+            look.axisTitlePoints = title.points;
+            look.axisTitleBold = title.bold;
+        }
+        // A side title reads upwards unless its body turns it otherwise: level, or downwards.
+        if (beside && title.turn) {
+            const int32_t turn = ((*title.turn % 360) + 360) % 360;
+            look.besideAxisTitleTurn = turn < 45 || turn >= 315 ? 0 : turn < 180 ? 90 : -90;
+        }
+    }
+}
+
 // The look the chart view takes from the part: the chart space's outline, the category axis's
 // grid lines and direction, and the line and scatter series' marker sizes.
 void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chartSpace, const DML_21_2_plotArea* plot) {
@@ -474,6 +588,7 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
                 look.valueGridColour = (colour & 0xFFFFFF00u) | 0xFFu;
         }
     }
+    readAxisTitles(look, plot);
     // The axes' labels, the legend and the chart space's text, in that order of precedence: the
     // view draws all its labels in one face.
     for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes)
@@ -540,6 +655,8 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     if (cast<TessaryStockChart>(chart.get()))
         std::erase_if(chart->m_pSeries, [](const Ref<TessaryDataSeries>& series) { return !series; });
     readChartPartLook(chart.get(), chartSpace, plot);
+    const DML_21_2_legend* legend = chartElement->m_pLegend.get();
+    chart->m_partLook.legendBelow = legend && legend->m_pLegendPos && legend->m_pLegendPos->m_bBottom;
     return chart;
 }
 

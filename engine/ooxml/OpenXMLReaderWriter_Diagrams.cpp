@@ -11,6 +11,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
+#include "engine/ooxml/diagrams/DML_DiagramData.h"
 #include "engine/ooxml/diagrams/DML_DiagramRoots.h"
 
 namespace tsr::OpenXMLReaderWriter {
@@ -55,6 +56,31 @@ void AddDiagramToContainer(XMLTag* frameTag, XMLTag* relIdsTag, Object* owner, D
     if (Ref<XMLDocument> part = diagramPartForId(hook, diagramRelId(relIdsTag, u"cs").get()))
         diagram->m_pColorsDef = DML_21_4_colorsDef::ParseColorsDef(std::move(part), nullptr);
     SetupDiagramShapes(diagram.get(), frameTransform, hook, idMap);
+}
+
+std::vector<std::u16string> DiagramDataParagraphs(const TessaryDiagram* diagram) {
+    std::vector<std::u16string> paragraphs;
+    const auto* model = diagram ? cast<DML_21_4_dataModel>(diagram->m_pDataModel.get()) : nullptr;
+    if (!model || !model->m_ptLst) return paragraphs;
+    for (const Ref<DML_21_4_pt>& point : model->m_ptLst->m_pPts) {
+        const std::u16string_view type = point && point->m_psType ? point->m_psType->view() : u"node";
+        if (!point || !point->m_t || !point->m_t->m_pXMLTag || (type != u"node" && type != u"asst")) continue;
+        const XMLTag* body = point->m_t->m_pXMLTag;
+        for (uint32_t p = 0; p < body->GetSubTagCount(); ++p) {
+            const XMLTag* paragraph = body->GetSubTag(p);
+            if (paragraph->NameView() != u"a:p") continue;
+            std::u16string text;
+            for (uint32_t r = 0; r < paragraph->GetSubTagCount(); ++r) {
+                const XMLTag* run = paragraph->GetSubTag(r);
+                if (run->NameView() != u"a:r" && run->NameView() != u"a:fld") continue;
+                for (uint32_t t = 0; t < run->GetSubTagCount(); ++t)
+                    if (run->GetSubTag(t)->NameView() == u"a:t")
+                        if (const Ref<String> piece = run->GetSubTag(t)->GetCText(true)) text += piece->view();
+            }
+            if (!text.empty()) paragraphs.push_back(std::move(text));
+        }
+    }
+    return paragraphs;
 }
 
 void SetupDiagramShapes(TessaryDiagram* diagram, OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,

@@ -3,6 +3,9 @@
 // from the diagram's drawing part; alternate content in a frame is read through the preview
 // picture of its fallback's OLE object. The word-processing reader calls SetupDiagramShapes for
 // its own diagrams.
+#include <string>
+#include <vector>
+
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 
 namespace tsr {
@@ -17,6 +20,10 @@ void AddDiagramToContainer(XMLTag* frameTag, XMLTag* relIdsTag, Object* owner, D
 // with pictures and relationships resolved against the drawing part.
 void SetupDiagramShapes(TessaryDiagram* diagram, OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,
                         MutableDictionary* idMap);
+// The text of a diagram's data, a paragraph an entry, of each point its file shows as text (a
+// node or an assistant; connections and the layout's own points hold none a reader sees): what a
+// diagram whose writer left no drawing of it says.
+std::vector<std::u16string> DiagramDataParagraphs(const TessaryDiagram* diagram);
 void AddAlternateContentToContainer(XMLTag* frameTag, Object* owner, DrawingObjectList* container,
                                     OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,
                                     MutableDictionary* idMap, XMLTag* alternateContentTag);

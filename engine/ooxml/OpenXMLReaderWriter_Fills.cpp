@@ -42,6 +42,11 @@ struct DrawingFillNames {
     Ref<String> alphaModFix = String::literal(u"a:alphaModFix");
     Ref<String> amt = String::literal(u"amt");
     Ref<String> srcRect = String::literal(u"a:srcRect");
+    Ref<String> tile = String::literal(u"a:tile");
+    Ref<String> sx = String::literal(u"sx");
+    Ref<String> sy = String::literal(u"sy");
+    Ref<String> tx = String::literal(u"tx");
+    Ref<String> ty = String::literal(u"ty");
     Ref<String> l = String::literal(u"l");
     Ref<String> r = String::literal(u"r");
     Ref<String> t = String::literal(u"t");
@@ -318,6 +323,29 @@ void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object
                      hook ? hook->FindXMLClrMapTag() : nullptr);
 }
 
+// A picture fill's a:tile: its scales (thousandths of a per cent, 100 % when unsaid) and its
+// offset (EMU); untiled where the fill stretches its picture or says neither.
+TessaryPictureTiling pictureTilingOf(const XMLTag* blipFill) {
+    const DrawingFillNames& names = drawingFillNames();
+    TessaryPictureTiling tiling;
+    const XMLTag* tile = blipFill ? blipFill->FindSubTag(names.tile.get(), 0) : nullptr;
+    if (!tile) return tiling;
+    const auto value = [&](const Ref<String>& name, double unit, double otherwise) {
+        const Ref<String> text = tile->GetUnquotedAttributeValue(name.get());
+        return text ? OpenXMLHelper::NumberFromString(text.get()) / unit : otherwise;
+    };
+    constexpr double kEMUPerPoint = 12700, kScaleUnit = 100000;
+    tiling.tiled = true;
+    tiling.scaleX = value(names.sx, kScaleUnit, 1);
+    tiling.scaleY = value(names.sy, kScaleUnit, 1);
+    tiling.offsetX = value(names.tx, kEMUPerPoint, 0);
+    tiling.offsetY = value(names.ty, kEMUPerPoint, 0);
+    if (!(tiling.scaleX > 0) || !(tiling.scaleY > 0) || !std::isfinite(tiling.offsetX) ||
+        !std::isfinite(tiling.offsetY))
+        return {};
+    return tiling;
+}
+
 void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSpPrChildren& fills,
                       TessaryGraphicObjectBase* shape, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
     if (!shape) return;
@@ -340,7 +368,10 @@ void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSp
             picture->SetFillOpacity_(opacity);
             SetupImageCropInfo(picture, blipFill);
         } else {
-            shape->GetFillStyle()->SetImage_(image.get());
+            TessaryFillStyle* fill = shape->GetFillStyle();
+            fill->SetImage_(image.get());
+            fill->SetOpacity_(opacity);
+            fill->m_pictureTiling = pictureTilingOf(blipFill);
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <numbers>
 #include <string_view>
+#include <utility>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
@@ -29,11 +30,27 @@ double custGeomFraction(int32_t value, uint32_t side) { return side == 0 ? 0.0 :
 
 double custGeomAngle(int32_t sixtyThousandths) { return sixtyThousandths / 60000.0 * std::numbers::pi / 180.0; }
 
-// A path's w or h: 1 when missing, negative or overflowing.
-uint32_t custGeomSide(const XMLTag* path, const String* name) {
+// A path's w or h: 1 when negative or overflowing. A path that states neither is drawn in its
+// shape's own units, its side the shape's extent (EMU; a diagram's drawn connectors say none), or
+// 1 where that is not known.
+uint32_t custGeomSide(const XMLTag* path, const String* name, uint32_t unstated) {
     int32_t value = 0;
+    if (!path->GetUnquotedAttributeValue(name)) return unstated;
     if (!OpenXMLHelper::readIntegerAttribute(path, name, &value) || value < 0) return 1;
     return static_cast<uint32_t>(value);
+}
+
+// The extent (a:xfrm's a:ext cx and cy) of the shape whose spPr this is; 1 for a side it does not
+// give.
+std::pair<uint32_t, uint32_t> custGeomShapeExtent(const XMLTag* spPr) {
+    const XMLTag* xfrm = spPr ? OpenXMLHelper::findDrawingChildNamed(spPr, u"a:xfrm") : nullptr;
+    const XMLTag* ext = xfrm ? OpenXMLHelper::findDrawingChildNamed(xfrm, u"a:ext") : nullptr;
+    static const Ref<String> cxName = String::literal(u"cx");
+    static const Ref<String> cyName = String::literal(u"cy");
+    int32_t cx = 1, cy = 1;
+    if (!ext || !OpenXMLHelper::readIntegerAttribute(ext, cxName.get(), &cx) || cx < 0) cx = 1;
+    if (!ext || !OpenXMLHelper::readIntegerAttribute(ext, cyName.get(), &cy) || cy < 0) cy = 1;
+    return {uint32_t(cx), uint32_t(cy)};
 }
 
 int32_t custGeomInteger(const XMLTag* tag, const String* name) {
@@ -42,7 +59,7 @@ int32_t custGeomInteger(const XMLTag* tag, const String* name) {
     return value;
 }
 
-void readCustGeomPath(TessaryComplexShape* shape, const XMLTag* pathTag) {
+void readCustGeomPath(TessaryComplexShape* shape, const XMLTag* pathTag, std::pair<uint32_t, uint32_t> extent) {
     static const Ref<String> wName = String::literal(u"w");
     static const Ref<String> hName = String::literal(u"h");
     static const Ref<String> hRName = String::literal(u"hR");
@@ -52,8 +69,8 @@ void readCustGeomPath(TessaryComplexShape* shape, const XMLTag* pathTag) {
     TessaryPath* path = shape->CreatePath();
     // extrusionOk, fill and stroke are read by the programs that draw paths; the engine's paths
     // are filled and stroked as the shape is.
-    const uint32_t w = custGeomSide(pathTag, wName.get());
-    const uint32_t h = custGeomSide(pathTag, hName.get());
+    const uint32_t w = custGeomSide(pathTag, wName.get(), extent.first);
+    const uint32_t h = custGeomSide(pathTag, hName.get(), extent.second);
     for (uint32_t i = 0, n = pathTag->GetSubTagCount(); i < n; ++i) {
         const XMLTag* command = pathTag->GetSubTag(i);
         if (!command) continue;
@@ -434,11 +451,12 @@ Ref<TessaryObjectBase> GetShapeFromPrst_(Object* owner, const String* presetName
 Ref<TessaryComplexShape> ReadCustGeomShape(Object* owner, XMLTag* shapeTag, ObjectRef* spPrHolder) {
     XMLTag* spPr = OpenXMLHelper::findDrawingChild(shapeTag, OpenXMLHelper::tagPrefixView(shapeTag), u"spPr");
     if (spPrHolder) spPrHolder->SetRef(Ref<Object>(spPr));
-    return readCustGeomPaths(owner, OpenXMLHelper::findDrawingChildNamed(spPr, u"a:custGeom"));
+    return readCustGeomPaths(owner, OpenXMLHelper::findDrawingChildNamed(spPr, u"a:custGeom"), spPr);
 }
 
-Ref<TessaryComplexShape> readCustGeomPaths(Object* owner, const XMLTag* custGeom) {
+Ref<TessaryComplexShape> readCustGeomPaths(Object* owner, const XMLTag* custGeom, const XMLTag* spPr) {
     if (!custGeom) return nullptr;
+    const std::pair<uint32_t, uint32_t> extent = custGeomShapeExtent(spPr);
     Ref<TessaryComplexShape> shape = make<TessaryComplexShape>(owner, nullptr);
     // Guides, handles, connection sites and the text rectangle are not evaluated: the paths keep
     // their literal points.
@@ -446,7 +464,7 @@ Ref<TessaryComplexShape> readCustGeomPaths(Object* owner, const XMLTag* custGeom
         const XMLTag* child = custGeom->GetSubTag(i);
         if (!child || child->NameView() != u"a:pathLst") continue;
         for (uint32_t j = 0, m = child->GetSubTagCount(); j < m; ++j) {
-            if (const XMLTag* pathTag = child->GetSubTag(j)) readCustGeomPath(shape.get(), pathTag);
+            if (const XMLTag* pathTag = child->GetSubTag(j)) readCustGeomPath(shape.get(), pathTag, extent);
         }
     }
     return shape;

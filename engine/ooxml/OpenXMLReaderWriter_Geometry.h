@@ -32,7 +32,8 @@ T* drawingObjectAs(Base* object) {
 // A rectangle for an empty or missing name, else the object of the name's shape-type code.
 Ref<TessaryObjectBase> GetShapeFromPrst_(Object* owner, const String* presetName);
 // The shape's spPr goes into the holder (null without one); a shape of its a:custGeom paths, or
-// null without one. A path whose width or height is 0 keeps its points at 0 on that axis.
+// null without one. A path whose width or height is 0 keeps its points at 0 on that axis; one
+// that states none is in the units of the shape's extent, which spPr's a:xfrm gives.
 Ref<TessaryComplexShape> ReadCustGeomShape(Object* owner, XMLTag* shapeTag, ObjectRef* spPrHolder);
 // The index-th a:pt child (counting a:pt only); a coordinate that is no number, or overflows,
 // reads as 0.
@@ -41,7 +42,7 @@ bool ReadPoint(const XMLTag* tag, uint32_t index, int32_t* x, int32_t* y);
 // object's size must be set first.
 void SetupShapeAdjustors(TessaryObjectBase* object, const XMLTag* spPrTag);
 // The same two with the geometry element already found (the reader looks at spPr's children once).
-Ref<TessaryComplexShape> readCustGeomPaths(Object* owner, const XMLTag* custGeomTag);
+Ref<TessaryComplexShape> readCustGeomPaths(Object* owner, const XMLTag* custGeomTag, const XMLTag* spPrTag = nullptr);
 void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prstGeomTag);
 void SetupRoundRectAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
 void SetupTrapezoidAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);

@@ -211,7 +211,7 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     } scope = {hook, hook ? hook->SetShapeBeingRead(shapeTag, &children) : OpenXMLSetupShapeHelper::ShapeBeingRead{}};
     ObjectRef spPrHolder(Ref<Object>(children.spPr));
     XMLTag* const custGeom = children.properties.custGeom;
-    Ref<TessaryObjectBase> object = custGeom ? readCustGeomPaths(owner, custGeom) : nullptr;
+    Ref<TessaryObjectBase> object = custGeom ? readCustGeomPaths(owner, custGeom, children.spPr) : nullptr;
     if (!object) {
         const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr, &spPrHolder) : nullptr;
         if (isPicture) object = make<TessaryImage>(owner);

@@ -139,8 +139,8 @@ uint32_t tableThemeCellColor(const TableStyleFlags& flags, uint32_t r, uint32_t 
     if ((flags.firstRow && r == 0) || (flags.firstCol && c == 0) || (flags.lastCol && c + 1 == columnCount))
         return base;
     if (flags.lastRow && r + 1 == rowCount) return GetSchemeColor(document, names.lt1.get(), nullptr, clrMap, hook);
-    if (flags.bandRow) return ColorTransformHelper::ApplyTint(base, r % 2 ? 0.4 : 0.2);
-    return ColorTransformHelper::ApplyTint(base, flags.bandCol && c % 2 ? 0.4 : 0.2);
+    if (flags.bandRow) return ColorTransformHelper::ApplyLinearTint(base, r % 2 ? 0.4 : 0.2);
+    return ColorTransformHelper::ApplyLinearTint(base, flags.bandCol && c % 2 ? 0.4 : 0.2);
 }
 
 // A cell's place for the style lookups; the column index counts every child of the a:tr.

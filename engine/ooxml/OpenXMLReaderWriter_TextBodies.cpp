@@ -2,6 +2,7 @@
 // the same elements wherever a package draws a shape with text.
 #include "engine/ooxml/OpenXMLReaderWriter_TextBodies.h"
 
+#include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -60,7 +61,11 @@ void setupTextBodyRun(TextRun* run, XMLTag* runTag, XMLTag* const (&places)[3], 
     for (uint32_t i = 0; i < runTag->GetSubTagCount(); ++i) {
         XMLTag* child = runTag->GetSubTag(i);
         if (child->NameView() != u"a:t") continue;
-        const Ref<String> text = child->GetCText(true);
+        Ref<String> text = child->GetCText(true);
+        // A run's text keeps the blanks it starts with ("this is" then " some text"), which the
+        // package's parse passes over.
+        if (const std::u16string_view blanks = XMLHelper::SkippedLeadingSpace(child); !blanks.empty())
+            text = String::create(std::u16string(blanks) + std::u16string(text ? text->view() : std::u16string_view()));
         if (!text || text->empty()) continue;
         run->InsertText(offset, text.get());
         offset += text->length();
@@ -84,6 +89,11 @@ Ref<Document1> DocumentFromDrawingTxBody(OpenXMLDocument* document, XMLTag* txBo
         paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
         XMLTag* properties = findDrawingChildNamed(paragraphTag, u"a:pPr");
         XMLTag* defaults = findDrawingChildNamed(properties, u"a:defRPr");
+        // A centred or right-aligned paragraph of a text box or shape stands so in its frame.
+        if (const OpenXMLHelper::AttributeText align =
+                properties ? OpenXMLHelper::attributeText(properties, String::literal(u"algn").get())
+                           : OpenXMLHelper::AttributeText{})
+            paragraph->GetOrCreateParagraphStyle()->SetAlignment_(align.text == u"ctr" ? 1 : align.text == u"r" ? 2 : 0);
         const int32_t level =
             properties ? OpenXMLHelper::GetAttributeNumber(properties, String::literal(u"lvl").get()) : 0;
         XMLTag* levelDefaults =

@@ -106,7 +106,14 @@ std::u16string_view themeColorMapTarget(const XMLTag* clrMapTag, std::u16string_
         const XMLAttribute* attribute = clrMapTag->m_pAttributes[i];
         if (attribute->MatchName(name)) mapped = attribute;
     }
-    return mapped ? OpenXMLHelper::attributeTextInPlace(mapped, decoded) : name;
+    if (mapped) return OpenXMLHelper::attributeTextInPlace(mapped, decoded);
+    // Without a map (a workbook's drawings have none) the text and background names stand for the
+    // scheme's dark and light colours, as the usual map sets them: the scheme has no "tx1".
+    if (name == u"tx1") return u"dk1";
+    if (name == u"bg1") return u"lt1";
+    if (name == u"tx2") return u"dk2";
+    if (name == u"bg2") return u"lt2";
+    return name;
 }
 
 // a:majorFont or a:minorFont of the font scheme, for "major" or "minor" (found once with the

@@ -17,8 +17,10 @@ Document1* SlideNotes::GetNotesDocument() {
     if (!m_pNotesDocument && m_pNotesSlide) {
         // A slide show's notes page holds its shapes in the drawing's own group, where the first
         // top-level shape with text is not: its notes read as none.
-        if (TessaryGraphicObjectBase* body = PresentationHelper::findNotesBody(m_pNotesSlide.get()))
-            m_pNotesDocument = body->GetEmbeddedText(false)->GetDocument();
+        // Its body placeholder may hold no text at all (a notes page left empty).
+        TessaryGraphicObjectBase* body = PresentationHelper::findNotesBody(m_pNotesSlide.get());
+        if (Ref<TessaryDocumentObject> text = body ? body->GetEmbeddedText(false) : nullptr)
+            m_pNotesDocument = text->GetDocument();
     }
     return m_pNotesDocument.get();
 }

@@ -139,6 +139,9 @@ Ref<FontFace> FaceForFamily(std::string_view family, bool bold, bool italic);
 // serif or monospace (Georgia, Consolas) that family's face; empty for any other, which DejaVu
 // Sans then stands in for.
 std::string InstalledFamilyForFamily(std::string_view family);
+// The family that stands in for a named family with no stand-in of its own: DejaVu Sans, as a stock
+// system's configuration gives it for every name it does not know.
+std::string_view UnknownFamilyStandIn();
 // The families of the faces the private configuration holds, sorted, each once.
 std::vector<std::string> InstalledFamilyNames();
 // The first face, in a fixed order, whose character map holds the character; none when none does.

@@ -189,6 +189,31 @@ TEST(TessaryPPTX, PresentationsFromOtherProgramsReadAsLibreOfficeReadsThem) {
     EXPECT_NE(info.out.find("notes pages: 1\n"), std::string::npos) << info.out;
 }
 
+// A SmartArt diagram's text is printed with its slide's, as LibreOffice's text holds it: from
+// the diagram's drawing, the text its shapes show (diagrams.pptx draws one node, "Alpha & one"),
+// and where its writer left no drawing (smartart.pptx, the same deck with the data's link to its
+// drawing taken out; tests/fixtures/ooxml/leftout/NOTE), its data's nodes, a line a paragraph.
+// Before, neither deck printed any of the diagram's text.
+TEST(TessaryPPTX, ADiagramsTextIsPrintedWithItsSlides) {
+    const struct {
+        const char* deck;
+        const char* slide;
+    } decks[] = {
+        {"ooxml/diagrams/diagrams.pptx",
+         "Slide 1\nPackage round trip\nA shape with \u00dcn\u00efcode \u20ac & <tags>\n"
+         "Alpha & one\n\n"},
+        {"ooxml/leftout/smartart.pptx",
+         "Slide 1\nPackage round trip\nA shape with \u00dcn\u00efcode \u20ac & <tags>\n"
+         "Alpha & one\nsecond line\n\n"},
+    };
+    for (const auto& d : decks) {
+        SCOPED_TRACE(d.deck);
+        const TessaryRun cat = RunTessary({"cat", FixturePath(d.deck)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(cat.out, std::string(d.slide) + "Slide 2\nSecond slide\nTwo lines\n");
+    }
+}
+
 // info names the kind of package by its main part's content type, whatever the file's name.
 TEST(TessaryPPTX, InfoNamesTheKindOfPackage) {
     TemporaryFolder folder;
@@ -414,6 +439,19 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
     EXPECT_EQ(ReadFileText(out).substr(0, 2), "PK");
     EXPECT_EQ(RunShell("stat -c %a '" + out + "'").output, "600\n");
     EXPECT_EQ(RunTessary({"cat", out}).out, RunTessary({"cat", FixturePath("ppt/model.ppt")}).out);
+}
+
+// A notes page whose body placeholder holds no text has no notes: 53446.ppt's notes pages keep
+// such bodies, and its conversion stopped on reading their text. Its slides' text is the package's.
+TEST(TessaryPPTX, ANotesPageWithAnEmptyBodyConverts) {
+    TemporaryFolder folder;
+    const std::string source = FixturePath("slides/53446.ppt"), out = folder.native("53446.pptx");
+    const TessaryRun convert = RunTessary({"convert", source, out});
+    ASSERT_EQ(convert.status, 0) << convert.err;
+    EXPECT_EQ(RunShell("unzip -tq '" + out + "' >/dev/null").status, 0);
+    const TessaryRun cat = RunTessary({"cat", out});
+    EXPECT_EQ(cat.status, 0) << cat.err;
+    EXPECT_NE(cat.out.find("Natural Gas Risk Book Hierarchy"), std::string::npos);
 }
 
 }  // namespace

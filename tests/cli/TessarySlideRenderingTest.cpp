@@ -1463,6 +1463,184 @@ TEST(TessarySlideRendering, APatternFillShowsItsCellsInThePDF) {
     EXPECT_LT(inPDF, 230);
 }
 
+// A colour's tint and shade (a:tint, a:shade) lighten or darken each channel in light's own
+// measure, as LibreOffice draws them: colour_transforms.pptx (tests/fixtures/slides/NOTE, made by
+// make_colour_transforms.py) fills eight squares with sRGB colours under one tint or shade each
+// and writes a line in 75 % tint of black. Each square's middle, of our PDF's page at 96 dpi,
+// is LibreOffice's colour within 2 a channel (measured 0), and the line's darkest pixel is its
+// grey 139 within 4. Before, the transforms moved the HLS luminance: grey 63 for the tint of
+// black (0x3F3F3F), 0x7F7F7F for half a shade of white, 0xB8CCE4 where LibreOffice shows 0xD0D8E7.
+TEST(TessarySlideRendering, TintsAndShadesAreThoseLibreOfficeDraws) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/colour_transforms.pptx"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 96 -singlefile -f 1 -l 1 '" + pdf + "' '" + folder.native("page") +
+                                     "'")
+                  .status,
+              0);
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native("page.ppm"));
+    uint32_t width = 0, height = 0;
+    int maximum = 0, consumed = 0;
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
+    ASSERT_EQ(std::sscanf(head.c_str(), "P6 %u %u %d%n", &width, &height, &maximum, &consumed), 3);
+    const size_t at = size_t(consumed) + 1;
+    ASSERT_GE(bytes.size(), at + size_t(width) * height * 3);
+    ASSERT_EQ(width, 1059u);
+    const auto channel = [&](uint32_t x, uint32_t y, int c) { return int(bytes[at + (size_t(y) * width + x) * 3 + c]); };
+    // LibreOffice's colours, left to right (the script's squares, each 1.5 cm, 1.8 cm apart).
+    const struct {
+        const char* made;
+        uint32_t colour;
+    } squares[] = {
+        {"000000 tint 75 %", 0x8B8B8B}, {"4F81BD tint 40 %", 0xD0D8E7},  {"4F81BD tint 20 %", 0xE9ECF3},
+        {"C0504D tint 50 %", 0xE2C2C1}, {"FFFFFF shade 50 %", 0xBCBCBC}, {"4F81BD shade 50 %", 0x3A5F8B},
+        {"9BBB59 shade 75 %", 0x88A54E}, {"808080 tint 50 %", 0xCCCCCC},
+    };
+    const double pixelsPerCm = 96 / 2.54;
+    for (size_t i = 0; i < std::size(squares); ++i) {
+        SCOPED_TRACE(squares[i].made);
+        const auto x = uint32_t((1 + double(i) * 1.8 + 0.75) * pixelsPerCm), y = uint32_t(2.75 * pixelsPerCm);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(channel(x, y, c), int(squares[i].colour >> (16 - 8 * c) & 0xFF), 2);
+    }
+    int darkest = 255;
+    for (auto y = uint32_t(6 * pixelsPerCm); y < uint32_t(8 * pixelsPerCm); ++y)
+        for (auto x = uint32_t(pixelsPerCm); x < uint32_t(15 * pixelsPerCm); ++x)
+            darkest = std::min(darkest, channel(x, y, 1));
+    EXPECT_NEAR(darkest, 139, 4);
+}
+
+// A tiled picture fill (a:tile) repeats the picture at its own size, from the shape's top left,
+// and the PDF holds only the pixels shown: dml-fill.pptx (tests/fixtures/slides/NOTE) fills a
+// 1.5 by 1 inch shape with an 839 by 1024 picture of 300 dots an inch, tiled at 100 %, at 47 %
+// opacity. Our PDF holds one picture of at most 450 by 301 pixels (the shape's corner of it;
+// measured 449 by 300), and the strip along the shape's top, in six columns at 96 dpi, is
+// LibreOffice's within 35 of 255 each (measured 29 at most: ours is lighter). Before, the whole
+// picture was stretched over the shape and written whole (839 by 1024, the PDF 5.9 times
+// LibreOffice's), its top right white where LibreOffice shows the dog's ear (255 against 177).
+TEST(TessarySlideRendering, ATiledPictureFillShowsThePictureAtItsSize) {
+    if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/dml-fill_lo.pptx.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/dml-fill.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> images =
+        tsr::testing::OutputLines(tsr::testing::RunShell("pdfimages -list '" + ours + "'").output);
+    size_t pictures = 0;
+    for (size_t i = 2; i < images.size(); ++i) {
+        char type[16] = {};
+        unsigned width = 0, height = 0;
+        if (std::sscanf(images[i].c_str(), "%*d %*d %15s %u %u", type, &width, &height) != 3) continue;
+        if (std::string(type) != "image") continue;
+        ++pictures;
+        EXPECT_LE(width, 450u);
+        EXPECT_LE(height, 301u);
+    }
+    EXPECT_EQ(pictures, 1u);
+    const GreyPicture got = greyOfPDFPage(ours, 1, folder, "ours"), expected = greyOfPDFPage(lo, 1, folder, "lo");
+    ASSERT_EQ(got.width, 960u);
+    ASSERT_EQ(expected.width, 960u);
+    // The shape stands from 5598903 EMU across and half an inch down: 587 and 48 pixels.
+    const uint32_t x0 = 593, x1 = 725, y0 = 52, y1 = 68;
+    const auto column = [&](const GreyPicture& p, uint32_t i) {
+        double sum = 0;
+        size_t count = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0 + (x1 - x0) * i / 6; x < x0 + (x1 - x0) * (i + 1) / 6; ++x, ++count)
+                sum += p.grey[size_t(y) * p.width + x];
+        return sum / double(count);
+    };
+    for (uint32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(column(got, i), column(expected, i), 35);
+    }
+}
+
+// A drawn path that states no width or height (a:path without w and h, as a diagram's drawn
+// connectors are) is in its shape's own units: diagram_connectors.pptx (tests/fixtures/slides/NOTE)
+// joins "President" to its two vice-presidents by an elbow whose bar runs 2.5 inches across at
+// 290 pixels down on LibreOffice's page at 96 dpi. Ours draws that bar too: every column from 500
+// to 730 holds a pixel darker than 200 within 3 rows of it (LibreOffice's 1.0, ours 1.0), and
+// the page is LibreOffice's within a mean grey difference of 2. Before, each point was taken as
+// hundreds of thousands of the shape's widths (the side 1): only the vertical strokes from the
+// path's start stood in the shape, the bar ran off the page (0.004 of the columns).
+TEST(TessarySlideRendering, APathThatStatesNoSizeIsInItsShapesUnits) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string ours = folder.native("ours.pdf"), lo = FixturePath("slides/diagram_connectors_lo.pptx.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/diagram_connectors.pptx"), ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture got = greyOfPDFPage(ours, 1, folder, "ours"), expected = greyOfPDFPage(lo, 1, folder, "lo");
+    ASSERT_GE(got.height, 720u);
+    ASSERT_GE(expected.height, 720u);
+    const auto barShare = [](const GreyPicture& p) {
+        size_t dark = 0;
+        for (uint32_t x = 500; x <= 730; ++x)
+            if (darkestWithin(p, x, x, 287, 293) < 200) ++dark;
+        return double(dark) / 231.0;
+    };
+    EXPECT_GE(barShare(expected), 0.99) << "LibreOffice's bar, as measured";
+    EXPECT_GE(barShare(got), 0.99);
+    double difference = 0;
+    const uint32_t w = std::min(got.width, expected.width), h = std::min(got.height, expected.height);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            difference += std::abs(got.grey[size_t(y) * got.width + x] - expected.grey[size_t(y) * expected.width + x]);
+    EXPECT_LE(difference / (double(w) * h), 2);
+}
+
+// A chart's legend its part puts below the plot (c:legendPos "b") stands there, its entries in a
+// row, and the plot takes the width a legend at the right would take: legend_below.pptx
+// (tests/fixtures/slides/NOTE, bar-chart.pptx with its legend moved) shows its one series "Sales"
+// under the value axis in LibreOffice's PDF, centred at x 367.4, top 404.7, the last axis label
+// "9" from x 581.3. Ours: the legend's "Sales" (the lower of the two) centred within 3 points, its
+// top within 6, the "9" within 5 (measured 0.3, 3.9 and 3.3). Before, the legend stood at the
+// plot's right (centre 567.9, top 259.7), the "9" at 503.0.
+TEST(TessarySlideRendering, AChartsLegendBelowItsPlotStandsThere) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("legend_below", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    const auto lowest = [](const std::vector<LaidOutWord>& words, const std::string& text) {
+        const LaidOutWord* found = nullptr;
+        for (const LaidOutWord& w : words)
+            if (w.page == 1 && w.text == text && (!found || w.top > found->top)) found = &w;
+        return found;
+    };
+    const LaidOutWord *got = lowest(c.got, "Sales"), *expected = lowest(c.expected, "Sales");
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(got, nullptr);
+    EXPECT_NEAR((got->x + got->right) / 2, (expected->x + expected->right) / 2, 3);
+    EXPECT_NEAR(got->top, expected->top, 6);
+    const LaidOutWord *nine = lowest(c.got, "9"), *theirNine = lowest(c.expected, "9");
+    ASSERT_NE(theirNine, nullptr);
+    ASSERT_NE(nine, nullptr);
+    EXPECT_NEAR(nine->x, theirNine->x, 5);
+}
+
+// Text its file shows in capitals (cap="all") is drawn in capitals: layouts.pptx's section header
+// (tests/fixtures/slides/NOTE) takes cap="all" from its layout's list style, and LibreOffice's PDF
+// shows "SECTION TITLE". Ours holds those words, each left edge within 1.5 points of LibreOffice's
+// and its top within 8 (measured 0.9 and 6.8: our 40-point line stands lower in its box). Before,
+// "Section Title" as the slide's text holds it.
+TEST(TessarySlideRendering, TextInCapitalsIsDrawnInCapitals) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice c = convertedBesideLibreOffices("layouts", folder);
+    ASSERT_EQ(c.run.status, 0) << c.run.err;
+    for (const char* word : {"SECTION", "TITLE"}) {
+        SCOPED_TRACE(word);
+        const LaidOutWord* got = wordOnPage(c.got, 3, word);
+        const LaidOutWord* expected = wordOnPage(c.expected, 3, word);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_NEAR(got->x, expected->x, 1.5);
+        EXPECT_NEAR(got->top, expected->top, 8);
+    }
+}
+
 // A placeholder that names no type is a content placeholder and takes the master's body style:
 // layouts.pptx (tests/fixtures/slides/NOTE) shows on slide 5 two such placeholders of three levels,
 // whose bullets ("•", "–", "•") and indents only the master's body style gives. Each bullet and
@@ -1724,4 +1902,83 @@ TEST(TessarySlideRendering, AMetafilePicturesTextIsTextOnThePage) {
     ASSERT_GT(page.width, 700u);
     EXPECT_GT(darkestWithin(page, 496, 540, 160, 193), 200);
     EXPECT_LT(darkestWithin(page, 607, 683, 160, 193), 128);
+}
+
+// A slide show's shape takes the defaults of what its properties leave unsaid, as LibreOffice
+// draws these byte-edited decks (tests/fixtures/slides/NOTE; greys of its PDF at 96 dpi):
+// unstated_fill.ppt's rectangle and ellipse, whose fill booleans were renamed away, are filled
+// (the drawing group's defaults say shapes are not; 53446.ppt's gradient boxes on page 10 were
+// missing), its rectangle that says it is unfilled is not; unstated_corners.ppt's rounded
+// rectangle without its adjust value rounds its corners by a sixth of its shorter side. Before,
+// the two were drawn unfilled and the corners square.
+TEST(TessarySlideRendering, AShapeTakesTheDefaultsOfWhatItLeavesUnsaid) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    struct Pixel {
+        uint32_t x, y;
+        double grey;  // LibreOffice's
+    };
+    const struct {
+        const char* deck;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        {"unstated_fill", {{246, 189, 68}, {699, 189, 97}, {246, 529, 255}}},
+        {"unstated_corners", {{80, 80, 255}, {86, 86, 231}, {95, 95, 68}, {246, 189, 68}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        const std::string out = folder.native(std::string(c.deck) + ".pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string("slides/") + c.deck + ".ppt"), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const GreyPicture page = greyOfPDFPage(out, 1, folder, c.deck);
+        ASSERT_EQ(page.width, 1059u);
+        for (const Pixel& pixel : c.pixels)
+            EXPECT_NEAR(page.grey[size_t(pixel.y) * page.width + pixel.x], pixel.grey, 12)
+                << pixel.x << ", " << pixel.y;
+    }
+}
+
+// Text of the other type on a slide takes its characters from the document's style for the type
+// before its main master's, as LibreOffice sets bug47261_courier.ppt (tests/fixtures/slides/NOTE):
+// the document's style names the deck's first font, here Courier New, its master's the second,
+// Arial. Both words are in Liberation Mono, as in LibreOffice's PDF; before, the other text was in
+// the master's Arial.
+TEST(TessarySlideRendering, OtherTextTakesTheDocumentsStyleBeforeItsMasters) {
+    if (!tsr::testing::HaveCommand("pdffonts")) GTEST_SKIP() << "poppler's pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bug47261_courier.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bug47261_courier.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("LiberationMono-Bold "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("LiberationSans"), std::string::npos) << fonts;
+}
+
+// Tahoma, which this machine lacks, takes DejaVu Sans, as LibreOffice sets bug47261.ppt
+// (tests/fixtures/slides/NOTE): both its words in DejaVu Sans, each word's right edge within 5
+// points of LibreOffice's. Before, both were in Liberation Sans, the title 65 points short and the
+// other text 35.
+TEST(TessarySlideRendering, TahomaIsDrawnInItsWideStandIn) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's pdftotext or pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bug47261.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bug47261.ppt"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const struct {
+        const char* word;
+        double x, right;  // LibreOffice's
+    } rows[] = {{"{Title.ProjectName}", 67.2, 390.5}, {"{Title.ProjectDataTable}", 139.1, 361.6}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.word);
+        const LaidOutWord* word = wordOnPage(words, 1, row.word);
+        ASSERT_TRUE(word);
+        EXPECT_NEAR(word->x, row.x, 2);
+        EXPECT_NEAR(word->right, row.right, 5);
+    }
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
 }

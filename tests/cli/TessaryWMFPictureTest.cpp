@@ -8,6 +8,7 @@
 #include "TessaryRunner.h"
 #include "tests/engine/drawing/wmf/WMFBytes.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/ImageSimilarity.h"
 
 namespace {
 
@@ -86,6 +87,33 @@ TEST(TessaryWMFPicture, AMetafileWithoutBoxIsDrawnAtItsWindowExtent) {
     EXPECT_NE(run.err.find("--width and --height"), std::string::npos) << run.err;
     run = RunTessary({"convert", bare, folder.native("bare.png"), "--width", "10", "--height", "10"});
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// An uncompressed bitmap may state no image size (biSizeImage 0), its rows then the width's whole
+// 32-bit words, as the picture of tika-2605.pptx's slide 5 (a text drawn as a 700 by 300 bitmap)
+// does: a STRETCHDIB of an 8 by 4 bitmap of 8 bits a pixel, its left half the palette's black, its
+// right half white, over a window of 80 by 40 units, is drawn so: the left half dark, the right
+// white. Before, such a bitmap was dropped and the picture refused as drawing nothing visible.
+TEST(TessaryWMFPicture, ABitmapThatStatesNoImageSizeIsDrawn) {
+    using namespace tsr::testing;
+    TemporaryFolder folder;
+    WmfPayload dib;
+    dib.D(0x00CC0020).W(0);                           // SRCCOPY, palette colours
+    dib.W(4).W(8).W(0).W(0).W(40).W(80).W(0).W(0);  // source 8 x 4 from 0, 0; destination 80 x 40
+    dib.D(40).D(8).D(4).W(1).W(8).D(0).D(0).D(2835).D(2835).D(2).D(0);  // no image size, 2 colours
+    dib.B(0).B(0).B(0).B(0).B(255).B(255).B(255).B(0);
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 8; ++x) dib.B(x < 4 ? 0 : 1);
+    const std::vector<uint8_t> windowExt = WmfRecord(0x020C, WmfPayload().W(40).W(80));
+    WriteFileBytes(folder.native("dib.wmf"), WmfFile({windowExt, WmfRecord(0x0F43, dib), WmfEOF()}));
+    const TessaryRun run = RunTessary({"convert", folder.native("dib.wmf"), folder.native("out.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<double> grey = GreyOfPNGFile(folder.native("out.png"));
+    ASSERT_EQ(grey.size(), 80u * 40u);
+    for (const uint32_t y : {5u, 20u, 35u}) {
+        EXPECT_LT(grey[y * 80 + 10], 30) << y;
+        EXPECT_GT(grey[y * 80 + 70], 225) << y;
+    }
 }
 
 TEST(TessaryWMFPicture, SVGAndPDFAreWrittenAsVectorFiles) {

@@ -13,10 +13,12 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TessaryRunner.h"
+#include "platform/graphics/PictureCodec.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
@@ -1086,6 +1088,76 @@ TEST(TessaryWordPages, ADocParagraphOfAPageBreakAloneOpensTheNextPage) {
         out, fixture + ".lo.pdf", 29, [](const tsr::testing::PDFWordBox& word) { return word.page == 1; }, 2.5);
 }
 
+// A face the machine lacks and has no stand-in of the same widths for (tests/fixtures/wordpages/
+// NOTE, unknown_face: "Pragmatica", in LibreOffice's .doc and .docx of one .fodt) is drawn in the
+// face a stock configuration gives every unknown name, DejaVu Sans, as LibreOffice prints it: the
+// same faces in the PDF and its 50 words within 1.5 points across and 2 up or down. In the font
+// list's default, Liberation Sans, each line held more words (the first line's last 36 points
+// left), as the peer folder's o_kurs.doc printed 5 pages for 8.
+TEST(TessaryWordPages, AFaceWithoutAStandInIsDrawnInTheUnknownNamesFace) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/unknown_face.doc", "wordpages/unknown_face.docx"}) {
+        SCOPED_TRACE(name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(name), out = folder.native("face.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> ours = facesOf(out), theirs = facesOf(fixture + ".lo.pdf");
+        EXPECT_EQ(std::set<std::string>(ours.begin(), ours.end()), std::set<std::string>(theirs.begin(), theirs.end()));
+        expectWordsInPlace(out, fixture + ".lo.pdf", 50);
+    }
+}
+
+// A .doc whose compatibility options turn HTML paragraph spacing off (tests/fixtures/wordpages/
+// NOTE, paragraph_spaces: LibreOffice's own .doc, its text, empty and default-style paragraphs)
+// stands each paragraph its space after and the next one's before apart, and one with the option
+// cleared (paragraph_spaces_max) the larger of the two, as LibreOffice prints each: 21 words each
+// within 1.5 points across and 2 up or down. Every .doc took the larger, so that the first one's
+// last words stood 20.8 points high, as the peer folder's o_kurs.doc printed 5 pages for 8.
+TEST(TessaryWordPages, ADocsParagraphSpacesAddWhereItsOptionsSaySo) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/paragraph_spaces.doc", "wordpages/paragraph_spaces_max.doc"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 21);
+    }
+}
+
+// A paragraph its own page break puts at a page's top keeps its space before there, and one the
+// text ran over to a page's top does not, as LibreOffice prints both (tests/fixtures/wordpages/
+// NOTE, page_top: LibreOffice's .doc and .docx of one .fodt): 441 words within 1.5 points across
+// and 2 up or down. The heading after the break stood 24 points high, as the peer folder's
+// ob_is.doc's headings did, which printed 29 pages for 31.
+TEST(TessaryWordPages, AParagraphsOwnPageBreakKeepsItsSpaceBefore) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/page_top.doc", "wordpages/page_top.docx"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 441);
+    }
+}
+
+// An empty paragraph whose mark starts a character run without modifiers, right after a run of
+// 28 points (tests/fixtures/wordpages/NOTE, mark_gap_run), is as tall as that run's size makes its
+// line, as LibreOffice sets it: the words of the 12-point line after it within 1.5 points across
+// and 2 up or down (the title's own boxes differ by the faces' bounds at 28 points). At the
+// default's 12 points that line stood 18.4 points high, as the peer folder's Bug53380_1.doc's
+// second page did after its 22-point headings.
+TEST(TessaryWordPages, AnEmptyParagraphAfterARunKeepsItsSize) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/mark_gap_run.doc"), out = folder.native("gap.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto ours = wordsInPlaceOf(out), theirs = wordsInPlaceOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 7u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+    for (size_t i = 3; i < ours.size(); ++i) {
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
@@ -1986,6 +2058,155 @@ TEST(TessaryWordPages, AMultipleSpacesALinesTextNotItsPicture) {
 TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
+}
+
+// Border lines are drawn in the colours the file gives them (tests/fixtures/wordpages/NOTE,
+// border_colors: the table's blue, the first cell's own red left side, a paragraph's green
+// frame): on both pages drawn at 72 dpi by pdftoppm, the pixels of each table colour (each
+// channel within 40) number within a fifth of LibreOffice's and span its box within 2 pixels; the
+// frame's green spans LibreOffice's left, top and right within 3 (our paragraph lines are one
+// pixel where LibreOffice draws the file's 3 points, and our frame takes in the space after the
+// paragraph, so neither its count nor its bottom is compared). All were drawn black.
+TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/border_colors.docx"), pdf = folder.native("ours.pdf");
+    ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+    struct Found {
+        size_t count = 0;
+        std::array<int, 4> box{1 << 20, 1 << 20, -1, -1};
+    };
+    // The pixels near the colour and their box, on the first page drawn at 72 dpi.
+    const auto pixelsOf = [&](const std::string& from, const std::string& name, std::array<int, 3> color) {
+        Found found;
+        const std::string stem = folder.native(name);
+        if (tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + stem + "'").status != 0)
+            return found;
+        const std::vector<uint8_t> png = tsr::testing::ReadFileBytes(stem + ".png");
+        const tsr::Ref<tsr::Picture> decoded = tsr::picture::DecodePicture(png.data(), png.size());
+        if (!decoded || decoded->channels() < 3) return found;
+        for (uint32_t y = 0; y < decoded->pixelHeight(); ++y)
+            for (uint32_t x = 0; x < decoded->pixelWidth(); ++x) {
+                const uint8_t* p = decoded->row(y) + size_t(x) * decoded->channels();
+                if (std::abs(p[0] - color[0]) >= 40 || std::abs(p[1] - color[1]) >= 40 || std::abs(p[2] - color[2]) >= 40)
+                    continue;
+                ++found.count;
+                found.box = {std::min(found.box[0], int(x)), std::min(found.box[1], int(y)),
+                             std::max(found.box[2], int(x)), std::max(found.box[3], int(y))};
+            }
+        return found;
+    };
+    const struct {
+        const char* name;
+        std::array<int, 3> color;
+        bool table;
+    } colours[] = {{"blue", {0x2E, 0x75, 0xB6}, true}, {"red", {0xC0, 0x00, 0x00}, true}, {"green", {0x70, 0xAD, 0x47}, false}};
+    for (const auto& colour : colours) {
+        SCOPED_TRACE(colour.name);
+        const Found ours = pixelsOf(pdf, std::string("ours_") + colour.name, colour.color);
+        const Found theirs = pixelsOf(fixture + ".lo.pdf", std::string("theirs_") + colour.name, colour.color);
+        ASSERT_GT(theirs.count, 50u);
+        if (colour.table) EXPECT_NEAR(double(ours.count), double(theirs.count), theirs.count / 5.0);
+        for (size_t i = 0; i < (colour.table ? 4 : 3); ++i)
+            EXPECT_NEAR(ours.box[i], theirs.box[i], colour.table ? 2 : 3) << "edge " << i;
+    }
+}
+
+// What cat prints of the fixture and of our .docx of it, each beside the file's name (the saved
+// one's empty when the conversion failed, which is a failure of its own).
+std::vector<std::pair<std::string, std::string>> catsOfFixtureAndItsSavedDOCX(const std::string& name) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath(name), saved = folder.native("saved.docx");
+    const TessaryRun run = RunTessary({"convert", fixture, saved});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return {{fixture, RunTessary({"cat", fixture}).out}, {saved, run.status == 0 ? RunTessary({"cat", saved}).out : ""}};
+}
+
+// A plain-text content control bound to data shows the value its binding selects, as LibreOffice
+// shows it (tests/fixtures/wordpages/NOTE, data_binding: a custom XML part's elements by name and
+// position, the core properties' title, and a binding that selects nothing and keeps the
+// control's own text): every word of LibreOffice's page is on ours in place (1.5 points across,
+// 2 up or down), and cat, and cat of our .docx of the file, hold the same lines. The controls'
+// stale text was shown.
+TEST(TessaryWordPages, ABoundContentControlShowsItsData) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/data_binding.docx", 17);
+    for (const auto& [file, cat] : catsOfFixtureAndItsSavedDOCX("wordpages/data_binding.docx"))
+        EXPECT_EQ(cat, "Owner: Dora Baker\nSecond item: second loaf\nTitle: Bread of the day\nNothing bound: kept as written\n")
+            << file;
+}
+
+// A hyperlink inside a hyperlink (tests/fixtures/wordpages/NOTE, nested_link: a table of
+// contents' page numbers, and three levels deep) shows its text as part of the outer link's:
+// every word of LibreOffice's page is on ours in place (1.5 points across, 2 up or down), and
+// cat, and cat of our .docx of it, hold them in order. The inner links' text was on no page.
+TEST(TessaryWordPages, AHyperlinkInsideAnotherShowsItsText) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_link.docx", 16);
+    for (const auto& [file, cat] : catsOfFixtureAndItsSavedDOCX("wordpages/nested_link.docx")) {
+        EXPECT_NE(cat.find("First heading 1\nSecond heading 2\nBefore outer middle deepest words outer again and after."),
+                  std::string::npos)
+            << file << ":\n" << cat;
+    }
+}
+
+// A floating DrawingML shape in alternate content is read from its choice, and a frame placed by
+// alignment stands where the alignment puts it (tests/fixtures/wordpages/NOTE, aligned_shape):
+// each fill's box on our page at 72 dpi is within 2 pixels of LibreOffice's, and every word of
+// LibreOffice's page is on ours, the body's within 1.5 points across and 2 up or down, the
+// shapes' within 5 and 6 (our shape text stands about 4 points further left and up inside its
+// box than LibreOffice's). Read from the VML fallback, the shape at the paper's right edge began
+// 57 points right of LibreOffice's, its last words off the page.
+TEST(TessaryWordPages, AnAlignedShapeStandsWhereItsAlignmentPutsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/aligned_shape.docx"), theirs = fixture + ".lo.pdf";
+    const std::string pdf = folder.native("ours.pdf"), mine = folder.native("ours"), lo = folder.native("theirs");
+    ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+    // Both pages drawn by one program, so that their edges are smoothed alike.
+    for (const auto& [from, to] : {std::pair{pdf, mine}, std::pair{theirs, lo}})
+        ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + to + "'").status, 0);
+    const std::string png = mine + ".png";
+    const auto [w, h] = pngSizeOf(png);
+    ASSERT_EQ(pngSizeOf(lo + ".png"), std::make_pair(w, h));
+    // Both fills are a light grey (about 190), which the smoothed edges of letters also give but
+    // never 30 pixels in a row; the blue one lies in the page's upper part, the orange one in its
+    // lower.
+    const auto fillBoxes = [w = w, h = h](const std::vector<double>& grey) {
+        std::array<std::array<int, 4>, 2> boxes;
+        for (auto& box : boxes) box = {int(w), int(h), -1, -1};
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0, run = 0; x <= w; ++x) {
+                const double g = x < w ? grey[size_t(y) * w + x] : 0;
+                if (g >= 180 && g <= 200) {
+                    ++run;
+                    continue;
+                }
+                if (run >= 30) {
+                    std::array<int, 4>& box = boxes[y < h * 2 / 3 ? 0 : 1];
+                    box = {std::min(box[0], int(x - run)), std::min(box[1], int(y)), std::max(box[2], int(x) - 1),
+                           std::max(box[3], int(y))};
+                }
+                run = 0;
+            }
+        return boxes;
+    };
+    const auto ours = fillBoxes(tsr::testing::GreyOfPNGFile(png));
+    const auto expected = fillBoxes(tsr::testing::GreyOfPNGFile(lo + ".png"));
+    for (size_t shape = 0; shape < 2; ++shape) {
+        ASSERT_GT(expected[shape][2], expected[shape][0]) << "LibreOffice's fill " << shape;
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours[shape][i], expected[shape][i], 2) << shape << " edge " << i;
+    }
+    const auto ourWords = wordsInPlaceOf(pdf), theirWords = wordsInPlaceOf(theirs);
+    ASSERT_EQ(theirWords.size(), 19u);
+    ASSERT_EQ(ourWords.size(), theirWords.size());
+    for (size_t i = 0; i < ourWords.size(); ++i) {
+        const bool body = i < 6;
+        EXPECT_EQ(ourWords[i].text, theirWords[i].text) << "word " << i;
+        EXPECT_NEAR(ourWords[i].xMin, theirWords[i].xMin, body ? 1.5 : 5) << "word " << i << " " << theirWords[i].text;
+        EXPECT_NEAR(ourWords[i].yMax, theirWords[i].yMax, body ? 2 : 6) << "word " << i << " " << theirWords[i].text;
+    }
 }
 
 TEST(TessaryWordPages, Refusals) {

@@ -596,9 +596,10 @@ namespace {
 
 // A sheet's charts print on its page where the sheet shows them: anchored by two cells, by one
 // cell and a size, and at an absolute place, and on a sheet that holds nothing else. Every word
-// of LibreOffice 7.4's PDF of the workbook (the fixture's NOTE: titles, legends, axis labels) is
-// on our page but the two axis titles, which the chart drawing does not draw; and each chart's
-// title and legend lie within 40 points across and 20 up or down of LibreOffice's, its page's
+// of LibreOffice 7.4's PDF of the workbook (the fixture's NOTE: titles, axis titles, legends,
+// axis labels) is on our page; and each chart's title, axis titles (the value axis's turned to
+// read upwards, as both draw it; neither was drawn) and legend lie within 40 points across and
+// 20 up or down of LibreOffice's, its page's
 // cells mapped onto ours (our columns are drawn wider; the charts lay out their texts in other
 // sizes, which moves a legend by up to 35 points across, where a chart a column off would stand
 // 63 points off). The page drew no chart at all.
@@ -611,11 +612,10 @@ TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
     const std::vector<PlacedWord> ours = placedWordsOf(out);
     const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/charts.lo.pdf"));
     ASSERT_EQ(PDFPageSizesOf(PDFInfoOf(out)).size(), 3u);
-    const std::multiset<std::string> axisTitles = {"Harvest", "month", "Crates", "packed"};
     for (int page = 0; page < 2; ++page) {
         std::map<std::string, int> missing;
         for (const PlacedWord& word : theirs)
-            if (word.page == page && !axisTitles.count(word.text)) ++missing[word.text];
+            if (word.page == page) ++missing[word.text];
         for (const PlacedWord& word : ours)
             if (word.page == page) --missing[word.text];
         for (const auto& [text, count] : missing) EXPECT_LE(count, 0) << text << " on page " << page + 1;
@@ -647,6 +647,7 @@ TEST(TessaryWorkbookPrint, ChartsPrintAtTheirAnchors) {
     };
     const Placed placed[] = {
         {0, {"Orchard", "yield"}, ""},      {0, {"Apples", "Pears"}, "yield"},
+        {0, {"Harvest", "month"}, "yield"}, {0, {"Crates", "packed"}, "yield"},
         {0, {"Pear", "trend"}, ""},         {0, {"Pears"}, "trend"},
         {0, {"Share", "of", "apples"}, ""}, {0, {"Jan", "Feb", "Mar", "Apr"}, "apples"},
         {1, {"Lonely", "columns"}, ""},     {1, {"Apples", "Pears"}, "columns"},
@@ -712,7 +713,9 @@ TEST(TessaryWorkbookPrint, AChartSheetPrintsItsChartFillingThePage) {
 }
 
 // A sheet's text boxes and shapes print their text inside their frames, on a sheet of cells and on
-// one that holds only a text box (whose page was empty): every word of LibreOffice 7.4's PDF of
+// one that holds only a text box (whose page was empty), and a centred one coloured by its shape
+// style's theme text colour (which drew no text), its second run starting with a space (which
+// was lost, joining "intheme"): every word of LibreOffice 7.4's PDF of
 // the workbook (the fixture's NOTE) is on our pages as often, and each box's first word starts
 // within 20 points of where LibreOffice's does, the cells' edges mapped onto ours (the right
 // edges of A2's and B2's numbers across, the middles of rows 1 and 2 down), at its own size.
@@ -757,6 +760,72 @@ TEST(TessaryWorkbookPrint, TextBoxesPrintTheirTextInTheirFrames) {
         // At its own 11 points, as LibreOffice's (both pages at full size; the faces differ): the
         // text drew at 10/18 of its size.
         EXPECT_GT(mine.yMax - mine.yMin, 0.7 * (libre.yMax - libre.yMin)) << start;
+    }
+    // The centred line's middle, from its first word's start to its last word's end.
+    const PDFWordBox first[2] = {find(theirs, 0, "Centred"), find(ours, 0, "Centred")};
+    const PDFWordBox last[2] = {find(theirs, 0, "colour"), find(ours, 0, "colour")};
+    ASSERT_TRUE(first[0].page == 0 && last[0].page == 0);
+    ASSERT_TRUE(first[1].page == 0 && last[1].page == 0) << "the centred box's text is not on page 1";
+    const double libreMiddle = (first[0].xMin + last[0].xMax) / 2, ourMiddle = (first[1].xMin + last[1].xMax) / 2;
+    EXPECT_NEAR(ourMiddle, a2[1].xMax + (libreMiddle - a2[0].xMax) * xScale, 20);
+    EXPECT_NEAR(middle(first[1]), middle(a1[1]) + (middle(first[0]) - middle(a1[0])) * yScale, 20);
+    // LibreOffice's .xls of the workbook keeps each box's text in the TXO record after its OBJ
+    // (the boxes as rectangles and a rounded one as an OfficeArt shape): its pages hold the same
+    // words as LibreOffice's of it (they held none of the boxes').
+    const std::string xls = folder.native("boxes-xls.pdf");
+    const TessaryRun xlsRun = RunTessary({"convert", FixturePath("cli/print/text-boxes.xls"), xls});
+    ASSERT_EQ(xlsRun.status, 0) << xlsRun.err;
+    EXPECT_EQ(words(boxesOf(xls)), words(boxesOf(FixturePath("cli/print/text-boxes.xls.lo.pdf"))));
+}
+
+void shownObjectsPrintAsLibreOfficesDo(const std::string& book, const std::string& libreOffices);
+
+// A sheet's legacy drawing prints as LibreOffice 7.4 prints it (the fixture's NOTE): the comment
+// the sheet shows in its box (author line and text; another shown by its shape's style alone,
+// without the shown mark, as LibreOffice reads it), an embedded object's preview picture with
+// its words as text, and a button's caption; not the hidden comment nor the button marked as not
+// printed; and so does LibreOffice's .xls of the workbook (its NOTE, OBJ and TXO records), which
+// LibreOffice prints with the same words. Every word of LibreOffice's page is on ours as often,
+// and each object's first word lies within 20 points across and 10 down of LibreOffice's, its
+// cells A1 and H16 mapped onto ours. The pages drew none of them but the .xls preview.
+TEST(TessaryWorkbookPrint, ShownCommentsPreviewsAndControlsPrintWhereTheSheetShowsThem) {
+    if (!HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    for (const auto& [book, libreOffices] :
+         std::vector<std::pair<std::string, std::string>>{{"sheet-objects.xlsx", "sheet-objects.lo.pdf"},
+                                                          {"sheet-objects.xls", "sheet-objects.xls.lo.pdf"}}) {
+        SCOPED_TRACE(book);
+        shownObjectsPrintAsLibreOfficesDo(book, libreOffices);
+    }
+}
+
+void shownObjectsPrintAsLibreOfficesDo(const std::string& book, const std::string& libreOffices) {
+    TemporaryFolder folder;
+    const std::string out = folder.native("objects.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("cli/print/" + book), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<PlacedWord> ours = placedWordsOf(out);
+    const std::vector<PlacedWord> theirs = placedWordsOf(FixturePath("cli/print/" + libreOffices));
+    std::multiset<std::string> mine, libre;
+    for (const PlacedWord& word : ours) mine.insert(word.text);
+    for (const PlacedWord& word : theirs) libre.insert(word.text);
+    EXPECT_EQ(mine, libre);
+    for (const char* left : {"Secret", "remark", "Hidden", "macro"}) EXPECT_EQ(mine.count(left), 0u) << left;
+    const auto find = [](const std::vector<PlacedWord>& words, const std::string& text) {
+        for (const PlacedWord& word : words)
+            if (word.page == 0 && word.text == text) return std::optional<PlacedWord>(word);
+        return std::optional<PlacedWord>();
+    };
+    const std::optional<PlacedWord> a1[2] = {find(theirs, "Ledger"), find(ours, "Ledger")};
+    const std::optional<PlacedWord> h16[2] = {find(theirs, "Corner"), find(ours, "Corner")};
+    for (const auto* cell : {a1, h16}) ASSERT_TRUE(cell[0] && cell[1]);
+    const double xScale = (h16[1]->x - a1[1]->x) / (h16[0]->x - a1[0]->x);
+    const double yScale = (h16[1]->y - a1[1]->y) / (h16[0]->y - a1[0]->y);
+    for (const char* first : {"Clerk:", "Quarterly", "Recalculate", "Styled"}) {
+        const std::optional<PlacedWord> placed = find(ours, first), wanted = find(theirs, first);
+        ASSERT_TRUE(wanted) << first;
+        ASSERT_TRUE(placed) << first << " is not on the page";
+        EXPECT_NEAR(placed->x, a1[1]->x + (wanted->x - a1[0]->x) * xScale, 20) << first;
+        EXPECT_NEAR(placed->y, a1[1]->y + (wanted->y - a1[0]->y) * yScale, 10) << first;
     }
 }
 

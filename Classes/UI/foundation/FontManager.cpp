@@ -182,8 +182,11 @@ int32_t GetFontFamilyIndexOrStandIn(const String* name) {
     if (!name || name->length() == 0) return index;
     const Ref<String> listed = GetFontFamilyName(index);
     if (listed && listed->isEqualToString(name)) return index;
-    const std::string standIn = text::InstalledFamilyForFamily(name->toUTF8());
-    if (standIn.empty()) return index;
+    // A family with no stand-in of its widths takes the face the machine's configuration gives any
+    // name it does not know, not the list's default, so that its lines break as the reference
+    // program's on the same machine.
+    std::string standIn = text::InstalledFamilyForFamily(name->toUTF8());
+    if (standIn.empty()) standIn = std::string(text::UnknownFamilyStandIn());
     const Ref<String> standInName = String::fromUTF8(standIn);
     const int32_t standInIndex = GetFontFamilyIndex(standInName.get());
     const Ref<String> standInListed = GetFontFamilyName(standInIndex);

@@ -284,6 +284,84 @@ void PathAction::SetLineDashFromLineStyle(graphics::Context* context, TessaryLin
     }
 }
 
+namespace {
+
+// The resolution a picture's file states (a PNG's pHYs, a JPEG's JFIF density), else the 96 dots
+// an inch a picture that states none is shown at.
+std::pair<double, double> pictureDotsPerInch(const Data* data) {
+    constexpr double kUnstated = 96;
+    const uint8_t* b = data ? data->bytes() : nullptr;
+    const size_t n = data ? data->length() : 0;
+    const auto be32 = [&](size_t at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    if (n > 8 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        for (size_t at = 8; at + 12 <= n;) {
+            const uint32_t length = be32(at);
+            if (length > n - at - 12) break;
+            if (std::memcmp(b + at + 4, "pHYs", 4) == 0 && length >= 9 && b[at + 16] == 1) {
+                constexpr double kInchesPerMetre = 39.3700787;
+                const double x = be32(at + 8) / kInchesPerMetre, y = be32(at + 12) / kInchesPerMetre;
+                if (x >= 1 && y >= 1) return {x, y};
+                break;
+            }
+            if (std::memcmp(b + at + 4, "IDAT", 4) == 0) break;
+            at += 12 + size_t(length);
+        }
+    } else if (n > 18 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF && b[3] == 0xE0 &&
+               std::memcmp(b + 6, "JFIF", 5) == 0) {
+        const double x = b[14] << 8 | b[15], y = b[16] << 8 | b[17];
+        if (x >= 1 && y >= 1 && (b[13] == 1 || b[13] == 2))
+            return b[13] == 1 ? std::pair{x, y} : std::pair{x * 2.54, y * 2.54};
+    }
+    return {kUnstated, kUnstated};
+}
+
+}  // namespace
+
+// The picture at its own size times the tiling's scales, repeated from the offset across the
+// shape; each copy draws only its part inside the shape, so that a PDF holds the pixels shown
+// (a large picture whose corner alone fills a small shape writes that corner). False, drawing
+// nothing, where the copies would be too many to draw one by one.
+bool PathAction::drawTiledPicture(graphics::Context* context, const graphics::Image& image, const Data* data,
+                                  const TessaryPictureTiling& tiling) const {
+    const auto [dpiX, dpiY] = pictureDotsPerInch(data);
+    const double tileW = image.width() * 72.0 / dpiX * tiling.scaleX;
+    const double tileH = image.height() * 72.0 / dpiY * tiling.scaleY;
+    if (!(tileW > 0) || !(tileH > 0)) return false;
+    const double left = m_rect.origin.x, top = m_rect.origin.y;
+    const double right = left + m_rect.size.width, bottom = top + m_rect.size.height;
+    // The first column and row at or before the shape's edge.
+    const double startX = left + tiling.offsetX - std::ceil(tiling.offsetX / tileW) * tileW;
+    const double startY = top + tiling.offsetY - std::ceil(tiling.offsetY / tileH) * tileH;
+    constexpr double kMostCopies = 4096;
+    if (std::ceil((right - startX) / tileW) * std::ceil((bottom - startY) / tileH) > kMostCopies) return false;
+    for (double y = startY; y < bottom; y += tileH) {
+        for (double x = startX; x < right; x += tileW) {
+            const double x0 = std::max(x, left), y0 = std::max(y, top);
+            const double x1 = std::min(x + tileW, right), y1 = std::min(y + tileH, bottom);
+            if (!(x1 > x0) || !(y1 > y0)) continue;
+            // The part in the picture's pixels, widened to whole ones, and where it lands.
+            const double px0 = std::floor((x0 - x) / tileW * image.width());
+            const double py0 = std::floor((y0 - y) / tileH * image.height());
+            const double px1 = std::min<double>(image.width(), std::ceil((x1 - x) / tileW * image.width()));
+            const double py1 = std::min<double>(image.height(), std::ceil((y1 - y) / tileH * image.height()));
+            const Ref<graphics::Image> part =
+                image.createWithImageInRect({float(px0), float(py0), float(px1 - px0), float(py1 - py0)});
+            if (!part) continue;
+            const double dx = x + px0 / image.width() * tileW, dy = y + py0 / image.height() * tileH;
+            const double dw = (px1 - px0) / image.width() * tileW, dh = (py1 - py0) / image.height() * tileH;
+            // Pictures stand upright in the views' y-down space.
+            context->saveGState();
+            context->translateCTM(0, 2 * dy + dh);
+            context->scaleCTM(1, -1);
+            context->drawImage({float(dx), float(dy), float(dw), float(dh)}, *part);
+            context->restoreGState();
+        }
+    }
+    return true;
+}
+
 void PathAction::FillWithFillStyle(graphics::Context* context, TessaryFillStyle* fill, const Rect& rect, float shade) {
     if (!context) return;
     if (!fill) {
@@ -301,10 +379,15 @@ void PathAction::FillWithFillStyle(graphics::Context* context, TessaryFillStyle*
         }
         case kTessaryFillPicture: {
             Ref<graphics::Image> image;
-            if (ImageAttributes1* picture = fill->GetImage())
-                image = PremultipliedImageOfEncodedPicture(picture->m_pData_.get(), kAnyPictureType);
+            ImageAttributes1* picture = fill->GetImage();
+            if (picture) image = PremultipliedImageOfEncodedPicture(picture->m_pData_.get(), kAnyPictureType);
             context->saveGState();
             context->clip();
+            if (image && !RectIsEmpty(m_rect) && fill->m_pictureTiling.tiled &&
+                drawTiledPicture(context, *image, picture->m_pData_.get(), fill->m_pictureTiling)) {
+                context->restoreGState();
+                return;
+            }
             if (image && !RectIsEmpty(m_rect)) {
                 // Pictures stand upright in the views' y-down space.
                 context->translateCTM(0, 2 * double(m_rect.origin.y) + m_rect.size.height);

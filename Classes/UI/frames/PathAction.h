@@ -21,6 +21,7 @@ class TessaryFillStyle;
 class TessaryLineStyle;
 class TessaryPath;
 class TessaryPattern;
+struct TessaryPictureTiling;
 
 class PathAction : public Object {
 public:
@@ -45,6 +46,8 @@ public:
     void performActionWithPath(const TessaryPath* path, graphics::Context* context);
     void FillWithFillStyle(graphics::Context* context, TessaryFillStyle* fill, const Rect& rect, float shade);
     void DrawGradient(graphics::Context* context, TessaryFillStyle* fill, const Rect& rect, float shade);
+    bool drawTiledPicture(graphics::Context* context, const graphics::Image& image, const Data* data,
+                          const TessaryPictureTiling& tiling) const;
     void SetLineDashFromLineStyle(graphics::Context* context, TessaryLineStyle* line) const;
 };
 

@@ -57,6 +57,7 @@ namespace XLSXWorkbookCharts {
 struct WorkbookChart;
 struct WorkbookPicture;
 struct WorkbookShape;
+struct SheetLegacyObjects;
 }  // namespace XLSXWorkbookCharts
 class BaseOfficeDocumentFrameView;
 class FloatingItemContainerView;
@@ -72,6 +73,8 @@ struct GridSheetDrawings {
     const std::vector<XLSXWorkbookCharts::WorkbookPicture>* pictures = nullptr;
     const std::vector<XLSXWorkbookCharts::WorkbookShape>* shapes = nullptr;
     uint32_t place = 0;
+    // What only the sheet's printed pages draw: its shown comments, controls and previews.
+    const XLSXWorkbookCharts::SheetLegacyObjects* legacy = nullptr;
 };
 
 // A floating-item container: the frame views of the sheet's pictures and shapes are its to host

@@ -597,6 +597,12 @@ void GridView::preparePrintDrawings(const Rect& page) {
             placeFloatingDrawings(frames.get(), *drawings.charts, *drawings.pictures, *drawings.shapes, drawings.place,
                                   &fill);
         }
+        // Over them the legacy drawing's objects, as the file stacks them.
+        if (drawings.legacy) {
+            for (const auto& shape : drawings.legacy->shapes)
+                if (shape.place.sheetIndex == drawings.place) frames->keepExtentOf(shape.shape.get());
+            placeFloatingDrawings(frames.get(), {}, drawings.legacy->pictures, drawings.legacy->shapes, drawings.place);
+        }
     }
     // Then the objects placed in the editor, over the file's, as the sheet shows them.
     for (uint32_t i = 0; i < sheet->GetFloatingItemCount(); ++i) {

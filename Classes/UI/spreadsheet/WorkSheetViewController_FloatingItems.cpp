@@ -26,6 +26,9 @@ struct WorkSheetViewController::FloatingDrawings {
     std::vector<XLSXWorkbookCharts::WorkbookChart> charts;
     std::vector<XLSXWorkbookCharts::WorkbookPicture> pictures;
     std::vector<XLSXWorkbookCharts::WorkbookShape> shapes;
+    // The sheets' shown comments, form controls and embedded objects' previews, which their
+    // printed pages draw (the editor keeps them in the file's legacy drawing, not on its layer).
+    XLSXWorkbookCharts::SheetLegacyObjects legacy;
     // A binary workbook's charts, not shown (the tree has no model of them) but kept for a save.
     std::vector<XLSSheetDrawings::KeptChart> keptCharts;
     // The workbook's sheet at each place of the file's sheet list, once bound.
@@ -46,12 +49,12 @@ void WorkSheetViewController::setFloatingDrawingsFromFile(const String* path, Wo
     static constexpr uint8_t kCompoundSignature[] = {0xD0, 0xCF, 0x11, 0xE0};
     const bool binary = bytes->length() >= 4 && std::equal(kCompoundSignature, kCompoundSignature + 4, bytes->bytes());
     if (binary ? !XLSSheetDrawings::ReadDrawings(bytes.get(), workbook, drawings->pictures, drawings->shapes,
-                                                 drawings->keptCharts, error)
+                                                 drawings->keptCharts, error, &drawings->legacy)
                : !XLSXWorkbookCharts::ReadDrawings(bytes.get(), drawings->charts, drawings->pictures, drawings->shapes,
-                                                   error))
+                                                   drawings->legacy, error))
         return;
     if (drawings->charts.empty() && drawings->pictures.empty() && drawings->shapes.empty() &&
-        drawings->keptCharts.empty())
+        drawings->keptCharts.empty() && drawings->legacy.pictures.empty() && drawings->legacy.shapes.empty())
         return;
     drawings->workbook = workbook;
     m_floatingDrawings = std::move(drawings);
@@ -117,7 +120,7 @@ GridSheetDrawings WorkSheetViewController::fileDrawingsOfSheet(Worksheet* sheet)
     const uint32_t place = fileDrawingsPlaceOf(sheet);
     FloatingDrawings* drawings = m_floatingDrawings.get();
     if (place == UINT32_MAX || !drawings) return {};
-    return {&drawings->charts, &drawings->pictures, &drawings->shapes, place};
+    return {&drawings->charts, &drawings->pictures, &drawings->shapes, place, &drawings->legacy};
 }
 
 void WorkSheetViewController::showFloatingDrawingsOfCurrentSheet() {

@@ -92,6 +92,13 @@ bool paragraphStartsCellOrFollowsTable(Paragraph1* paragraph) {
     return index > 0 && cast<Table1>(parent->GetObject(uint32_t(index - 1))) != nullptr;
 }
 
+// Whether the paragraph's own page break puts it on a new page: a cell's paragraph breaks none.
+bool paragraphBreaksPageBefore(Paragraph1* paragraph) {
+    const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    bool pageBreak = false;
+    return style && !cast<TableCell1>(paragraph->GetParent()) && style->GetPageBreakBefore(&pageBreak) && pageBreak;
+}
+
 float paragraphTopMarginPoints(Paragraph1* paragraph) {
     ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
@@ -272,13 +279,15 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                                              std::optional<bool> inTableCellKnown) {
     if (!column || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
     // The document's first paragraph keeps its space before at the top of the first page, as
-    // LibreOffice lays these files out, and so do a cell's first paragraph and one right after a
-    // table (no paragraph's space after stands above either); a paragraph the text ran over to
-    // the top of a later page gets none (the gap before it is only ever added after a frame
-    // above it).
+    // LibreOffice lays these files out, and so do a cell's first paragraph, one right after a
+    // table (no paragraph's space after stands above either) and one whose own page break put it
+    // at the top of its column; a paragraph the text ran over to the top of a later page gets
+    // none (the gap before it is only ever added after a frame above it).
     if (DocumentPosition* start = range->GetStart();
         start->IsAtStartOfParagraph() && ((page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0) ||
-                                          paragraphStartsCellOrFollowsTable(start->GetParagraph()))) {
+                                          paragraphStartsCellOrFollowsTable(start->GetParagraph()) ||
+                                          (column->GetColumnFrames().empty() &&
+                                           paragraphBreaksPageBefore(start->GetParagraph())))) {
         const float before = std::min(paragraphTopMarginPoints(start->GetParagraph()), working.size.height);
         working.origin.y += before;
         working.size.height -= before;

@@ -28,6 +28,7 @@
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Exception.h"
+#include "platform/foundation/TextServices.h"
 #include "platform/graphics/PictureCodec.h"
 
 namespace tsr {
@@ -269,6 +270,9 @@ void addLightImageBlockFromEngine(InlineItem* item, Paragraph* paragraph) {
     block->imageAttributes()->m_usYRatio = ratio(bottom - top, pixelHeight);
 }
 
+// The engine's caps style of text shown all in capitals (2 is small capitals).
+constexpr int32_t kAllCapitalsStyle = 1;
+
 void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container,
                                  std::u16string_view slideNumber, std::u16string_view slideDate,
                                  EngineListNumbering& numbering) {
@@ -292,7 +296,14 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
             splitEngineRunText(String::create(std::u16string(slideDate)).get(), engineParagraph, container, paragraph,
                                target);
         } else if (const String* text = run->GetText()) {
-            splitEngineRunText(text, engineParagraph, container, paragraph, target);
+            // A run its file shows in capitals (a slide's cap="all") holds them here, as the light
+            // styles keep no capitals of their own: the text shown is the text laid out.
+            int32_t capitals = 0;
+            if (CharacterStyle* style = run->GetCharacterStyle(); style && style->GetCapsStyle(&capitals) &&
+                                                                  capitals == kAllCapitalsStyle)
+                splitEngineRunText(String::create(text::ToUpper(text->view())).get(), engineParagraph, container,
+                                   paragraph, target);
+            else splitEngineRunText(text, engineParagraph, container, paragraph, target);
         }
         if (run->m_bSlideNumberField_) target->setSlideNumberField(true);
         CharacterStyle* engineStyle = run->GetCharacterStyle();

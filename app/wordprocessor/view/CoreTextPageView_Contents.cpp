@@ -40,29 +40,33 @@ void addPageContentSegment(graphics::Context* context, float x0, float y0, float
     context->addLineToPoint(x1, y1);
 }
 
-// The border lines the file gives a table cell, solid black and centred on its edges, each at its
-// own width but never thinner than a device pixel (a hairline of the file prints as one).
+// The border lines the file gives a table cell, solid in their colours and centred on its edges,
+// each at its own width but never thinner than a device pixel (a hairline of the file prints as
+// one).
 void drawTableCellBorders(const TableCell1* cell, const Rect& rect, float pixel, graphics::Context* context) {
     if (!cell) return;
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+    using Side = TableCell1::BorderSide;
     const struct {
-        float width, x0, y0, x1, y1;
+        float width;
+        Side side;
+        float x0, y0, x1, y1;
     } sides[] = {
-        {cell->GetTopBorderWidth(), x, y, x + w, y},
-        {cell->GetLeftBorderWidth(), x, y, x, y + h},
-        {cell->GetRightBorderWidth(), x + w, y, x + w, y + h},
-        {cell->GetBottomBorderWidth(), x, y + h, x + w, y + h},
+        {cell->GetTopBorderWidth(), Side::kTop, x, y, x + w, y},
+        {cell->GetLeftBorderWidth(), Side::kLeft, x, y, x, y + h},
+        {cell->GetRightBorderWidth(), Side::kRight, x + w, y, x + w, y + h},
+        {cell->GetBottomBorderWidth(), Side::kBottom, x, y + h, x + w, y + h},
     };
     bool saved = false;
     for (const auto& side : sides) {
         if (!(side.width > 0)) continue;
         if (!saved) {
             context->saveGState();
-            context->setStrokeColor(graphics::Color::blackColor());
             context->setLineDash(0, {});
             context->setShouldAntialias(false);
             saved = true;
         }
+        SetStrokeColorRGBA(context, cell->GetBorderColor_(side.side));
         context->setLineWidth(double(std::max(side.width, pixel)));
         context->beginPath();
         addPageContentSegment(context, side.x0, side.y0, side.x1, side.y1);
@@ -334,7 +338,7 @@ void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, con
     if (borders) {
         const float p = pixelsPerTextUnit();
         const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-        context->setStrokeColor(graphics::Color::blackColor());
+        SetStrokeColorRGBA(context, borders->GetColor_());
         context->setLineWidth(1.0 / double(p));
         context->setShouldAntialias(false);
         context->beginPath();

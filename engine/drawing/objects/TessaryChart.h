@@ -165,6 +165,17 @@ public:
         int32_t rotX = 15;
         int32_t rotY = 20;
         bool rightAngleAxes = false;
+        // The legend stands below the plot (c:legendPos "b"), its entries in a row; at the right
+        // otherwise.
+        bool legendBelow = false;
+        // The axes' titles, by where their axis stands: along the plot's bottom or top, and beside
+        // its left or right side (empty for none), in their run's size (points, 0 when not given)
+        // and weight; the side title's turn in degrees counter-clockwise, 90 reading upwards.
+        std::u16string acrossAxisTitle;
+        std::u16string besideAxisTitle;
+        double axisTitlePoints = 0;
+        bool axisTitleBold = true;
+        int32_t besideAxisTitleTurn = 90;
     };
     PartLook m_partLook;
 

@@ -271,6 +271,7 @@ void TessaryFillStyle::setContent(TessaryFillStyle* target) const {
     else if (m_fillType == kTessaryFillPicture) target->SetImage(m_pImage.get());
     else copyGradientOrPatternInto(target);
     target->SetOpacity(m_dOpacity);
+    target->m_pictureTiling = m_pictureTiling;
 }
 
 void TessaryFillStyle::setContent_(TessaryFillStyle* target) const {
@@ -279,6 +280,7 @@ void TessaryFillStyle::setContent_(TessaryFillStyle* target) const {
     else if (m_fillType == kTessaryFillPicture) target->SetImage_(m_pImage.get());
     else copyGradientOrPatternInto(target);
     target->SetOpacity_(m_dOpacity);
+    target->m_pictureTiling = m_pictureTiling;
 }
 
 uint32_t TessaryFillStyle::GetLength() const {

@@ -139,6 +139,15 @@ enum : int32_t {
     kTessaryFillPattern = 4,
 };
 
+// How a picture fill covers its shape: stretched over it, or tiled (a drawing's a:tile), the
+// picture repeated at its own size times the scales, its first copy at the offset (points) from
+// the shape's top left.
+struct TessaryPictureTiling {
+    bool tiled = false;
+    double scaleX = 1, scaleY = 1;
+    double offsetX = 0, offsetY = 0;
+};
+
 class TessaryFillStyle final : public Object {
 public:
     TSR_SMALL_OBJECT_POOLED
@@ -186,6 +195,8 @@ public:
     Ref<ImageAttributes1> m_pImage;
     Ref<TessaryGradient> m_pGradient;
     Ref<TessaryPattern> m_pPattern;
+    // Read from the file and copied with the fill; the drawing-object stream does not carry it.
+    TessaryPictureTiling m_pictureTiling;
 
 private:
     void copyGradientOrPatternInto(TessaryFillStyle* target) const;

@@ -344,11 +344,15 @@ bool OfficeTraverser::HandleShapeProperty(TessaryObjectBase* target, OfficeArtFO
     return true;
 }
 
-bool OfficeTraverser::GetFillColor(const OfficeArtPropertyBase* table, uint32_t* color) {
-    const OfficeArtFOPTE* booleans = table ? table->GetProperty(0x1BF) : nullptr;
-    if (!booleans) return false;
-    const uint32_t bits = booleans->op;
-    bool filled = false;
+bool OfficeTraverser::GetFillColor(const OfficeArtPropertyBase* table, uint32_t* color, bool filledUnlessSaid) {
+    if (!table) return false;
+    const OfficeArtFOPTE* booleans = table->GetProperty(0x1BF);
+    // A table that says nothing of its fill at all (as this program's own placeholders were written)
+    // keeps it unfilled.
+    if (filledUnlessSaid && !table->GetProperty(0x180) && !table->GetProperty(0x181)) filledUnlessSaid = false;
+    if (!booleans && !filledUnlessSaid) return false;
+    const uint32_t bits = booleans ? booleans->op : 0;
+    bool filled = filledUnlessSaid;
     if (bits & (1u << 20)) filled = bits & (1u << 4);
     else if (bits & (1u << 17)) filled = bits & (1u << 1);
     if (!filled) return false;
@@ -377,10 +381,10 @@ bool OfficeTraverser::GetFillColor(const OfficeArtPropertyBase* table, uint32_t*
     }
 }
 
-void OfficeTraverser::SetupShapeFillColor(const OfficeArtPropertyBase* table) {
+void OfficeTraverser::SetupShapeFillColor(const OfficeArtPropertyBase* table, bool filledUnlessSaid) {
     uint32_t color = kNoFillColor;
     TessaryGraphicObjectBase* shape = GetCurrentShape();
-    if (shape && GetFillColor(table, &color)) shape->SetFillColor_(color);
+    if (shape && GetFillColor(table, &color, filledUnlessSaid)) shape->SetFillColor_(color);
 }
 
 uint32_t OfficeTraverser::GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF*) { return kNoFillColor; }

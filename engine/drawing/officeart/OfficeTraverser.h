@@ -64,8 +64,10 @@ public:
 
     // Only plain and ignored colours are known here; fill types 2 and 3 (pictures) and those above
     // 9 give no colour.
-    bool GetFillColor(const OfficeArtPropertyBase* table, uint32_t* color);
-    void SetupShapeFillColor(const OfficeArtPropertyBase* table);
+    // filledUnlessSaid: a table that names a fill type or colour but whose fill booleans do not say
+    // whether the shape is filled (or that has none) fills it, as a slide show's shapes are.
+    bool GetFillColor(const OfficeArtPropertyBase* table, uint32_t* color, bool filledUnlessSaid = false);
+    void SetupShapeFillColor(const OfficeArtPropertyBase* table, bool filledUnlessSaid = false);
     // 0xFFFFFF00 here: the formats know their colour schemes.
     virtual uint32_t GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF* color);
     virtual bool SetCurrentItemImage(TessaryObjectBase* object, OfficeArtBlip* picture);

@@ -113,6 +113,7 @@ Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* inf
     DocHelper1::SetupHeadersFooters(document, model.get());
     DocHelper1::SetupTrackedChanges(state.get(), document, model.get());
     DocHelper1::SetupDefaultTabInterval(document, model.get());
+    DocHelper1::SetupParagraphSpacing(document, model.get());
     return model;
 }
 

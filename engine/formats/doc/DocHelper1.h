@@ -240,6 +240,7 @@ void SetupHeadersFooters(DOCDocument* document, Document1* model);
 void SetupTrackedChanges(DocParseState* state, DOCDocument* document, Document1* model);
 // The document properties' interval of the stops a tab goes to past a paragraph's own.
 void SetupDefaultTabInterval(DOCDocument* document, Document1* model);
+void SetupParagraphSpacing(DOCDocument* document, Document1* model);
 // None for a day of 0 and for any field out of its range (day past the month's last included).
 Ref<Date> DateFromDTTM(const DTTM* date);
 // ---- end of the other stories ----

@@ -173,6 +173,7 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
     if (NamedStyle* named = style->GetNamedStyle()) style->CopyStyles(named->m_pCharacterStyle.get());
     RunRevisionMarks marks;
     uint32_t lowestFontLevel = kNoFontLevel;
+    const SPRM* eastAsian = nullptr;
     for (uint32_t i = 0; sprms && i < sprms->count(); ++i) {
         const auto* sprm = cast<SPRM>(sprms->objectAtIndex(i));
         if (!sprm) continue;
@@ -215,9 +216,14 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
             case sprmCHps: style->SetFontSize_(word * 0.5, 1.0); break;
             case sprmCDxaSpace: style->SetLetterSpacingTwips_(int16_t(word)); break;
             case sprmCRgFtc0:
-            case sprmCRgFtc1:
             case sprmCRgFtc2:
             case sprmCFtcBi: applyFontSPRM(document, style, sprm, &lowestFontLevel); break;
+            // The East Asian face draws no Latin letter: it is the run's face only where nothing
+            // else names one (below), else a run of Latin text with its own East Asian face and
+            // its style's Latin one would be drawn in the first, where LibreOffice draws the second.
+            case sprmCRgFtc1:
+                if (!eastAsian) eastAsian = sprm;
+                break;
             // The symbol's face, whatever faces the run names besides.
             case sprmCSymbol:
                 if (sprm->m_usParamSize == 4) setFontOfIndex(document, style, uint16_t(sprm->m_dwParam & 0xFFFF));
@@ -232,6 +238,9 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
             default: break;
         }
     }
+    if (eastAsian && lowestFontLevel == kNoFontLevel && !style->GetFontName(nullptr) &&
+        !styleSheetDefaultFace(document))
+        applyFontSPRM(document, style, eastAsian, &lowestFontLevel);
     if (!state) return;
     state->m_bInsertRevision_ = marks.inserted;
     state->m_bDeleteRevision_ = marks.deleted;

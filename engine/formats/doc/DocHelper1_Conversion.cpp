@@ -466,6 +466,24 @@ void DoSetupParagraphObjectRevisionInfo(ParagraphObject* object, Tsr_TrackChange
     record->m_pdtTimestamp_ = DateFromDTTM(date);
 }
 
+namespace {
+
+bool hasModifiers(const CHPX* run) { return run && run->m_pSPRMs && run->m_pSPRMs->count() > 0; }
+
+// The mark's own properties with the size and face of the run before it.
+Ref<CharacterStyle> markStyleAfterRun(CharacterStyle* own, CharacterStyle* before) {
+    Ref<CharacterStyle> mark = make<CharacterStyle>();
+    own->setContent(mark.get());
+    mark->SetOwner_(nullptr);
+    double size = 0;
+    if (before->GetFontSize(&size) && size > 0) mark->SetFontSize_(size, 1.0);
+    ObjectRef face;
+    if (before->GetFontName(&face) && face.Str()) mark->SetFontName_(face.Str());
+    return mark;
+}
+
+}  // namespace
+
 void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Document1* model, BaseChildObject1* container,
                               uint32_t cpFirst, uint32_t cpEnd, ObjectRef* papHolder, ObjectRef* papxHolder,
                               ObjectRef* chpxHolder, ObjectRef* styleHolder, DocParseState* state) {
@@ -494,6 +512,8 @@ void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Docume
     const auto& sections = document->m_pSections->objects();
     MutableArray* paragraphRuns = state->GetPAPXs(document);
     MutableArray* characterRuns = state->GetCHPXs(document);
+    // The last run passed that had modifiers of its own.
+    Ref<CHPX> formatted;
 
     for (uint32_t cp = cpFirst; cp < cpEnd; ++cp) {
         state->m_cpCurrent = cp;
@@ -534,6 +554,7 @@ void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Docume
                 chpx = nullptr;
                 break;
             }
+            if (hasModifiers(chpx.get())) formatted = chpx;
             ObjectRef holder;
             chpx = NewCHP(state, document, model, pap.get(), &holder);
             style = cast<CharacterStyle>(holder.Object());
@@ -547,9 +568,18 @@ void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Docume
         if (!handled) {
             switch (character) {
                 case kWalkCellMark:
-                case kWalkParagraphMark:
-                    HandleEndMarker(document, character, pap.get(), cp, &cursor, style.get(), state);
+                case kWalkParagraphMark: {
+                    // A mark that starts a run without modifiers right after one with them keeps
+                    // that one's size and face, as LibreOffice sets an empty paragraph there (they
+                    // size its line); the run's later marks do not, nor is it hidden with it.
+                    Ref<CharacterStyle> mark = style;
+                    if (chpx && formatted && style && fc == chpx->m_fcMin && formatted->m_fcMax == fc &&
+                        !hasModifiers(chpx.get()))
+                        mark = markStyleAfterRun(style.get(), StyleObjectFromCHPX(nullptr, document, model,
+                                                                                  pap.get(), formatted.get()).get());
+                    HandleEndMarker(document, character, pap.get(), cp, &cursor, mark.get(), state);
                     break;
+                }
                 case kWalkPageBreak: {
                     const SEPX* next = section && sectionIndex + 1 < sections.size()
                                            ? cast<SEPX>(sections[sectionIndex + 1].get())

@@ -315,6 +315,9 @@ void SetupDop(DOCDocument* document, Document1* model) {
     dopSetup97(dop);
     dopSetup2000(dop);
     dopSetupCopts(*dop.pCopts, *dop.pCopts80);
+    // So are its paragraphs' spaces, added or the larger of two.
+    if (const DocumentContent* content = model ? model->GetDocumentContent() : nullptr)
+        dop.pCopts->fDontUseHTMLParagraphAutoSpacing = content->m_bParagraphSpacesAdd;
     dopSetup2002(dop);
     dopSetup2003(dop);
 }

@@ -290,6 +290,14 @@ void SetupDefaultTabInterval(DOCDocument* document, Document1* model) {
         model->GetDocumentContent()->m_dDefaultTabInterval = twips / 1440.0;
 }
 
+void SetupParagraphSpacing(DOCDocument* document, Document1* model) {
+    if (!document || !model) return;
+    // A paragraph's space before adds to the space after of the one above it where the
+    // compatibility options turn HTML paragraph spacing off (as LibreOffice's and later files
+    // do), a .docx's w:doNotUseHTMLParagraphAutoSpacing; else the larger of the two stands.
+    model->GetDocumentContent()->m_bParagraphSpacesAdd = document->m_pDOP->m_pDOP->pCopts->fDontUseHTMLParagraphAutoSpacing;
+}
+
 void SetupTrackedChanges(DocParseState*, DOCDocument* document, Document1* model) {
     if (!document || !model) return;
     model->m_bTrackChanges = document->m_pDOP->m_pDOP->fRevMarking;

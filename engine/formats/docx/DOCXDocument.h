@@ -16,6 +16,8 @@
 // DOCXModifier offers as class operations are here too, under the same names: the modifier
 // forwards to them.
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/ooxml/OpenXMLDocument.h"
@@ -158,6 +160,12 @@ public:
     // The part's relationships under the name beside its entry, when a picture added to them.
     bool addHeaderFooterRelationshipsZipFile(DOCXHeaderFooter* part, const String* entryName, MutableArray* list);
 
+    // The root element of the data a content control's binding names by its store item id: the
+    // custom XML part whose item properties carry that id, or the core or extended document
+    // properties for their fixed ids; read once each, null where the package has none or it does
+    // not parse (which is no problem of the package's).
+    XMLTag* GetDataStoreRoot(const String* itemID);
+
     Ref<DOCXMainDocument> m_pDOCXMainDocument;
     Ref<DOCXRelationships> m_pMainDocumentRelationships;
     // Only for a package built here; a package read keeps its font table part as it was.
@@ -166,6 +174,9 @@ public:
     Ref<DOCXFootEndnotes> m_pFootnotes;
     Ref<DOCXFootEndnotes> m_pEndnotes;
     Ref<XMLDocument> m_pSettingsXMLDocument;
+    // GetDataStoreRoot's parts by their ids (upper case, braces kept); built at the first call.
+    std::map<std::u16string, Ref<XMLDocument>> m_dataStoreItems;
+    bool m_bDataStoreItemsRead = false;
     Ref<XMLDocument> m_pWebSettingsXMLDocument;
     Ref<XMLDocument> m_pCommentsXMLDocument;
     // The headers and footers CreateHeaderFooter made, each with the entry name it is saved under.

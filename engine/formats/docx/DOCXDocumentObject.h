@@ -379,9 +379,10 @@ public:
     // The own "pageBreakBefore" where there is one, else the style's.
     bool GetPageBreakBefore(const DOCXStyleParagraphFormatting* chained = nullptr);
     void SetNoSpaceWhenAdjacentSameStyle(bool noSpace);
-    // The own borders, else the style's; the flags stay untouched when neither has any.
+    // The own borders, else the style's, with their colour where one is asked for; the flags and
+    // colour stay untouched when neither has any.
     void GetBorders(bool* left, bool* right, bool* top, bool* bottom,
-                    const DOCXStyleParagraphFormatting* chained = nullptr);
+                    const DOCXStyleParagraphFormatting* chained = nullptr, uint32_t* color = nullptr);
     // The own style id, none without one.
     String* GetStyle();
     // The style resolved once per object: the one the id names; without an id the default

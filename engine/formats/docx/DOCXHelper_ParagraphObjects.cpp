@@ -283,6 +283,15 @@ bool drawingPlacesGroup(const XMLTag* drawing) {
     return findDrawingChildNamed(findDrawingChildNamed(graphic, u"a:graphicData"), u"wpg:wgp");
 }
 
+bool drawingReadAsDrawingML(const XMLTag* drawing) {
+    if (drawingPlacesGroup(drawing)) return true;
+    using OpenXMLHelper::findDrawingChildNamed;
+    // A floating shape is read with its geometry, fill, outline, rotation and text box; an inline
+    // one would be read as a picture, which its VML keeps better.
+    XMLTag* graphic = findDrawingChildNamed(findDrawingChildNamed(drawing, u"wp:anchor"), u"a:graphic");
+    return findDrawingChildNamed(findDrawingChildNamed(graphic, u"a:graphicData"), u"wps:wsp");
+}
+
 namespace {
 
 // The branch of the alternate content that readAlternateContentsInPlace reads; none when it has
@@ -296,7 +305,7 @@ XMLTag* branchReadOf(const XMLTag* alternate, std::u16string_view prefix) {
     for (const XMLTag* run : choice->m_pSubTags) {
         if (!nameIsPrefixed(run->NameView(), prefix, u"r")) continue;
         const XMLTag* drawing = findDrawingChild(run, prefix, u"drawing");
-        if (drawing && !drawingPlacesGroup(drawing)) return fallback;
+        if (drawing && !drawingReadAsDrawingML(drawing)) return fallback;
     }
     return choice;
 }
@@ -320,6 +329,24 @@ void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix) {
             uint32_t at = i;
             for (XMLTag* moved : branch->m_pSubTags) element->m_pSubTags.insertObject(Ref<XMLTag>(moved), at++);
         }
+    }
+}
+
+void readNestedHyperlinksInPlace(XMLTag* element, std::u16string_view prefix, bool insideLink) {
+    for (uint32_t i = 0; element && i < element->GetSubTagCount();) {
+        XMLTag* child = element->GetSubTag(i);
+        const bool link = elementNameIs(child, prefix, u"hyperlink");
+        if (!link || !insideLink) {
+            if (holdsRunsToSplit(child, prefix)) readNestedHyperlinksInPlace(child, prefix, insideLink || link);
+            ++i;
+            continue;
+        }
+        // The inner link's children take its place and are looked at in turn (each level is one
+        // element fewer, so this ends).
+        Ref<XMLTag> inner(child);
+        element->m_pSubTags.removeObjectAtIndex(i);
+        uint32_t at = i;
+        for (XMLTag* moved : inner->m_pSubTags) element->m_pSubTags.insertObject(Ref<XMLTag>(moved), at++);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/Array.h"
 
 namespace tsr {
+class DOCXDocument;
 class ObjectRef;
 }
 
@@ -69,13 +70,28 @@ void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix);
 
 // Whether the "w:drawing" places a DrawingML group ("wpg:wgp"), inline or anchored.
 bool drawingPlacesGroup(const XMLTag* drawing);
+// Whether the "w:drawing" of an alternate content's choice is read in place of its fallback: a
+// DrawingML group, inline or anchored, or an anchored DrawingML shape ("wps:wsp"), whose VML
+// fallback loses its placing, fill and rotation.
+bool drawingReadAsDrawingML(const XMLTag* drawing);
 // Puts in place of each "mc:AlternateContent" among the element's children (and those of its
 // hyperlinks, simple fields and revisions, at any depth) the children of the branch it is read as:
-// the first choice, unless one of its runs holds a drawing that is no DrawingML group and there is
-// a fallback, whose VML keeps a shape's text where the choice's shape would give only its outline
+// the first choice, unless one of its runs holds a drawing that is not read as DrawingML
+// (drawingReadAsDrawingML) and there is a fallback, whose VML keeps what the model reads of it
 // (the rule a run's own alternate content follows). Without this, text that stands in a
 // paragraph's alternate content rather than in a run's would be on no page and in no text.
 void readAlternateContentsInPlace(XMLTag* element, std::u16string_view prefix);
+// Puts in place of each hyperlink inside another hyperlink among the element's children (and
+// those of its hyperlinks, simple fields and revisions, at any depth) the inner link's children,
+// so that its runs are the outer link's: a link holds runs and revisions only, and the inner
+// link's text was on no page and in no text. The outer link's target is the text's.
+void readNestedHyperlinksInPlace(XMLTag* element, std::u16string_view prefix, bool insideLink = false);
+// A plain-text content control bound to data (w:dataBinding with w:text) shows the value its
+// path selects in the package's store: its first run of text takes the value, its other runs of
+// text are taken out of the content. A binding that selects no element of text alone, or a
+// path of another form than steps of names and positions, leaves the content as the file holds
+// it. (DOCXDocument_DataBinding.cpp)
+void showDataBinding(XMLTag* control, XMLTag* content, std::u16string_view prefix, DOCXDocument* package);
 
 // Where the element of one of a holder's objects lies: among the holder element's children or,
 // for the runs of an inline content control that a paragraph reads as its own, among those of

@@ -6,6 +6,7 @@
 #include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/formats/docx/DOCXRun.h"
@@ -150,7 +151,8 @@ XMLTag* firstDOCXChildNamed(const XMLTag* tag, const String* prefix, std::u16str
 // holds as its content (the reading above the base is no text of the line), those of custom and
 // smart-tag markup, and those of a bidirectional embedding or override (w:dir, w:bdo), whose runs
 // carry their own direction. Each child's name is taken apart once.
-void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::vector<XMLTag*>& children) {
+void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::vector<XMLTag*>& children,
+                                  DOCXDocument* package) {
     const std::u16string_view p = prefix->view();
     using DOCXHelper::sameName;
     using namespace std::string_view_literals;
@@ -160,6 +162,7 @@ void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::
         XMLTag* holder = nullptr;
         if (sameName(local, u"sdt"sv)) {
             if (!(holder = firstDOCXChildNamed(child, prefix, u"sdtContent"))) continue;
+            DOCXHelper::showDataBinding(child, holder, p, package);
         } else if (XMLTag* ruby = sameName(local, u"r"sv) ? firstDOCXChildNamed(child, prefix, u"ruby") : nullptr) {
             // A run with a guide and no base shows nothing.
             if (!(holder = firstDOCXChildNamed(ruby, prefix, u"rubyBase"))) continue;
@@ -172,8 +175,9 @@ void collectDOCXParagraphChildren(XMLTag* container, const String* prefix, std::
         }
         // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
         DOCXHelper::readAlternateContentsInPlace(holder, p);
+        DOCXHelper::readNestedHyperlinksInPlace(holder, p);
         DOCXHelper::splitRunsOfSeveralContents(holder, p);
-        collectDOCXParagraphChildren(holder, prefix, children);
+        collectDOCXParagraphChildren(holder, prefix, children, package);
     }
 }
 
@@ -186,6 +190,7 @@ void DOCXParagraph::SetupParagraphObjects() {
     const Ref<String> prefix = GetNamespace();
     const std::u16string_view p = prefix->view();
     DOCXHelper::readAlternateContentsInPlace(m_pXMLContainerTag, p);
+    DOCXHelper::readNestedHyperlinksInPlace(m_pXMLContainerTag, p);
     DOCXHelper::splitRunsOfSeveralContents(m_pXMLContainerTag, p);
     static const Ref<String> rId = String::literal(u"r:id"), wId = String::literal(u"w:id");
     auto attribute = [&prefix](const XMLTag* tag, const char16_t* localName) {
@@ -194,7 +199,9 @@ void DOCXParagraph::SetupParagraphObjects() {
     std::vector<XMLTag*> children;
     // Room for the paragraph's own children at once (content controls and markup may add more).
     children.reserve(m_pXMLContainerTag->GetSubTagCount());
-    collectDOCXParagraphChildren(m_pXMLContainerTag, prefix.get(), children);
+    DOCXMainDocument* main = GetMainDocument();
+    collectDOCXParagraphChildren(m_pXMLContainerTag, prefix.get(), children,
+                                 main ? main->m_pDOCXDocument.get() : nullptr);
     // Nearly every child is an object: the list is sized once, not grown run by run.
     m_pParagraphObjects->mutableObjects().reserve(children.size());
     using DOCXHelper::sameName;

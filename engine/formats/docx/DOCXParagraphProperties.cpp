@@ -312,7 +312,7 @@ void DOCXParagraphProperties::SetupSectionProperties() {
     m_pSectionProperties->Setup_(false);
 }
 
-bool DOCXParagraphProperties::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
+bool DOCXParagraphProperties::GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color) {
     if (!m_pXMLPropertiesTag) return false;
     if (!m_pXMLBordersTag) m_pXMLBordersTag = findPropertyChild(u"pBdr");
     if (!m_pXMLBordersTag) return false;
@@ -322,6 +322,17 @@ bool DOCXParagraphProperties::GetBorders(bool* left, bool* right, bool* top, boo
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"right"), right);
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"top"), top);
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"bottom"), bottom);
+    if (!color) return true;
+    *color = 0x000000FFu;
+    for (const char16_t* name : {u"top", u"left", u"bottom", u"right"}) {
+        const XMLTag* side = OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, name);
+        bool present = false;
+        GetBorder(side, &present);
+        if (!present) continue;
+        *color = OpenXMLHelper::ColorFromColorString(
+            side->GetUnquotedAttributeValue(String::literal(u"w:color").get()).get(), *color);
+        break;
+    }
     return true;
 }
 

@@ -118,8 +118,9 @@ public:
     void SetupSectionProperties();
 
     // False, the flags untouched, without "w:pPr" or "pBdr"; otherwise each flag given says
-    // whether that side has a border, and true.
-    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom);
+    // whether that side has a border, the colour given (RGBA) is the first bordered side's
+    // "w:color" of top, left, bottom and right (black for "auto" or none), and true.
+    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color = nullptr);
     // Clears the flag, then sets it when the side exists and its "w:val" is neither empty nor
     // "nil" nor "none".
     void GetBorder(const XMLTag* border, bool* present) const;

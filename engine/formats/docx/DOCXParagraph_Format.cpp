@@ -226,8 +226,8 @@ bool DOCXParagraph::GetPageBreakBefore(const DOCXStyleParagraphFormatting* chain
 }
 
 void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom,
-                               const DOCXStyleParagraphFormatting* chained) {
-    if (GetParagraphProperties()->GetBorders(left, right, top, bottom)) return;
+                               const DOCXStyleParagraphFormatting* chained, uint32_t* color) {
+    if (GetParagraphProperties()->GetBorders(left, right, top, bottom, color)) return;
     DOCXStyleParagraphFormatting scratch;
     const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
     if (!style || !style->bordersFound) return;
@@ -235,6 +235,7 @@ void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom,
     *right = style->borderRight;
     *top = style->borderTop;
     *bottom = style->borderBottom;
+    if (color) *color = style->borderColor;
 }
 
 // --- formatting setters ------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -325,15 +326,25 @@ const XMLTag* docxSubTag(const XMLTag* tag, const String* prefix, const char16_t
     return tag ? tag->FindSubTagEx(prefix, String::literal(name).get(), 0) : nullptr;
 }
 
-// Points of a border side of "tcBorders" or "tblBorders": "w:sz" in eighths of a point; none
-// when the side is not there, 0 for "none" or "nil".
-std::optional<float> docxBorderSideWidth(const XMLTag* borders, const String* prefix, const char16_t* name) {
+// A border side of "tcBorders" or "tblBorders": its points ("w:sz" in eighths of a point, 0 for
+// "none" or "nil") and its colour ("w:color", black for "auto" or none).
+struct DOCXBorderSide {
+    float width = 0;
+    uint32_t color = 0x000000FFu;
+};
+
+// The side of that name; none when it is not there.
+std::optional<DOCXBorderSide> docxBorderSide(const XMLTag* borders, const String* prefix, const char16_t* name) {
     const XMLTag* side = docxSubTag(borders, prefix, name);
     if (!side) return std::nullopt;
+    DOCXBorderSide found;
     const Ref<String> kind = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"val").get());
-    if (!kind || kind->view() == u"none" || kind->view() == u"nil") return 0.0f;
+    if (!kind || kind->view() == u"none" || kind->view() == u"nil") return found;
     const Ref<String> size = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"sz").get());
-    return size ? std::max(0.0f, float(IntegerValueOfDOCXText(size.get())) / 8.0f) : 0.0f;
+    if (size) found.width = std::max(0.0f, float(IntegerValueOfDOCXText(size.get())) / 8.0f);
+    found.color = OpenXMLHelper::ColorFromColorString(
+        side->GetUnquotedAttributeValueEx(prefix, String::literal(u"color").get()).get(), found.color);
+    return found;
 }
 
 }  // namespace
@@ -361,29 +372,35 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
         sources.push_back(
             docxSubTag(docxSubTag(style->m_pXMLStyleTag, prefix.get(), u"tblPr"), prefix.get(), u"tblBorders"));
     // The cell's own borders name its sides; the table's name the rows' edges.
-    auto width = [&](const char16_t* own, const char16_t* shared) {
+    auto edge = [&](const char16_t* own, const char16_t* shared) {
         for (size_t i = 0; i < sources.size(); ++i)
-            if (std::optional<float> found = docxBorderSideWidth(sources[i], prefix.get(), i == 0 ? own : shared))
+            if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[i], prefix.get(), i == 0 ? own : shared))
                 return *found;
-        return 0.0f;
+        return DOCXBorderSide{};
     };
-    const float top = width(u"top", first ? u"top" : u"insideH");
-    const float bottom = last ? width(u"bottom", u"bottom") : 0.0f;
-    cell->SetBorderWidths_(top, bottom);
+    using Side = TableCell1::BorderSide;
+    const DOCXBorderSide top = edge(u"top", first ? u"top" : u"insideH");
+    const DOCXBorderSide bottom = last ? edge(u"bottom", u"bottom") : DOCXBorderSide{};
+    cell->SetBorderWidths_(top.width, bottom.width);
+    cell->SetBorderColor_(Side::kTop, top.color);
+    cell->SetBorderColor_(Side::kBottom, bottom.color);
     // The row's first and last cells take the table's outer sides, the others the lines between
     // columns; a cell names its own sides "left" and "right", or "start" and "end".
     uint32_t index = 0;
     while (index < row->GetCellCount() && row->GetCell(index) != docxCell) ++index;
     const bool leftmost = index == 0, rightmost = index + 1 >= row->GetCellCount();
     auto side = [&](const char16_t* own, const char16_t* logical, const char16_t* shared) {
-        if (std::optional<float> found = docxBorderSideWidth(sources[0], prefix.get(), own)) return *found;
-        if (std::optional<float> found = docxBorderSideWidth(sources[0], prefix.get(), logical)) return *found;
+        if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[0], prefix.get(), own)) return *found;
+        if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[0], prefix.get(), logical)) return *found;
         for (size_t i = 1; i < sources.size(); ++i)
-            if (std::optional<float> found = docxBorderSideWidth(sources[i], prefix.get(), shared)) return *found;
-        return 0.0f;
+            if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[i], prefix.get(), shared)) return *found;
+        return DOCXBorderSide{};
     };
-    cell->SetSideBorderWidths_(side(u"left", u"start", leftmost ? u"left" : u"insideV"),
-                               side(u"right", u"end", rightmost ? u"right" : u"insideV"));
+    const DOCXBorderSide left = side(u"left", u"start", leftmost ? u"left" : u"insideV");
+    const DOCXBorderSide right = side(u"right", u"end", rightmost ? u"right" : u"insideV");
+    cell->SetSideBorderWidths_(left.width, right.width);
+    cell->SetBorderColor_(Side::kLeft, left.color);
+    cell->SetBorderColor_(Side::kRight, right.color);
 }
 
 void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,

@@ -210,13 +210,15 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         style->SetKeepTogether_(keepLines);
     }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
-    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained);
+    uint32_t borderColor = 0x000000FFu;
+    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained, &borderColor);
     if (borderLeft || borderRight || borderTop || borderBottom) {
         BorderInfo* borders = style->GetOrCreateBorderInfo();
         borders->SetTopBorder_(borderTop);
         borders->SetBottomBorder_(borderBottom);
         borders->SetLeftBorder_(borderLeft);
         borders->SetRightBorder_(borderRight);
+        borders->SetColor_(borderColor);
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
     setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);

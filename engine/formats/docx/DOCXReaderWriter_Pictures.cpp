@@ -3,6 +3,7 @@
 // outline, connector, arrowheads, corners, apex and text box).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
@@ -21,12 +22,14 @@
 #include "engine/formats/docx/DOCXReaderWriter_Drawings.h"
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
 #include "engine/formats/docx/DOCXRun.h"
+#include "engine/formats/docx/DOCXSectionProperties.h"
 #include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/richtext/edit/Document1.h"
@@ -107,17 +110,102 @@ void SetupImageAttributesFromImageRef(ImageAttributes1* image, const String* rel
     if (ZippedFile* entry = zipFile->FindZippedFile(name.get())) image->m_pData_ = ZipHelper::Decompress(entry);
 }
 
-void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, DocFromDOCXHelper*) {
+namespace {
+
+// The page the body's section properties give, in twips: the model's default paper and margins
+// where they name none. A drawing placed by alignment is placed against it.
+struct DrawingPageGeometry {
+    int32_t width = 11520, height = 17280;
+    int32_t left = 1800, right = 1800, top = 1440, bottom = 1440;
+};
+
+DrawingPageGeometry drawingPageGeometry(DocFromDOCXHelper* context) {
+    DrawingPageGeometry page;
+    DOCXDocument* package = context ? context->GetDOCXDocument() : nullptr;
+    DOCXMainDocument* main = package ? package->m_pDOCXMainDocument.get() : nullptr;
+    DOCXSectionProperties* properties = main ? main->GetSectionProperties() : nullptr;
+    if (!properties) return page;
+    Ref<String> width, height;
+    if (properties->GetPageSize(&width, &height)) {
+        if (width && !width->empty()) page.width = TwipsValueOfDOCXText(width.get());
+        if (height && !height->empty()) page.height = TwipsValueOfDOCXText(height.get());
+    }
+    Ref<String> top, right, bottom, left, header, footer, gutter;
+    if (properties->GetPageMargins(&top, &right, &bottom, &left, &header, &footer, &gutter)) {
+        page.top = TwipsValueOfDOCXText(top.get());
+        page.right = TwipsValueOfDOCXText(right.get());
+        page.bottom = TwipsValueOfDOCXText(bottom.get());
+        page.left = TwipsValueOfDOCXText(left.get());
+    }
+    return page;
+}
+
+// The start of a box of that length aligned ("left", "center", "right", "inside", "outside",
+// "top", "bottom") in the stretch from start to end; none for an alignment not known.
+std::optional<int32_t> alignedDrawingStart(std::u16string_view align, int32_t start, int32_t end, int32_t length) {
+    if (align == u"left" || align == u"top" || align == u"inside") return start;
+    if (align == u"center") return start + (end - start - length) / 2;
+    if (align == u"right" || align == u"bottom" || align == u"outside") return end - length;
+    return std::nullopt;
+}
+
+// A "wp:positionH" or "wp:positionV" that aligns the frame ("wp:align") in a stretch of the page
+// rather than offsetting it: the frame's start on the page, in twips. None where the position is
+// an offset, or the stretch is the paragraph, line or character the layout alone knows.
+std::optional<int32_t> alignedDrawingPosition(const XMLTag* position, bool horizontal, int32_t length,
+                                              const DrawingPageGeometry& page) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    const XMLTag* align = findDrawingChildNamed(position, u"wp:align");
+    if (!align) return std::nullopt;
+    const Ref<String> alignment = align->GetCText(true);
+    const Ref<String> relativeFrom = position->GetUnquotedAttributeValue(String::literal(u"relativeFrom").get());
+    const std::u16string_view from = relativeFrom ? relativeFrom->view() : std::u16string_view();
+    const int32_t extent = horizontal ? page.width : page.height;
+    const int32_t before = horizontal ? page.left : page.top, after = horizontal ? page.right : page.bottom;
+    int32_t start = 0, end = extent;
+    if (from == u"margin" || (horizontal && from == u"column")) {
+        start = before;
+        end = extent - after;
+    } else if (from == u"leftMargin" || from == u"topMargin" || from == u"insideMargin") {
+        // As on an odd page, whose inside margin is the left one.
+        end = before;
+    } else if (from == u"rightMargin" || from == u"bottomMargin" || from == u"outsideMargin") {
+        start = extent - after;
+    } else if (from != u"page") {
+        return std::nullopt;
+    }
+    return alignedDrawingStart(alignment ? alignment->view() : std::u16string_view(), start, end, length);
+}
+
+}  // namespace
+
+void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, DocFromDOCXHelper* context) {
     if (!item || !drawing) return;
     int32_t x = 0, y = 0, width = 0, height = 0;
     drawing->GetPosition(&x, &y);
     drawing->GetOriginalExtent(&width, &height);
     item->m_leftTwips = DOCXHelper::EMUToTwips(x);
     item->m_topTwips = DOCXHelper::EMUToTwips(y);
+    drawing->GetPositionModes(&item->m_iHorizontalPosition, &item->m_iVerticalPosition);
+    // An aligned frame stands where its alignment puts it on the page: read as an offset of 0 it
+    // stood at its paragraph's top left.
+    if (XMLTag* anchor = drawing->GetXMLAnchorTag()) {
+        using OpenXMLHelper::findDrawingChildNamed;
+        const DrawingPageGeometry page = drawingPageGeometry(context);
+        if (const std::optional<int32_t> left = alignedDrawingPosition(findDrawingChildNamed(anchor, u"wp:positionH"),
+                                                                       true, DOCXHelper::EMUToTwips(width), page)) {
+            item->m_leftTwips = SaturatingCast<int16_t>(*left);
+            item->m_iHorizontalPosition = 1;
+        }
+        if (const std::optional<int32_t> top = alignedDrawingPosition(findDrawingChildNamed(anchor, u"wp:positionV"),
+                                                                      false, DOCXHelper::EMUToTwips(height), page)) {
+            item->m_topTwips = SaturatingCast<int16_t>(*top);
+            item->m_iVerticalPosition = 1;
+        }
+    }
     // The box edges are 16-bit twips like the offsets; the sums wrap as the fields do.
     item->m_rightTwips = int16_t(uint16_t(item->m_leftTwips + DOCXHelper::EMUToTwips(width)));
     item->m_bottomTwips = int16_t(uint16_t(item->m_topTwips + DOCXHelper::EMUToTwips(height)));
-    drawing->GetPositionModes(&item->m_iHorizontalPosition, &item->m_iVerticalPosition);
     int32_t wrap = 0;
     bool below = false;
     GetDrawingWrapDetails(drawing, &wrap, &below);
@@ -190,9 +278,14 @@ Ref<TessaryObjectBase> drawingShapeObject(XMLTag* shape, Object* parent, DocFrom
     const int32_t type = preset ? OpenXMLReaderWriter::ShapeTypeFromPrst(preset.get()) : 1;
     Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(type, preset.get(), parent);
     if (!object) return nullptr;
-    OpenXMLReaderWriter::SetupShapeFill(shape, properties, object.get(), nullptr);
+    // The style's references and scheme colours are the package theme's: the shape's fill and
+    // outline are most often only those.
+    DOCXDocument* package = context ? context->GetDOCXDocument() : nullptr;
+    DOCXSetupShapeHelper hook(package);
+    OpenXMLReaderWriter::SetupShapeFromStyle(package, object.get(), shape, properties, nullptr, nullptr, &hook);
+    OpenXMLReaderWriter::SetupShapeFill(shape, properties, object.get(), &hook);
     if (XMLTag* line = findDrawingChildNamed(properties, u"a:ln"))
-        OpenXMLReaderWriter::SetupShapeLineFromXML(nullptr, object.get(), line, nullptr, nullptr);
+        OpenXMLReaderWriter::SetupShapeLineFromXML(package, object.get(), line, nullptr, &hook);
     auto* drawn = cast<TessaryGraphicObjectBase>(object.get());
     XMLTag* content = findDrawingChildNamed(findDrawingChildNamed(shape, u"wps:txbx"), u"w:txbxContent");
     if (Ref<Document1> text = drawn ? TextBoxContentText(content, context) : nullptr) {
@@ -261,6 +354,16 @@ void SetupFloatingDrawingShapeFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, Do
     item->SetGraphic(object.get());
     object->SetExtent_(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0, item->m_rightTwips / 1440.0,
                        item->m_bottomTwips / 1440.0);
+    // The frame gives the box; the shape's own transform only turns and mirrors it there.
+    using OpenXMLHelper::findDrawingChildNamed;
+    const XMLTag* xfrm = findDrawingChildNamed(findDrawingChildNamed(shape, u"wps:spPr"), u"a:xfrm");
+    const auto attribute = [xfrm](const char16_t* name) {
+        return xfrm ? xfrm->GetUnquotedAttributeValue(String::literal(name).get()) : nullptr;
+    };
+    if (const Ref<String> rotation = attribute(u"rot"))
+        object->SetRotation_(OpenXMLHelper::angleFromText(rotation->view()) / 180.0 * 3.14159265358979);
+    if (const Ref<String> flip = attribute(u"flipH")) object->SetFlipX_(OpenXMLHelper::boolFromText(flip->view()));
+    if (const Ref<String> flip = attribute(u"flipV")) object->SetFlipY_(OpenXMLHelper::boolFromText(flip->view()));
 }
 
 void SetupFloatingDrawingGroupFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {

@@ -243,12 +243,12 @@ Ref<DOCXRun> DOCXRun::splitOff(uint32_t index, XMLTag* searchRoot, DOCXBaseChild
 
 namespace {
 
-// The "w:drawing" of the alternate content's first choice when it holds a DrawingML group: its
-// VML fallback keeps the members' text but not their boxes, fills or pictures.
-XMLTag* groupDrawingOfChoice(XMLTag* alternate, std::u16string_view prefix) {
+// The "w:drawing" of the alternate content's first choice when it is read as DrawingML (a group,
+// or a floating shape): its VML fallback keeps the text but not the boxes, fills or pictures.
+XMLTag* drawingMLDrawingOfChoice(XMLTag* alternate, std::u16string_view prefix) {
     XMLTag* drawing = OpenXMLHelper::findDrawingChild(OpenXMLHelper::findDrawingChildNamed(alternate, u"mc:Choice"),
                                                       prefix, u"drawing");
-    return DOCXHelper::drawingPlacesGroup(drawing) ? drawing : nullptr;
+    return DOCXHelper::drawingReadAsDrawingML(drawing) ? drawing : nullptr;
 }
 
 }  // namespace
@@ -260,7 +260,7 @@ void DOCXRun::SetupDrawing() {
     if (!drawing) drawing = findPrefixedChild(u"pict");
     if (!drawing) {
         XMLTag* alternate = OpenXMLHelper::findDrawingChildNamed(m_pXMLContainerTag, u"mc:AlternateContent");
-        drawing = groupDrawingOfChoice(alternate, GetNamespace()->view());
+        drawing = drawingMLDrawingOfChoice(alternate, GetNamespace()->view());
         XMLTag* fallback = drawing ? nullptr : OpenXMLHelper::findDrawingChildNamed(alternate, u"mc:Fallback");
         if (fallback) drawing = OpenXMLHelper::findDrawingChild(fallback, GetNamespace()->view(), u"pict");
     }

@@ -386,11 +386,11 @@ bool DOCXStyle::GetToggle(const char16_t* localName, bool* isSet) {
     });
 }
 
-bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom) {
+bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color) {
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
         DOCXParagraphProperties* properties = style->GetParagraphProperties();
-        if (properties && properties->GetBorders(left, right, top, bottom)) return true;
+        if (properties && properties->GetBorders(left, right, top, bottom, color)) return true;
     }
     return false;
 }
@@ -427,7 +427,8 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
             return rightToLeft;
         });
     made.rightToLeft = directionSet ? direction : -1;
-    made.bordersFound = GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom);
+    made.bordersFound =
+        GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom, &made.borderColor);
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
         DOCXParagraphProperties* properties = style->GetParagraphProperties();

@@ -57,6 +57,7 @@ struct DOCXStyleParagraphFormatting {
     // Right to left ("w:bidi"): 1, stated off 0, -1 where no style of the chain says.
     int32_t rightToLeft = -1;
     bool bordersFound = false, borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
+    uint32_t borderColor = 0x000000FFu;
     // Whether the chain sets each spacing value: what stands further out (a table style, the
     // document's defaults) gives only the ones it leaves unset.
     bool topFound = false, bottomFound = false, lineFound = false, lineRuleFound = false;
@@ -126,7 +127,7 @@ public:
     bool GetPageBreakBefore(bool* isSet);
     bool GetToggle(const char16_t* localName, bool* isSet);
     // True, with the sides filled, from the first style of the chain whose properties hold "pBdr".
-    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom);
+    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color = nullptr);
     // All of the above at once.
     DOCXStyleParagraphFormatting GetParagraphFormatting();
 

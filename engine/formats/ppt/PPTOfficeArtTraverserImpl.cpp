@@ -97,6 +97,36 @@ void pptMoveToBack(TessaryObjectGroup* owner, TessaryObjectBase* object) {
 
 // The drawing object of an OfficeArt shape type, made by the owner group's factory; none for a
 // value that is no shape type.
+// A slide show's shape whose fill booleans do not say otherwise is filled (the drawing group's
+// defaults, which say it is not, are those of shapes the author adds): lines, arcs, connectors and
+// brackets, which have no inside, freeforms, whose paths may be open, and picture frames, whose
+// pictures show what lies under their clear parts, are not.
+bool pptFilledUnlessSaid(uint32_t shapeType) {
+    switch (shapeType) {
+        case 0:
+        case 19:
+        case 20:
+        case 32:
+        case 33:
+        case 34:
+        case 35:
+        case 36:
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+        case 75:
+        case 85:
+        case 86:
+        case 87:
+        case 88:
+        case 185:
+        case 186:
+        case kPPTShapeTypeNil: return false;
+        default: return true;
+    }
+}
+
 TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_t shapeType, const PPTShapeBounds& b) {
     switch (shapeType) {
         case 1:
@@ -107,6 +137,10 @@ TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_
         case kPPTShapeTypeNil: {
             QuilletRectangle* rectangle = owner->NewRectangle(b.left, b.top, b.right, b.bottom);
             rectangle->SetTextBox_(shapeType == 202 || shapeType == kPPTShapeTypeNil);
+            // A rounded rectangle without an adjust value of its own rounds its corners by the
+            // shape's default, a sixth of its shorter side (3600 of 21600); its value, read with
+            // its properties, replaces it.
+            if (shapeType == 2) rectangle->SetCornerRadiusRatio_(true, 3600.0 / 21600.0);
             return rectangle;
         }
         case 3: return owner->NewEllipse(b.left, b.top, b.right, b.bottom);
@@ -451,7 +485,10 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtS
     parent->m_uiParagraphIndex = 0;
     object->SetFlipX_(shapeRecord && shapeRecord->fFlipH);
     object->SetFlipY_(shapeRecord && shapeRecord->fFlipV);
-    parent->SetupShapeFillColor(container->shapePrimaryOptions.get());
+    // A shape that follows a master shape (a placeholder) takes what it does not say from that
+    // shape, which fills it only where it says so.
+    parent->SetupShapeFillColor(container->shapePrimaryOptions.get(),
+                                !(shapeRecord && shapeRecord->fHaveMaster) && pptFilledUnlessSaid(shapeType));
     container->SetupShapeLine(parent);
     // Whatever fill and line its properties name, a shape without an outline draws neither.
     if (shapeType == kPPTShapeTypeNil) {

@@ -210,21 +210,23 @@ bool paragraphTextValue(PPTTraverser* reader, TextPFRun* run, int32_t textType, 
     return documentParagraphValue(reader, level, textType, place, take, builtIn);
 }
 
-// The character look-up: the run, the master (whatever the shape), for text of the other type on
-// a slide the document's style for it, the document, then the built-in value. take reads an
+// The character look-up: the run, for text of the other type on a slide the document's style for
+// it, the master (whatever the shape), the document, then the built-in value. take reads an
 // exception (none for an absent one). (A byte edit of 53446.ppt's style for the other type, its
 // font made Arial Narrow, sets its slides' text boxes in the narrow face in LibreOffice's PDF,
-// where the document's default exception names Arial.)
+// where the document's default exception names Arial; in bug47261.ppt, whose main master's style
+// for the type names the deck's second font and the document's its first, LibreOffice sets such
+// text in the first, and in the second once the document's style is edited to name it.)
 template <class T, class Take, class MasterStep>
 bool characterTextValue(PPTTraverser* reader, uint32_t level, TextCFRun* run, int32_t textType, T* place, Take take,
                         MasterStep masterStep) {
     if (run && take(run->cf.get(), place)) return true;
-    if (MainMasterContainer* master = reader->GetMainMasterContainer())
-        if (masterStep(master)) return true;
     if (textType == kPPTOtherTextType && !reader->CurrentSlideIsMaster() &&
         documentOtherTextStyleValue(reader, level,
                                     [&](const TextMasterStyleLevel* found) { return take(found->cf.get(), place); }))
         return true;
+    if (MainMasterContainer* master = reader->GetMainMasterContainer())
+        if (masterStep(master)) return true;
     return documentTextStyleValue(
         reader, level, [&](const TextMasterStyleLevel* found) { return take(found->cf.get(), place); },
         [&](const DocumentTextInfoContainer* info) {

@@ -138,6 +138,11 @@ void setRunCharacterStyle(CharacterStyle* style, const RunPropertyPlaces& places
     if (Ref<String> underline = firstRunPropertyAttribute(places, u"u");
         underline && !RirizoReruzu::MatchStringLiteralNoCase(underline.get(), String::literal(u"none").get()))
         style->SetUnderline_(true);
+    // Text shown in capitals, in the values the text layouts read (1 all capitals, 2 small ones).
+    if (Ref<String> capitals = firstRunPropertyAttribute(places, u"cap")) {
+        if (capitals->view() == u"all") style->SetCapsStyle_(1);
+        else if (capitals->view() == u"small") style->SetCapsStyle_(2);
+    }
     // Text that neither it, its shape, its layout, its master nor the deck sizes is 18 points,
     // the size the format gives a run that says none.
     constexpr double kUnsizedRunPoints = 18;

@@ -70,6 +70,8 @@ Ref<MutableData> xlsDrawingWorkbookStream(const Data* data, std::string& error) 
 struct XLSDrawingObj {
     std::vector<uint8_t> body;
     std::vector<uint8_t> chart;
+    // The text of the TXO record after it (a comment's, a text box's, a control's caption).
+    std::u16string text;
 };
 
 // The worksheet's OfficeArt drawing bytes and the drawing group's, as the records carry them.
@@ -79,12 +81,19 @@ struct XLSDrawingStreams {
     // counted, as the workbook reader leaves them out).
     std::vector<std::vector<uint8_t>> sheets;
     std::vector<std::vector<XLSDrawingObj>> objs;
+    // By worksheet, the objects (their ftCmo id) of the comments the sheet shows (NOTE's fShow).
+    std::vector<std::vector<uint16_t>> shownNotes;
     // The worksheet each XTI entry of the globals names, -1 for none.
     std::vector<int32_t> sheetOfXti;
     bool protectedStream = false;
 };
 
 constexpr uint16_t kXLSDrawingChartSubstream = 0x0020;
+constexpr uint16_t kXLSRecordNote = 0x001C;
+// NOTE's grbit: the comment is shown on the sheet.
+constexpr uint16_t kXLSDrawingNoteShown = 0x0002;
+// A text box's text is cut at this many characters.
+constexpr uint32_t kXLSDrawingTextMost = 32768;
 constexpr uint16_t kXLSDrawingSelfSupBook = 0x0401;
 
 // The XTI entries (book, first and last sheet) resolved to worksheets: an entry of this book's own
@@ -110,6 +119,9 @@ XLSDrawingStreams xlsDrawingStreamsOf(const uint8_t* bytes, uint32_t length) {
     // Substreams nest (a sheet's embedded charts): the kind of each one open.
     std::vector<uint16_t> open;
     std::vector<uint8_t>* joining = nullptr;
+    // The TXO whose text the continue records after it carry, and how many characters are left.
+    XLSDrawingObj* texting = nullptr;
+    uint32_t textLeft = 0;
     std::vector<uint8_t> externSheet;
     std::vector<bool> selfBooks;
     std::vector<int32_t> worksheetOfTab;
@@ -143,6 +155,7 @@ XLSDrawingStreams xlsDrawingStreamsOf(const uint8_t* bytes, uint32_t length) {
             if (open.size() == 1 && kind == kXLSWorksheetSubstream) {
                 streams.sheets.emplace_back();
                 streams.objs.emplace_back();
+                streams.shownNotes.emplace_back();
             }
         } else if (number == kXLSRecordEOF) {
             if (!open.empty()) open.pop_back();
@@ -165,10 +178,23 @@ XLSDrawingStreams xlsDrawingStreamsOf(const uint8_t* bytes, uint32_t length) {
         } else if (inSheet && number == kXLSRecordObj && kept + size <= kXLSDrawingMaxBytes) {
             streams.objs.back().push_back(XLSDrawingObj{std::vector<uint8_t>(bytes + body, bytes + body + size), {}});
             kept += size;
+        } else if (inSheet && number == kXLSRecordTxO && size >= 14 && !streams.objs.back().empty()) {
+            // The text follows in continue records, each starting with its own width flag; the
+            // formatting runs after it are not read.
+            texting = &streams.objs.back().back();
+            texting->text.clear();
+            textLeft = std::min<uint32_t>(stream.WordAt(body + 10), kXLSDrawingTextMost);
+        } else if (number == kXLSRecordContinue && texting && textLeft > 0 && size >= 1) {
+            const bool wide = bytes[body] & 1;
+            for (uint64_t c = body + 1; c + (wide ? 1 : 0) < body + size && textLeft > 0; c += wide ? 2 : 1, --textLeft)
+                texting->text += wide ? char16_t(stream.WordAt(c)) : char16_t(bytes[c]);
+        } else if (inSheet && number == kXLSRecordNote && size >= 8) {
+            if (stream.WordAt(body + 4) & kXLSDrawingNoteShown) streams.shownNotes.back().push_back(stream.WordAt(body + 6));
         } else if (number == kXLSRecordContinue && joining) {
             // A long drawing record goes on in the continue records right after it.
             target = joining;
         }
+        if (number != kXLSRecordTxO && number != kXLSRecordContinue) texting = nullptr;
         if (chart) {
             if (!chartTooBig && kept + (at - start) <= kXLSDrawingMaxBytes) {
                 chart->insert(chart->end(), bytes + start, bytes + at);
@@ -466,15 +492,62 @@ void xlsDrawingUnturn(const Worksheet* sheet, XLSXWorkbookCharts::WorkbookChart&
 struct XLSDrawingSheetInput {
     const std::vector<uint8_t>* bytes = nullptr;
     const std::vector<XLSDrawingObj>* objs = nullptr;
+    const std::vector<uint16_t>* shownNotes = nullptr;
     const std::vector<int32_t>* sheetOfXti = nullptr;
     const Worksheet* sheet = nullptr;
     uint32_t sheetIndex = 0;
 };
 
+constexpr uint16_t kXLSDrawingObjText = 0x0006;
+constexpr uint16_t kXLSDrawingObjButton = 0x0007;
+constexpr uint16_t kXLSDrawingObjLabel = 0x000E;
+constexpr uint16_t kXLSDrawingObjNote = 0x0019;
+// The shapes whose text a TXO record after them holds: rectangles, ovals, arcs, polygons and
+// other OfficeArt shapes. Their text is drawn over the shape, which draws none of its own.
+constexpr uint16_t kXLSDrawingObjsWithText[] = {0x0002, 0x0003, 0x0004, 0x0009, 0x001E};
+// ftCmo's flags: the object is printed.
+constexpr uint16_t kXLSDrawingObjPrinted = 0x0010;
+
+// A comment the sheet shows, a text box's or label's text and a button's caption, as a printed
+// page draws them (the writer keeps the file's records for these, not the model's objects).
+void xlsDrawingLegacyText(const XLSDrawingObj* record, OfficeArtSpContainer* container,
+                          const XLSDrawingSheetInput& input, uint64_t& budget,
+                          XLSXWorkbookCharts::SheetLegacyObjects* legacy) {
+    if (!legacy || !record || record->text.empty() || record->body.size() < 10) return;
+    const LittleEndianReader fields(record->body.data(), uint32_t(record->body.size()));
+    const uint16_t kind = xlsDrawingObjKind(record);
+    const bool note = kind == kXLSDrawingObjNote, button = kind == kXLSDrawingObjButton;
+    if (note) {
+        const uint16_t id = fields.WordAt(6);
+        if (std::find(input.shownNotes->begin(), input.shownNotes->end(), id) == input.shownNotes->end()) return;
+    } else if (!button && kind != kXLSDrawingObjText && kind != kXLSDrawingObjLabel &&
+               std::find(std::begin(kXLSDrawingObjsWithText), std::end(kXLSDrawingObjsWithText), kind) ==
+                   std::end(kXLSDrawingObjsWithText)) {
+        return;
+    } else if (!(fields.WordAt(8) & kXLSDrawingObjPrinted)) {
+        return;
+    }
+    XLSXWorkbookCharts::WorkbookChart place;
+    if (!xlsDrawingPlace(container, input.sheet, input.sheetIndex, budget, place)) return;
+    XLSXWorkbookCharts::TextBoxRun run;
+    for (char16_t c : record->text)
+        if (c != u'\r') run.text += c;
+    // A comment's default look, Tahoma at 9 points.
+    if (note) run.points = 9, run.face = u"Tahoma";
+    XLSXWorkbookCharts::WorkbookShape entry =
+        XLSXWorkbookCharts::TextBoxOfRuns({run}, note ? u"FFFFE1" : button ? u"F0F0F0" : u"",
+                                          note || button ? u"000000" : u"", button ? u"ctr" : u"l",
+                                          button ? u"ctr" : u"t");
+    if (!entry.shape) return;
+    entry.place = place;
+    entry.place.anchorIndex = UINT32_MAX;
+    legacy->shapes.push_back(std::move(entry));
+}
+
 void xlsDrawingReadSheet(const XLSDrawingSheetInput& input, const OfficeArtPictureList& pictures, uint64_t& budget,
                          std::vector<XLSXWorkbookCharts::WorkbookPicture>& readPictures,
                          std::vector<XLSXWorkbookCharts::WorkbookShape>& readShapes,
-                         std::vector<KeptChart>* readCharts) {
+                         std::vector<KeptChart>* readCharts, XLSXWorkbookCharts::SheetLegacyObjects* legacy) {
     const std::vector<uint8_t>& bytes = *input.bytes;
     const Worksheet* sheet = input.sheet;
     if (bytes.empty()) return;
@@ -515,6 +588,10 @@ void xlsDrawingReadSheet(const XLSDrawingSheetInput& input, const OfficeArtPictu
         const int32_t msospt = fsp->GetInstance();
         if (msospt == kXLSDrawingHostControl) {
             const XLSDrawingObj* record = obj < input.objs->size() ? &(*input.objs)[obj] : nullptr;
+            if (xlsDrawingObjKind(record) == kXLSDrawingObjButton) {
+                xlsDrawingLegacyText(record, container, input, budget, legacy);
+                continue;
+            }
             XLSXWorkbookCharts::WorkbookChart place;
             if (!readCharts || xlsDrawingObjKind(record) != kXLSDrawingObjChart || record->chart.empty() ||
                 !xlsDrawingPlace(container, sheet, input.sheetIndex, budget, place))
@@ -530,12 +607,18 @@ void xlsDrawingReadSheet(const XLSDrawingSheetInput& input, const OfficeArtPictu
             readCharts->push_back(std::move(chart));
             continue;
         }
-        if (msospt == kXLSDrawingTextBox) continue;
+        if (msospt == kXLSDrawingTextBox) {
+            xlsDrawingLegacyText(obj < input.objs->size() ? &(*input.objs)[obj] : nullptr, container, input, budget,
+                                 legacy);
+            continue;
+        }
         XLSXWorkbookCharts::WorkbookChart place;
         if (!xlsDrawingPlace(container, sheet, input.sheetIndex, budget, place)) continue;
         place.anchorIndex = anchorIndex - 1;
         Ref<TessaryObjectBase> object = xlsDrawingShapeOf(container, pictures);
         if (!object) continue;
+        xlsDrawingLegacyText(obj < input.objs->size() ? &(*input.objs)[obj] : nullptr, container, input, budget,
+                             legacy);
         if (QuarterTurned(object->GetRotation())) xlsDrawingUnturn(sheet, place);
         if (auto* image = dynamic_cast<TessaryImage*>(object.get())) {
             XLSXWorkbookCharts::WorkbookPicture picture;
@@ -622,10 +705,11 @@ bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbook
 
 bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                   std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::vector<KeptChart>& charts,
-                  std::string& error) {
+                  std::string& error, XLSXWorkbookCharts::SheetLegacyObjects* legacy) {
     pictures.clear();
     shapes.clear();
     charts.clear();
+    if (legacy) *legacy = {};
     const Ref<MutableData> stream = xlsDrawingWorkbookStream(data, error);
     if (!stream) return false;
     const XLSDrawingStreams streams =
@@ -649,10 +733,11 @@ bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbook
         XLSDrawingSheetInput input;
         input.bytes = &streams.sheets[i];
         input.objs = &streams.objs[i];
+        input.shownNotes = &streams.shownNotes[i];
         input.sheetOfXti = &streams.sheetOfXti;
         input.sheet = sheet ? sheet : defaults.get();
         input.sheetIndex = i;
-        xlsDrawingReadSheet(input, blips, budget, pictures, shapes, &charts);
+        xlsDrawingReadSheet(input, blips, budget, pictures, shapes, &charts, legacy);
     }
     return true;
 }

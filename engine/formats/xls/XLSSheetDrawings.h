@@ -49,10 +49,12 @@ struct KeptChart {
 // defaults of a new sheet). A drawing that does not parse gives nothing for its sheet.
 bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                   std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::string& error);
-// The same, with the sheets' charts kept as the file holds them.
+// The same, with the sheets' charts kept as the file holds them, and, where asked, what only a
+// printed page draws: the comments the sheets show, their text boxes' and labels' text and their
+// buttons' captions, each as a box with its TXO text (the file's records stay the writer's).
 bool ReadDrawings(const Data* data, Workbook* workbook, std::vector<XLSXWorkbookCharts::WorkbookPicture>& pictures,
                   std::vector<XLSXWorkbookCharts::WorkbookShape>& shapes, std::vector<KeptChart>& charts,
-                  std::string& error);
+                  std::string& error, XLSXWorkbookCharts::SheetLegacyObjects* legacy = nullptr);
 
 // The sizes a binary workbook's anchors are measured in, as readers of the file lay the sheet out:
 // a column's width and a row's height in inches, the inches from A1's edge to a cell's, and the

@@ -30,6 +30,7 @@
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/ArrayFormulas.h"
 #include "engine/spreadsheet/ConditionalNumberFormats.h"
+#include "engine/spreadsheet/functions/DateOperations.h"
 #include "engine/spreadsheet/ShiftReferencesContext.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
@@ -1320,6 +1321,7 @@ void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWo
     });
 }
 
+
 Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, const String* prefix,
                            const XMLTag* cellTag, uint32_t row, uint32_t column, MutableArray* sharedFormulas,
                            int32_t* valueKind) {
@@ -1355,6 +1357,17 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
         return cell->GetValueText(nullptr);
     }
     Ref<String> text = cell->GetValueText(nullptr);
+    // A date written as its ISO text is the day it names, a number its format shows: handed to the
+    // cell parser as text, "2021-01-01T10:10:10" stayed that text.
+    double serial = 0.0;
+    if (typeView == u"d" && text && DateOperations::SerialFromISOText(text->view(), &serial)) {
+        if (serial >= 1.0 && worksheet && worksheet->GetWorkbook() && worksheet->GetWorkbook()->Use1904DateSystem())
+            serial -= 1462.0;
+        char buffer[32];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, serial);
+        if (valueKind) *valueKind = kXLSXValueKindNumber;
+        return String::create(std::u16string(buffer, written.ptr));
+    }
     // Numbers are file text whatever the engine's separators; a formula's string result without
     // its formula is a text.
     if (!typed || typeView == u"n") {

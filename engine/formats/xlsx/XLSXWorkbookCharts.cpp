@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
@@ -34,7 +37,7 @@ using OpenXMLHelper::findChildByLocalName;
 using OpenXMLHelper::tagLocalNameView;
 
 bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
-                          std::vector<WorkbookShape>* shapes, std::string& error);
+                          std::vector<WorkbookShape>* shapes, SheetLegacyObjects* legacy, std::string& error);
 
 constexpr double kWorkbookChartEMUPerInch = 914400;
 // Where a cell anchor has no extent of its own, its cells are measured at the sheet defaults:
@@ -494,6 +497,336 @@ bool parseArea(std::u16string_view& text, CellArea& area) {
     return true;
 }
 
+// --- the sheets' legacy drawings --------------------------------------------------------------
+
+// A legacy drawing's anchor gives its offsets into the cells in pixels at 96 to the inch.
+constexpr double kLegacyPixelsPerInch = 96;
+// A comment's text is cut at this many characters: a box shows a few lines.
+constexpr size_t kLegacyTextMost = 32768;
+
+bool endsWith(std::u16string_view text, std::u16string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// "LeftColumn, LeftOffset, TopRow, TopOffset, RightColumn, RightOffset, BottomRow, BottomOffset".
+bool placeFromLegacyAnchor(std::u16string_view text, WorkbookChart& place) {
+    double values[8];
+    size_t at = 0;
+    for (double& value : values) {
+        while (at < text.size() && (text[at] == u' ' || text[at] == u',' || text[at] == u'\n' || text[at] == u'\r' ||
+                                    text[at] == u'\t'))
+            ++at;
+        std::string digits;
+        while (at < text.size() && ((text[at] >= u'0' && text[at] <= u'9') || text[at] == u'-') && digits.size() < 12)
+            digits += char(text[at++]);
+        if (digits.empty()) return false;
+        value = std::strtod(digits.c_str(), nullptr);
+        if (!std::isfinite(value) || value < 0) return false;
+    }
+    if (values[0] > Worksheet::GetMaxCols() || values[4] > Worksheet::GetMaxCols() ||
+        values[2] > Worksheet::GetMaxRows() || values[6] > Worksheet::GetMaxRows() || values[4] < values[0] ||
+        values[6] < values[2])
+        return false;
+    place.column = uint32_t(values[0]);
+    place.columnOffsetInches = values[1] / kLegacyPixelsPerInch;
+    place.row = uint32_t(values[2]);
+    place.rowOffsetInches = values[3] / kLegacyPixelsPerInch;
+    place.toColumn = uint32_t(values[4]);
+    place.toColumnOffsetInches = values[5] / kLegacyPixelsPerInch;
+    place.toRow = uint32_t(values[6]);
+    place.toRowOffsetInches = values[7] / kLegacyPixelsPerInch;
+    place.hasFarCorner = true;
+    // The size where the sheet is not at hand, at its default cells.
+    place.widthInches = std::max(0.0, (values[4] - values[0]) * kDefaultColumnInches + place.toColumnOffsetInches -
+                                          place.columnOffsetInches);
+    place.heightInches =
+        std::max(0.0, (values[6] - values[2]) * kDefaultRowInches + place.toRowOffsetInches - place.rowOffsetInches);
+    // No entry in the sheet's drawing part: an editor's move must not rewrite one.
+    place.anchorIndex = UINT32_MAX;
+    return true;
+}
+
+void appendEscaped(std::u16string& out, std::u16string_view text) {
+    for (char16_t c : text) {
+        if (out.size() > kLegacyTextMost * 8) return;
+        switch (c) {
+            case u'&': out += u"&amp;"; break;
+            case u'<': out += u"&lt;"; break;
+            case u'>': out += u"&gt;"; break;
+            case u'"': out += u"&quot;"; break;
+            case u'\r': break;
+            default:
+                // What XML allows as a character; the rest of the controls are dropped.
+                if (c >= 0x20 || c == u'\t' || c == u'\n') out += c;
+        }
+    }
+}
+
+
+// The paragraphs of the runs (a line break starts one) as a DrawingML text body's.
+std::u16string textBodyOfRuns(const std::vector<TextBoxRun>& runs, std::u16string_view alignment) {
+    std::u16string body = u"<a:p><a:pPr algn=\"";
+    body += alignment;
+    body += u"\"/>";
+    const auto run = [&body](const TextBoxRun& r, std::u16string_view text) {
+        body += u"<a:r><a:rPr lang=\"en-US\"";
+        if (r.points > 0 && r.points < 400) {
+            body += u" sz=\"";
+            for (char c : std::to_string(int(r.points * 100))) body += char16_t(c);
+            body += u"\"";
+        }
+        if (r.bold) body += u" b=\"1\"";
+        body += u">";
+        if (!r.face.empty()) {
+            body += u"<a:latin typeface=\"";
+            appendEscaped(body, r.face);
+            body += u"\"/>";
+        }
+        body += u"</a:rPr><a:t>";
+        appendEscaped(body, text);
+        body += u"</a:t></a:r>";
+    };
+    for (const TextBoxRun& r : runs) {
+        std::u16string_view text = r.text;
+        for (;;) {
+            const size_t line = text.find(u'\n');
+            run(r, text.substr(0, line));
+            if (line == std::u16string_view::npos) break;
+            body += u"</a:p><a:p><a:pPr algn=\"";
+            body += alignment;
+            body += u"\"/>";
+            text.remove_prefix(line + 1);
+        }
+    }
+    body += u"</a:p>";
+    return body;
+}
+
+// A text box the shape reader makes from a DrawingML shape written for it: a rectangle filled
+// and outlined as given (an empty colour: none), its text at the top.
+Ref<TessaryObjectBase> legacyTextBox(SheetDrawingHook* hook, std::u16string_view fill, std::u16string_view line,
+                                     const std::u16string& paragraphs, std::u16string_view vertical,
+                                     Ref<Object>& tree) {
+    std::u16string xml =
+        u"<xdr:sp xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+        u"xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><xdr:nvSpPr><xdr:cNvPr id=\"1\" "
+        u"name=\"Legacy\"/><xdr:cNvSpPr txBox=\"1\"/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/>"
+        u"</a:prstGeom>";
+    if (fill.empty()) xml += u"<a:noFill/>";
+    else xml += u"<a:solidFill><a:srgbClr val=\"" + std::u16string(fill) + u"\"/></a:solidFill>";
+    if (line.empty()) xml += u"<a:ln><a:noFill/></a:ln>";
+    else xml += u"<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"" + std::u16string(line) + u"\"/></a:solidFill></a:ln>";
+    xml += u"</xdr:spPr><xdr:txBody><a:bodyPr wrap=\"square\" lIns=\"45720\" tIns=\"22860\" rIns=\"45720\" "
+           u"bIns=\"22860\" anchor=\"";
+    xml += vertical;
+    xml += u"\"/><a:lstStyle/>";
+    xml += paragraphs;
+    xml += u"</xdr:txBody></xdr:sp>";
+    const Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::move(xml)).get(), false, true);
+    XMLTag* root = document ? document->GetRootTag() : nullptr;
+    if (!root) return nullptr;
+    // A binary workbook's box has no package: an empty one answers the text reader.
+    Ref<XLSXDocument> emptyPackage;
+    Ref<SheetDrawingHook> own;
+    if (!hook) {
+        emptyPackage = make<XLSXDocument>();
+        own = make<SheetDrawingHook>(emptyPackage.get(), nullptr, String::literal(u""), nullptr);
+        hook = own.get();
+    }
+    OpenXMLReaderWriter::DrawingObjectList made;
+    Ref<TessaryObjectBase> object = OpenXMLReaderWriter::AddShapeToContainer(root, nullptr, &made, nullptr, hook, nullptr);
+    tree = document;
+    return object;
+}
+
+// Every character of the element's text, its children's in order.
+void collectText(const XMLTag* tag, std::u16string& out, uint32_t depth = 0) {
+    if (!tag || depth > 32 || out.size() > kLegacyTextMost) return;
+    if (const Ref<String> text = tag->GetCText(true)) out += text->view();
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
+        const XMLTag* child = tag->GetSubTag(i);
+        const std::u16string_view local = tagLocalNameView(child);
+        // A division or a line break ends a line of the caption.
+        if (local == u"br" || (local == u"div" && i > 0)) out += u'\n';
+        collectText(child, out, depth + 1);
+    }
+}
+
+// The comments of a sheet's comments part by cell (row, then column): each its runs.
+std::map<std::pair<uint32_t, uint32_t>, std::vector<TextBoxRun>> readComments(XLSXDocument* package,
+                                                                            const String* part) {
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<TextBoxRun>> comments;
+    const Ref<XMLDocument> document = part ? package->GetXMLDocumentFromZippedFile(part) : nullptr;
+    const XMLTag* list = findChildByLocalName(document ? document->GetRootTag() : nullptr, u"commentList");
+    static const Ref<String> refName = String::literal(u"ref");
+    static const Ref<String> valName = String::literal(u"val");
+    for (uint32_t i = 0; list && i < list->GetSubTagCount(); ++i) {
+        const XMLTag* comment = list->GetSubTag(i);
+        const Ref<String> ref = comment ? comment->GetUnquotedAttributeValue(refName.get()) : nullptr;
+        std::u16string_view name = ref ? ref->view() : std::u16string_view();
+        uint32_t column = 0, row = 0;
+        if (!parseCellName(name, column, row)) continue;
+        std::vector<TextBoxRun>& runs = comments[{row, column}];
+        const XMLTag* text = findChildByLocalName(comment, u"text");
+        size_t length = 0;
+        for (uint32_t r = 0; text && r < text->GetSubTagCount() && length < kLegacyTextMost; ++r) {
+            const XMLTag* child = text->GetSubTag(r);
+            const std::u16string_view local = tagLocalNameView(child);
+            const XMLTag* t = local == u"t" ? child : local == u"r" ? findChildByLocalName(child, u"t") : nullptr;
+            const Ref<String> words = t ? t->GetCText(true) : nullptr;
+            if (!words) continue;
+            TextBoxRun run;
+            run.text = std::u16string(words->view().substr(0, kLegacyTextMost - length));
+            length += run.text.size();
+            const XMLTag* look = local == u"r" ? findChildByLocalName(child, u"rPr") : nullptr;
+            run.points = numberAttribute(findChildByLocalName(look, u"sz"), u"val");
+            run.bold = findChildByLocalName(look, u"b") != nullptr;
+            if (const XMLTag* face = findChildByLocalName(look, u"rFont"))
+                if (const Ref<String> value = face->GetUnquotedAttributeValue(valName.get())) run.face = value->view();
+            runs.push_back(std::move(run));
+        }
+    }
+    return comments;
+}
+
+// A VML colour as six hex digits: "#rrggbb", "#rgb"; empty for the system's named colours.
+std::u16string legacyColour(const String* value, std::u16string_view fallback) {
+    if (!value) return std::u16string(fallback);
+    std::u16string_view text = value->view();
+    if (text.empty() || text.front() != u'#') return std::u16string(fallback);
+    text.remove_prefix(1);
+    const size_t end = text.find_first_not_of(u"0123456789abcdefABCDEF");
+    text = text.substr(0, end);
+    if (text.size() == 3) return {text[0], text[0], text[1], text[1], text[2], text[2]};
+    if (text.size() >= 6) return std::u16string(text.substr(0, 6));
+    return std::u16string(fallback);
+}
+
+// One sheet's legacy drawings (its vmlDrawing relationships; a header's holds no anchored shape)
+// with the comments of its comments part.
+void readLegacyDrawings(XLSXDocument* package, const Relationships* sheetRels, const String* sheetFolder,
+                        uint32_t sheetIndex, SheetLegacyObjects& legacy) {
+    std::vector<Ref<String>> drawings;
+    Ref<String> commentsPart;
+    for (uint32_t r = 0; r < sheetRels->m_pRelationships->count(); ++r) {
+        const auto* relationship = dynamic_cast<Relationship*>(sheetRels->m_pRelationships->objectAtIndex(r));
+        if (!relationship || !relationship->m_psType || relationship->IsExternal() || !relationship->m_psTarget)
+            continue;
+        const std::u16string_view type = relationship->m_psType->view();
+        Ref<String> part = OpenXMLPackagePaths::ResolvePartName(sheetFolder, relationship->m_psTarget.get());
+        if (!part) continue;
+        if (endsWith(type, u"/vmlDrawing")) drawings.push_back(std::move(part));
+        else if (endsWith(type, u"/comments")) commentsPart = std::move(part);
+    }
+    if (drawings.empty()) return;
+    std::optional<std::map<std::pair<uint32_t, uint32_t>, std::vector<TextBoxRun>>> comments;
+    static const Ref<String> oPrefix = String::literal(u"o");
+    static const Ref<String> relid = String::literal(u"relid");
+    static const Ref<String> objectType = String::literal(u"ObjectType");
+    static const Ref<String> styleName = String::literal(u"style");
+    static const Ref<String> fillName = String::literal(u"fillcolor");
+    static const Ref<String> filledName = String::literal(u"filled");
+    for (const Ref<String>& part : drawings) {
+        const Ref<XMLDocument> drawing = package->GetXMLDocumentFromZippedFile(part.get());
+        XMLTag* root = drawing ? drawing->GetRootTag() : nullptr;
+        if (!root) continue;
+        const Ref<Relationships> relationships =
+            package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(part.get()).get()));
+        const Ref<String> folder = folderOf(part.get());
+        Ref<SheetDrawingHook> hook = make<SheetDrawingHook>(package, relationships, folder, nullptr);
+        for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+            XMLTag* shape = root->GetSubTag(i);
+            if (tagLocalNameView(shape) != u"shape") continue;
+            const XMLTag* data = findChildByLocalName(shape, u"ClientData");
+            const XMLTag* anchor = findChildByLocalName(data, u"Anchor");
+            WorkbookChart place;
+            if (!anchor || !placeFromLegacyAnchor(anchor->CTextView(), place)) continue;
+            place.sheetIndex = sheetIndex;
+            if (const XMLTag* print = findChildByLocalName(data, u"PrintObject")) {
+                const std::u16string_view value = print->CTextView();
+                if (value.size() >= 1 && (value.front() == u'F' || value.front() == u'f')) continue;
+            }
+            const Ref<String> style = shape->GetUnquotedAttributeValue(styleName.get());
+            const bool hidden = style && style->view().find(u"visibility:hidden") != std::u16string_view::npos;
+            const Ref<String> kind = data->GetUnquotedAttributeValue(objectType.get());
+            const std::u16string_view type = kind ? kind->view() : std::u16string_view();
+            if (type == u"Note") {
+                // A comment prints where the sheet shows it, in its box: marked shown, or its
+                // shape's style visible (as LibreOffice reads a note that has no mark).
+                const bool visible = style && style->view().find(u"visibility:visible") != std::u16string_view::npos;
+                if (!findChildByLocalName(data, u"Visible") && !visible) continue;
+                if (!comments) comments = readComments(package, commentsPart.get());
+                const uint32_t row = uint32_t(std::clamp(childNumber(data, u"Row"), 0.0, double(UINT32_MAX)));
+                const uint32_t column = uint32_t(std::clamp(childNumber(data, u"Column"), 0.0, double(UINT32_MAX)));
+                const auto found = comments->find({row, column});
+                if (found == comments->end() || found->second.empty()) continue;
+                WorkbookShape entry;
+                entry.shape = legacyTextBox(hook.get(),
+                                            legacyColour(shape->GetUnquotedAttributeValue(fillName.get()).get(), u"FFFFE1"),
+                                            u"000000", textBodyOfRuns(found->second, u"l"), u"t", entry.drawingPart);
+                if (!entry.shape) continue;
+                entry.place = place;
+                legacy.shapes.push_back(std::move(entry));
+                continue;
+            }
+            if (hidden) continue;
+            if (const XMLTag* image = findChildByLocalName(shape, u"imagedata")) {
+                // An embedded object's or a control's preview, as the file pictures it.
+                Ref<String> id = image->GetUnquotedAttributeValueEx(oPrefix.get(), relid.get());
+                if (!id) id = relationshipIdOf(image);
+                const Relationship* relationship =
+                    relationships && id ? relationships->FindRelationshipForID(id.get()) : nullptr;
+                if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) continue;
+                ZippedFile* entry = package->FindZippedFileForTarget(folder.get(), relationship->m_psTarget.get());
+                if (!entry) continue;
+                WorkbookPicture picture;
+                picture.bytes = package->DecompressPart(entry);
+                picture.type = pictureTypeOfPart(relationship->m_psTarget->view());
+                if (!picture.bytes) continue;
+                picture.place = place;
+                legacy.pictures.push_back(std::move(picture));
+                continue;
+            }
+            // A form control's caption, in its frame: a button's face filled as the system's.
+            const XMLTag* textbox = findChildByLocalName(shape, u"textbox");
+            if (!textbox) continue;
+            TextBoxRun caption;
+            collectText(textbox, caption.text);
+            while (!caption.text.empty() && (caption.text.back() == u'\n' || caption.text.back() == u' '))
+                caption.text.pop_back();
+            if (caption.text.empty()) continue;
+            if (const XMLTag* font = findChildByLocalName(findChildByLocalName(textbox, u"div"), u"font")) {
+                // VML's font size is in twentieths of a point.
+                caption.points = numberAttribute(font, u"size") / 20;
+                static const Ref<String> faceName = String::literal(u"face");
+                if (const Ref<String> face = font->GetUnquotedAttributeValue(faceName.get())) caption.face = face->view();
+            }
+            const bool button = type == u"Button";
+            // The caption's place in its frame as the control names it; a button's is its middle.
+            const auto alignment = [data](std::u16string_view name, std::u16string_view fallback) {
+                const XMLTag* tag = findChildByLocalName(data, name);
+                const std::u16string_view value = tag ? tag->CTextView() : std::u16string_view();
+                if (value == u"Center") return std::u16string_view(u"ctr");
+                if (value == u"Left" || value == u"Top") return std::u16string_view(name == u"TextHAlign" ? u"l" : u"t");
+                if (value == u"Right" || value == u"Bottom") return std::u16string_view(name == u"TextHAlign" ? u"r" : u"b");
+                return fallback;
+            };
+            const Ref<String> filled = shape->GetUnquotedAttributeValue(filledName.get());
+            const bool unfilled = filled && (filled->view() == u"f" || filled->view() == u"false");
+            WorkbookShape entry;
+            entry.shape = legacyTextBox(hook.get(),
+                                        unfilled ? u"" : legacyColour(shape->GetUnquotedAttributeValue(fillName.get()).get(),
+                                                                        button ? u"F0F0F0" : u""),
+                                        button ? u"000000" : u"",
+                                        textBodyOfRuns({caption}, alignment(u"TextHAlign", button ? u"ctr" : u"l")),
+                                        alignment(u"TextVAlign", button ? u"ctr" : u"t"), entry.drawingPart);
+            if (!entry.shape) continue;
+            entry.place = place;
+            legacy.shapes.push_back(std::move(entry));
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t FileSeriesCount(const TessaryChartBase* chart) {
@@ -557,26 +890,34 @@ void FillReferenceCaches(XMLTag* tag, const CellPointsOf& cellsOf) {
 }
 
 bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error) {
-    return readWorkbookDrawings(data, charts, nullptr, nullptr, error);
+    return readWorkbookDrawings(data, charts, nullptr, nullptr, nullptr, error);
 }
 
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::string& error) {
     pictures.clear();
-    return readWorkbookDrawings(data, charts, &pictures, nullptr, error);
+    return readWorkbookDrawings(data, charts, &pictures, nullptr, nullptr, error);
 }
 
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::vector<WorkbookShape>& shapes, std::string& error) {
     pictures.clear();
     shapes.clear();
-    return readWorkbookDrawings(data, charts, &pictures, &shapes, error);
+    return readWorkbookDrawings(data, charts, &pictures, &shapes, nullptr, error);
+}
+
+bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
+                  std::vector<WorkbookShape>& shapes, SheetLegacyObjects& legacy, std::string& error) {
+    pictures.clear();
+    shapes.clear();
+    legacy = {};
+    return readWorkbookDrawings(data, charts, &pictures, &shapes, &legacy, error);
 }
 
 namespace {
 
 bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>* pictures,
-                          std::vector<WorkbookShape>* shapes, std::string& error) {
+                          std::vector<WorkbookShape>* shapes, SheetLegacyObjects* legacy, std::string& error) {
     charts.clear();
     Ref<XLSXDocument> package = make<XLSXDocument>();
     if (!data || !package->ReadFromData(data)) {
@@ -616,6 +957,17 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
                 relationship && relationship->m_psType ? relationship->m_psType->view() : std::u16string_view();
             namesDrawing = type.size() >= 8 && type.substr(type.size() - 8) == u"/drawing";
         }
+        if (legacy) {
+            readLegacyDrawings(package.get(), sheetRels.get(), folderOf(sheetPart.get()).get(), i, *legacy);
+            if (const ReadProblem& problem = package->GetReadProblem()) {
+                error = (problem.kind == ReadProblem::Kind::Unsupported ? "unsupported: " : "damaged: ") + problem.text;
+                charts.clear();
+                if (pictures) pictures->clear();
+                if (shapes) shapes->clear();
+                *legacy = {};
+                return false;
+            }
+        }
         if (!namesDrawing) continue;
         Ref<String> drawingId;
         bool chartSheet = false;
@@ -651,5 +1003,15 @@ bool readWorkbookDrawings(const Data* data, std::vector<WorkbookChart>& charts, 
 }
 
 }  // namespace
+
+WorkbookShape TextBoxOfRuns(const std::vector<TextBoxRun>& runs, std::u16string_view fill, std::u16string_view line,
+                            std::u16string_view across, std::u16string_view down) {
+    WorkbookShape entry;
+    bool any = false;
+    for (const TextBoxRun& run : runs) any = any || run.text.find_first_not_of(u" \n") != std::u16string::npos;
+    if (!any) return entry;
+    entry.shape = legacyTextBox(nullptr, fill, line, textBodyOfRuns(runs, across), down, entry.drawingPart);
+    return entry;
+}
 
 }  // namespace tsr::XLSXWorkbookCharts

@@ -68,6 +68,31 @@ struct WorkbookShape {
     WorkbookChart place;
 };
 
+// The objects of the sheets' legacy (VML) drawings that a printed page shows: the comments the
+// sheet shows, each in its box with its text; form controls' captions; the preview pictures of
+// embedded objects and controls. An object the file marks as not printed, a hidden comment and a
+// shape with no cell anchor (a header's picture) are not among them. They are no part of the
+// sheet's drawing part: a save keeps the legacy drawing as the file has it.
+struct SheetLegacyObjects {
+    std::vector<WorkbookPicture> pictures;
+    std::vector<WorkbookShape> shapes;
+};
+
+// One run of a comment's or a control's text and the look its file gives it (a size of 0: the
+// default; an empty face: the sheet's).
+struct TextBoxRun {
+    std::u16string text;
+    double points = 0;
+    bool bold = false;
+    std::u16string face;
+};
+// A text box as a legacy drawing shows a comment or a control: a rectangle filled and outlined in
+// the six-digit RGB colours given (empty for none) holding the runs (a line break starts a
+// paragraph), aligned across ("l", "ctr", "r") and down ("t", "ctr", "b") as given; its place
+// left for the caller. None for runs without a character.
+WorkbookShape TextBoxOfRuns(const std::vector<TextBoxRun>& runs, std::u16string_view fill, std::u16string_view line,
+                            std::u16string_view across, std::u16string_view down);
+
 // The package's charts, numbered from 1 in this order; false (error set) when the bytes do not
 // read as a package with a workbook.
 bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error);
@@ -78,6 +103,9 @@ bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vec
 // its members inside it).
 bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
                   std::vector<WorkbookShape>& shapes, std::string& error);
+// The same, with the sheets' legacy objects.
+bool ReadDrawings(const Data* data, std::vector<WorkbookChart>& charts, std::vector<WorkbookPicture>& pictures,
+                  std::vector<WorkbookShape>& shapes, SheetLegacyObjects& legacy, std::string& error);
 
 // The series the chart part holds: a scatter chart keeps its x values as a series of their own
 // (series 0) and a bubble chart of one series its sizes (series 1); neither is one of the file's.

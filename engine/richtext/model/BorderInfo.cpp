@@ -37,6 +37,17 @@ void BorderInfo::SetRightBorder_(bool border) {
     m_wMask_ |= kBordersBit;
 }
 
+uint32_t BorderInfo::GetColor_() const {
+    const BorderInfo* answering = answeringBorderInfo();
+    return answering->m_wMask_ & kColorBit ? answering->m_uiColor : kBlack;
+}
+
+void BorderInfo::SetColor_(uint32_t rgba) {
+    m_uiColor = rgba;
+    if (rgba == kBlack) m_wMask_ &= uint16_t(~kColorBit);
+    else m_wMask_ |= kColorBit;
+}
+
 Ref<InfoBase> BorderInfo::copy() const {
     Ref<BorderInfo> info = make<BorderInfo>(m_pOwner_.get());
     setContent(info);
@@ -51,6 +62,7 @@ void BorderInfo::setContent(InfoBase* target) const {
     info->m_bBottomBorder = m_bBottomBorder;
     info->m_bLeftBorder = m_bLeftBorder;
     info->m_bRightBorder = m_bRightBorder;
+    info->m_uiColor = m_uiColor;
 }
 
 }  // namespace tsr

@@ -8,6 +8,9 @@ namespace tsr {
 class BorderInfo : public InfoBase {
 public:
     static constexpr uint16_t kBordersBit = 0x4000;
+    // Set only while the lines have a colour other than black, so that a record of black lines
+    // is the record it always was.
+    static constexpr uint16_t kColorBit = 0x2000;
 
     explicit BorderInfo(Object* owner = nullptr);
     ~BorderInfo() override;
@@ -23,6 +26,9 @@ public:
     void SetBottomBorder_(bool border);
     void SetLeftBorder_(bool border);
     void SetRightBorder_(bool border);
+    // The lines' colour, RGBA: the answering info's, black where it gives none.
+    uint32_t GetColor_() const;
+    void SetColor_(uint32_t rgba);
 
     Ref<InfoBase> copy() const override;
     // The InfoBase part; the flags only when they were set here.
@@ -40,6 +46,8 @@ private:
     bool m_bBottomBorder = false;
     bool m_bLeftBorder = false;
     bool m_bRightBorder = false;
+    uint32_t m_uiColor = kBlack;
+    static constexpr uint32_t kBlack = 0x000000FFu;
 };
 
 }  // namespace tsr

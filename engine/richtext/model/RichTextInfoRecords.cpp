@@ -114,7 +114,10 @@ void CharacterStyle::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper
 
 // --- BorderInfo
 
-uint32_t BorderInfo::GetLength(DocSerializeHelper* context) { return InfoBase::GetLength(context) + 4; }
+// The colour follows the four flags only while its mask bit is set.
+uint32_t BorderInfo::GetLength(DocSerializeHelper* context) {
+    return InfoBase::GetLength(context) + 4 + (m_wMask_ & kColorBit ? 4 : 0);
+}
 
 void BorderInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     InfoBase::Read(buffer, offset, context);
@@ -122,6 +125,7 @@ void BorderInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelpe
     m_bBottomBorder = context->ReadFlag(buffer, offset);
     m_bLeftBorder = context->ReadFlag(buffer, offset);
     m_bRightBorder = context->ReadFlag(buffer, offset);
+    m_uiColor = m_wMask_ & kColorBit ? context->ReadUInt32(buffer, offset) : kBlack;
 }
 
 void BorderInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -130,6 +134,7 @@ void BorderInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* co
     context->WriteFlag(buffer, offset, m_bBottomBorder);
     context->WriteFlag(buffer, offset, m_bLeftBorder);
     context->WriteFlag(buffer, offset, m_bRightBorder);
+    if (m_wMask_ & kColorBit) context->WriteUInt32(buffer, offset, m_uiColor);
 }
 
 // --- MarginInfo

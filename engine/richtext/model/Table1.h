@@ -1,6 +1,7 @@
 #pragma once
 // Tables: a table holds rows, a row holds cells, a cell holds paragraphs and tables. Each row
 // ends in its row mark, one glyph and one DOC character.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -300,6 +301,10 @@ public:
     float GetLeftBorderWidth() const { return m_leftBorderWidth; }
     float GetRightBorderWidth() const { return m_rightBorderWidth; }
     void SetSideBorderWidths_(float left, float right);
+    // The colours of those four lines, RGBA; black where the file names none (or "auto").
+    enum class BorderSide : uint8_t { kTop, kLeft, kBottom, kRight };
+    uint32_t GetBorderColor_(BorderSide side) const { return m_borderColors[size_t(side)]; }
+    void SetBorderColor_(BorderSide side, uint32_t rgba) { m_borderColors[size_t(side)] = rgba; }
 
     // --- merge and span
     bool GetMergedWithCellAbove() const { return m_bMergedWithCellAbove; }
@@ -351,6 +356,7 @@ public:
     float m_bottomBorderWidth = 0;
     float m_leftBorderWidth = 0;
     float m_rightBorderWidth = 0;
+    std::array<uint32_t, 4> m_borderColors{0x000000FFu, 0x000000FFu, 0x000000FFu, 0x000000FFu};
 };
 
 // What a range snapshot keeps of a table, row or cell that the range cuts: only what it was

@@ -50,40 +50,6 @@ bool Digits(const std::u16string& text, size_t at, size_t count, int64_t* value)
     return true;
 }
 
-bool IsoSerial(const std::u16string& text, double* serial) {
-    int64_t y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
-    if (!Digits(text, 0, 4, &y) || text.size() < 10 || text[4] != u'-' || !Digits(text, 5, 2, &m) || text[7] != u'-' ||
-        !Digits(text, 8, 2, &d)) {
-        return false;
-    }
-    if (m < 1 || m > 12 || d < 1 || d > DateOperations::DaysInMonth(y, m)) return false;
-    if (text.size() > 10) {
-        if ((text[10] != u' ' && text[10] != u'T') || !Digits(text, 11, 2, &hh) || text.size() < 16 ||
-            text[13] != u':' || !Digits(text, 14, 2, &mm)) {
-            return false;
-        }
-        if (text.size() > 16 && (text[16] != u':' || !Digits(text, 17, 2, &ss) || text.size() != 19)) return false;
-        if (text.size() != 16 && text.size() != 19) return false;
-        if (hh > 23 || mm > 59 || ss > 59) return false;
-    }
-    *serial = DateOperations::SerialFromCivil({y, m, d}) + (hh * 3600 + mm * 60 + ss) / 86400.0;
-    return true;
-}
-
-// "14:05" or "14:05:09" as a fraction of a day.
-bool IsoTime(const std::u16string& text, double* serial) {
-    int64_t hh = 0, mm = 0, ss = 0;
-    const size_t colon = text.find(u':');
-    if (colon == 0 || colon > 2 || !Digits(text, 0, colon, &hh) || !Digits(text, colon + 1, 2, &mm)) return false;
-    const size_t rest = colon + 3;
-    if (text.size() != rest && (text.size() != rest + 3 || text[rest] != u':' || !Digits(text, rest + 1, 2, &ss))) {
-        return false;
-    }
-    if (hh > 23 || mm > 59 || ss > 59) return false;
-    *serial = (hh * 3600 + mm * 60 + ss) / 86400.0;
-    return true;
-}
-
 }  // namespace
 
 bool TakeErrorValue(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
@@ -172,7 +138,7 @@ bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber
     // the ISO form is a date only when every field is in range, as a date argument must be.
     int64_t isoYear = 0;
     if (trimmed.size() >= 10 && trimmed[4] == u'-' && trimmed[7] == u'-' && Digits(trimmed, 0, 4, &isoYear)) {
-        return IsoSerial(trimmed, serial);
+        return DateOperations::SerialFromISOText(trimmed, serial);
     }
     int32_t displayType = 0, dateType = 0, timeType = 0;
     const Ref<String> source = String::create(trimmed);
@@ -180,7 +146,7 @@ bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber
         *serial = RR::DateAsNumber(date, false);
         return true;
     }
-    return IsoSerial(trimmed, serial) || IsoTime(trimmed, serial) || (allowNumber && WholeTextNumber(trimmed, serial));
+    return DateOperations::SerialFromISOText(trimmed, serial) || (allowNumber && WholeTextNumber(trimmed, serial));
 }
 
 double To1900(CellBase* argument, double serial) {

@@ -95,6 +95,57 @@ double SerialFromCivil(const YMD& date) {
     return static_cast<double>(days - Base1900());
 }
 
+namespace {
+
+// A fraction of a day from "hh:mm[:ss[.fff]]" at text[at...], the hour of one or two digits,
+// reading to the end of the text.
+bool ISOTimeOfDay(std::u16string_view text, size_t at, double* fraction) {
+    int64_t fields[3] = {0, 0, 0};
+    for (int field = 0; field < 3; ++field) {
+        if (field > 0) {
+            if (at == text.size() && field == 2) break;
+            if (at >= text.size() || text[at] != u':') return false;
+            ++at;
+        }
+        const size_t start = at;
+        while (at < text.size() && at - start < 2 && text[at] >= u'0' && text[at] <= u'9')
+            fields[field] = fields[field] * 10 + (text[at++] - u'0');
+        if (at == start || (field > 0 && at - start != 2)) return false;
+    }
+    double seconds = 0.0;
+    if (at < text.size() && text[at] == u'.') {
+        double scale = 0.1;
+        const size_t start = ++at;
+        for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at, scale /= 10.0)
+            seconds += scale * (text[at] - u'0');
+        if (at == start) return false;
+    }
+    if (at != text.size() || fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return false;
+    *fraction = ((fields[0] * 60 + fields[1]) * 60 + fields[2] + seconds) / 86400.0;
+    return true;
+}
+
+}  // namespace
+
+bool SerialFromISOText(std::u16string_view text, double* serial) {
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return ISOTimeOfDay(text, 0, serial);
+    int64_t field[3] = {0, 0, 0};
+    const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k) {
+        for (size_t i = starts[k]; i < starts[k] + lengths[k]; ++i) {
+            if (text[i] < u'0' || text[i] > u'9') return false;
+            field[k] = field[k] * 10 + (text[i] - u'0');
+        }
+    }
+    if (field[1] < 1 || field[1] > 12 || field[2] < 1 || field[2] > DaysInMonth(field[0], field[1])) return false;
+    double time = 0.0;
+    if (text.size() > 10 && ((text[10] != u'T' && text[10] != u' ') || text.size() == 11 ||
+                             !ISOTimeOfDay(text, 11, &time)))
+        return false;
+    *serial = SerialFromCivil({field[0], field[1], field[2]}) + time;
+    return true;
+}
+
 YMD CivilFromSerial(double serial) {
     const int64_t whole = static_cast<int64_t>(std::floor(serial));
     if (whole == 60) return {1900, 2, 29};

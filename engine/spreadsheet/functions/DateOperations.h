@@ -4,6 +4,7 @@
 // function says otherwise. Operations that can fail answer 0 or a formula error code
 // (WorksheetError::ErrorNum, ErrorValue).
 #include <cstdint>
+#include <string_view>
 
 #include "platform/foundation/Date.h"
 
@@ -25,6 +26,11 @@ int64_t DaysInMonth(int64_t year, int64_t month);
 // The serial (1900 system) of a calendar day, and the calendar day of a whole serial.
 double SerialFromCivil(const YMD& date);
 YMD CivilFromSerial(double serial);
+
+// The serial of an ISO 8601 text: a date ("2020-01-31"), a date and a time joined by "T" or a
+// blank ("2020-01-31T14:05", "2020-01-31 14:05:09.25"), or a time alone ("14:05", "9:05:09").
+// Every field must be in range and the whole text read; false otherwise.
+bool SerialFromISOText(std::u16string_view text, double* serial);
 
 // DATE: a two-digit year (0..99) counts from 1930, years 100..9999 as given; months and days
 // carry over years and months in both directions. #NUM! for a year outside 0..9999, before or

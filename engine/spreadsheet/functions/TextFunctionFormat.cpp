@@ -470,6 +470,15 @@ void GroupFilled(std::vector<std::u16string>& filled, char16_t group) {
         }
         filled[k] = grouped;
     }
+    // A separator after a "?" that stands blank is blank too: "?,???" shows 5 as "    5", its
+    // digits where a longer number's stand.
+    char16_t previous = 0;
+    for (std::u16string& f : filled) {
+        for (char16_t& c : f) {
+            if (c == group && previous == u' ') c = u' ';
+            previous = c;
+        }
+    }
 }
 
 std::u16string GeneralText(double magnitude) {
@@ -640,11 +649,15 @@ int32_t RenderNumber(const Section& section, double magnitude, std::u16string* o
             }
         }
     }
-    for (int32_t i = 0; i < percent; ++i) magnitude *= 100.0;
+    const bool hasExponent = exponentAt < t.size();
+    // Under an exponent "%" is only its sign, as "," is: "#%E-#" shows 123456.789 as "1%E5". The
+    // scaled mantissa would say another value with the same exponent.
+    if (!hasExponent) {
+        for (int32_t i = 0; i < percent; ++i) magnitude *= 100.0;
+    }
     for (int32_t i = 0; i < scaleDown; ++i) magnitude /= 1000.0;
     if (!std::isfinite(magnitude)) return ErrorValue;
 
-    const bool hasExponent = exponentAt < t.size();
     int64_t exponent = 0;
     std::string integerDigits, fractionDigits;
     const int32_t decimals = static_cast<int32_t>(fractionSlots.size());
@@ -835,7 +848,13 @@ int32_t FormatNumber(double value, std::u16string_view format, bool date1904, st
                 break;
             }
         }
-        if (!chosen) chosen = &sections.back();
+        // A value that no section's condition takes shows as General does, with its sign:
+        // "[<10]0\" Wow\"" shows 11 as "11".
+        if (!chosen) {
+            out->assign(GeneralText(std::fabs(value)));
+            if (value < 0) out->insert(out->begin(), u'-');
+            return 0;
+        }
         // A section of its own for negative values shows them without the sign, as without conditions.
         showSign = value < 0 && !(chosen != &sections[0] && chosen->hasCondition && chosen->conditionOp[0] == u'<' &&
                                   chosen->conditionValue <= 0);

@@ -46,9 +46,10 @@ private:
 };
 
 // Chart part N of a fixture (LibreOffice numbers them in the drawing's order).
-Ref<TessaryChartBase> fixtureChart(int number, const std::string& packageName = "lo_bar_charts.xlsx") {
+Ref<TessaryChartBase> fixtureChart(int number, const std::string& packageName = "lo_bar_charts.xlsx",
+                                    const std::string& folder = "drawing/charts/") {
     Ref<Data> data =
-        RirizoReruzu::ReadDataFromFile(String::fromUTF8(testing::FixturePath("drawing/charts/" + packageName)).get());
+        RirizoReruzu::ReadDataFromFile(String::fromUTF8(testing::FixturePath(folder + packageName)).get());
     Ref<XLSXDocument> package = make<XLSXDocument>();
     if (!data || !package->ReadFromData(data.get())) return nullptr;
     Ref<XMLDocument> part = package->GetXMLDocumentFromZippedFile(
@@ -94,6 +95,39 @@ TEST(ChartFixtures, FlatColumnAxisTexts) {
     // fixtures have no legend).
     EXPECT_EQ(drawn.texts, (std::vector<std::string>{"North", "South", "East", "West", "0", "10", "20", "30", "40",
                                                      "50", "60", "Clustered columns"}));
+}
+
+// An axis's title is drawn on the screen as on the page (cli/print/charts.xlsx, openpyxl's, whose
+// axes both say axPos "l"): the category axis's "Harvest month" level, centred under the plot
+// below every category label; the value axis's "Crates packed" turned to read upwards, left of
+// every value label. Neither was drawn.
+TEST(ChartFixtures, AxisTitlesStandUnderAndBesideThePlot) {
+    Ref<TessaryChartBase> chart = fixtureChart(1, "charts.xlsx", "cli/print/");
+    ASSERT_TRUE(chart);
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    const RecordedOperation *across = nullptr, *beside = nullptr;
+    // The recording's device space runs upwards, as a page's.
+    float lowestCategory = 1e9f, leftmostValue = 1e9f;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+        if (op.kind != RecordedOperation::Kind::Glyphs || op.glyphs.positions.empty()) continue;
+        const std::string text = utf::encodeUTF8(op.glyphs.text);
+        const Point at = op.ctm.apply(op.glyphs.positions.front());
+        if (text == "Harvest month") across = &op;
+        if (text == "Crates packed") beside = &op;
+        if (text == "Jan" || text == "Apr") lowestCategory = std::min(lowestCategory, float(at.y));
+        if (text == "0" || text == "20") leftmostValue = std::min(leftmostValue, float(at.x));
+    }
+    ASSERT_TRUE(across) << "the category axis's title is not drawn";
+    ASSERT_TRUE(beside) << "the value axis's title is not drawn";
+    EXPECT_NEAR(across->ctm.b, 0, 1e-6);
+    EXPECT_LT(across->ctm.apply(across->glyphs.positions.front()).y, lowestCategory);
+    // Turned a quarter: its text runs up the page.
+    EXPECT_NEAR(beside->ctm.a, 0, 1e-6);
+    EXPECT_GT(std::fabs(beside->ctm.b), 0.5);
+    const Point start = beside->ctm.apply(beside->glyphs.positions.front());
+    const Point end = beside->ctm.apply(beside->glyphs.positions.back());
+    EXPECT_GT(end.y, start.y);
+    EXPECT_LT(std::max(start.x, end.x), leftmostValue);
 }
 
 // A title in characters the chart's face lacks is measured in the face it is drawn in, so its

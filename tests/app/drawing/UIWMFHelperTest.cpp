@@ -636,6 +636,26 @@ TEST(UIWMFHelper, AOneBitDIBIsDrawnInItsTwoColoursFromItsSourcesTop) {
     }
 }
 
+// An uncompressed DIB may state no image size (0): its rows are the width's whole 32-bit words,
+// and it draws as the same bitmap stating its size does (a slide's picture of its text was such a
+// bitmap). Before, it drew nothing.
+TEST(UIWMFHelper, AnUncompressedDIBThatStatesNoImageSizeIsDrawnAsOneThatDoes) {
+    const Played stated = play(metafileOf({stretchDIB(kSourceCopy, 2, 2, 10, 20, 40, 60, twoByTwo24())}));
+    const Played unstated = play(metafileOf({stretchDIB(kSourceCopy, 2, 2, 10, 20, 40, 60, twoByTwo24(2, 0))}));
+    const auto a = stated.of(Kind::Image), b = unstated.of(Kind::Image);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(b[0].image->width(), 2u);
+    ASSERT_EQ(b[0].image->height(), 2u);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 2; ++x) {
+            uint8_t p[4], q[4];
+            a[0].image->pixelAt(x, y, p);
+            b[0].image->pixelAt(x, y, q);
+            EXPECT_EQ((Bytes{p[0], p[1], p[2]}), (Bytes{q[0], q[1], q[2]})) << x << ", " << y;
+        }
+}
+
 TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
     struct Case {
         const char* name;
@@ -644,7 +664,6 @@ TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
     const Case cases[] = {
         {"a raster operation not drawn (merge paint)", stretchDIB(0x00BB0226, 2, 2, 0, 0, 2, 2, twoByTwo24())},
         {"a top-down DIB (negative height)", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(-2))},
-        {"an image size of 0", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(2, 0))},
         {"rows shorter than the width its header gives",
          stretchDIB(kSourceCopy, 3, 2, 0, 0, 2, 2,
                     dib(3, 2, 24, 16, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}))},

@@ -560,7 +560,8 @@ TEST(ZipReading, WalkEdgeCases) {
     Bytes cutShort = good;
     cutShort[18] = 0xF0;  // compressed size far beyond the data
     cutShort[21] = 0x7F;
-    cases.push_back({"compressed size beyond the data", cutShort, -1});
+    // The central directory's size is read in its place (ALocalSizePastTheArchiveIsTheDirectorys).
+    cases.push_back({"compressed size beyond the data", cutShort, 2});
     for (const auto& c : cases) {
         Ref<ZipFile> zip = readBytes(c.bytes);
         if (c.entries < 0) {
@@ -733,6 +734,36 @@ TEST(ZipReading, CentralDirectoryIsTheTableOfContents) {
     // Without a directory the local headers alone must not hold one name twice either.
     undirected.insert(undirected.end(), {0x50, 0x4B, 0x07, 0x08, 0, 0, 0, 0});
     EXPECT_FALSE(readBytes(undirected));
+}
+
+// A local header whose compressed size runs past the archive (a fuzzed package's, with its top
+// bit set) is read by the size the central directory gives it, as readers that go by the
+// directory read it; where the directory's size does not fit either, or there is no directory,
+// the archive is refused as before.
+TEST(ZipReading, ALocalSizePastTheArchiveIsTheDirectorys) {
+    auto two = MutableArray::create({entry("a.xml", "first entry's text", true), entry("b.xml", "bee", true)});
+    const Bytes archive = writtenZip(two.get());
+    const auto setLocalSize = [](Bytes bytes, uint32_t size) {
+        for (int i = 0; i < 4; ++i) bytes[18 + i] = uint8_t(size >> (8 * i));
+        return bytes;
+    };
+    const uint32_t size = LE32At(archive, 18);
+    const Bytes damaged = setLocalSize(archive, size | 0x80000000u);
+    Ref<ZipFile> read = readBytes(damaged);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(contents(read->FindZippedFile(String::fromUTF8("a.xml").get())), "first entry's text");
+    EXPECT_EQ(contents(read->FindZippedFile(String::fromUTF8("b.xml").get())), "bee");
+
+    EditedDirectory bothDamaged(damaged);
+    for (int i = 0; i < 4; ++i) bothDamaged.headers[0][20 + i] = 0xFF;
+    Bytes undirected(EditedDirectory(damaged).locals);
+    for (const Bytes& refused : {bothDamaged.Written(), undirected}) {
+        auto stream = make<MemoryInputStream>(refused.data(), uint32_t(refused.size()));
+        ReadProblem problem;
+        EXPECT_FALSE(ZipHelper::ReadZipFileFromStream(stream.get(), &problem));
+        EXPECT_EQ(problem.kind, ReadProblem::Kind::Damaged);
+        EXPECT_EQ(problem.text, "the zip archive ends inside a record");
+    }
 }
 
 // ---- model and paths ------------------------------------------------------------------------------

@@ -172,15 +172,15 @@ TEST(DrawingMLTables, ThemeLookWithoutAStyle) {
     TessaryTable* table = onlyTable(slide);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(fillOf(rectangleAt(table, 0, 0)), kTableTestAccent);
-    EXPECT_EQ(fillOf(rectangleAt(table, 1, 1)), ColorTransformHelper::ApplyTint(kTableTestAccent, 0.4));
-    EXPECT_EQ(fillOf(rectangleAt(table, 2, 0)), ColorTransformHelper::ApplyTint(kTableTestAccent, 0.2));
+    EXPECT_EQ(fillOf(rectangleAt(table, 1, 1)), ColorTransformHelper::ApplyLinearTint(kTableTestAccent, 0.4));
+    EXPECT_EQ(fillOf(rectangleAt(table, 2, 0)), ColorTransformHelper::ApplyLinearTint(kTableTestAccent, 0.2));
     EXPECT_EQ(fillOf(rectangleAt(table, 3, 1)), kTableTestLight);
 
     // Without bandRow, columns band when bandCol is set.
     const tsr::testing::DrawingMLTestSlide columns(
         tableFrame("<a:tblPr bandCol=\"1\"/>", gridColumns(3), plainRows(1, 3)));
-    EXPECT_EQ(fillOf(rectangleAt(onlyTable(columns), 0, 1)), ColorTransformHelper::ApplyTint(kTableTestAccent, 0.4));
-    EXPECT_EQ(fillOf(rectangleAt(onlyTable(columns), 0, 2)), ColorTransformHelper::ApplyTint(kTableTestAccent, 0.2));
+    EXPECT_EQ(fillOf(rectangleAt(onlyTable(columns), 0, 1)), ColorTransformHelper::ApplyLinearTint(kTableTestAccent, 0.4));
+    EXPECT_EQ(fillOf(rectangleAt(onlyTable(columns), 0, 2)), ColorTransformHelper::ApplyLinearTint(kTableTestAccent, 0.2));
 }
 
 const char* kTableTestStyles =
@@ -215,7 +215,7 @@ TEST(DrawingMLTables, FillsFromCellTableAndStyle) {
          "<a:tcPr><a:solidFill><a:srgbClr val=\"123456\"/></a:solidFill></a:tcPr>", 0x123456FF, 0x654321FF},
         {"a style the part does not hold reads as none",
          "<a:tblPr firstRow=\"1\"><a:tableStyleId>{missing}</a:tableStyleId></a:tblPr>", "<a:tcPr/>",
-         ColorTransformHelper::ApplyTint(kTableTestAccent, 0.2), kTableTestAccent},
+         ColorTransformHelper::ApplyLinearTint(kTableTestAccent, 0.2), kTableTestAccent},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

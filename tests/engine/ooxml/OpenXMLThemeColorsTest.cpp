@@ -212,10 +212,12 @@ TEST_F(ThemeStylesTest, SchemeColoursThroughTheColourMap) {
     } cases[] = {
         // bg1 maps to lt1, a system colour with its last colour.
         {"<a:schemeClr val=\"bg1\"/>", true, 0xFFFFFFFF},
-        // Without the map bg1 is looked up as itself and is not in the scheme; the transforms still
-        // apply to the no-colour value.
-        {"<a:schemeClr val=\"bg1\"/>", false, 0xFFFFFF00},
+        // Without a map (a workbook's drawings have none) the text and background names stand for
+        // the scheme's dark and light colours, as the usual map sets them, and the transforms apply.
+        {"<a:schemeClr val=\"bg1\"/>", false, 0xFFFFFFFF},
         {"<a:schemeClr val=\"bg1\"><a:alpha val=\"0\"/></a:schemeClr>", false, 0xFFFFFF00},
+        {"<a:schemeClr val=\"tx1\"/>", false, 0x000000FF},
+        {"<a:schemeClr val=\"tx2\"/>", false, 0x1F497DFF},
         {"<a:schemeClr val=\"tx1\"><a:lumMod val=\"50000\"/></a:schemeClr>", true, 0x000000FF},
         {"<a:schemeClr val=\"dk2\"/>", true, 0x1F497DFF},
         {"<a:schemeClr val=\"accent1\"><a:alpha val=\"50000\"/></a:schemeClr>", true, 0x4F81BD7F},

@@ -329,6 +329,17 @@ TEST(DocConvertedDop, TheFixedPropertiesReadBackAfterWriting) {
     }
 }
 
+// A document whose paragraphs' spaces add (a .docx's w:doNotUseHTMLParagraphAutoSpacing) says so
+// in the written compatibility options, which the .doc reader and LibreOffice read it from; one
+// whose spaces overlap leaves the flag clear.
+TEST(DocConvertedDop, ParagraphSpacesThatAddAreWrittenAsSuch) {
+    for (const bool add : {false, true}) {
+        Ref<Document1> document = make<Document1>();
+        document->GetDocumentContent()->m_bParagraphSpacesAdd = add;
+        EXPECT_EQ(convertedDopReadBack(document.get())->m_pDOP->pCopts->fDontUseHTMLParagraphAutoSpacing, add);
+    }
+}
+
 // Whatever the document holds, every converted document gets the same properties: they are not
 // its own statistics.
 TEST(DocConvertedDop, EveryConvertedDocumentGetsTheSameProperties) {

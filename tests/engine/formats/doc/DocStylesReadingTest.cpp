@@ -180,6 +180,10 @@ TEST(DocStylesReadingTest, LowestFontSlotWinsAndUnknownFontsKeepTheName) {
         // Naming no face, a run takes the style sheet's (its ftcAsci, font 0 here).
         {{wordSPRM(0x4A4F, 0xFFFF), wordSPRM(0x4A50, 1)}, u"Alpha", true},
         {{}, u"Alpha", true},
+        // The East Asian face alone leaves the run its Latin one (LibreOffice's Latin letters of
+        // such a run stand in the style's face), and loses to every other slot.
+        {{wordSPRM(0x4A50, 1)}, u"Alpha", true},
+        {{wordSPRM(0x4A50, 1), wordSPRM(0x4A51, 2)}, u"Gamma", true},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -195,6 +199,8 @@ TEST(DocStylesReadingTest, LowestFontSlotWinsAndUnknownFontsKeepTheName) {
         EXPECT_EQ(style->GetFontName_()->u16(), inherited);
         EXPECT_EQ(style->GetMask_() & tsr::CharacterStyle::kFontNameBit, 0) << sprms.size();
     }
+    // Where nothing else names a face, the East Asian one is the run's.
+    EXPECT_EQ(f.runStyle(tsr::kNoStyleIstd, {wordSPRM(0x4A50, 1)})->GetFontName_()->u16(), u"Beta");
     EXPECT_EQ(DocHelper1::GetFontLevel(0x4A4F), 0u);
     EXPECT_EQ(DocHelper1::GetFontLevel(0x4A5E), 3u);
     EXPECT_EQ(DocHelper1::GetFontLevel(0x4A43), 4u);

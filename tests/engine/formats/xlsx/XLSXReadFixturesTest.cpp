@@ -68,6 +68,10 @@ const XLSXFixtureSheet kXLSXFixtureSheets[] = {
     // Functions packages name with "_xlfn.": those LibreOffice computes computed, those it lacks
     // (XLOOKUP, XMATCH, a name no program knows) showing the cached result, as LibreOffice shows it.
     {"future-functions.xlsx", "future-functions-Functions.csv", 0},
+    // Dates written as ISO 8601 texts (t="d"): each the day and time it names, under its format,
+    // in the 1900 and the 1904 date systems.
+    {"iso-dates.xlsx", "iso-dates-Dates.csv", 0},
+    {"iso-dates-1904.xlsx", "iso-dates-1904-Dates.csv", 0},
 };
 // clang-format on
 
@@ -92,6 +96,12 @@ const XLSXFixtureKnownDifference kXLSXFixtureKnownDifferences[] = {
     {"result-formats-Results.csv", 1, 0, "11:30 AM", "two times of day add up to a time of day"},
     {"result-formats-Results.csv", 4, 0, "2/5/20", "a date plus days is a date in the default form"},
     {"result-formats-Results.csv", 7, 0, "3/6/40", "a sum of dates is a date in the default form"},
+    {"iso-dates-Dates.csv", 2, 0, "1 Feb 2003 04:05:06.009",
+     "the milliseconds the ISO text gives are kept; LibreOffice reads the text to the second"},
+    {"iso-dates-1904-Dates.csv", 2, 0, "1 Feb 2003 04:05:06.009",
+     "the milliseconds the ISO text gives are kept; LibreOffice reads the text to the second"},
+    {"iso-dates-1904-Dates.csv", 4, 0, "##########",
+     "a day before 1904 has a negative serial in the 1904 system, which a date format does not show"},
 };
 // clang-format on
 

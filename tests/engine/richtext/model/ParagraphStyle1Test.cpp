@@ -375,6 +375,32 @@ TEST(ParagraphStyle1, KeepFlagsAreRecordedWhileOn) {
     }
 }
 
+// A paragraph's border colour goes into the style's record (the clipboard's and undo's) while
+// it is other than black, and comes back from it and from a copy; black lines, or lines made
+// black again, write the record they always wrote. Before, the record carried no colour.
+TEST(ParagraphStyle1, ABorderColourIsRecordedWhileNotBlack) {
+    for (const uint32_t color : {0x000000FFu, 0x70AD47FFu, 0x2E75B6FFu}) {
+        SCOPED_TRACE(color);
+        auto plain = make<ParagraphStyle1>();
+        plain->GetOrCreateBorderInfo()->SetTopBorder_(true);
+        auto style = make<ParagraphStyle1>();
+        BorderInfo* borders = style->GetOrCreateBorderInfo();
+        borders->SetTopBorder_(true);
+        borders->SetColor_(0xC00000FFu);
+        borders->SetColor_(color);
+        const std::vector<uint8_t> bytes = testing::richtext::recordBytesOf(style.get());
+        EXPECT_EQ(bytes.size(), testing::richtext::recordBytesOf(plain.get()).size() + (color == 0x000000FFu ? 0 : 4));
+        auto back = make<ParagraphStyle1>();
+        testing::richtext::readRecordInto(back.get(), bytes);
+        ASSERT_NE(back->GetBorderInfo(), nullptr);
+        EXPECT_TRUE(back->GetBorderInfo()->GetTopBorder());
+        EXPECT_EQ(back->GetBorderInfo()->GetColor_(), color);
+        Ref<ParagraphStyle1> copy(cast<ParagraphStyle1>(back->copy().get()));
+        EXPECT_EQ(copy->GetBorderInfo()->GetColor_(), color);
+        EXPECT_EQ(testing::richtext::recordBytesOf(copy.get()), bytes);
+    }
+}
+
 TEST(ParagraphStyle1, SetContentLeavesUnmarkedLeftoversUnseen) {
     auto source = make<ParagraphStyle1>();
     source->SetAlignment_(1);

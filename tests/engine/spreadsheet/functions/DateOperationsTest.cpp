@@ -2,6 +2,7 @@
 
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/functions/DateOperations.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 namespace {
@@ -24,6 +25,38 @@ TEST(DateOperationsTest, SerialsFollowThe1900System) {
     EXPECT_EQ(d.year, 2020);
     EXPECT_EQ(d.month, 1);
     EXPECT_EQ(d.day, 31);
+}
+
+// The ISO 8601 texts of date arguments and of a package's t="d" cells.
+TEST(DateOperationsTest, ISOTextsReadWholeOrNotAtAll) {
+    struct Case {
+        const char16_t* text;
+        double serial;  // -1: not read
+    };
+    const Case cases[] = {
+        {u"2020-01-31", 43861},
+        {u"2020-01-31T18:00", 43861.75},
+        {u"2020-01-31 06:00:00", 43861.25},
+        {u"2021-01-01T10:10:10.5", 44197 + (36610.5 / 86400)},
+        {u"1900-02-29", -1},  // serial 60 counts it, the calendar has it not
+        {u"18:00", 0.75},
+        {u"9:00:00.25", (32400.25 / 86400)},
+        {u"2020-02-30", -1},
+        {u"2020-13-01", -1},
+        {u"2020-01-31T", -1},
+        {u"2020-01-31T24:00", -1},
+        {u"2020-01-31T10:60", -1},
+        {u"2020-01-31T10:10:10.", -1},
+        {u"2020-01-31T10:10:10Z", -1},
+        {u"10:5", -1},
+        {u"2020-1-31", -1},
+    };
+    for (const Case& c : cases) {
+        double serial = -1;
+        const bool read = DO::SerialFromISOText(c.text, &serial);
+        EXPECT_EQ(read, c.serial >= 0) << String::literal(c.text)->toUTF8();
+        if (read) EXPECT_DOUBLE_EQ(serial, c.serial) << String::literal(c.text)->toUTF8();
+    }
 }
 
 TEST(DateOperationsTest, DateCarriesSignedFields) {

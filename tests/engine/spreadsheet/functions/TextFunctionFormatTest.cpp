@@ -230,8 +230,14 @@ TEST_F(TextFunctionFormatTest, ExponentFormats) {
         {-123456.789, u"#,E+0", "-1E+5"},
         // The same comma in a plain number format still shows thousands.
         {123456.789, u"#,", "123"},
-        // "%" scales the mantissa: 1e7% is the value.
-        {123456.789, u"|#%e-#|", "|1%e7|"},
+        // "%" beside an exponent scales nothing either (the files' own results; LibreOffice gives
+        // Err:502): 1%e5, not 1%e7.
+        {123456.789, u"|#%e-#|", "|1%e5|"},
+        {123456.789, u"|#e+#%|", "|1e+5%|"},
+        {1.23456789e-05, u"|#%e+#|", "|1%e-5|"},
+        {-123456.789, u"|#e-#%|", "-|1e5%|"},
+        // Without an exponent it still scales by 100.
+        {0.5, u"#%", "50%"},
         // Zeros in the integer part fill exactly their places (the exponent is e + 1 - I); only
         // "#" there asks for steps of the integer width.
         {123456.789, u"|0000.0000|e-|0|", "|1234.5679|e|2|"},
@@ -242,6 +248,32 @@ TEST_F(TextFunctionFormatTest, ExponentFormats) {
         // The sign of the exponent stands right after the "E", before any text up to its digits.
         {123456.789, u"|#|e+|#|", "|1|e+|5|"},
         {1.23456789e-05, u"|#|e-|#|", "|1|e-|5|"},
+    });
+}
+
+// The condition rows are "Result (expected)" cells of the conditional-format test workbooks of
+// another program's suite (FormatConditionTests, FormatChoiceTests): the results the files were
+// saved with. The rest, and the condition rows again as cells' formats, are LibreOffice 7.4's
+// texts (an openpyxl workbook of these values and codes converted to CSV as shown), which agree
+// but for -11 under "[=-10]", shown there as "11".
+TEST_F(TextFunctionFormatTest, ConditionsAndBlankSeparatorsShowTheFilesResults) {
+    ExpectFormats({
+        // A value no condition takes shows as General, sign and all; the others take their section.
+        {10, u"[<10]#\" Wow\"", "10"},
+        {11, u"[<=10]#\" Wow\"", "11"},
+        {10, u"[>10]#\" Big\"", "10"},
+        {-11, u"[=-10]#\" Wow\"", "-11"},
+        {-10, u"[<>-10]#\" Wow\"", "-10"},
+        {10, u"[<      10]#\" Wow\"", "10"},
+        {1, u"[<10]#\" Wow\"", "1 Wow"},
+        {-11, u"[<-10]#\" Wow\"", "-11 Wow"},
+        {-10, u"[>=-10]#\" Big\"", "-10 Big"},
+        {12.5, u"[<10]0;0.00", "12.50"},
+        // A separator right after a "?" that stands blank is blank as well.
+        {5, u"?,???", "    5"},
+        {12345, u"?,???,???", "   12,345"},
+        {12345, u"0,000,000", "0,012,345"},
+        {123.4567, u"?,??#.00", "  123.46"},
     });
 }
 
