@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <set>
@@ -445,6 +446,23 @@ TEST(TessaryWordPages, ParagraphSpacesMeetAsLibreOfficeLaysThemOut) {
         for (size_t i = 1; i < mine.size(); ++i)
             EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
     }
+}
+
+// Paragraphs of a style that leaves out its spacing beside one of the same style (w:contextualSpacing;
+// tests/fixtures/wordpages/NOTE, contextual_spacing) stand line on line, and keep their spaces
+// beside a paragraph of another style, of the same flag or none: each line's distance from the
+// line above is LibreOffice's within 0.2 points. The flag was not laid out: 12 points stood
+// between every two of them.
+TEST(TessaryWordPages, ParagraphsOfAStyleWithoutSpacingBesideItselfStandTogether) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/contextual_spacing.docx"), ours = folder.native("ours.pdf");
+    ASSERT_EQ(RunTessary({"convert", fixture, ours}).status, 0);
+    const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(fixture + ".lo.pdf", {});
+    ASSERT_EQ(libre.size(), 11u);
+    ASSERT_EQ(mine.size(), libre.size());
+    for (size_t i = 1; i < mine.size(); ++i)
+        EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
 }
 
 // "Page N of M" (PAGE and NUMPAGES fields in a footer, tests/fixtures/wordpages/NOTE) counts the
@@ -949,23 +967,27 @@ TEST(TessaryWordPages, ADocWithoutAFaceIsSetInItsStyleSheetsFace) {
     for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
 }
 
-// A top-level table its file lays out at fixed widths (w:tblLayout fixed), wider than its column
-// (tests/fixtures/wordpages/NOTE, wide_table), keeps them, standing out past the right margin as
-// LibreOffice draws it: each line (the first cell's, the paragraph after, then the second cell's,
-// as pdftotext reads them) starts and ends within 1.5 points of LibreOffice's. Shrunk to the
-// column (432 points for 500), the second cell would start 41 points further left.
-TEST(TessaryWordPages, AFixedLayoutTableWiderThanItsColumnKeepsItsWidths) {
+// A top-level table whose cells' widths, as its grid's, add up to more than its column
+// (tests/fixtures/wordpages/NOTE, wide_table, wide_autofit_table) keeps them, standing out past
+// the right margin as LibreOffice draws it, whether its file lays it out at fixed widths
+// (w:tblLayout fixed) or automatically: each line (the first cell's, the paragraph after, then
+// the second cell's, as pdftotext reads them) starts and ends within 1.5 points of LibreOffice's.
+// Shrunk to the column (432 points for 500), the second cell would start 41 points further left.
+TEST(TessaryWordPages, ATableWiderThanItsColumnKeepsItsWidths) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/wide_table.docx"), out = folder.native("wide.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<TextLine> ours = linesOf(out), theirs = linesOf(fixture + ".lo.pdf");
-    ASSERT_EQ(theirs.size(), 14u);
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "line " << i;
-        EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
+    for (const char* name : {"wide_table.docx", "wide_autofit_table.docx"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(std::string("wordpages/") + name), out = folder.native("wide.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<TextLine> ours = linesOf(out), theirs = linesOf(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), 14u);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "line " << i;
+            EXPECT_NEAR(ours[i].xMax, theirs[i].xMax, 1.5) << "line " << i;
+        }
     }
 }
 
@@ -981,16 +1003,22 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
     return words;
 }
 
-// Every word of LibreOffice's pages (`count` words) is on ours in the same order, each within 1.5
-// points across and 2 points up or down of LibreOffice's.
-void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count) {
-    const auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
+// Every word of LibreOffice's pages (`count` words; only those `kept` where it is given) is on ours
+// in the same order, each within 1.5 points across and `upOrDown` points up or down of LibreOffice's.
+void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count,
+                        const std::function<bool(const tsr::testing::PDFWordBox&)>& kept = {},
+                        double upOrDown = 2) {
+    auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
+    if (kept) {
+        std::erase_if(ours, [&](const auto& word) { return !kept(word); });
+        std::erase_if(theirs, [&](const auto& word) { return !kept(word); });
+    }
     ASSERT_EQ(theirs.size(), count);
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
         EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
-        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, upOrDown) << "word " << i << " " << theirs[i].text;
     }
 }
 
@@ -1001,6 +1029,63 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
     expectWordsInPlace(out, fixture + ".lo.pdf", count);
+}
+
+// Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on
+// in a .docx (tests/fixtures/wordpages/NOTE, style_autospacing), or that a .doc paragraph's
+// sprmPFDyaBeforeAuto and sprmPFDyaAfterAuto turn on (HeaderFooterUnicode.doc, the peer folder's
+// file, whose "heading 1" has both), stands for the space written: every word of the first page
+// of LibreOffice's but the headings' is on ours, each within 1.5 points across and 2 points up
+// or down. (A heading's box is as tall as each PDF's own font descriptor says, which differ for
+// the larger bold faces; the text below it shows where it stands.) Only a paragraph's own .docx
+// flags were read, and no .doc one: the text after each heading stood 4 and 13 points too high.
+TEST(TessaryWordPages, AutomaticSpacingOfAStyleOrADocParagraphStands) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    struct Case {
+        const char* fixture;
+        const char* heading;
+        size_t words;
+    };
+    const Case cases[] = {{"wordpages/style_autospacing.docx", "^(Heading|[0-9])$", 30},
+                          {"wordpages/HeaderFooterUnicode.doc", "^Molière$", 84}};
+    tsr::testing::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string fixture = FixturePath(c.fixture), out = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::regex heading(c.heading);
+        expectWordsInPlace(out, fixture + ".lo.pdf", c.words, [&](const tsr::testing::PDFWordBox& word) {
+            return word.page == 0 && !std::regex_search(word.text, heading);
+        });
+    }
+}
+
+// A table style's own paragraph alignment (tests/fixtures/wordpages/NOTE, table_style_alignment: a
+// style whose w:pPr centres its cells' paragraphs, one cell's paragraph set right of its own) lays
+// out every cell's paragraph its chain leaves unaligned: every word of LibreOffice's page within
+// 1.5 points across and 2 up or down. The style's alignment was not read: every cell's words but
+// the right-set one stood at their cells' left edges, 52 points left of LibreOffice's.
+TEST(TessaryWordPages, ATableStylesAlignmentAlignsItsCells) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/table_style_alignment.docx", 21);
+}
+
+// A .doc paragraph of nothing but a page break (its text a form feed and the mark, as in the peer
+// folder's HeaderFooterUnicode.doc, tests/fixtures/wordpages/NOTE) opens the next page with its
+// empty line, as LibreOffice reads it: every word of LibreOffice's second page is on ours within
+// 1.5 points across and 2.5 points up or down (the text under the empty line stands 1 point above
+// LibreOffice's, by pdfminer's baselines). The mark stayed on the page it breaks, and the second
+// page's text stood a line (26.6 points) higher than LibreOffice's. A .docx paragraph of the break
+// alone keeps the mark on the page it breaks (APageBreakEndingItsParagraphLeavesNoEmptyLine).
+TEST(TessaryWordPages, ADocParagraphOfAPageBreakAloneOpensTheNextPage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/HeaderFooterUnicode.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(
+        out, fixture + ".lo.pdf", 29, [](const tsr::testing::PDFWordBox& word) { return word.page == 1; }, 2.5);
 }
 
 // A face the machine lacks and has no stand-in of the same widths for (tests/fixtures/wordpages/
@@ -1600,14 +1685,20 @@ TEST(TessaryWordPages, ADocsCellOfEmptyParagraphsKeepsEachLine) {
     expectLibreOfficesWordsInPlace("wordpages/empty_cells.doc", 19);
 }
 
-// A .doc whose styles and runs give no size (tests/fixtures/wordpages/NOTE, default_size_unset)
-// is set at the format's default, 10 points, as LibreOffice prints it: its 30 words where
-// LibreOffice sets them. At the layout's own default, 11 points, every line stood lower (3 points
-// by the third) and every word wider (the last of the second line 12 points right), as in the
-// peer folder's simple.doc, Bug49919.doc and TestSectionDictionary.doc.
-TEST(TessaryWordPages, ADocWithoutASizeIsSetAtTheFormatsDefault) {
+// A .doc or .docx whose styles, runs and document defaults give no size (tests/fixtures/wordpages/
+// NOTE, default_size_unset, unsized) is set at the format's default, 10 points, as LibreOffice
+// prints it: every word where LibreOffice sets it. At the layout's own default, 11 points, every
+// line stood lower (3 points by the third of the .doc, 6.3 by the second paragraph of the .docx)
+// and every word wider (the last of the .doc's second line 12 points right), as in the peer
+// folder's simple.doc, Bug49919.doc, TestSectionDictionary.doc and checkboxes.docx.
+TEST(TessaryWordPages, ADocumentWithoutASizeIsSetAtTheFormatsDefault) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    expectLibreOfficesWordsInPlace("wordpages/default_size_unset.doc", 30);
+    const std::pair<const char*, size_t> cases[] = {{"wordpages/default_size_unset.doc", 30},
+                                                    {"wordpages/unsized.docx", 122}};
+    for (const auto& [fixture, words] : cases) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, words);
+    }
 }
 
 // A .doc's symbol (tests/fixtures/wordpages/NOTE, symbol_run: "(" in the text, the symbol's code

@@ -631,9 +631,14 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                     // A paragraph whose page break is the last thing before its mark (a paragraph
                     // of nothing but the break, or one whose text ends in it) ends on the page it
                     // breaks: its mark would otherwise open the next page with an empty line,
-                    // which the files' other readers do not show.
-                    const bool alone =
-                        paragraph->m_bHasEndMarker && paragraphEnd == o + length + 1 && e >= paragraphEnd;
+                    // which the files' other readers do not show. A .doc paragraph of nothing but
+                    // the break (its text a form feed and the mark) is the exception: LibreOffice
+                    // reads the mark as a paragraph that starts the next page, its empty line at
+                    // the top.
+                    const bool docBreakAlone =
+                        o == paragraph->GetGlyphOffset() && _document && _document->m_pDOCDocument;
+                    const bool alone = !docBreakAlone && paragraph->m_bHasEndMarker &&
+                                       paragraphEnd == o + length + 1 && e >= paragraphEnd;
                     e = alone ? paragraphEnd : o + 1;
                     if (alone) {
                         const uint32_t at = string->length();

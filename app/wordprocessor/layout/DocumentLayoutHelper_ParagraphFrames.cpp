@@ -71,6 +71,18 @@ bool paragraphIsWhollyHidden(Paragraph1* paragraph) {
     return hidden > 0 || (paragraph->m_markStyle && paragraph->m_markStyle->GetHidden(&hiddenMark) && hiddenMark);
 }
 
+// Whether the paragraph's own spacing (the space after it, or before it) is left out beside a
+// paragraph of the other's named style ("don't add space between paragraphs of the same style",
+// a .docx w:contextualSpacing): each paragraph's own flag governs its own side, as LibreOffice
+// lays these files out. Two paragraphs of no named style share the default one.
+bool spacingLeftOutBeside(Paragraph1* paragraph, Paragraph1* other) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    ParagraphStyle1* otherStyle = other ? other->GetParagraphStyle() : nullptr;
+    bool noSpace = false;
+    if (!style || !otherStyle || !style->GetNoSpaceWhenAdjacentSameStyle(&noSpace) || !noSpace) return false;
+    return style->GetNamedStyle() == otherStyle->GetNamedStyle();
+}
+
 // Whether the paragraph is the first of a table's cell or stands right after a table.
 bool paragraphStartsCellOrFollowsTable(Paragraph1* paragraph) {
     BaseChildObject1* parent = paragraph ? paragraph->GetParent() : nullptr;
@@ -209,8 +221,6 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
         if (height) *height = 0;
         return;
     }
-    const float after = paragraphBottomMarginPoints(paragraph);
-    if (height) *height += after;
     // One paragraph's space after and the next one's space before overlap: the larger of the two
     // stands between them, as LibreOffice lays these files out, unless the document adds them.
     // Across a table's edge both spaces stand: the one after the table's paragraph before it or in
@@ -220,10 +230,16 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
     Paragraph1* next = end->GetParagraph();
     while (next && next->GetParent() == paragraph->GetParent() && paragraphIsWhollyHidden(next))
         next = cast<Paragraph1>(next->GetNextPeerObject());
-    if (next && gap && next->GetParent() == paragraph->GetParent()) {
+    const bool adjacent = next && next->GetParent() == paragraph->GetParent();
+    const bool another = adjacent && next != paragraph;
+    const float after =
+        another && spacingLeftOutBeside(paragraph, next) ? 0.0f : paragraphBottomMarginPoints(paragraph);
+    if (height) *height += after;
+    if (adjacent && gap) {
         Document1* document = next->GetDocument();
         DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-        const float before = paragraphTopMarginPoints(next);
+        const float before =
+            another && spacingLeftOutBeside(next, paragraph) ? 0.0f : paragraphTopMarginPoints(next);
         *gap += content && content->m_bParagraphSpacesAdd ? before : std::max(0.0f, before - after);
     }
 }

@@ -213,11 +213,23 @@ void SetupParagraphLineSpacing(ParagraphStyle1* style, const LSPD* spacing) {
     lineSpacing->SetLineSpacingExactHeight_(exact);
 }
 
+// A paragraph's automatic space before or after (sprmPFDyaBeforeAuto, sprmPFDyaAfterAuto).
+constexpr uint32_t kAutomaticSpaceTwips = 280;
+constexpr uint32_t kAutomaticSpaceWithoutWebSpacingTwips = 100;
+
 void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state) {
     if (!style || !pap) return;
     MarginInfo* margins = style->GetOrCreateMarginInfo();
-    margins->SetTopMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(pap->m_dyaBefore));
-    margins->SetBottomMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(pap->m_dyaAfter));
+    // Automatic spacing stands for the written space, as LibreOffice reads these files: 14 points,
+    // or 5 where the document's options turn web-page spacing off.
+    const bool webSpacing = !(document && document->m_pDOP && document->m_pDOP->m_pDOP &&
+                              document->m_pDOP->m_pDOP->pCopts &&
+                              document->m_pDOP->m_pDOP->pCopts->fDontUseHTMLParagraphAutoSpacing);
+    const uint32_t automatic = webSpacing ? kAutomaticSpaceTwips : kAutomaticSpaceWithoutWebSpacingTwips;
+    const uint32_t before = pap->m_fDyaBeforeAuto ? automatic : pap->m_dyaBefore;
+    const uint32_t after = pap->m_fDyaAfterAuto ? automatic : pap->m_dyaAfter;
+    margins->SetTopMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(before));
+    margins->SetBottomMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(after));
     margins->SetLeftMargin_(inchesOfTwips(uint32_t(pap->m_dxaLeft)));
     margins->SetRightMargin_(inchesOfTwips(uint32_t(pap->m_dxaRight)));
     style->SetFirstLineOffset_(inchesOfTwips(uint32_t(pap->m_dxaLeft1)));

@@ -51,6 +51,8 @@ constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
 
 // Space after a paragraph that nothing sets, outside tables: 0.14 inch.
 constexpr int16_t kDOCXDefaultSpaceAfter = 202;
+// Points of a run's size that no run, style or document default gives ("w:sz" never named).
+constexpr double kDOCXDefaultFontSize = 10.0;
 // Automatic space before or after a paragraph ("beforeAutospacing"): 14 points.
 constexpr int16_t kDOCXAutoSpacing = 280;
 
@@ -138,9 +140,13 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
             DOCXStyleParagraphFormatting& formatting = found->second;
             if (chainStyle) formatting = chainStyle->GetParagraphFormatting();
             // Spacing the paragraph's chain leaves unset comes from its table's style, then from
-            // the document's defaults, in cells as in the body.
-            if (tableStyle && tableStyle != chainStyle)
-                formatting.TakeUnsetSpacingFrom(tableStyle->GetParagraphFormatting());
+            // the document's defaults, in cells as in the body; so does the alignment, from the
+            // table's style (its own paragraph properties, as a centred table style's cells).
+            if (tableStyle && tableStyle != chainStyle) {
+                const DOCXStyleParagraphFormatting outer = tableStyle->GetParagraphFormatting();
+                formatting.TakeUnsetSpacingFrom(outer);
+                if (!formatting.align) formatting.align = outer.align;
+            }
             if (styles) formatting.TakeUnsetSpacingFrom(styles->GetDefaultParagraphFormatting());
             if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = inTable ? 0 : kDOCXDefaultSpaceAfter;
         }
@@ -152,7 +158,11 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
     int16_t before = docxParagraph->GetTopMargin(0, chained);
     DOCXParagraphProperties* own = docxParagraph->GetParagraphProperties();
-    if (own && (own->GetBeforeAutospacing() || own->GetAfterAutospacing())) {
+    // Automatic spacing the paragraph or a style of its chain turns on (a heading style of a file
+    // saved from a web page's text, say).
+    const bool autoBefore = (own && own->GetBeforeAutospacing()) || (chained && chained->beforeAutospacing);
+    const bool autoAfter = (own && own->GetAfterAutospacing()) || (chained && chained->afterAutospacing);
+    if (autoBefore || autoAfter) {
         if (!context->m_htmlAutoSpacing && context->GetDOCXDocument())
             context->m_htmlAutoSpacing = DocxUsesHTMLAutoSpacing(context->GetDOCXDocument());
         // Automatic spacing is 14 points, as web pages space paragraphs, and none before a
@@ -162,8 +172,8 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
             auto* cell = cast<DOCXTableCell>(docxParagraph->GetDocumentObjectContainer());
             const bool firstInCell = cell && cell->GetDocumentObjectCount() > 0 &&
                                      cell->GetDocumentObject(0) == static_cast<DOCXDocumentObject*>(docxParagraph);
-            if (own->GetBeforeAutospacing()) before = firstInCell ? 0 : kDOCXAutoSpacing;
-            if (own->GetAfterAutospacing()) after = kDOCXAutoSpacing;
+            if (autoBefore) before = firstInCell ? 0 : kDOCXAutoSpacing;
+            if (autoAfter) after = kDOCXAutoSpacing;
         }
     }
     style->SetFirstLineOffset_(firstLine / 1440.0);
@@ -850,6 +860,13 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
             if (!font) font = defaults.font;
             if (!sizeFound && defaults.sizeFound) {
                 size = defaults.size;
+                sizeFound = true;
+            }
+            // A size that nothing in a package with styles names is the format's default, 10
+            // points, as LibreOffice sets it; in a package without a styles part LibreOffice sets
+            // 11, the layout's own default (the peer folder's testAttachedTemplate.docx).
+            if (!sizeFound && (styles->m_pDocDefaults || styles->m_pDefaultParagraphStyle)) {
+                size = kDOCXDefaultFontSize;
                 sizeFound = true;
             }
         }

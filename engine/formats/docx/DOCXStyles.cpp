@@ -406,6 +406,16 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.spacingLine = GetSpacingLine(&made.lineFound);
     made.spacingLineRule = GetSpacingLineRule(&made.lineRuleFound);
     made.noSpaceWhenAdjacentSameStyle = GetNoSpaceWhenAdjacentSameStyle(nullptr);
+    made.beforeAutospacing = chainedParagraphValue<bool>(nullptr, false, [](DOCXParagraphProperties* properties,
+                                                                            bool* present) {
+        *present = properties->GetBeforeAutospacing();
+        return *present;
+    });
+    made.afterAutospacing = chainedParagraphValue<bool>(nullptr, false, [](DOCXParagraphProperties* properties,
+                                                                           bool* present) {
+        *present = properties->GetAfterAutospacing();
+        return *present;
+    });
     made.pageBreakBefore = GetPageBreakBefore(nullptr);
     made.keepNext = GetToggle(u"keepNext", nullptr);
     made.keepLines = GetToggle(u"keepLines", nullptr);

@@ -234,9 +234,10 @@ void Table1::DoLayoutTable(bool sync) {
     // A table of fixed widths inside a cell keeps them where the cell is narrower, standing out
     // of it as LibreOffice draws such files: shrunk level by level, a nested table's lines wrapped
     // where their author's did not. So does one its file lays out at fixed widths, past the
-    // margin; any other shrinks to its column. One whose cells do not all have widths fills its
-    // column, unless its file's grid gives them.
-    const bool keepsFixedWidths = fixed && (GetParentTable() != nullptr || m_bFixedLayout);
+    // margin, or whose file's grid gives every column (LibreOffice keeps such a grid past the
+    // margin whatever the layout type); any other shrinks to its column. One whose cells do not
+    // all have widths fills its column, unless its file's grid gives them.
+    const bool keepsFixedWidths = fixed && (GetParentTable() != nullptr || m_bFixedLayout || m_bKeepsGridWidths);
     if (limit != 0 &&
         ((fixed && sum > limit && !keepsFixedWidths) || (!fixed && sum != limit && !m_bKeepsGridWidths))) {
         // Columns that add up to nothing have nothing to scale.

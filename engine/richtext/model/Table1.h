@@ -127,8 +127,9 @@ public:
     // where its cells all have widths, they stand even where its column is narrower.
     bool m_bFixedLayout = false;
     // Set for a .docx table whose grid gives every column's width and whose own width is no share
-    // of its column: where not all its cells have widths, it keeps the grid's, wider or narrower
-    // than its column, as LibreOffice lays such files out.
+    // of its column: it keeps the grid's widths, wider or narrower than its column, where not all
+    // its cells have widths, and its cells' where they all do and reach past the column, as
+    // LibreOffice lays such files out.
     bool m_bKeepsGridWidths = false;
     // Twips from the left edge of the text the table stands in to the table: where the first
     // cell's text starts, or, where the indent places the edge, the table's left edge (files of
