@@ -2236,4 +2236,60 @@ TEST(TessaryWordPages, Refusals) {
     EXPECT_FALSE(std::filesystem::exists(png)) << "no picture is left from a refusal";
 }
 
+
+// Floating DrawingML shapes with text (tests/fixtures/wordpages/NOTE, shape_boxes): the text sits
+// at the file's insets from the box, the format's defaults where it names none, as LibreOffice
+// sets it (each word's place against the page's first word's, within a point; the page's text
+// kept the text view's own 3-point margin, 4.3 points left of the default inset and 33 of the
+// half inch). The turned box is drawn turned: its fill's middle and the direction of its long side
+// as LibreOffice's at 72 dpi (it was drawn upright, and off its place by the box round it).
+TEST(TessaryWordPages, AShapesTextSitsAtItsInsetsAndATurnedShapeIsDrawnTurned) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/shape_boxes.docx"), theirs = fixture + ".lo.pdf";
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto placeOf = [](const std::string& file, const std::string& word) -> std::pair<double, double> {
+        const auto boxes = tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + file + "' -").output);
+        const auto at = [&](const std::string& text) {
+            return std::find_if(boxes.begin(), boxes.end(), [&](const auto& box) { return box.text == text; });
+        };
+        if (at("Before") == boxes.end() || at(word) == boxes.end()) return {1e9, 1e9};
+        return {at(word)->xMin - at("Before")->xMin, at(word)->yMin - at("Before")->yMin};
+    };
+    for (const char* word : {"Default", "Wide"}) {
+        SCOPED_TRACE(word);
+        const auto [x, y] = placeOf(pdf, word);
+        const auto [expectedX, expectedY] = placeOf(theirs, word);
+        ASSERT_LT(expectedX, 1e8);
+        EXPECT_NEAR(x, expectedX, 1.0);
+        EXPECT_NEAR(y, expectedY, 1.0);
+    }
+    // The turned box's fill (grey between the text's black and the paper's white, below the two
+    // upright boxes): its middle, and the angle of its long side from the second moments.
+    const auto turnedFillOf = [&](const std::string& file, const std::string& name) -> std::array<double, 3> {
+        const std::string png = folder.native(name);
+        if (tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + file + "' '" + png + "'").status != 0)
+            return {0, 0, 0};
+        const auto [w, h] = pngSizeOf(png + ".png");
+        const std::vector<double> grey = tsr::testing::GreyOfPNGFile(png + ".png");
+        double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+        for (uint32_t y = 360; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (const double g = grey[size_t(y) * w + x]; g > 150 && g < 215)
+                    n += 1, sx += x, sy += y, sxx += double(x) * x, syy += double(y) * y, sxy += double(x) * y;
+        if (n < 1000) return {0, 0, 0};
+        const double mx = sx / n, my = sy / n;
+        const double angle = 0.5 * std::atan2(2 * (sxy / n - mx * my), (sxx / n - mx * mx) - (syy / n - my * my));
+        return {mx, my, angle * 180 / 3.14159265358979};
+    };
+    const std::array<double, 3> ours = turnedFillOf(pdf, "ours"), expected = turnedFillOf(theirs, "theirs");
+    ASSERT_NEAR(expected[2], 30, 1.0) << "LibreOffice's box is turned 30 degrees";
+    EXPECT_NEAR(ours[0], expected[0], 2.0);
+    EXPECT_NEAR(ours[1], expected[1], 2.0);
+    EXPECT_NEAR(ours[2], expected[2], 1.0);
+}
+
 }  // namespace

@@ -16,6 +16,9 @@
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
@@ -152,19 +155,34 @@ namespace {
 // this far inside the frame it is given.
 constexpr float kShapeTextOwnLeftMargin = 3;
 
+// The view units an inch of the object's extent takes in its box; 0 for an empty extent.
+double unitsPerInchOfBox(const TessaryObjectBase& object, const Rect& box) {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    object.GetExtent(&left, &top, &right, &bottom);
+    const double ratio = right - left > 0 ? box.size.width / (right - left)
+                         : bottom - top > 0 ? box.size.height / (bottom - top)
+                                            : 0;
+    return std::isfinite(ratio) && ratio > 0 ? ratio : 0;
+}
+
 }  // namespace
 
 Rect ShapeFrameView::InsetTextFrame(const Rect& frame) const {
-    // A slide's shape text sits at the file's own insets; other pages keep the text view's margins.
+    // The shape text of a slide or a document's page sits at the file's own insets; a sheet's keeps
+    // the text view's margins.
     TessaryObjectBase* object = GetQuilletObjectBase();
     auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
-    if (!shape || !cast<SlideBase>(object->GetRootParent())) return frame;
+    Object* root = shape ? object->GetRootParent() : nullptr;
+    if (!shape || !(cast<SlideBase>(root) || cast<FloatingItem>(root) || cast<InlineItem>(root))) return frame;
     Ref<TessaryDocumentObject> text = shape->embeddedText(false);
     if (!text) return frame;
     const BaseOfficeDocumentFrameView* parent = parentFrame();
     const BaseOfficeDocumentFrameView* units = parent ? parent : this;
+    // The insets are inches, as the object's extent is. A page's frame has no parent frame to map
+    // them: the page placed it from that extent, so the box's units per inch are the page's.
+    const double perInch = parent || cast<SlideBase>(root) ? 0 : unitsPerInchOfBox(*object, GetContainerRect());
     const auto inset = [&](double inches) {
-        const float v = units->UnitFromLogicalUnit(inches);
+        const float v = perInch > 0 ? float(inches * perInch) : units->UnitFromLogicalUnit(inches);
         return std::isfinite(v) && v > 0 ? v : 0.0f;
     };
     // The text view's own margin is part of the left inset.

@@ -99,10 +99,11 @@ void CoreTextScrollView::drawPage(int32_t n, const Rect&, graphics::Context* con
     m_pPrintPageView->UpdateFloatingObjectsFromAnchor();
     context->setTextSideBySide(pageMayHoldTextSideBySide(page, m_pPrintPageView.get()));
     m_pPrintPageView->drawLayer(m_pPrintPageView->layer(), context);
-    // The floating objects' views, each at its frame's origin on the page.
+    // The floating objects' views, each placed and turned as its transform puts it on the page (a
+    // turned view's frame is the box round it, not where its drawing starts).
     for (const Ref<UIView>& subview : m_pPrintPageView->subviews()) {
         context->saveGState();
-        context->translateCTM(subview->frame().origin.x, subview->frame().origin.y);
+        context->concatCTM(subview->transformToSuperview());
         subview->layer()->renderInContext(context);
         context->restoreGState();
     }
