@@ -37,23 +37,24 @@ struct ItemFileTypeRow {
     int32_t documentType;
     const char16_t* extensionWritten;  // null: none
     const char16_t* mimeType;
+    bool readerMayAskPassword;  // the format carries encryption and its reader reports it
 };
 
 // clang-format off
 // Indexed by file type 0 to 11.
 const ItemFileTypeRow kItemFileTypes[] = {
-    {FileTypeXLS,  DocumentTypeSpreadsheet,    u"xls",  u"application/vnd.ms-excel"},
-    {FileTypeXML,  DocumentTypeSpreadsheet,    nullptr, u""},
-    {FileTypeCSV,  DocumentTypeSpreadsheet,    nullptr, u""},
-    {3,            DocumentTypeUnknown,        nullptr, u""},
-    {FileTypeDOC,  DocumentTypeWordProcessing, u"doc",  u"application/msword"},
-    {FileTypeTXT,  DocumentTypeWordProcessing, u"txt",  u"text/plain"},
-    {FileTypePPT,  DocumentTypePresentation,   u"ppt",  u"application/vnd.ms-powerpoint"},
-    {FileTypePDF,  DocumentTypeUnknown,        nullptr, u"application/pdf"},
-    {FileTypeONE,  DocumentTypeNotebook,       nullptr, u""},
-    {FileTypeDOCX, DocumentTypeWordProcessing, u"docx", u"application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
-    {FileTypePPTX, DocumentTypePresentation,   u"pptx", u"application/vnd.openxmlformats-officedocument.presentationml.presentation"},
-    {FileTypeXLSX, DocumentTypeSpreadsheet,    u"xlsx", u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+    {FileTypeXLS,  DocumentTypeSpreadsheet,    u"xls",  u"application/vnd.ms-excel", true},
+    {FileTypeXML,  DocumentTypeSpreadsheet,    nullptr, u"", false},
+    {FileTypeCSV,  DocumentTypeSpreadsheet,    nullptr, u"", false},
+    {3,            DocumentTypeUnknown,        nullptr, u"", false},
+    {FileTypeDOC,  DocumentTypeWordProcessing, u"doc",  u"application/msword", true},
+    {FileTypeTXT,  DocumentTypeWordProcessing, u"txt",  u"text/plain", false},
+    {FileTypePPT,  DocumentTypePresentation,   u"ppt",  u"application/vnd.ms-powerpoint", true},
+    {FileTypePDF,  DocumentTypeUnknown,        nullptr, u"application/pdf", false},
+    {FileTypeONE,  DocumentTypeNotebook,       nullptr, u"", false},
+    {FileTypeDOCX, DocumentTypeWordProcessing, u"docx", u"application/vnd.openxmlformats-officedocument.wordprocessingml.document", true},
+    {FileTypePPTX, DocumentTypePresentation,   u"pptx", u"application/vnd.openxmlformats-officedocument.presentationml.presentation", true},
+    {FileTypeXLSX, DocumentTypeSpreadsheet,    u"xlsx", u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", true},
 };
 
 // The order the extensions are tried in.
@@ -129,6 +130,11 @@ int32_t ZozuraVerazEzazed::fileType() const {
 }
 
 int32_t ZozuraVerazEzazed::documentType() const { return documentTypeFromFileType(fileType()); }
+
+bool ZozuraVerazEzazed::fileTypeMayAskPassword(int32_t fileType) {
+    const ItemFileTypeRow* row = itemFileTypeRow(fileType);
+    return row && row->readerMayAskPassword;
+}
 
 int32_t ZozuraVerazEzazed::documentTypeFromFileType(int32_t fileType) {
     const ItemFileTypeRow* row = itemFileTypeRow(fileType);

@@ -61,6 +61,9 @@ public:
     int32_t fileType() const;
     int32_t documentType() const;
     static int32_t documentTypeFromFileType(int32_t fileType);
+    // Whether a read of the type can answer that a password is needed: only the binary and
+    // package formats carry encryption; text, CSV, the XML workbook and the types not read never do.
+    static bool fileTypeMayAskPassword(int32_t fileType);
     // By the extension of the path's last component, ignoring case; other extensions whose platform
     // type is text give FileTypeTXT.
     static int32_t fileTypeFromFilename(const String* path);

@@ -260,7 +260,9 @@ bool OperationObject::probeAndUpload(ZozuraVerazEzazed* item, int32_t retryStep)
     item->setService(nullptr);
     item->setServiceFolder(nullptr);
     bool requiresPassword = false;
-    item->load(false, nullptr, &requiresPassword);
+    // A type whose read never asks for a password is not read: the answer is known, and reading
+    // each text file whole was most of an upload's cost.
+    if (ZozuraVerazEzazed::fileTypeMayAskPassword(item->fileType())) item->load(false, nullptr, &requiresPassword);
     // Only the password answer is wanted: the document is not kept, and what goes up is the
     // file's own bytes, so nothing the writers do not carry is lost on the way.
     item->setWorkbook(nullptr);

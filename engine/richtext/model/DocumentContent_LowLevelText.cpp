@@ -154,16 +154,20 @@ void DocumentContent::ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition
     const uint32_t to = end->GetGlyphOffset();
     if (to <= from) return;
     BaseChildObject1* story = storyOfPositionOr(this, start);
-    const uint32_t cp = story->GlyphOffsetToDOCOffsetRelative(from);
-    const uint32_t cpEnd = story->GlyphOffsetToDOCOffsetRelative(to);
+    // Only a kept DOC file is written at CPs, and finding them walks the story's paragraphs: a
+    // package or a document without a kept file is not made to pay for that on every run.
+    uint32_t cp = 0, cpEnd = 0;
+    if (Document1* document = GetDocument(); document && document->m_pDOCDocument) {
+        cp = docCpOfGlyph(story, from);
+        cpEnd = docCpOfGlyph(story, to);
+    }
     uint16_t bits = all ? CharacterFormatValues::kAllProperties
                         : static_cast<uint16_t>(style->GetMask_() & CharacterFormatValues::kAllProperties);
     // A style that sets the hidden property (a pasted hidden run's) writes it to the kept file too;
     // a run written whole (put back by an undo) states it either way, since text put into a .doc
     // takes the properties of the run before it, which may be hidden.
     if (all || style->HasHidden_()) bits |= CharacterFormatValues::kHiddenBit;
-    LowLevelSetCharacterFormat(story->GetDOCOffset() + cp, cpEnd - cp, from, to - from,
-                               CharacterFormatValues::resolve(style), bits, story);
+    LowLevelSetCharacterFormat(cp, cpEnd - cp, from, to - from, CharacterFormatValues::resolve(style), bits, story);
 }
 
 void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength) {

@@ -149,6 +149,13 @@ protected:
         operation->start();
         app.host.runUntilIdle();
     }
+    // The local file moved to the service's folder, run until the loop is idle.
+    void moveToService(const std::string& source) {
+        operation->setOperation(OperationObject::KindMove);
+        operation->setDestinationFolder(serviceFolder());
+        operation->sourceObjects()->addObject(localItem(source));
+        run();
+    }
     HeadlessApplicationHost app;
     TemporaryFolder scratch;
     std::string documents;
@@ -373,11 +380,7 @@ TEST_F(OperationObjectSteps, AProtectedFileAsksForItsPasswordAndCancellingKeepsI
     const std::string source = documents + "/protected.xls";
     auto startMove = [&] {
         std::filesystem::copy_file(fixture, source);
-        operation->setOperation(OperationObject::KindMove);
-        operation->setDestinationFolder(serviceFolder());
-        operation->sourceObjects()->addObject(localItem(source));
-        operation->start();
-        app.host.runUntilIdle();
+        moveToService(source);
     };
     startMove();
     ASSERT_NE(operation->passwordPrompt(), nullptr);
@@ -406,4 +409,43 @@ TEST_F(OperationObjectSteps, AProtectedFileAsksForItsPasswordAndCancellingKeepsI
     // The file's own bytes go up, still protected.
     EXPECT_EQ(service->uploadedBytes, ReadFileText(fixture));
     EXPECT_FALSE(std::filesystem::exists(source));
+}
+
+TEST_F(OperationObjectSteps, AMoveToTheServiceProbesForAPasswordOnlyTheKindsThatCanHoldOne) {
+    // Each protected kind must still stop for its password before anything goes up, while the
+    // kinds that carry no encryption go up as they are without being read.
+    const struct {
+        const char* fixture;  // under tests/fixtures
+        bool asks;
+    } cases[] = {
+        {"store/lo-protected.xls", true},
+        {"store/lo_conversion-protected.doc", true},
+        {"ppt/model-rc4-40.ppt", true},
+        {"xlsx/lo-agile-sha512-aes256.xlsx", true},
+        {"docx/lo-agile-sha512-aes256.docx", true},
+        {"store/utf8.txt", false},
+        {"store/plain.csv", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        SetUp();
+        const std::string fixture = std::string(TSR_SOURCE_DIR) + "/tests/fixtures/" + c.fixture;
+        const std::string name = std::filesystem::path(fixture).filename().string();
+        const std::string source = documents + "/" + name;
+        std::filesystem::copy_file(fixture, source);
+        moveToService(source);
+        if (c.asks) {
+            ASSERT_NE(operation->passwordPrompt(), nullptr);
+            EXPECT_EQ(operation->passwordPrompt()->title()->toUTF8(), "Password required");
+            EXPECT_TRUE(service->calls.empty());
+            EXPECT_TRUE(std::filesystem::exists(source));
+            operation->passwordPrompt()->dismissWithClickedButtonIndex(0);
+            app.host.runUntilIdle();
+            continue;
+        }
+        EXPECT_EQ(operation->passwordPrompt(), nullptr);
+        EXPECT_EQ(service->calls, std::vector<std::string>{"put " + name.substr(0, name.rfind('.'))});
+        EXPECT_EQ(service->uploadedBytes, ReadFileText(fixture));
+        EXPECT_FALSE(std::filesystem::exists(source));
+    }
 }
