@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -1000,6 +1001,31 @@ GreyPicture greyOfPDFPage(const std::string& pdf, size_t page, const tsr::testin
     return out;
 }
 
+// One page of a PDF rasterised by poppler at 96 dpi in colour (a binary PPM without -png): three
+// channels a pixel, row by row; empty when it cannot be read.
+struct ColourPicture {
+    std::vector<uint8_t> rgb;
+    uint32_t width = 0, height = 0;
+    int channel(uint32_t x, uint32_t y, int c) const { return rgb[(size_t(y) * width + x) * 3 + size_t(c)]; }
+};
+
+ColourPicture colourOfPDFPage(const std::string& pdf, size_t page, const tsr::testing::TemporaryFolder& folder,
+                              const std::string& name) {
+    ColourPicture out;
+    const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+    if (tsr::testing::RunShell("pdftoppm -r 96 -singlefile" + range + "'" + pdf + "' '" + folder.native(name) + "'")
+            .status != 0)
+        return out;
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native(name + ".ppm"));
+    int consumed = 0, maximum = 0;
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
+    if (std::sscanf(head.c_str(), "P6 %u %u %d%n", &out.width, &out.height, &maximum, &consumed) != 3) return out;
+    const size_t at = size_t(consumed) + 1, size = size_t(out.width) * out.height * 3;
+    if (bytes.size() < at + size) return {};
+    out.rgb.assign(bytes.begin() + at, bytes.begin() + at + size);
+    return out;
+}
+
 GreyPicture greyOfPNG(const std::string& path) {
     GreyPicture out;
     const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(path);
@@ -1476,19 +1502,9 @@ TEST(TessarySlideRendering, TintsAndShadesAreThoseLibreOfficeDraws) {
     const std::string pdf = folder.native("ours.pdf");
     const TessaryRun run = RunTessary({"convert", FixturePath("slides/colour_transforms.pptx"), pdf});
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 96 -singlefile -f 1 -l 1 '" + pdf + "' '" + folder.native("page") +
-                                     "'")
-                  .status,
-              0);
-    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native("page.ppm"));
-    uint32_t width = 0, height = 0;
-    int maximum = 0, consumed = 0;
-    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
-    ASSERT_EQ(std::sscanf(head.c_str(), "P6 %u %u %d%n", &width, &height, &maximum, &consumed), 3);
-    const size_t at = size_t(consumed) + 1;
-    ASSERT_GE(bytes.size(), at + size_t(width) * height * 3);
-    ASSERT_EQ(width, 1059u);
-    const auto channel = [&](uint32_t x, uint32_t y, int c) { return int(bytes[at + (size_t(y) * width + x) * 3 + c]); };
+    const ColourPicture page = colourOfPDFPage(pdf, 1, folder, "page");
+    ASSERT_EQ(page.width, 1059u);
+    const auto channel = [&](uint32_t x, uint32_t y, int c) { return page.channel(x, y, c); };
     // LibreOffice's colours, left to right (the script's squares, each 1.5 cm, 1.8 cm apart).
     const struct {
         const char* made;
@@ -1509,6 +1525,54 @@ TEST(TessarySlideRendering, TintsAndShadesAreThoseLibreOfficeDraws) {
         for (auto x = uint32_t(pixelsPerCm); x < uint32_t(15 * pixelsPerCm); ++x)
             darkest = std::min(darkest, channel(x, y, 1));
     EXPECT_NEAR(darkest, 139, 4);
+}
+
+// Text filled with a gradient shows one colour of it, as LibreOffice draws it:
+// gradient_text.pptx (tests/fixtures/slides/NOTE, made by make_gradient_text.py) writes five
+// lines in pure colours, each in a band 2 cm high from 0.8 cm down, 2.9 cm apart. In each band of
+// our PDF's page at 96 dpi, over 3,000 pixels are within 60 (the three channels' differences
+// summed) of the colour LibreOffice's PDF shows there, and under 100 near any of the other three
+// (LibreOffice's page: 4,944 to 6,459 of its own, none of another; ours within 4 of those).
+// Before, every gradient showed the first stop written: blue for the two-stop line, green for the
+// ordered three stops, red for the title whose master's gradient LibreOffice shows black.
+TEST(TessarySlideRendering, GradientFilledTextShowsTheColourLibreOfficeShows) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/gradient_text.pptx"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ColourPicture page = colourOfPDFPage(pdf, 1, folder, "page");
+    ASSERT_EQ(page.width, 1059u);
+    const struct {
+        const char* line;
+        uint32_t colour;
+    } lines[] = {
+        {"a solid blue fill", 0x0000FF},
+        {"stops 100 % blue, 0 % green: the first by position of two", 0x00FF00},
+        {"stops 28 % red, 0 % green, 100 % blue: the second by position of three", 0xFF0000},
+        {"stops 0 % green, 50 % red, 100 % blue", 0xFF0000},
+        {"the master's title style's gradient", 0x000000},
+    };
+    // Each band's pixels near each of the four colours, of which the line's must hold nearly all.
+    const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x000000};
+    const double pixelsPerCm = 96 / 2.54;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i].line);
+        std::map<uint32_t, size_t> near;
+        const auto y0 = uint32_t((0.8 + 2.9 * double(i)) * pixelsPerCm);
+        const auto y1 = std::min(page.height, uint32_t((2.8 + 2.9 * double(i)) * pixelsPerCm));
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = 0; x < page.width; ++x)
+                for (const uint32_t colour : colours) {
+                    int distance = 0;
+                    for (int c = 0; c < 3; ++c)
+                        distance += std::abs(page.channel(x, y, c) - int(colour >> (16 - 8 * c) & 0xFF));
+                    if (distance < 60) ++near[colour];
+                }
+        EXPECT_GT(near[lines[i].colour], 3000u);
+        for (const uint32_t colour : colours)
+            if (colour != lines[i].colour) EXPECT_LT(near[colour], 100u) << std::hex << colour;
+    }
 }
 
 // A tiled picture fill (a:tile) repeats the picture at its own size, from the shape's top left,
