@@ -1580,9 +1580,10 @@ TEST(TessarySlideRendering, GradientFilledTextShowsTheColourLibreOfficeShows) {
 // 1.5 by 1 inch shape with an 839 by 1024 picture of 300 dots an inch, tiled at 100 %, at 47 %
 // opacity. Our PDF holds one picture of at most 450 by 301 pixels (the shape's corner of it;
 // measured 449 by 300), and the strip along the shape's top, in six columns at 96 dpi, is
-// LibreOffice's within 35 of 255 each (measured 29 at most: ours is lighter). Before, the whole
-// picture was stretched over the shape and written whole (839 by 1024, the PDF 5.9 times
-// LibreOffice's), its top right white where LibreOffice shows the dog's ear (255 against 177).
+// LibreOffice's within 35 of 255 each (measured 29 at most: ours is lighter), and its outline is
+// opaque. Before, the whole picture was stretched over the shape and written whole (839 by 1024,
+// the PDF 5.9 times LibreOffice's), its top right white where LibreOffice shows the dog's ear
+// (255 against 177).
 TEST(TessarySlideRendering, ATiledPictureFillShowsThePictureAtItsSize) {
     if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdfimages"))
         GTEST_SKIP() << "poppler's tools are not installed";
@@ -1620,6 +1621,9 @@ TEST(TessarySlideRendering, ATiledPictureFillShowsThePictureAtItsSize) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(column(got, i), column(expected, i), 35);
     }
+    // The fill's opacity is not the outline's: the left edge, at 587 pixels across, is as dark as
+    // LibreOffice's (159; ours 164, and 212 when the outline was drawn at the fill's 47 %).
+    EXPECT_NEAR(darkestWithin(got, 582, 589, 80, 120), darkestWithin(expected, 582, 589, 80, 120), 15);
 }
 
 // A drawn path that states no width or height (a:path without w and h, as a diagram's drawn
