@@ -1767,6 +1767,40 @@ TEST(TessarySlideRendering, AnEmptyChartTitleShowsItsLoneSeriesName) {
     EXPECT_NEAR(got->top, expected->top, 6);
 }
 
+// A chart's text takes the size its part gives, on the slide's scale, and a title whose run gives
+// none is a fifth larger: chart_text_size.pptx is bar-chart.pptx with its chart's 18 points made
+// 12 (tests/fixtures/slides/NOTE). Ours: the label "1st" 0.667 times as high as in bar-chart.pptx
+// (LibreOffice's 15.6 against 23.4), the title "Sales" 1.201 times as high as the label (LibreOffice's
+// 1.199). Before, every label was 18 points, drawn 1.8 times over on a slide where the part gave a
+// size (testPPT_various2.pptx's 12 as 18, its 18.6-point title as 33.5), and the title over 12-point
+// text 1.55 times the label.
+TEST(TessarySlideRendering, AChartsTextTakesThePartsSize) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice small = convertedBesideLibreOffices("chart_text_size", folder);
+    ASSERT_EQ(small.run.status, 0) << small.run.err;
+    const std::string large = folder.native("large.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bar-chart.pptx"), large});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The height of the first word that begins so, or of the upper of those that are it.
+    const auto heightOf = [](const std::vector<LaidOutWord>& words, const std::string& text, bool upper) {
+        const LaidOutWord* found = nullptr;
+        for (const LaidOutWord& w : words) {
+            if (w.page != 1 || w.text.rfind(text, 0) != 0 || (upper && w.text != text)) continue;
+            if (!found || (upper && w.top < found->top)) found = &w;
+        }
+        return found ? found->bottom - found->top : 0.0;
+    };
+    const double label = heightOf(small.got, "1st", false), largeLabel = heightOf(laidOutWordsOfPDF(large), "1st", false);
+    const double title = heightOf(small.got, "Sales", true);
+    const double theirLabel = heightOf(small.expected, "1st", false), theirTitle = heightOf(small.expected, "Sales", true);
+    ASSERT_GT(largeLabel, 0);
+    ASSERT_GT(label, 0);
+    ASSERT_GT(theirLabel, 0);
+    EXPECT_NEAR(label / largeLabel, 12.0 / 18.0, 0.03);
+    EXPECT_NEAR(title / label, theirTitle / theirLabel, 0.05);
+}
+
 // A slide that follows a title master takes the title master's background and shapes, and its
 // text the styles of the main master the title master follows. slide_master.ppt's third slide does
 // (tests/fixtures/slides/NOTE): LibreOffice's PDF draws it on the light blue background, grey 228
