@@ -41,9 +41,8 @@ ChartFrameView::~ChartFrameView() = default;
 text::TextFont* ChartFrameView::chartLabelFont() const {
     const auto* chart = dynamic_cast<const TessaryChartBase*>(GetQuilletObjectBase());
     // The part's size for its labels, else 10 points, in the chart's text units.
-    const double points = chart && chart->m_partLook.fromPart && chart->m_partLook.textPoints > 0
-                              ? chart->m_partLook.textPoints
-                              : 10;
+    const double points =
+        chart && chart->m_partLook.fromPart && chart->m_partLook.textPoints > 0 ? chart->m_partLook.textPoints : 10;
     const float size = float(points) * DrawnTextUnitsPerPoint() * getTextScaleFactor();
     const std::string& face = chart && chart->m_partLook.fromPart ? chart->m_partLook.textFace : std::string();
     if (!m_pChartLabelFont || m_pChartLabelFont->pointSize() != size || m_chartLabelFace != face) {

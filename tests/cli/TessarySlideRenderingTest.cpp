@@ -1791,9 +1791,11 @@ TEST(TessarySlideRendering, AChartsTextTakesThePartsSize) {
         }
         return found ? found->bottom - found->top : 0.0;
     };
-    const double label = heightOf(small.got, "1st", false), largeLabel = heightOf(laidOutWordsOfPDF(large), "1st", false);
+    const double label = heightOf(small.got, "1st", false),
+                 largeLabel = heightOf(laidOutWordsOfPDF(large), "1st", false);
     const double title = heightOf(small.got, "Sales", true);
-    const double theirLabel = heightOf(small.expected, "1st", false), theirTitle = heightOf(small.expected, "Sales", true);
+    const double theirLabel = heightOf(small.expected, "1st", false),
+                 theirTitle = heightOf(small.expected, "Sales", true);
     ASSERT_GT(largeLabel, 0);
     ASSERT_GT(label, 0);
     ASSERT_GT(theirLabel, 0);

@@ -269,7 +269,8 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
                 uint32_t color = 0x000000FF;
                 const XMLTag* clrMap = inherited.colorMap;
                 if (end) {
-                    if (textFillColorAt(package, r0, false, clrMap, helper.get(), &color)) runStyle->SetTextColor_(color);
+                    if (textFillColorAt(package, r0, false, clrMap, helper.get(), &color))
+                        runStyle->SetTextColor_(color);
                 } else {
                     bool found = false;
                     for (XMLTag* place : {r0, d0, d1})
