@@ -39,8 +39,11 @@ ChartFrameView* ChartFrameView::initWithFrame(const Rect& frame) {
 ChartFrameView::~ChartFrameView() = default;
 
 text::TextFont* ChartFrameView::chartLabelFont() const {
-    const float size = 18 * getTextScaleFactor();
     const auto* chart = dynamic_cast<const TessaryChartBase*>(GetQuilletObjectBase());
+    // The part's size for its labels, else 10 points, in the chart's text units.
+    const double points =
+        chart && chart->m_partLook.fromPart && chart->m_partLook.textPoints > 0 ? chart->m_partLook.textPoints : 10;
+    const float size = float(points) * DrawnTextUnitsPerPoint() * getTextScaleFactor();
     const std::string& face = chart && chart->m_partLook.fromPart ? chart->m_partLook.textFace : std::string();
     if (!m_pChartLabelFont || m_pChartLabelFont->pointSize() != size || m_chartLabelFace != face) {
         m_chartLabelFace = face;
@@ -341,7 +344,8 @@ Ref<text::TextFont> ChartFrameView::ChartAxisTitleFont(const TessaryChartBase* c
     const TessaryChartBase::PartLook& look = chart->m_partLook;
     // The labels' 18 units stand for 10 points.
     const double points = look.axisTitlePoints > 0 ? look.axisTitlePoints : 10;
-    return ChartTextFont(look.textFace, look.axisTitleBold, float(points) * 1.8f * getTextScaleFactor());
+    return ChartTextFont(look.textFace, look.axisTitleBold,
+                         float(points) * DrawnTextUnitsPerPoint() * getTextScaleFactor());
 }
 
 namespace {

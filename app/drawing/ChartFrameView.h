@@ -134,6 +134,8 @@ public:
     // --- driver, font and layout ------------------------------------------------------------
     void drawOther(const Rect& rect) override;
     bool SupportsEmbeddedText() const override { return false; }
+    // A part's point sizes are drawn 1.8 times over in the chart's text units (10 points as 18).
+    float DrawnTextUnitsPerPoint() const override { return 1.8f; }
     static const char16_t* GetChartFontFace() { return u"ArialMT"; }
     float getTextScaleFactor() const { return scaleFactor() * m_fTextScaleFactor; }
     // Moves the object to (x, y) logical units keeping its size.

@@ -46,11 +46,15 @@ bool hasChartTitle(const TessaryChartBase* chart) { return !IsNull(chart) && !Is
 
 Ref<text::TextFont> chartTitleFont(const ChartFrameView& view, const TessaryChartBase* chart) {
     const TessaryChartBase::PartLook& look = chart->m_partLook;
+    const float unitsPerPoint = view.DrawnTextUnitsPerPoint() * view.getTextScaleFactor();
+    // A title whose run gives no size is a fifth larger than the chart's text, where the part
+    // gives that (LibreOffice's 21.6 points over text of 18).
+    if (look.fromPart && !(look.titlePoints > 0) && look.textPoints > 0)
+        return ChartFrameView::ChartTextFont(look.titleFace, false, float(look.textPoints * 1.2) * unitsPerPoint);
     if (!look.fromPart || !(look.titlePoints > 0))
         return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
     // The labels' 18 units stand for 10 points: the title takes the size and face its run gives.
-    return ChartFrameView::ChartTextFont(look.titleFace, look.titleBold,
-                                         float(look.titlePoints) * 1.8f * view.getTextScaleFactor());
+    return ChartFrameView::ChartTextFont(look.titleFace, look.titleBold, float(look.titlePoints) * unitsPerPoint);
 }
 
 

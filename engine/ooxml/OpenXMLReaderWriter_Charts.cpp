@@ -385,11 +385,22 @@ std::string latinTypeface(const XMLTag* properties) {
 }
 
 // The typeface of a text's default run properties (c:txPr's first paragraph).
-std::string textPropertiesTypeface(const XMLTag* owner) {
+const XMLTag* textPropertiesDefaults(const XMLTag* owner) {
     using OpenXMLHelper::findDrawingChildNamed;
-    return latinTypeface(findDrawingChildNamed(
+    return findDrawingChildNamed(
         findDrawingChildNamed(findDrawingChildNamed(findDrawingChildNamed(owner, u"c:txPr"), u"a:p"), u"a:pPr"),
-        u"a:defRPr"));
+        u"a:defRPr");
+}
+
+std::string textPropertiesTypeface(const XMLTag* owner) { return latinTypeface(textPropertiesDefaults(owner)); }
+
+// The size in points the text properties' defaults give (1 to 4,000), else 0.
+double textPropertiesPoints(const XMLTag* owner) {
+    static const Ref<String> sizeName = String::literal(u"sz");
+    const XMLTag* defaults = textPropertiesDefaults(owner);
+    const Ref<String> size = defaults ? defaults->GetUnquotedAttributeValue(sizeName.get()) : nullptr;
+    const double hundredths = size ? std::atof(size->toUTF8().c_str()) : 0;
+    return hundredths >= 100 && hundredths <= 400000 ? hundredths / 100 : 0;
 }
 
 // The size, weight and face of the title's text: its first run's properties, else its paragraph's
@@ -591,12 +602,17 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
     readAxisTitles(look, plot);
     // The axes' labels, the legend and the chart space's text, in that order of precedence: the
     // view draws all its labels in one face.
-    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes)
+    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
         if (look.textFace.empty() && axis) look.textFace = textPropertiesTypeface(axis->m_pXMLTag);
-    if (look.textFace.empty() && chartSpace && chartSpace->m_pXMLTag) {
+        if (look.textPoints == 0 && axis) look.textPoints = textPropertiesPoints(axis->m_pXMLTag);
+    }
+    if (chartSpace && chartSpace->m_pXMLTag) {
         const XMLTag* chartTag = OpenXMLHelper::findDrawingChildNamed(chartSpace->m_pXMLTag, u"c:chart");
-        look.textFace = textPropertiesTypeface(OpenXMLHelper::findDrawingChildNamed(chartTag, u"c:legend"));
+        const XMLTag* legend = OpenXMLHelper::findDrawingChildNamed(chartTag, u"c:legend");
+        if (look.textFace.empty()) look.textFace = textPropertiesTypeface(legend);
         if (look.textFace.empty()) look.textFace = textPropertiesTypeface(chartSpace->m_pXMLTag);
+        if (look.textPoints == 0) look.textPoints = textPropertiesPoints(legend);
+        if (look.textPoints == 0) look.textPoints = textPropertiesPoints(chartSpace->m_pXMLTag);
     }
     for (const DML_21_2_chart_Base* group : {static_cast<const DML_21_2_chart_Base*>(plot->m_pLineChart.get()),
                                              static_cast<const DML_21_2_chart_Base*>(plot->m_pScatterChart.get())}) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -1000,6 +1001,31 @@ GreyPicture greyOfPDFPage(const std::string& pdf, size_t page, const tsr::testin
     return out;
 }
 
+// One page of a PDF rasterised by poppler at 96 dpi in colour (a binary PPM without -png): three
+// channels a pixel, row by row; empty when it cannot be read.
+struct ColourPicture {
+    std::vector<uint8_t> rgb;
+    uint32_t width = 0, height = 0;
+    int channel(uint32_t x, uint32_t y, int c) const { return rgb[(size_t(y) * width + x) * 3 + size_t(c)]; }
+};
+
+ColourPicture colourOfPDFPage(const std::string& pdf, size_t page, const tsr::testing::TemporaryFolder& folder,
+                              const std::string& name) {
+    ColourPicture out;
+    const std::string range = " -f " + std::to_string(page) + " -l " + std::to_string(page) + " ";
+    if (tsr::testing::RunShell("pdftoppm -r 96 -singlefile" + range + "'" + pdf + "' '" + folder.native(name) + "'")
+            .status != 0)
+        return out;
+    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native(name + ".ppm"));
+    int consumed = 0, maximum = 0;
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
+    if (std::sscanf(head.c_str(), "P6 %u %u %d%n", &out.width, &out.height, &maximum, &consumed) != 3) return out;
+    const size_t at = size_t(consumed) + 1, size = size_t(out.width) * out.height * 3;
+    if (bytes.size() < at + size) return {};
+    out.rgb.assign(bytes.begin() + at, bytes.begin() + at + size);
+    return out;
+}
+
 GreyPicture greyOfPNG(const std::string& path) {
     GreyPicture out;
     const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(path);
@@ -1476,19 +1502,9 @@ TEST(TessarySlideRendering, TintsAndShadesAreThoseLibreOfficeDraws) {
     const std::string pdf = folder.native("ours.pdf");
     const TessaryRun run = RunTessary({"convert", FixturePath("slides/colour_transforms.pptx"), pdf});
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 96 -singlefile -f 1 -l 1 '" + pdf + "' '" + folder.native("page") +
-                                     "'")
-                  .status,
-              0);
-    const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(folder.native("page.ppm"));
-    uint32_t width = 0, height = 0;
-    int maximum = 0, consumed = 0;
-    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 64));
-    ASSERT_EQ(std::sscanf(head.c_str(), "P6 %u %u %d%n", &width, &height, &maximum, &consumed), 3);
-    const size_t at = size_t(consumed) + 1;
-    ASSERT_GE(bytes.size(), at + size_t(width) * height * 3);
-    ASSERT_EQ(width, 1059u);
-    const auto channel = [&](uint32_t x, uint32_t y, int c) { return int(bytes[at + (size_t(y) * width + x) * 3 + c]); };
+    const ColourPicture page = colourOfPDFPage(pdf, 1, folder, "page");
+    ASSERT_EQ(page.width, 1059u);
+    const auto channel = [&](uint32_t x, uint32_t y, int c) { return page.channel(x, y, c); };
     // LibreOffice's colours, left to right (the script's squares, each 1.5 cm, 1.8 cm apart).
     const struct {
         const char* made;
@@ -1511,14 +1527,63 @@ TEST(TessarySlideRendering, TintsAndShadesAreThoseLibreOfficeDraws) {
     EXPECT_NEAR(darkest, 139, 4);
 }
 
+// Text filled with a gradient shows one colour of it, as LibreOffice draws it:
+// gradient_text.pptx (tests/fixtures/slides/NOTE, made by make_gradient_text.py) writes five
+// lines in pure colours, each in a band 2 cm high from 0.8 cm down, 2.9 cm apart. In each band of
+// our PDF's page at 96 dpi, over 3,000 pixels are within 60 (the three channels' differences
+// summed) of the colour LibreOffice's PDF shows there, and under 100 near any of the other three
+// (LibreOffice's page: 4,944 to 6,459 of its own, none of another; ours within 4 of those).
+// Before, every gradient showed the first stop written: blue for the two-stop line, green for the
+// ordered three stops, red for the title whose master's gradient LibreOffice shows black.
+TEST(TessarySlideRendering, GradientFilledTextShowsTheColourLibreOfficeShows) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/gradient_text.pptx"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ColourPicture page = colourOfPDFPage(pdf, 1, folder, "page");
+    ASSERT_EQ(page.width, 1059u);
+    const struct {
+        const char* line;
+        uint32_t colour;
+    } lines[] = {
+        {"a solid blue fill", 0x0000FF},
+        {"stops 100 % blue, 0 % green: the first by position of two", 0x00FF00},
+        {"stops 28 % red, 0 % green, 100 % blue: the second by position of three", 0xFF0000},
+        {"stops 0 % green, 50 % red, 100 % blue", 0xFF0000},
+        {"the master's title style's gradient", 0x000000},
+    };
+    // Each band's pixels near each of the four colours, of which the line's must hold nearly all.
+    const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x000000};
+    const double pixelsPerCm = 96 / 2.54;
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(lines[i].line);
+        std::map<uint32_t, size_t> near;
+        const auto y0 = uint32_t((0.8 + 2.9 * double(i)) * pixelsPerCm);
+        const auto y1 = std::min(page.height, uint32_t((2.8 + 2.9 * double(i)) * pixelsPerCm));
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = 0; x < page.width; ++x)
+                for (const uint32_t colour : colours) {
+                    int distance = 0;
+                    for (int c = 0; c < 3; ++c)
+                        distance += std::abs(page.channel(x, y, c) - int(colour >> (16 - 8 * c) & 0xFF));
+                    if (distance < 60) ++near[colour];
+                }
+        EXPECT_GT(near[lines[i].colour], 3000u);
+        for (const uint32_t colour : colours)
+            if (colour != lines[i].colour) EXPECT_LT(near[colour], 100u) << std::hex << colour;
+    }
+}
+
 // A tiled picture fill (a:tile) repeats the picture at its own size, from the shape's top left,
 // and the PDF holds only the pixels shown: dml-fill.pptx (tests/fixtures/slides/NOTE) fills a
 // 1.5 by 1 inch shape with an 839 by 1024 picture of 300 dots an inch, tiled at 100 %, at 47 %
 // opacity. Our PDF holds one picture of at most 450 by 301 pixels (the shape's corner of it;
 // measured 449 by 300), and the strip along the shape's top, in six columns at 96 dpi, is
-// LibreOffice's within 35 of 255 each (measured 29 at most: ours is lighter). Before, the whole
-// picture was stretched over the shape and written whole (839 by 1024, the PDF 5.9 times
-// LibreOffice's), its top right white where LibreOffice shows the dog's ear (255 against 177).
+// LibreOffice's within 35 of 255 each (measured 29 at most: ours is lighter), and its outline is
+// opaque. Before, the whole picture was stretched over the shape and written whole (839 by 1024,
+// the PDF 5.9 times LibreOffice's), its top right white where LibreOffice shows the dog's ear
+// (255 against 177).
 TEST(TessarySlideRendering, ATiledPictureFillShowsThePictureAtItsSize) {
     if (!tsr::testing::HaveCommand("pdftoppm") || !tsr::testing::HaveCommand("pdfimages"))
         GTEST_SKIP() << "poppler's tools are not installed";
@@ -1556,6 +1621,9 @@ TEST(TessarySlideRendering, ATiledPictureFillShowsThePictureAtItsSize) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(column(got, i), column(expected, i), 35);
     }
+    // The fill's opacity is not the outline's: the left edge, at 587 pixels across, is as dark as
+    // LibreOffice's (159; ours 164, and 212 when the outline was drawn at the fill's 47 %).
+    EXPECT_NEAR(darkestWithin(got, 582, 589, 80, 120), darkestWithin(expected, 582, 589, 80, 120), 15);
 }
 
 // A drawn path that states no width or height (a:path without w and h, as a diagram's drawn
@@ -1697,6 +1765,42 @@ TEST(TessarySlideRendering, AnEmptyChartTitleShowsItsLoneSeriesName) {
     ASSERT_EQ(ours, 2u);
     EXPECT_NEAR((got->x + got->right) / 2, (expected->x + expected->right) / 2, 3);
     EXPECT_NEAR(got->top, expected->top, 6);
+}
+
+// A chart's text takes the size its part gives, on the slide's scale, and a title whose run gives
+// none is a fifth larger: chart_text_size.pptx is bar-chart.pptx with its chart's 18 points made
+// 12 (tests/fixtures/slides/NOTE). Ours: the label "1st" 0.667 times as high as in bar-chart.pptx
+// (LibreOffice's 15.6 against 23.4), the title "Sales" 1.201 times as high as the label (LibreOffice's
+// 1.199). Before, every label was 18 points, drawn 1.8 times over on a slide where the part gave a
+// size (testPPT_various2.pptx's 12 as 18, its 18.6-point title as 33.5), and the title over 12-point
+// text 1.55 times the label.
+TEST(TessarySlideRendering, AChartsTextTakesThePartsSize) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const BesideLibreOffice small = convertedBesideLibreOffices("chart_text_size", folder);
+    ASSERT_EQ(small.run.status, 0) << small.run.err;
+    const std::string large = folder.native("large.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bar-chart.pptx"), large});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The height of the first word that begins so, or of the upper of those that are it.
+    const auto heightOf = [](const std::vector<LaidOutWord>& words, const std::string& text, bool upper) {
+        const LaidOutWord* found = nullptr;
+        for (const LaidOutWord& w : words) {
+            if (w.page != 1 || w.text.rfind(text, 0) != 0 || (upper && w.text != text)) continue;
+            if (!found || (upper && w.top < found->top)) found = &w;
+        }
+        return found ? found->bottom - found->top : 0.0;
+    };
+    const double label = heightOf(small.got, "1st", false),
+                 largeLabel = heightOf(laidOutWordsOfPDF(large), "1st", false);
+    const double title = heightOf(small.got, "Sales", true);
+    const double theirLabel = heightOf(small.expected, "1st", false),
+                 theirTitle = heightOf(small.expected, "Sales", true);
+    ASSERT_GT(largeLabel, 0);
+    ASSERT_GT(label, 0);
+    ASSERT_GT(theirLabel, 0);
+    EXPECT_NEAR(label / largeLabel, 12.0 / 18.0, 0.03);
+    EXPECT_NEAR(title / label, theirTitle / theirLabel, 0.05);
 }
 
 // A slide that follows a title master takes the title master's background and shapes, and its

@@ -1,5 +1,6 @@
 #include "Classes/UI/frames/ShapeFrameView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -399,6 +400,10 @@ void ShapeFrameView::drawRect(const Rect& rect) {
         }
         TessaryLineStyle* line = object->GetLineStyle();
         if (line && line->GetHasLine()) {
+            // The shape's opacity is its fill's: a picture or colour seen through does not fade
+            // the outline, which has an opacity of its own (the editor sets both together).
+            const double lineOpacity = line->GetOpacity();
+            context->setAlpha(std::isfinite(lineOpacity) ? std::clamp(lineOpacity, 0.0, 1.0) : 1.0);
             action->m_bFilling = false;
             action->m_pLineStyle = line;
             constructPathForShape(context, action.get());

@@ -75,6 +75,9 @@ public:
     void setScaleFactor(float scale) override;
 
     virtual bool SupportsEmbeddedText() const { return true; }
+    // The units a point of the text the view draws itself in place of embedded text (a chart's);
+    // 0 for none.
+    virtual float DrawnTextUnitsPerPoint() const { return 0; }
     virtual bool ShapeMayBeFilled() const { return true; }
     // Where the shape's text goes, in the view's coordinates: the shape's own rectangle.
     virtual Rect GetTextFrame() const { return GetContainerRect(); }

@@ -82,13 +82,22 @@ double SingleSlideView::LogicalUnitFromUnit(float value) const {
     return value / k;
 }
 
+namespace {
+
+// A chart draws its own text, in units of its own: its points are the slide's text's.
+void setFrameTextScaleFactor(ShapeFrameView* shape, float factor) {
+    if (shape->SupportsEmbeddedText()) shape->SetTextScaleFactor(factor);
+    else if (const float units = shape->DrawnTextUnitsPerPoint(); units > 0) shape->SetTextScaleFactor(factor / units);
+}
+
+}  // namespace
+
 float SingleSlideView::TextScaleFactor() const { return UnitFromLogicalUnit(1.0 / getScaleFactor()) / 72; }
 
 void SingleSlideView::updateTextScaleFactorForFrames() {
     const float t = TextScaleFactor();
     for (const auto& view : viewObjects())
-        if (auto* shape = dynamic_cast<ShapeFrameView*>(view.get()); shape && shape->SupportsEmbeddedText())
-            shape->SetTextScaleFactor(t);
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(view.get())) setFrameTextScaleFactor(shape, t);
 }
 
 // --- the slide --------------------------------------------------------------------------------
@@ -128,7 +137,8 @@ BaseOfficeDocumentFrameView* SingleSlideView::insertQuilletLeafObject(TessaryObj
     // A slide-number or date field's text was made before the frame knew the slide it is drawn on.
     if (shape && ((ShownSlideNumber() != 0 && PresentationHelper::HoldsSlideNumberField(object)) || masterDate))
         shape->ReloadEmbeddedText();
-    if (shape && shape->SupportsEmbeddedText()) shape->SetTextScaleFactor(TextScaleFactor());
+    if (shape && (shape->SupportsEmbeddedText() || shape->DrawnTextUnitsPerPoint() > 0))
+        setFrameTextScaleFactor(shape, TextScaleFactor());
     else if (auto* container = dynamic_cast<DiagramContainerView*>(view))
         container->SetTextScaleFactor(TextScaleFactor());
     // Master objects cannot be selected or edited on a slide.

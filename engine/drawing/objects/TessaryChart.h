@@ -155,6 +155,8 @@ public:
         // chart space's) text names; empty when the part names none.
         std::string titleFace;
         std::string textFace;
+        // The size (points) of that text, found in the same order; 0 when the part gives none.
+        double textPoints = 0;
         // The flat bar group's gap between categories in percent of a bar (0 to 500), -1 when not given.
         int32_t barGapWidth = -1;
         // The value axis's major grid lines' solid RGB colour, opaque; 0 when the part gives none.

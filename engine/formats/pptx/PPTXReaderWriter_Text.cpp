@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/pptx/PPTXHelper_Inherited.h"
@@ -25,6 +28,8 @@ namespace tsr::PPTXReaderWriter {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // The places of run properties in their order: the run's own, then D0 to D4.
 using RunPropertyPlaces = std::array<XMLTag*, 6>;
 
@@ -39,6 +44,36 @@ Ref<String> firstRunPropertyAttribute(const RunPropertyPlaces& places, const cha
 
 XMLTag* levelDefaultRunProperties(XMLTag* listStyle, int32_t level) {
     return OpenXMLHelper::findDrawingChildNamed(OpenXMLHelper::GetListLevelXMLTag(listStyle, level), u"a:defRPr");
+}
+
+// The colour of the text fill at one place of run properties: its solid fill, else one stop of
+// its gradient, as LibreOffice shows such text (tests/fixtures/slides/gradient_text.pptx): of the
+// stops in the order of their positions, the first where there are two, the second where there
+// are more. A gradient the text inherits from its layout or master shows black.
+bool textFillColorAt(OpenXMLDocument* package, const XMLTag* place, bool inherited, const XMLTag* clrMap,
+                     OpenXMLSetupShapeHelper* helper, uint32_t* color) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    if (!place) return false;
+    const XMLTag* gradient =
+        findDrawingChildNamed(place, u"a:solidFill"sv) ? nullptr : findDrawingChildNamed(place, u"a:gradFill"sv);
+    if (!gradient) return OpenXMLReaderWriter::GetSolidFillColor(package, place, nullptr, clrMap, color, helper);
+    if (inherited) {
+        *color = 0x000000FF;
+        return true;
+    }
+    std::vector<std::pair<double, const XMLTag*>> stops;
+    if (const XMLTag* list = findDrawingChildNamed(gradient, u"a:gsLst"sv)) {
+        const Ref<String> pos = String::literal(u"pos");
+        for (const XMLTag* stop : list->m_pSubTags) {
+            if (!stop || stop->NameView() != u"a:gs"sv) continue;
+            const Ref<String> at = stop->GetUnquotedAttributeValue(pos.get());
+            stops.emplace_back(at ? OpenXMLHelper::NumberFromString(at.get()) : 0.0, stop);
+        }
+    }
+    if (stops.empty()) return false;
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    OpenXMLReaderWriter::DrawingColorScope scope(helper, clrMap);
+    return OpenXMLReaderWriter::solidFillColorIn(stops[stops.size() > 2 ? 1 : 0].second, nullptr, scope, color);
 }
 
 // The inherited places of one text body, found once and used for each paragraph.
@@ -234,20 +269,16 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
                 uint32_t color = 0x000000FF;
                 const XMLTag* clrMap = inherited.colorMap;
                 if (end) {
-                    if (OpenXMLReaderWriter::GetSolidFillColor(package, r0, nullptr, clrMap, &color, helper.get()))
+                    if (textFillColorAt(package, r0, false, clrMap, helper.get(), &color))
                         runStyle->SetTextColor_(color);
                 } else {
                     bool found = false;
-                    for (XMLTag* place : {r0, d0, d1}) {
-                        found = found || (place && OpenXMLReaderWriter::GetSolidFillColor(
-                                                       package, place, nullptr, clrMap, &color, helper.get()));
-                    }
+                    for (XMLTag* place : {r0, d0, d1})
+                        found = found || textFillColorAt(package, place, false, clrMap, helper.get(), &color);
                     found = found || (fontRefTag && OpenXMLReaderWriter::DoGetSolidFillColor(
                                                         package, fontRefTag, nullptr, clrMap, &color, helper.get()));
-                    for (XMLTag* place : {d2, d3, d4}) {
-                        found = found || (place && OpenXMLReaderWriter::GetSolidFillColor(
-                                                       package, place, nullptr, clrMap, &color, helper.get()));
-                    }
+                    for (XMLTag* place : {d2, d3, d4})
+                        found = found || textFillColorAt(package, place, true, clrMap, helper.get(), &color);
                     if (!found) color = 0x000000FF;
                     runStyle->SetTextColor_(color);
                 }

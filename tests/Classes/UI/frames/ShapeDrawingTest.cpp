@@ -388,31 +388,40 @@ TEST(ShapeFrameViewDrawing, PathsAreFilledAndStrokedByTheirOwnFlags) {
     EXPECT_EQ(d.strokes.size(), 2u);
 }
 
+// The editor's opacity halves the shape's fill and outline, not the selection frame drawn over
+// them; a fill's own opacity (a file's picture or colour seen through) leaves the outline opaque,
+// as LibreOffice draws it (its outline was drawn at the fill's opacity).
 TEST(ShapeFrameViewDrawing, OpacityHalvesTheShapeButNotItsFrame) {
-    ShapePage page;
-    QuilletRectangle* r = page.top->NewRectangle(100, 100, 200, 150);
-    r->SetFillColor_(0x3366CCFF);
-    r->SetHasLine_(true);
-    r->SetFillOpacity_(0.5);
-    auto* view = dynamic_cast<ShapeFrameView*>(page.insert(r));
-    ASSERT_NE(view, nullptr);
-    EXPECT_FLOAT_EQ(view->GetShapeOpacity(), 0.5f);
-    page.container->setActiveFrameView(view);
-    const DrawnShape d = drawShape(view);
-    ASSERT_FALSE(d.fills.empty());
-    EXPECT_EQ(d.fills[0].alpha, 0.5);
-    size_t dotted = 0;
-    for (const auto& s : d.strokes) {
-        if (s.line.dashes == std::vector<double>{1, 1}) {
-            ++dotted;
-            EXPECT_EQ(s.alpha, 1);
-        } else {
-            EXPECT_EQ(s.alpha, 0.5);
+    for (const bool edited : {true, false}) {
+        SCOPED_TRACE(edited ? "set in the editor" : "the fill's own");
+        ShapePage page;
+        QuilletRectangle* r = page.top->NewRectangle(100, 100, 200, 150);
+        r->SetFillColor_(0x3366CCFF);
+        r->SetHasLine_(true);
+        if (!edited) r->SetFillOpacity_(0.5);
+        auto* view = dynamic_cast<ShapeFrameView*>(page.insert(r));
+        ASSERT_NE(view, nullptr);
+        if (edited) view->SetOpacity(0.5f);
+        EXPECT_FLOAT_EQ(view->GetShapeOpacity(), 0.5f);
+        page.container->setActiveFrameView(view);
+        const DrawnShape d = drawShape(view);
+        ASSERT_FALSE(d.fills.empty());
+        EXPECT_EQ(d.fills[0].alpha, 0.5);
+        size_t dotted = 0, outlines = 0;
+        for (const auto& s : d.strokes) {
+            if (s.line.dashes == std::vector<double>{1, 1}) {
+                ++dotted;
+                EXPECT_EQ(s.alpha, 1);
+            } else {
+                ++outlines;
+                EXPECT_EQ(s.alpha, edited ? 0.5 : 1);
+            }
         }
+        EXPECT_EQ(dotted, 1u);
+        EXPECT_GT(outlines, 0u);
+        // The handle knobs are drawn at full opacity too.
+        EXPECT_EQ(d.fills.back().alpha, 1);
     }
-    EXPECT_EQ(dotted, 1u);
-    // The handle knobs are drawn at full opacity too.
-    EXPECT_EQ(d.fills.back().alpha, 1);
 }
 
 TEST(ShapeFrameViewDrawing, ArcsStartFromTheCurrentPointWithTheirAngleBelowTwoPi) {
