@@ -510,8 +510,8 @@ bool CommandContext::FailRefusedPackage(const std::string& path, int32_t code, c
     }
 }
 
-void CommandContext::FailUnreadablePackage(const std::string& path, const InputProbe& probe,
-                                           const std::optional<std::string>& password) {
+std::string CommandContext::UnreadablePackageCause(const std::string& path, const InputProbe& probe,
+                                                   const std::optional<std::string>& password) {
     const bool encrypted = probe.kind == InputProbe::Kind::EncryptedPackage;
     std::string mainPart;
     const XLSXFiles::PackageContent content =
@@ -520,17 +520,21 @@ void CommandContext::FailUnreadablePackage(const std::string& path, const InputP
             : XLSXFiles::ZipFileContent(path, &mainPart);
     switch (content) {
         case XLSXFiles::PackageContent::OtherPackage:
-            Fail(path, std::string(encrypted ? "not a presentation, document or workbook package once decrypted"
-                                             : "not a presentation, document or workbook package") +
-                           " (" + mainPart + ")");
-            return;
+            return std::string(encrypted ? "not a presentation, document or workbook package once decrypted"
+                                         : "not a presentation, document or workbook package") +
+                   " (" + mainPart + ")";
         case XLSXFiles::PackageContent::Unreadable:
-            Fail(path, encrypted ? "damaged (the encrypted package does not decrypt to a readable zip package)"
-                                 : "damaged (the zip archive does not read)");
-            return;
+            return encrypted ? "damaged (the encrypted package does not decrypt to a readable zip package)"
+                             : "damaged (the zip archive does not read)";
         case XLSXFiles::PackageContent::Workbook: break;
     }
-    Fail(path, "damaged (the workbook in the package does not read)");
+    return std::string();
+}
+
+void CommandContext::FailUnreadablePackage(const std::string& path, const InputProbe& probe,
+                                           const std::optional<std::string>& password) {
+    const std::string cause = UnreadablePackageCause(path, probe, password);
+    Fail(path, cause.empty() ? "damaged (the workbook in the package does not read)" : cause);
 }
 
 }  // namespace tsr::TessaryCommands

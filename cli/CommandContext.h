@@ -84,6 +84,11 @@ public:
     // A binary slide show, read through the file road, which alone decrypts. Null after reporting why.
     Ref<PresentationDocument> OpenSlideShow(const std::string& path, const InputProbe& probe);
 
+    // Why a zip package reads as no workbook, document or presentation, in the words info and cat
+    // use; empty when its workbook is there (a fault further in).
+    static std::string UnreadablePackageCause(const std::string& path, const InputProbe& probe,
+                                              const std::optional<std::string>& password);
+
 private:
     // The schemes the reader does not open are named before any password is asked for.
     static bool RefusedDocumentProtection(const std::string& path, const InputProbe& probe);

@@ -104,6 +104,12 @@ std::string ConversionRefusal(const std::string& in, const std::string& extensio
     // A protected package is refused for damaged encryption information before it is refused as
     // the wrong kind of input, as info and cat refuse it.
     if (probe.EncryptionInformationIsDamaged(in)) return "damaged encryption information";
+    // A package named a workbook by its content types whose workbook part does not read is
+    // refused for that, as info and cat refuse it, not for a kind it only seems to be.
+    if (probe.kind == InputProbe::Kind::Zip &&
+        OpenXMLReaderWriter::KindOfPackageFile(String::createFromUTF8(in)) == OpenXMLPackageKind::Workbook)
+        if (std::string cause = CommandContext::UnreadablePackageCause(in, probe, std::nullopt); !cause.empty())
+            return cause;
     const std::string conversions = ConversionsOfInput(in, probe);
     if (!conversions.empty()) return ConversionRefusalOf(conversions, extension);
     return "not an input that converts to " + extension + ": only " + InputsConvertingTo(extension) + " converts to " +

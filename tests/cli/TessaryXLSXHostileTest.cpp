@@ -103,6 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"deep-formula.xlsx", 0, ""}, HostileCase{"appended-update.xlsx", 0, ""},
         HostileCase{"force-zip64.xlsx", 0, ""}, HostileCase{"zip64-directory.xlsx", 0, ""}));
 
+// A package whose content types call it a workbook but whose parts no relationship finds gets the
+// verdict info and cat give it whatever it is converted to: the page outputs said a workbook
+// converts to .pdf and then that only a workbook does.
+TEST(TessaryXLSXHostileOutputs, APackageWithoutItsPartsGetsOneVerdictForEveryOutput) {
+    TemporaryFolder folder;
+    const std::string path = HostileFixture("backslash-names.xlsx");
+    const std::string said = "tessary: " + path + ": not a presentation, document or workbook package (it names no main part)\n";
+    EXPECT_EQ(RunTessary({"info", path}).err, said);
+    for (const char* extension : {".csv", ".xlsx", ".xls", ".pdf", ".png"}) {
+        SCOPED_TRACE(extension);
+        const std::string out = folder.native(std::string("out") + extension);
+        const TessaryRun run = RunTessary({"convert", path, out});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, said);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
 std::string HostileFirstSheet(const std::string& path) {
     const TessaryRun run = RunTessary({"cat", path});
     EXPECT_EQ(run.status, 0) << path << ": " << run.err;
