@@ -3,7 +3,7 @@
 program a user may pick for the same job today, side by side on the same input in one run.
 
 usage: bench/peers.py [--rounds R] [--only KEY,...] [--list] [--keep DIR] [--tessary PATH]
-                      [--cpus LIST] [--check] [--results FILE]
+                      [--cpus LIST] [--samples] [--check] [--results FILE]
 
 The peers are Debian packages: `scripts/bootstrap --bench` installs them. Builds the Release
 program (build/release) unless --tessary names one. Makes every input itself
@@ -35,6 +35,9 @@ start, the bench programs), while a build it needs still runs on the processors 
 machine whose other work is kept off those processors this is a fixed state to measure in: the
 rows no longer follow the machine's load. The table's heading names the processors and how much
 of their busy time in the run was the run's own processes.
+
+--samples prints every sample of every row (each side's rounds, the servers' transfers, the lines
+of the UNO scripts' rounds) to the standard error as well: how much a row moves between rounds.
 
 The output is a Markdown table headed by its date, commit, machine and load; README shows it less
 its start-up and load columns, and bench/README.md keeps it whole. Rows that
@@ -502,6 +505,9 @@ def script_rows(rounds):
         command = [PYTHON, os.path.join(HERE, group.script), '--rounds', str(rounds)] + group.arguments
         run = subprocess.run(command, cwd=ROOT, capture_output=True, text=True)
         rerun = 'bench/peers.py --only %s' % group.key
+        if SAMPLES:
+            for line in run.stdout.splitlines():
+                print('samples: %s: %s' % (group.key, line.strip()), file=sys.stderr)
         for job, peer, pattern in group.rows:
             found = re.search(pattern, run.stdout) if run.returncode == 0 else None
             if not found:
@@ -516,6 +522,8 @@ def script_rows(rounds):
 
 
 ONLY = None
+# --samples: every sample of every row goes to the standard error too, for a record of the rounds.
+SAMPLES = False
 
 
 def wanted(key):
@@ -565,6 +573,10 @@ def measure(pair, rounds, cwd):
                 warm = tree_seconds(command, cwd, pair.limit) is not None
                 times[i].append(sample_seconds(command, cwd, pair.limit) if warm else None)
     medians = [median_or_none(t) for t in times]
+    if SAMPLES:
+        print('samples: %s / %s / %s: %s' % (pair.key, pair.job, pair.peer, '; '.join(
+            '%s %s' % (side, ' '.join('—' if t is None else '%.4f' % t for t in values))
+            for side, values in zip(('ours', 'peer', 'start-up'), times))), file=sys.stderr)
     return medians[0], medians[1], medians[2] if pair.start else None
 
 
@@ -635,6 +647,10 @@ def transfer_rates(servers, rounds, upload):
             if r:  # the first round is not counted
                 rates[side].append(rate)
                 cpu[side].append(cpu_seconds(process.pid) - before)
+    if SAMPLES:
+        print('samples: serve / %s: %s' % ('upload' if upload else 'download', '; '.join(
+            '%s %s' % (side, ' '.join('%.0f MB/s (%.3f s)' % (rate / 1e6, c) for rate, c in zip(rates[i], cpu[i])))
+            for i, side in enumerate(('ours', 'lighttpd')))), file=sys.stderr)
     return [statistics.median(x) for x in rates], [statistics.median(x) for x in cpu]
 
 
@@ -651,6 +667,10 @@ def request_seconds(servers, rounds, seconds=5):
                                   check=True, capture_output=True, text=True).stdout
             requests = int(re.search(r'(\d+) requests in', text).group(1))
             per_request[side].append((cpu_seconds(process.pid) - before) / requests)
+    if SAMPLES:
+        print('samples: serve / GETs: %s' % '; '.join('%s %s' % (side, ' '.join('%.2f µs' % (t * 1e6) for t in values))
+                                                       for side, values in zip(('ours', 'lighttpd'), per_request)),
+              file=sys.stderr)
     return [statistics.median(x) for x in per_request]
 
 
@@ -853,7 +873,7 @@ def pin(text):
 
 
 def main():
-    global ONLY
+    global ONLY, SAMPLES
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--rounds', type=int, default=5, help='A B pairs a row (5: A B A B A B A B A B)')
     parser.add_argument('--check', action='store_true',
@@ -865,7 +885,10 @@ def main():
     parser.add_argument('--tessary', help='the program to time (default: build/release, built first)')
     parser.add_argument('--cpus', help='run every measured command on these processors alone (taskset\'s list, '
                         'e.g. 12-14); see above')
+    parser.add_argument('--samples', action='store_true', help='print every sample of every row to the standard '
+                        'error as well')
     args = parser.parse_args()
+    SAMPLES = args.samples
     if args.list:
         print('\n'.join(KEYS))
         return
