@@ -52,6 +52,38 @@ def measured(command, env=None):
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
+def processor_list(text):
+    """The processors of a taskset-style list ("12-14", "0,2,4-6") as a set."""
+    cpus = set()
+    for part in text.split(','):
+        first, _, last = part.strip().partition('-')
+        if not first.isdigit() or (last and not last.isdigit()):
+            raise ValueError('not a processor list: %r' % text)
+        cpus.update(range(int(first), int(last or first) + 1))
+    return cpus
+
+
+def processor_text(cpus):
+    """A set of processors as the shortest taskset-style list ("12-14")."""
+    ordered, spans = sorted(cpus), []
+    for cpu in ordered:
+        if spans and spans[-1][1] == cpu - 1:
+            spans[-1][1] = cpu
+        else:
+            spans.append([cpu, cpu])
+    return ','.join('%d' % a if a == b else '%d-%d' % (a, b) for a, b in spans)
+
+
+# bench/peers.py --cpus runs its measured commands on processors kept for them and names, in
+# TSR_BUILD_CPUS, the processors it was given before: a build it starts runs there, not beside the
+# figures.
+def build_run(command, **keywords):
+    cpus = os.environ.get('TSR_BUILD_CPUS')
+    if cpus:
+        keywords['preexec_fn'] = lambda: os.sched_setaffinity(0, processor_list(cpus))
+    return subprocess.run(command, **keywords)
+
+
 def prebuilt(path):
     """path when TSR_BENCH_PREBUILT is set and it exists: the program as it was built, for runs that
     go on while the tree changes (bench/peers.py's rows run side by side); None otherwise."""
@@ -68,10 +100,10 @@ def build_release_bench(root, target):
     build = os.path.join(root, 'build', 'release')
     if prebuilt(os.path.join(build, 'bench', target)):
         return os.path.join(build, 'bench', target)
-    subprocess.run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
-                    '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
+    build_run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
+               '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
     jobs = ['-j', os.environ.get('TSR_JOBS', '2')]
-    subprocess.run(['cmake', '--build', build, '--target', target] + jobs, check=True, stdout=subprocess.DEVNULL)
+    build_run(['cmake', '--build', build, '--target', target] + jobs, check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build, 'bench', target)
 
 
@@ -87,10 +119,10 @@ def build_release_tessary(root):
     build = os.path.join(root, 'build', 'release')
     if prebuilt(os.path.join(build, 'cli', 'tessary')):
         return os.path.join(build, 'cli', 'tessary')
-    subprocess.run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'], check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(['cmake', '--build', build, '--target', 'tessary', '-j', os.environ.get('TSR_JOBS', '2')],
-                   check=True, stdout=subprocess.DEVNULL)
+    build_run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'], check=True,
+              stdout=subprocess.DEVNULL)
+    build_run(['cmake', '--build', build, '--target', 'tessary', '-j', os.environ.get('TSR_JOBS', '2')],
+              check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build, 'cli', 'tessary')
 
 

@@ -68,15 +68,15 @@ COLUMNS = 10
 
 def build_tessary():
     build = os.path.join(ROOT, 'build', 'release')
-    from benchtools import prebuilt
+    from benchtools import build_run, prebuilt
     if prebuilt(os.path.join(build, 'cli', 'tessary')):
         return os.path.join(build, 'cli', 'tessary')
     if not os.path.exists(os.path.join(build, 'build.ninja')):
-        subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
-                       check=True, stdout=subprocess.DEVNULL)
+        build_run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
+                  check=True, stdout=subprocess.DEVNULL)
     # TSR_JOBS caps the compile jobs on a machine shared with other builds, as for ./run-tests.
     jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
-    subprocess.run(['cmake', '--build', build, '--target', 'tessary'] + jobs, check=True, stdout=subprocess.DEVNULL)
+    build_run(['cmake', '--build', build, '--target', 'tessary'] + jobs, check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build, 'cli', 'tessary')
 
 

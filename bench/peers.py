@@ -3,7 +3,7 @@
 program a user may pick for the same job today, side by side on the same input in one run.
 
 usage: bench/peers.py [--rounds R] [--only KEY,...] [--list] [--keep DIR] [--tessary PATH]
-                      [--check] [--results FILE]
+                      [--cpus LIST] [--samples] [--check] [--results FILE]
 
 The peers are Debian packages: `scripts/bootstrap --bench` installs them. Builds the Release
 program (build/release) unless --tessary names one. Makes every input itself
@@ -28,6 +28,17 @@ The peer's start-up, the same command on an empty input, runs in the same rounds
 beside the row, never taken off. The servers' rows time the servers' own processes, and their
 transfers as rates. The one-minute load average is printed beside every row.
 
+--cpus LIST (taskset's form, e.g. 12-14) runs everything the script starts after the program is
+built on those processors alone: it sets its own affinity, which every process it starts inherits
+(ours, the peers, the servers, curl and wrk, LibreOffice, the UNO scripts and the office they
+start, the bench programs), while a build it needs still runs on the processors it was given. On a
+machine whose other work is kept off those processors this is a fixed state to measure in: the
+rows no longer follow the machine's load. The table's heading names the processors and how much
+of their busy time in the run was the run's own processes.
+
+--samples prints every sample of every row (each side's rounds, the servers' transfers, the lines
+of the UNO scripts' rounds) to the standard error as well: how much a row moves between rounds.
+
 The output is a Markdown table headed by its date, commit, machine and load; README shows it less
 its start-up and load columns, and bench/README.md keeps it whole. Rows that
 measure a library inside one process (inflate, XML parsing) are not here: bench/README.md names
@@ -36,7 +47,10 @@ their programs.
 --check compares the ratios measured (or, with --results FILE, those of a table an earlier run
 printed) with README's table, row by row (a row is its job and its peer; "the same" repeats the
 job above), and fails when one is off by more than 15 % either way or when a row of the one has
-none in the other (with --only, only the rows measured count). Not run by CI.
+none in the other (with --only, only the rows measured count). It compares like with like only:
+README's table names the processors it was taken on (`--cpus LIST` in its heading, or none), and
+a run on other processors, or on none, is a different state of the machine: the check says so
+and fails without comparing a row. Not run by CI.
 """
 import argparse, collections, csv, datetime, os, re, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -491,6 +505,9 @@ def script_rows(rounds):
         command = [PYTHON, os.path.join(HERE, group.script), '--rounds', str(rounds)] + group.arguments
         run = subprocess.run(command, cwd=ROOT, capture_output=True, text=True)
         rerun = 'bench/peers.py --only %s' % group.key
+        if SAMPLES:
+            for line in run.stdout.splitlines():
+                print('samples: %s: %s' % (group.key, line.strip()), file=sys.stderr)
         for job, peer, pattern in group.rows:
             found = re.search(pattern, run.stdout) if run.returncode == 0 else None
             if not found:
@@ -505,6 +522,8 @@ def script_rows(rounds):
 
 
 ONLY = None
+# --samples: every sample of every row goes to the standard error too, for a record of the rounds.
+SAMPLES = False
 
 
 def wanted(key):
@@ -554,6 +573,10 @@ def measure(pair, rounds, cwd):
                 warm = tree_seconds(command, cwd, pair.limit) is not None
                 times[i].append(sample_seconds(command, cwd, pair.limit) if warm else None)
     medians = [median_or_none(t) for t in times]
+    if SAMPLES:
+        print('samples: %s / %s / %s: %s' % (pair.key, pair.job, pair.peer, '; '.join(
+            '%s %s' % (side, ' '.join('—' if t is None else '%.4f' % t for t in values))
+            for side, values in zip(('ours', 'peer', 'start-up'), times))), file=sys.stderr)
     return medians[0], medians[1], medians[2] if pair.start else None
 
 
@@ -624,6 +647,10 @@ def transfer_rates(servers, rounds, upload):
             if r:  # the first round is not counted
                 rates[side].append(rate)
                 cpu[side].append(cpu_seconds(process.pid) - before)
+    if SAMPLES:
+        print('samples: serve / %s: %s' % ('upload' if upload else 'download', '; '.join(
+            '%s %s' % (side, ' '.join('%.0f MB/s (%.3f s)' % (rate / 1e6, c) for rate, c in zip(rates[i], cpu[i])))
+            for i, side in enumerate(('ours', 'lighttpd')))), file=sys.stderr)
     return [statistics.median(x) for x in rates], [statistics.median(x) for x in cpu]
 
 
@@ -640,6 +667,10 @@ def request_seconds(servers, rounds, seconds=5):
                                   check=True, capture_output=True, text=True).stdout
             requests = int(re.search(r'(\d+) requests in', text).group(1))
             per_request[side].append((cpu_seconds(process.pid) - before) / requests)
+    if SAMPLES:
+        print('samples: serve / GETs: %s' % '; '.join('%s %s' % (side, ' '.join('%.2f µs' % (t * 1e6) for t in values))
+                                                       for side, values in zip(('ours', 'lighttpd'), per_request)),
+              file=sys.stderr)
     return [statistics.median(x) for x in per_request]
 
 
@@ -792,8 +823,57 @@ def check(measured_rows, published, partial):
     return problems
 
 
+# The processors a --cpus table was taken on, as its heading names them (None: the machine's, shared).
+CPUS_PATTERN = re.compile(r'`--cpus ([\d,-]+)`')
+
+
+def cpus_of(text):
+    """The processors named in a table's heading as a canonical list ("12-14"), or None."""
+    from benchtools import processor_list, processor_text
+    found = CPUS_PATTERN.search(text)
+    return processor_text(processor_list(found.group(1))) if found else None
+
+
+def busy_seconds(cpus):
+    """Seconds the given processors have spent on anything but idling (and waiting for input or
+    output) since the machine started, from /proc/stat."""
+    tick = os.sysconf('SC_CLK_TCK')
+    total = 0
+    with open('/proc/stat') as f:
+        for line in f:
+            name, *fields = line.split()
+            if name.startswith('cpu') and name[3:].isdigit() and int(name[3:]) in cpus:
+                user, nice, system, idle, iowait, irq, softirq, steal = (int(x) for x in fields[:8])
+                total += user + nice + system + irq + softirq + steal
+    return total / tick
+
+
+def own_seconds():
+    """Processor seconds of this process and of every process it has waited for."""
+    import resource
+    return sum(u.ru_utime + u.ru_stime for u in (resource.getrusage(resource.RUSAGE_SELF),
+                                                 resource.getrusage(resource.RUSAGE_CHILDREN)))
+
+
+def pin(text):
+    """Runs this process, and so every process it starts, on the processors of text from now on;
+    a build started later runs on the processors it had. Answers the canonical list."""
+    from benchtools import processor_list, processor_text
+    try:
+        cpus = processor_list(text)
+    except ValueError as error:
+        sys.exit('--cpus: %s' % error)
+    given = os.sched_getaffinity(0)
+    os.environ['TSR_BUILD_CPUS'] = processor_text(given)
+    try:
+        os.sched_setaffinity(0, cpus)
+    except OSError as error:
+        sys.exit('--cpus %s: %s' % (text, error))
+    return processor_text(cpus)
+
+
 def main():
-    global ONLY
+    global ONLY, SAMPLES
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--rounds', type=int, default=5, help='A B pairs a row (5: A B A B A B A B A B)')
     parser.add_argument('--check', action='store_true',
@@ -803,7 +883,12 @@ def main():
     parser.add_argument('--list', action='store_true', help='print the row keys and end')
     parser.add_argument('--keep', help='make the inputs in this folder and keep them for the next run')
     parser.add_argument('--tessary', help='the program to time (default: build/release, built first)')
+    parser.add_argument('--cpus', help='run every measured command on these processors alone (taskset\'s list, '
+                        'e.g. 12-14); see above')
+    parser.add_argument('--samples', action='store_true', help='print every sample of every row to the standard '
+                        'error as well')
     args = parser.parse_args()
+    SAMPLES = args.samples
     if args.list:
         print('\n'.join(KEYS))
         return
@@ -816,9 +901,16 @@ def main():
         if not args.check:
             sys.exit('--results is read only with --check')
         with open(args.results, encoding='utf-8') as f:
-            report_check(table_rows(f.read().splitlines()), bool(args.only))
+            text = f.read()
+        report_check(table_rows(text.splitlines()), bool(args.only), cpus_of(text))
         return
+    if args.check:
+        # A run in another state than README's would be measured only to fail.
+        same_state(cpus_of('`--cpus %s`' % args.cpus) if args.cpus else None)
     tessary = os.path.abspath(args.tessary) if args.tessary else build_tessary()
+    cpus = pin(args.cpus) if args.cpus else None
+    if cpus:
+        busy_start, own_start = busy_seconds(set(os.sched_getaffinity(0))), own_seconds()
     work = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix='peers-')
     os.makedirs(os.path.join(work, 'out'), exist_ok=True)
     os.makedirs(os.path.join(work, 'lo'), exist_ok=True)
@@ -854,14 +946,21 @@ def main():
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
     load_end = os.getloadavg()
-    print('Measured %s UTC by `bench/peers.py` at commit `%s` (Release build), on %d processors shared with other '
-          'work: load average %.1f / %.1f / %.1f at the start, %.1f / %.1f / %.1f at the end. Processor time (user + '
+    if cpus:
+        busy, own = busy_seconds(set(os.sched_getaffinity(0))) - busy_start, own_seconds() - own_start
+        where = ('on processors %s of %d alone (`--cpus %s`: every command it ran, and every process those started, '
+                 'ran there; of the %.1f s they were busy in the run, %.1f s were the run\'s own processes), the '
+                 'machine\'s other work on the others: machine' % (cpus, os.cpu_count(), cpus, busy, own))
+    else:
+        where = 'on %d processors shared with other work (no `--cpus`):' % os.cpu_count()
+    print('Measured %s UTC by `bench/peers.py` at commit `%s` (Release build), %s '
+          'load average %.1f / %.1f / %.1f at the start, %.1f / %.1f / %.1f at the end. Processor time (user + '
           'system) of each whole process tree, medians of %d rounds of pairs (ours, then the peer), each sample '
           'straight after an uncounted run of its own command; a sample of a command under 0.25 s is the mean of as many runs back to back as '
           'take 0.25 s. The ratio is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
           'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
-          ((started.strftime('%Y-%m-%d %H:%M'), commit, os.cpu_count()) + load_start + load_end + (args.rounds,)))
+          ((started.strftime('%Y-%m-%d %H:%M'), commit, where) + load_start + load_end + (args.rounds,)))
     print()
     print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
     print('|---|---|---|---|---|---|---|---|')
@@ -871,10 +970,27 @@ def main():
                                                                       start, load, rerun))
     print('\n'.join(table))
     if args.check:
-        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only))
+        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only), cpus)
 
 
-def report_check(measured_rows, partial):
+def readme_cpus():
+    with open(os.path.join(ROOT, 'README.md'), encoding='utf-8') as f:
+        text = f.read()
+    return cpus_of(text.split('## Performance', 1)[1].split('\n## ', 1)[0])
+
+
+def same_state(cpus):
+    """Stops the check unless the table was taken on the processors README's was."""
+    published = readme_cpus()
+    if cpus != published:
+        describe = lambda c: 'on processors %s alone (`--cpus %s`)' % (c, c) if c else 'on the shared machine (no --cpus)'
+        sys.exit('check: README\'s table was taken %s, this one %s: a different state of the machine, not '
+                 'compared (run with %s)' % (describe(published), describe(cpus),
+                                             '--cpus ' + published if published else 'no --cpus'))
+
+
+def report_check(measured_rows, partial, cpus):
+    same_state(cpus)
     problems = check(measured_rows, readme_table(), partial)
     for problem in problems:
         print('check: ' + problem, file=sys.stderr)

@@ -159,11 +159,11 @@ __attribute__((always_inline)) inline int NameStopMask(__m128i units) {
 // too early would only cost time, as the states read on from it; one missed runs the name into
 // what follows.
 //
-// The unit at `from` is looked at alone (a sheet's names are mostly one unit long, so it mostly
-// ends them); from there eight units are classed at once: a slide's names are mostly three to
-// twelve units long, and looking at them one by one cost a mispredicted branch at nearly every
-// name's end. Only the text's last few units, where no eight are left to load, are read one by
-// one, as is all of it in a build without SSE2.
+// The unit at `from` is looked at alone for the ends a short name mostly meets there (a sheet's
+// names are mostly one unit long); from there eight units are classed at once: a slide's names
+// are mostly three to twelve units long, and looking at them one by one cost a mispredicted
+// branch at nearly every name's end. Only the text's last few units, where no eight are left to
+// load, are read one by one, as is all of it in a build without SSE2.
 __attribute__((always_inline)) inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra,
                                                            bool& ampersand) {
     static constexpr uint64_t kAttributeStops = NameStopBits(kSpace | kEndsAttributeName);
@@ -175,7 +175,14 @@ __attribute__((always_inline)) inline uint32_t FindNameEnd(const char16_t* s, ui
     };
     uint32_t q = from;
 #ifdef __SSE2__
-    if (q < n && endsName(s[q])) return q;
+    if (q < n) {
+        // An attribute's name ends there at its '=', an element's at a space or '>': one or two
+        // compares, where the classing of every end cost each name of a slide's shape tree as much
+        // and seldom ended one. Any other end there is found by the block read that follows, which
+        // looks at that unit again.
+        const char16_t c = s[q];
+        if (extra == u'=' ? c == u'=' : extra == u'<' ? (c == u' ' || c == u'>') : endsName(c)) return q;
+    }
     // A block's reading stops at any '&' (NameStopMask): none is passed over unnoted.
     while (n - q >= 8) {
         const int stops = NameStopMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q)));
