@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -218,11 +221,15 @@ TEST(URLDispatcher, HandlersOfThisProcessGetURLsOnTheNextTurn) {
     EXPECT_FALSE(std::filesystem::exists(dispatcher.socketPathForScheme("mine")));
 }
 
-// A second process of the same user: it serves "other-app", and answers each URL it gets by
-// writing it, and the bytes of the pasteboard the URL names, to a pipe.
+// A second process of the same user: this program again, running only the partner below, which
+// serves "other-app" and answers each URL it gets by writing it, and the bytes of the pasteboard
+// the URL names, to a pipe. It is started anew rather than forked: a fork of a test process that
+// earlier tests left with threads of their own may hold a lock one of them had (it hung now and
+// then after a hundred tests of its shard).
 pid_t startPartnerProcess(const std::string& runtime, int* readyAndResults) {
     int channel[2];
     if (::pipe(channel) != 0) return -1;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const pid_t child = ::fork();
     if (child != 0) {
         ::close(channel[1]);
@@ -230,10 +237,26 @@ pid_t startPartnerProcess(const std::string& runtime, int* readyAndResults) {
         return child;
     }
     ::close(channel[0]);
+    // The child is not one of CTest's shards: it runs the partner whatever shard this is.
+    ::unsetenv("GTEST_SHARD_INDEX");
+    ::unsetenv("GTEST_TOTAL_SHARDS");
+    ::unsetenv("GTEST_SHARD_STATUS_FILE");
+    ::setenv("TSR_URL_PARTNER_RUNTIME", runtime.c_str(), 1);
+    ::setenv("TSR_URL_PARTNER_FD", std::to_string(channel[1]).c_str(), 1);
+    if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
+    ::execl(self.c_str(), self.c_str(), "--gtest_filter=URLDispatcherPartner.Child", static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+TEST(URLDispatcherPartner, Child) {
+    const char* runtime = std::getenv("TSR_URL_PARTNER_RUNTIME");
+    const char* fd = std::getenv("TSR_URL_PARTNER_FD");
+    if (!runtime || !fd) GTEST_SKIP() << "run by URLDispatcher.AnotherProcessOfTheUserGetsTheURLAndReadsThePasteboard";
+    const int results = std::atoi(fd);
     URLDispatcher dispatcher(runtime);
-    PasteboardStore store(runtime + "/pasteboards");
+    PasteboardStore store(std::string(runtime) + "/pasteboards");
     bool done = false;
-    dispatcher.registerScheme("other-app", [&](const URL* url) {
+    ASSERT_TRUE(dispatcher.registerScheme("other-app", [&](const URL* url) {
         std::string answer = url->absoluteText();
         const std::string_view query = url->rawQuery().value_or("");
         if (Ref<NamedPasteboard> board = store.pasteboardWithName(query)) {
@@ -241,13 +264,12 @@ pid_t startPartnerProcess(const std::string& runtime, int* readyAndResults) {
             answer += "|" + (data ? std::string(data->bytes(), data->bytes() + data->length()) : "-");
         }
         answer += "\n";
-        [[maybe_unused]] ssize_t ignored = ::write(channel[1], answer.data(), answer.size());
+        [[maybe_unused]] ssize_t ignored = ::write(results, answer.data(), answer.size());
         done = true;
         return true;
-    });
-    [[maybe_unused]] ssize_t ignored = ::write(channel[1], "ready\n", 6);
-    turnMainLoopUntil([&] { return done; });
-    ::_exit(done ? 0 : 1);
+    }));
+    [[maybe_unused]] ssize_t ignored = ::write(results, "ready\n", 6);
+    EXPECT_TRUE(turnMainLoopUntil([&] { return done; }));
 }
 
 std::string readPartnerLine(int fd) {
