@@ -225,9 +225,6 @@ std::string InstalledFamilyForFamily(std::string_view family) {
         {"georgia", "DejaVu Serif"}, {"garamond", "DejaVu Serif"}, {"constantia", "DejaVu Serif"},
         {"elephant", "DejaVu Serif"}, {"ms serif", "DejaVu Serif"},
         {"consolas", "DejaVu Sans Mono"}, {"andale mono", "DejaVu Sans Mono"},
-        // Wide sans faces: the sans of the nearest widths, as a stock system maps them, not the
-        // narrower Liberation Sans the application's default family would give.
-        {"tahoma", "DejaVu Sans"}, {"verdana", "DejaVu Sans"},
     };
     // clang-format on
     for (const auto& [name, standIn] : kStandIns)
