@@ -504,10 +504,6 @@ constexpr double kLegacyPixelsPerInch = 96;
 // A comment's text is cut at this many characters: a box shows a few lines.
 constexpr size_t kLegacyTextMost = 32768;
 
-bool endsWith(std::u16string_view text, std::u16string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // "LeftColumn, LeftOffset, TopRow, TopOffset, RightColumn, RightOffset, BottomRow, BottomOffset".
 bool placeFromLegacyAnchor(std::u16string_view text, WorkbookChart& place) {
     double values[8];
@@ -715,8 +711,8 @@ void readLegacyDrawings(XLSXDocument* package, const Relationships* sheetRels, c
         const std::u16string_view type = relationship->m_psType->view();
         Ref<String> part = OpenXMLPackagePaths::ResolvePartName(sheetFolder, relationship->m_psTarget.get());
         if (!part) continue;
-        if (endsWith(type, u"/vmlDrawing")) drawings.push_back(std::move(part));
-        else if (endsWith(type, u"/comments")) commentsPart = std::move(part);
+        if (type.ends_with(u"/vmlDrawing")) drawings.push_back(std::move(part));
+        else if (type.ends_with(u"/comments")) commentsPart = std::move(part);
     }
     if (drawings.empty()) return;
     std::optional<std::map<std::pair<uint32_t, uint32_t>, std::vector<TextBoxRun>>> comments;
