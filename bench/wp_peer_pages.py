@@ -10,7 +10,8 @@ each run bounded to 120 s and 4 GB of address space, so that a runaway layout is
 waited for (--address-cap 0 lifts the second, for a sanitizer build, whose shadow memory alone
 reserves more). Printed per file: our pages, LibreOffice's, and the words of the whole document
 (pdftotext's words as a multiset, the share both hold of the larger of the two); then, per kind
-and pooled: files whose page counts are equal, files over twice LibreOffice's count, the pages in
+and pooled, and per kind again over the files read (those refused with a named cause set
+apart): files whose page counts are equal, files over twice LibreOffice's count, the pages in
 sum, and the pooled word similarity. With --ink, each pair of pages rasterised at 50 dpi is
 matched as the slide bench does (slide_pdf_corpus.ink_match: dark pixels within 1.5 mm of the
 other's, F1 of both directions): the file's median and, per kind, the median over all pages (a
@@ -94,6 +95,11 @@ def convert(path, tessary, work, address_cap, ink=False, candidates=None):
             "failure": failure, "stderr": stderr, "inks": inks}
 
 
+def refused(row):
+    return bool(row["failure"]) and any(cause in row["stderr"] for cause in ("unsupported", "not supported",
+                                                                                "damaged"))
+
+
 def summary(label, rows):
     equal = sum(r["ours"] == r["theirs"] for r in rows)
     over = [r["name"] for r in rows if r["ours"] > 2 * r["theirs"]]
@@ -141,6 +147,13 @@ def main():
     for kind in ("docx", "doc"):
         summary(kind, [r for r in rows if r["kind"] == kind])
     summary("pooled", rows)
+    # A file refused with its cause named (an older format, damage, a format not read) is a
+    # verdict, not a page left out: the figures over the files read set those apart.
+    read = [r for r in rows if not refused(r)]
+    print("files read (refused with a cause set apart: %s)" % (", ".join(r["name"] for r in rows if refused(r))
+                                                             or "none"))
+    for kind in ("docx", "doc"):
+        summary(kind + "/r", [r for r in read if r["kind"] == kind])
 
 
 if __name__ == "__main__":
