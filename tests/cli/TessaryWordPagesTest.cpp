@@ -1961,13 +1961,18 @@ TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
     }
 }
 
-// Runs in capitals (w:caps) and small capitals (w:smallCaps), by themselves and by a character
-// style, one turning its style's off (tests/fixtures/wordpages/NOTE, capitals): every word of
-// LibreOffice's page is on ours, in its capitals, each within 1.5 points across and 2 points up or
-// down (33 words). The properties were not read, and the words stood as written.
+// Runs in capitals (w:caps, a .doc's sprmCFCaps) and small capitals (w:smallCaps, sprmCFSmallCaps),
+// by themselves and by a character style, one turning its style's off (tests/fixtures/wordpages/
+// NOTE, capitals, and LibreOffice's .doc of it): every word of LibreOffice's page is on ours, in
+// its capitals, each within 1.5 points across and 2 points up or down (33 words). The properties
+// were not read, and the words stood as written (in the .doc until now, as the peer folder's
+// capitalized.doc and parentinvguid.doc printed their headings).
 TEST(TessaryWordPages, CapitalsAndSmallCapitalsAreDrawnAsSuch) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    expectLibreOfficesWordsInPlace("wordpages/capitals.docx", 33);
+    for (const char* fixture : {"wordpages/capitals.docx", "wordpages/capitals.doc"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 33);
+    }
 }
 
 // A page break that ends its paragraph (tests/fixtures/wordpages/NOTE, break_ends: one after a

@@ -25,6 +25,8 @@ namespace {
 constexpr uint16_t sprmCFBold = 0x0835;
 constexpr uint16_t sprmCFItalic = 0x0836;
 constexpr uint16_t sprmCFStrike = 0x0837;
+constexpr uint16_t sprmCFSmallCaps = 0x083A;
+constexpr uint16_t sprmCFCaps = 0x083B;
 // A double line through the text.
 constexpr uint16_t sprmCFDStrike = 0x2A53;
 constexpr uint16_t sprmCFVanish = 0x083C;
@@ -44,6 +46,20 @@ constexpr uint16_t sprmCShd = 0xCA71;
 constexpr uint32_t kNoHighlightColor = 0xFFFFFF00;
 constexpr uint32_t kNoFontLevel = 4;
 constexpr uint16_t kNoFontIndex = 0xFFFF;
+// The capitals a style stores, as the .docx reader stores w:caps and w:smallCaps.
+constexpr int32_t kAllCapitals = 1, kSmallCapitals = 2;
+
+// A capitals toggle on the style: all capitals outweigh small ones, whichever comes first, and
+// turning one off leaves the other as it stands.
+void applyCapitalsSPRM(CharacterStyle* style, int32_t which, uint8_t operand) {
+    int32_t now = 0;
+    style->GetCapsStyle(&now);
+    const bool on = DocHelper::BoolFromSPRMBYTE(operand, now == which);
+    if (on && (which == kAllCapitals || now != kAllCapitals))
+        style->SetCapsStyle_(which);
+    else if (!on && now == which)
+        style->SetCapsStyle_(0);
+}
 
 // What a run says about tracked changes; the state takes it over when there is one.
 struct RunRevisionMarks {
@@ -186,6 +202,8 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
             case sprmCFBold: style->SetBold_(DocHelper::BoolFromSPRMBYTE(byte, style->GetBold_())); break;
             case sprmCFItalic: style->SetItalic_(DocHelper::BoolFromSPRMBYTE(byte, style->GetItalic_())); break;
             case sprmCFStrike: style->SetStrikethrough_(byte != 0); break;
+            case sprmCFCaps: applyCapitalsSPRM(style, kAllCapitals, byte); break;
+            case sprmCFSmallCaps: applyCapitalsSPRM(style, kSmallCapitals, byte); break;
             case sprmCFVanish: style->SetHidden_(DocHelper::BoolFromSPRMBYTE(byte, style->GetHidden_())); break;
             case sprmCFDStrike:
                 if (byte != 0) style->SetStrikethroughStyle_(2);
