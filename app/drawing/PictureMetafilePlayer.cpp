@@ -44,9 +44,13 @@ Ref<graphics::Image> playPictureMetafile(int32_t named, const uint8_t* bytes, ui
     return nullptr;
 }
 
+const bool pictureMetafilePlayerRegistered = (RegisterPictureMetafilePlayer(), true);
+
+}  // namespace
+
 // The records onto the context, their playback space stretched over the target as the bitmap
 // would be: the same space the player's bitmap holds, at the target's size.
-bool drawPictureMetafile(int32_t named, const uint8_t* bytes, uint32_t length, Size imageSize,
+bool DrawPictureMetafile(int32_t named, const uint8_t* bytes, uint32_t length, Size imageSize,
                          graphics::Context* context, const Rect& target) {
     if (!context || !(target.size.width > 0) || !(target.size.height > 0)) return false;
     const int32_t type = pictureMetafileKindOfBytes(named, bytes, length);
@@ -77,13 +81,9 @@ bool drawPictureMetafile(int32_t named, const uint8_t* bytes, uint32_t length, S
     return played;
 }
 
-const bool pictureMetafilePlayerRegistered = (RegisterPictureMetafilePlayer(), true);
-
-}  // namespace
-
 void RegisterPictureMetafilePlayer() {
     ImageFrameView::SetMetafilePlayer(playPictureMetafile);
-    ImageFrameView::SetMetafileDrawer(drawPictureMetafile);
+    ImageFrameView::SetMetafileDrawer(DrawPictureMetafile);
 }
 
 }  // namespace tsr

@@ -1961,6 +1961,28 @@ TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
     }
 }
 
+// A metafile set in its line (tests/fixtures/wordpages/NOTE, metafile_inline: LibreOffice's .doc
+// and .docx of a text metafile between two words) prints as its records, as LibreOffice prints
+// it: its text is on the page, every word of LibreOffice's page on ours within 1.5 points across
+// and 2 up or down. The picture printed as a bitmap of itself, its text no text, as the peer
+// folder's 20-Force-on-a-current-S00.doc lost its figures' labels. (The metafile's Cyrillic and
+// Greek line, which the metafile names in its own character sets, is drawn without text and set
+// apart.)
+TEST(TessaryWordPages, AMetafileInItsLinePrintsItsRecords) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    const auto keptWord = [](const tsr::testing::PDFWordBox& word) {
+        return word.text != "Привет," && word.text != "Αθαλία";
+    };
+    for (const char* name : {"wordpages/metafile_inline.doc", "wordpages/metafile_inline.docx"}) {
+        SCOPED_TRACE(name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(name), out = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectWordsInPlace(out, fixture + ".lo.pdf", 32, keptWord);
+    }
+}
+
 // Runs in capitals (w:caps, a .doc's sprmCFCaps) and small capitals (w:smallCaps, sprmCFSmallCaps),
 // by themselves and by a character style, one turning its style's off (tests/fixtures/wordpages/
 // NOTE, capitals, and LibreOffice's .doc of it): every word of LibreOffice's page is on ours, in

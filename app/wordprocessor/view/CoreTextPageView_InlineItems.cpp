@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Classes/UI/frames/PathAction.h"
+#include "app/drawing/PictureMetafilePlayer.h"
 #include "app/drawing/UIEMFHelper.h"
 #include "app/drawing/UIWMFHelper.h"
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -33,6 +34,16 @@ bool inlineBitmapSide(double length, uint32_t& side) {
     if (!std::isfinite(length) || length < 1) return false;
     side = uint32_t(std::min<double>(length, graphics::kMaximumImageSide));
     return true;
+}
+
+// The picture's metafile where it holds one to print as its records: none for a bitmap, an empty
+// one or one past a 32-bit length.
+const ImageAttributes1* printedMetafileOf(const TessaryImage* picture) {
+    const ImageAttributes1* attributes = picture ? picture->GetImage() : nullptr;
+    const Data* data = attributes ? attributes->m_pData_.get() : nullptr;
+    if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
+    return attributes->m_type == ImageAttributes1::EMF || attributes->m_type == ImageAttributes1::WMF ? attributes
+                                                                                                      : nullptr;
 }
 
 }  // namespace
@@ -137,10 +148,18 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
         InlineItem* item = record->image();
         if (!item) continue;
         TessaryObjectBase* drawn = nullptr;
+        const ImageAttributes1* metafile = nullptr;
         if (TessaryObjectBase* graphic = item->GetGraphic()) {
-            if (cast<TessaryImage>(graphic)) SetupCachedImageForTessaryImage(record.get());
-            else if (printing) drawn = graphic;
-            else SetupCachedImageForTessaryObject(record.get());
+            if (auto* picture = cast<TessaryImage>(graphic)) {
+                // A metafile prints as its records, so that its text stays text and its lines
+                // sharp, as a drawing object does; the screen keeps a bitmap of it.
+                metafile = printing ? printedMetafileOf(picture) : nullptr;
+                if (!metafile) SetupCachedImageForTessaryImage(record.get());
+            } else if (printing) {
+                drawn = graphic;
+            } else {
+                SetupCachedImageForTessaryObject(record.get());
+            }
         }
         BaseChildObject1* top = item->GetTopLevelParent_();
         if (!top) continue;
@@ -176,6 +195,18 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
         context->setShouldAntialias(true);
         if (drawn) {
             RenderInlineObject(drawn, context, &r);
+            context->restoreGState();
+            continue;
+        }
+        if (metafile) {
+            const Data* data = metafile->m_pData_.get();
+            if (!DrawPictureMetafile(metafile->m_type, data->bytes(), uint32_t(data->length()), r.size, context, r)) {
+                // Records that do not play print as the bitmap the screen shows, if that plays.
+                SetupCachedImageForTessaryImage(record.get());
+                context->scaleCTM(1, -1);
+                context->translateCTM(0, -(2.0 * double(r.origin.y) + double(r.size.height)));
+                if (graphics::Image* image = record->cachedImage()) context->drawImage(r, *image);
+            }
             context->restoreGState();
             continue;
         }
