@@ -1023,12 +1023,13 @@ void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF
 }
 
 // That for our pages of the fixture against its .lo.pdf beside it.
-void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count) {
+void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count,
+                                    const std::function<bool(const tsr::testing::PDFWordBox&)>& kept = {}) {
     tsr::testing::TemporaryFolder folder;
     const std::string fixture = FixturePath(fixtureName), out = folder.native("ours.pdf");
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
-    expectWordsInPlace(out, fixture + ".lo.pdf", count);
+    expectWordsInPlace(out, fixture + ".lo.pdf", count, kept);
 }
 
 // Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on
@@ -1975,11 +1976,7 @@ TEST(TessaryWordPages, AMetafileInItsLinePrintsItsRecords) {
     };
     for (const char* name : {"wordpages/metafile_inline.doc", "wordpages/metafile_inline.docx"}) {
         SCOPED_TRACE(name);
-        tsr::testing::TemporaryFolder folder;
-        const std::string fixture = FixturePath(name), out = folder.native("ours.pdf");
-        const TessaryRun run = RunTessary({"convert", fixture, out});
-        ASSERT_EQ(run.status, 0) << run.err;
-        expectWordsInPlace(out, fixture + ".lo.pdf", 32, keptWord);
+        expectLibreOfficesWordsInPlace(name, 32, keptWord);
     }
 }
 
