@@ -20,9 +20,11 @@
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/drawing/wmf/WMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/RirizoReruzu_TextEdit.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -36,9 +38,23 @@ bool inlineBitmapSide(double length, uint32_t& side) {
     return true;
 }
 
+// An embedded object's preview: a picture in the result of an EMBED field. It prints as the
+// bitmap the screen shows, as LibreOffice prints an object's stand-in picture; the records of
+// such a preview are another program's drawing of its content.
+bool isEmbeddedObjectPreview(const InlineItem* item) {
+    for (BaseChildObject1* node = item->GetParent(); node; node = node->GetParent()) {
+        auto* field = cast<Tsr_Field>(node);
+        if (!field || !field->m_pFieldInstructions) continue;
+        Ref<MutableString> code = RirizoReruzu::TrimString(field->m_pFieldInstructions->GetText(false).get());
+        if (code && code->view().starts_with(u"EMBED")) return true;
+    }
+    return false;
+}
+
 // The picture's metafile where it holds one to print as its records: none for a bitmap, an empty
-// one or one past a 32-bit length.
-const ImageAttributes1* printedMetafileOf(const TessaryImage* picture) {
+// one, one past a 32-bit length or an embedded object's preview.
+const ImageAttributes1* printedMetafileOf(const InlineItem* item, const TessaryImage* picture) {
+    if (isEmbeddedObjectPreview(item)) return nullptr;
     const ImageAttributes1* attributes = picture ? picture->GetImage() : nullptr;
     const Data* data = attributes ? attributes->m_pData_.get() : nullptr;
     if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
@@ -153,7 +169,7 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
             if (auto* picture = cast<TessaryImage>(graphic)) {
                 // A metafile prints as its records, so that its text stays text and its lines
                 // sharp, as a drawing object does; the screen keeps a bitmap of it.
-                metafile = printing ? printedMetafileOf(picture) : nullptr;
+                metafile = printing ? printedMetafileOf(item, picture) : nullptr;
                 if (!metafile) SetupCachedImageForTessaryImage(record.get());
             } else if (printing) {
                 drawn = graphic;
