@@ -2086,3 +2086,62 @@ TEST(TessarySlideRendering, TahomaIsDrawnInItsWideStandIn) {
     EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
 }
+
+// A slide show's shaded fill is drawn as its gradient, as LibreOffice reads it: shaded_fills.ppt
+// (tests/fixtures/slides/NOTE) is LibreOffice's .ppt of five squares filled with gradients, which
+// it writes as scaled shades (fill type 7) with their angles and foci, and a shape shade (type 6).
+// LibreOffice's PDF of the .ppt draws a white-to-blue run down the first, yellow to red across the
+// second, an axial blue dark at its top and bottom edges and light in the middle, an axial green
+// light along the diagonal from the bottom left and dark at the two other corners, and a pink
+// lightening towards the middle. At 96 dpi, our page's colours over five rows of three points in
+// each of the first three squares are within 8 of LibreOffice's in every channel (measured: 1),
+// and in the last two the middle is lighter than the corners or edges LibreOffice darkens, by over
+// 40 in both PDFs. Before, every square was one colour, its fill colour.
+TEST(TessarySlideRendering, AShadedFillIsDrawnAsItsGradient) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/shaded_fills.ppt"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ColourPicture ours = colourOfPDFPage(pdf, 1, folder, "ours");
+    const ColourPicture theirs = colourOfPDFPage(FixturePath("slides/shaded_fills_lo.ppt.pdf"), 1, folder, "theirs");
+    ASSERT_EQ(ours.width, theirs.width);
+    ASSERT_EQ(ours.height, theirs.height);
+    const double pixelsPerCm = 96 / 2.54;
+    // A point of the 7 cm square whose top left is at (left, top) cm, at shares of its sides.
+    const auto at = [&](double left, double top, double fx, double fy) {
+        return std::pair{uint32_t((left + 7 * fx) * pixelsPerCm), uint32_t((top + 7 * fy) * pixelsPerCm)};
+    };
+    const auto lightness = [](const ColourPicture& page, std::pair<uint32_t, uint32_t> p) {
+        return page.channel(p.first, p.second, 0) + page.channel(p.first, p.second, 1) +
+               page.channel(p.first, p.second, 2);
+    };
+    const struct {
+        const char* fill;
+        double left, top;
+    } alike[] = {{"linear down", 1, 1}, {"linear across", 9, 1}, {"axial", 17, 1}};
+    for (const auto& square : alike) {
+        SCOPED_TRACE(square.fill);
+        for (double fy : {0.2, 0.35, 0.5, 0.65, 0.8})
+            for (double fx : {0.2, 0.5, 0.8}) {
+                const auto [x, y] = at(square.left, square.top, fx, fy);
+                SCOPED_TRACE(std::to_string(fx) + ", " + std::to_string(fy));
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(ours.channel(x, y, c), theirs.channel(x, y, c), 8);
+            }
+    }
+    const struct {
+        const char* fill;
+        double left, top;
+        std::vector<std::pair<double, double>> darker;  // darker than the middle in LibreOffice's
+    } around[] = {{"slanted axial", 1, 10, {{0.15, 0.15}, {0.85, 0.85}}},
+                  {"shape shade", 9, 10, {{0.5, 0.05}, {0.05, 0.5}, {0.95, 0.5}, {0.5, 0.95}}}};
+    for (const auto& square : around) {
+        SCOPED_TRACE(square.fill);
+        const auto middle = at(square.left, square.top, 0.5, 0.5);
+        for (const auto& [fx, fy] : square.darker) {
+            const auto point = at(square.left, square.top, fx, fy);
+            EXPECT_GT(lightness(theirs, middle) - lightness(theirs, point), 40);
+            EXPECT_GT(lightness(ours, middle) - lightness(ours, point), 40) << fx << ", " << fy;
+        }
+    }
+}

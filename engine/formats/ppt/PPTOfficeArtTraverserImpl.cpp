@@ -487,8 +487,9 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtS
     object->SetFlipY_(shapeRecord && shapeRecord->fFlipV);
     // A shape that follows a master shape (a placeholder) takes what it does not say from that
     // shape, which fills it only where it says so.
-    parent->SetupShapeFillColor(container->shapePrimaryOptions.get(),
-                                !(shapeRecord && shapeRecord->fHaveMaster) && pptFilledUnlessSaid(shapeType));
+    const bool filledUnlessSaid = !(shapeRecord && shapeRecord->fHaveMaster) && pptFilledUnlessSaid(shapeType);
+    parent->SetupShapeFillColor(container->shapePrimaryOptions.get(), filledUnlessSaid);
+    parent->SetupShapeShadedFill(container->shapePrimaryOptions.get(), filledUnlessSaid);
     container->SetupShapeLine(parent);
     // Whatever fill and line its properties name, a shape without an outline draws neither.
     if (shapeType == kPPTShapeTypeNil) {
