@@ -89,6 +89,10 @@ Ref<ShapeTextView> ShapeTextView::MakeForShapeFrame(ShapeFrameView* owner, Tessa
                              ? CreateDocumentFromEngineDocument(embedded->GetDocument(), number, true, date)
                              : nullptr;
     if (text) {
+        if (embedded->GetSlideShowTextLayout()) {
+            text->setFontIndependentLineHeights(true);
+            if (auto* first = dynamic_cast<Paragraph*>(text->firstDocumentObject())) first->setTopMargin(0);
+        }
         view->setDocument(text);
         owner->m_eVerticalAlign = embedded->GetTextAlignment();
     } else {

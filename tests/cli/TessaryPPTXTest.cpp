@@ -372,8 +372,9 @@ TEST(TessaryPPTX, AProtectedPackageIsSavedProtectedUnderFreshSalts) {
 
 // A binary slide show becomes a package every reader takes: sound zip and XML, consistent lists,
 // the same text for our own reader, and for LibreOffice the same slides, shapes (kinds, boxes
-// within 1/576 inch), pictures, backgrounds and notes as in the source (tests/fixtures/pptx/
-// lo_converted.py); what the package cannot hold is named on one line.
+// within 1/576 inch), pictures and their crops, backgrounds and notes as in the source
+// (tests/fixtures/pptx/lo_converted.py); what the package cannot hold is named on one line. A
+// picture's crop was dropped (no "a:srcRect"): cropped_picture.ppt's crop differed.
 TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
     if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
     TemporaryFolder folder;
@@ -382,18 +383,19 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
         const char* notCarried;  // the line on standard error after "not carried over: "
     };
     const Case cases[] = {
-        {"model", ""},  // backgrounds of colour and picture, one followed from each master; a hidden slide
-        {"features", "3 transitions, 1 group, 1 animation"},  // a group, a picture, an embedded object
-        {"drawing", "2 shape adjustments, 2 groups"},  // preset shapes, a line, connectors, nested groups
-        {"shapetext", ""},  // runs, outline levels, a field, notes of two paragraphs
-        {"animations", "2 animations"},
-        {"patched-shapes", "3 transitions, 1 group, 1 animation"},  // an anchor of neither length
+        {"ppt/model", ""},  // backgrounds of colour and picture, one followed from each master; a hidden slide
+        {"ppt/features", "3 transitions, 1 group, 1 animation"},  // a group, a picture, an embedded object
+        {"ppt/drawing", "2 shape adjustments, 2 groups"},  // preset shapes, a line, connectors, nested groups
+        {"ppt/shapetext", ""},  // runs, outline levels, a field, notes of two paragraphs
+        {"ppt/animations", "2 animations"},
+        {"ppt/patched-shapes", "3 transitions, 1 group, 1 animation"},  // an anchor of neither length
+        {"slides/cropped_picture", ""},  // a picture cropped on every side beside its uncropped copy
     };
     std::string pairs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
-        const std::string source = FixturePath(std::string("ppt/") + c.deck + ".ppt");
-        const std::string out = folder.native(std::string(c.deck) + ".pptx");
+        const std::string source = FixturePath(std::string(c.deck) + ".ppt");
+        const std::string out = folder.native(std::filesystem::path(c.deck).filename().string() + ".pptx");
         pairs += " '" + source + "' '" + out + "'";
         const TessaryRun convert = RunTessary({"convert", source, out});
         ASSERT_EQ(convert.status, 0) << convert.err;

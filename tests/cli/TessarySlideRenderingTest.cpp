@@ -265,26 +265,26 @@ struct ShapeTextWordGroup {
 };
 
 const ShapeTextWordGroup kShapeTextWordGroups[] = {
-    {"Left", "Liberation Sans 18, left", -0.1, -4.0, -0.1, -3.5},
-    {"Centred", "Liberation Serif 24, centred", -0.2, -5.2, -0.2, -4.5},
-    {"Right", "Liberation Mono 14, right", 1.7, -3.4, 1.7, -3.1},
-    {"Italic", "Times New Roman 16 italic, left", -0.3, -3.6, -0.5, -3.1},
-    {"Bold", "Arial 20 bold, left", -0.9, -4.4, -1.2, -3.8},
-    {"Underlined", "Courier New 12 underlined, centred", 0.6, -3.0, 0.7, -2.6},
-    {"Small", "Liberation Sans 10, left", 0.0, -2.5, 0.0, -2.2},
-    {"Large", "Liberation Sans 44, left", -0.2, -9.0, -0.3, -7.8},
-    {"First", "Liberation Sans 18, left, first of two paragraphs", -0.2, -4.2, -0.2, -3.6},
-    {"Second", "Liberation Sans 18, right, second of two paragraphs", 1.1, -5.8, 1.1, -4.9},
-    {"Anchored top", "Liberation Sans 18, centred, anchored top", -0.1, -4.0, -0.1, -3.5},
-    {"Anchored middle", "Liberation Sans 18, centred, anchored middle", -0.3, -3.7, -0.3, -3.3},
+    {"Left", "Liberation Sans 18, left", -0.1, -4.0, -0.1, -2.7},
+    {"Centred", "Liberation Serif 24, centred", -0.2, -5.2, -0.2, -3.4},
+    {"Right", "Liberation Mono 14, right", 1.7, -3.4, 1.7, -2.2},
+    {"Italic", "Times New Roman 16 italic, left", -0.3, -3.6, -0.5, -2.4},
+    {"Bold", "Arial 20 bold, left", -0.9, -4.4, -1.2, -2.9},
+    {"Underlined", "Courier New 12 underlined, centred", 0.6, -3.0, 0.7, -1.8},
+    {"Small", "Liberation Sans 10, left", 0.0, -2.5, 0.0, -1.7},
+    {"Large", "Liberation Sans 44, left", -0.2, -9.0, -0.3, -5.7},
+    {"First", "Liberation Sans 18, left, first of two paragraphs", -0.2, -4.2, -0.2, -2.7},
+    {"Second", "Liberation Sans 18, right, second of two paragraphs", 1.1, -5.8, 1.1, -3.0},
+    {"Anchored top", "Liberation Sans 18, centred, anchored top", -0.1, -4.0, -0.1, -2.7},
+    {"Anchored middle", "Liberation Sans 18, centred, anchored middle", -0.3, -3.7, -0.3, -2.9},
     {"Anchored bottom", "Liberation Sans 18, centred, anchored bottom", -0.3, -3.4, -0.4, -3.0},
     {"Justified", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"between", "Liberation Serif 16, justified", 0, 0, 0, 0, true},
     {"of", "Liberation Serif 16, justified (last line)", 0, 0, 0, 0, true},
     // Both hang their marks where the file says (marL and indent; the .ppt's indent from its
     // text ruler) and their text follows LibreOffice's.
-    {"Bullet", "Liberation Sans 18, bulleted", -0.3, -4.6, -0.3, -3.9},
-    {"Numbered", "Liberation Sans 18, numbered", -0.7, -4.6, -0.7, -3.9},
+    {"Bullet", "Liberation Sans 18, bulleted", -0.3, -4.6, -0.3, -2.5},
+    {"Numbered", "Liberation Sans 18, numbered", -0.7, -4.6, -0.7, -2.5},
 };
 
 const ShapeTextWordGroup* shapeTextWordGroupOf(const std::string& firstWord, const std::string& secondWord = "") {
@@ -2085,4 +2085,128 @@ TEST(TessarySlideRendering, TahomaIsDrawnInItsWideStandIn) {
     const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
     EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
+}
+
+// A slide show's shaded fill is drawn as its gradient, as LibreOffice reads it: shaded_fills.ppt
+// (tests/fixtures/slides/NOTE) is LibreOffice's .ppt of five squares filled with gradients, which
+// it writes as scaled shades (fill type 7) with their angles and foci, and a shape shade (type 6).
+// LibreOffice's PDF of the .ppt draws a white-to-blue run down the first, yellow to red across the
+// second, an axial blue dark at its top and bottom edges and light in the middle, an axial green
+// light along the diagonal from the bottom left and dark at the two other corners, and a pink
+// lightening towards the middle. At 96 dpi, our page's colours over five rows of three points in
+// each of the first three squares are within 8 of LibreOffice's in every channel (measured: 1),
+// and in the last two the middle is lighter than the corners or edges LibreOffice darkens, by over
+// 40 in both PDFs. Before, every square was one colour, its fill colour.
+TEST(TessarySlideRendering, AShadedFillIsDrawnAsItsGradient) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/shaded_fills.ppt"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ColourPicture ours = colourOfPDFPage(pdf, 1, folder, "ours");
+    const ColourPicture theirs = colourOfPDFPage(FixturePath("slides/shaded_fills_lo.ppt.pdf"), 1, folder, "theirs");
+    ASSERT_EQ(ours.width, theirs.width);
+    ASSERT_EQ(ours.height, theirs.height);
+    const double pixelsPerCm = 96 / 2.54;
+    // A point of the 7 cm square whose top left is at (left, top) cm, at shares of its sides.
+    const auto at = [&](double left, double top, double fx, double fy) {
+        return std::pair{uint32_t((left + 7 * fx) * pixelsPerCm), uint32_t((top + 7 * fy) * pixelsPerCm)};
+    };
+    const auto lightness = [](const ColourPicture& page, std::pair<uint32_t, uint32_t> p) {
+        return page.channel(p.first, p.second, 0) + page.channel(p.first, p.second, 1) +
+               page.channel(p.first, p.second, 2);
+    };
+    const struct {
+        const char* fill;
+        double left, top;
+    } alike[] = {{"linear down", 1, 1}, {"linear across", 9, 1}, {"axial", 17, 1}};
+    for (const auto& square : alike) {
+        SCOPED_TRACE(square.fill);
+        for (double fy : {0.2, 0.35, 0.5, 0.65, 0.8})
+            for (double fx : {0.2, 0.5, 0.8}) {
+                const auto [x, y] = at(square.left, square.top, fx, fy);
+                SCOPED_TRACE(std::to_string(fx) + ", " + std::to_string(fy));
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(ours.channel(x, y, c), theirs.channel(x, y, c), 8);
+            }
+    }
+    const struct {
+        const char* fill;
+        double left, top;
+        std::vector<std::pair<double, double>> darker;  // darker than the middle in LibreOffice's
+    } around[] = {{"slanted axial", 1, 10, {{0.15, 0.15}, {0.85, 0.85}}},
+                  {"shape shade", 9, 10, {{0.5, 0.05}, {0.05, 0.5}, {0.95, 0.5}, {0.5, 0.95}}}};
+    for (const auto& square : around) {
+        SCOPED_TRACE(square.fill);
+        const auto middle = at(square.left, square.top, 0.5, 0.5);
+        for (const auto& [fx, fy] : square.darker) {
+            const auto point = at(square.left, square.top, fx, fy);
+            EXPECT_GT(lightness(theirs, middle) - lightness(theirs, point), 40);
+            EXPECT_GT(lightness(ours, middle) - lightness(ours, point), 40) << fx << ", " << fy;
+        }
+    }
+}
+
+// A slide show's text is spaced as LibreOffice spaces it: a spacing in hundredths of a line is a
+// share of five quarters of the size of the paragraph's first run (not of a 20-point line), the
+// space after a paragraph stands below it (it was dropped at every paragraph's end), the space
+// before the first paragraph is not drawn, and each line is 1.2 times its size high (before its
+// line spacing) whatever the face. 53446.ppt's page 29 (tests/fixtures/slides/NOTE) holds 20-point
+// Times New Roman paragraphs 95 % and 30 % of a line apart at 90 % line spacing, slide_master.ppt's
+// first page 32-, 28- and 24-point Arial 20 % apart: the tops of each line's first word
+// (pdftotext -bbox) in LibreOffice's PDFs of the peer folder are those below, ours within 2 points
+// (measured: 1.2). Before, 53446.ppt's first line stood 19 points lower and its last 39 points
+// higher; slide_master.ppt's last 11 points higher.
+TEST(TessarySlideRendering, ASlideShowsTextIsSpacedAsLibreOfficeSpacesIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    struct Line {
+        const char* word;
+        int occurrence;  // of the word on the page, from 1
+        double top;  // LibreOffice's
+    };
+    const struct {
+        const char* deck;
+        int page;
+        std::vector<Line> lines;
+    } rows[] = {
+        {"slides/53446.ppt",
+         29,
+         {{"Enron", 1, 79.9},
+          {"effective", 1, 101.5},
+          {"Enron", 2, 154.4},
+          {"Integration", 1, 207.3},
+          {"enhances", 1, 228.9},
+          {"The", 1, 281.8},
+          {"commitment", 1, 303.5},
+          {"Commitment", 1, 356.4},
+          {"financial", 1, 378.0},
+          {"markets", 1, 399.6}}},
+        {"slides/slide_master.ppt",
+         1,
+         {{"PowerPoint", 1, 131.3},
+          {"multiple", 1, 169.8},
+          {"can", 2, 248.4},
+          {"affecting", 1, 282.0},
+          {"animation,", 1, 350.2},
+          {"all", 1, 379.0}}},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.deck);
+        const std::string out = folder.native("spaced.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(row.deck), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+        for (const Line& line : row.lines) {
+            SCOPED_TRACE(std::string(line.word) + " " + std::to_string(line.occurrence));
+            const LaidOutWord* found = nullptr;
+            int seen = 0;
+            for (const LaidOutWord& w : words)
+                if (w.page == row.page && w.text == line.word && ++seen == line.occurrence) {
+                    found = &w;
+                    break;
+                }
+            ASSERT_TRUE(found);
+            EXPECT_NEAR(found->top, line.top, 2);
+        }
+    }
 }

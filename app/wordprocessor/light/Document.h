@@ -75,6 +75,10 @@ public:
     // measured; the word processor's are its pixels of 18 twips. Off for a new document.
     bool sideMarginsInPoints() const { return _sideMarginsInPoints; }
     void setSideMarginsInPoints(bool points) { _sideMarginsInPoints = points; }
+    // Lines 1.2 times their size high, whatever the face's own line height, as a slide show's
+    // text is laid out by LibreOffice. Off for a new document.
+    bool fontIndependentLineHeights() const { return _fontIndependentLineHeights; }
+    void setFontIndependentLineHeights(bool independent) { _fontIndependentLineHeights = independent; }
     int32_t pageHeight() const { return _pageHeight.load(std::memory_order_relaxed); }
     void setPageHeight(int32_t height) { _pageHeight.store(height, std::memory_order_relaxed); }
     PageLayoutObject* pageLayout() const { return _pageLayout.get(); }
@@ -99,6 +103,7 @@ public:
 
 private:
     bool _sideMarginsInPoints = false;
+    bool _fontIndependentLineHeights = false;
     std::atomic<int32_t> _pageHeight{0};
     Ref<PageLayoutObject> _pageLayout;
     // The view's life, and what it answers while it lives.

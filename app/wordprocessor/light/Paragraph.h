@@ -143,6 +143,9 @@ public:
     Line* getLineFromBlockAndBlockIndexFavourEarlierLine(const Block* block, uint32_t index,
                                                          bool favourEarlierLine) const;
     float defaultLineHeight() const;
+    // The face's line height, or 1.2 times its size in a document laid out with font-independent
+    // line heights (Document::fontIndependentLineHeights).
+    float lineHeightOfFont(const text::TextFont* font) const;
     float GetLineSpacingMultiplier() const;
     void SetLineSpacingMultiplier(float multiplier) override;
     // Diagnostics that change nothing. verifyLines logs every way the lines fail to describe the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "app/wordprocessor/light/ImageBlock.h"
 #include "app/wordprocessor/light/Paragraph.h"
@@ -45,9 +46,15 @@ static void setParagraphLineEnd(Line* line, Block* block, int32_t blockIndex, ui
     line->setUiEndIndexWithinBlock(index);
 }
 
+float Paragraph::lineHeightOfFont(const text::TextFont* font) const {
+    if (!font) return 0.0f;
+    const auto* document = cast<Document>(topLevelDocument());
+    return document && document->fontIndependentLineHeights() ? 1.2f * font->pointSize() : font->lineHeight();
+}
+
 float Paragraph::xHeightOfStyle(const StyleObject* style) const {
     Ref<text::TextFont> font = FontFromStyle(style);
-    return font ? font->lineHeight() : 0.0f;
+    return lineHeightOfFont(font.get());
 }
 
 float Paragraph::defaultLineHeight() const { return xHeightOfStyle(defaultParagraphStyle()); }
@@ -153,6 +160,9 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
     auto* imageBlock = cast<ImageBlock>(block);
     Ref<text::TextFont> font = FontFromStyle(block->style());
     const float descent = font ? font->descender() : 0.0f;
+    // The block's line height where it is not the face's own (Document::fontIndependentLineHeights).
+    const float ownLineHeight = font ? lineHeightOfFont(font.get()) : 0.0f;
+    const bool faceLineHeight = !font || ownLineHeight == font->lineHeight();
     const int32_t thisBlockIndex = blockIndex;
     const uint32_t callStart = startIndex;
 
@@ -200,6 +210,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             } else {
                 int32_t next = int32_t(index);
                 word = measureNextWord(textBlock->text(), font.get(), next, hardBreak, delimiter);
+                if (!faceLineHeight && word.height > 0) word.height = ownLineHeight;
                 index = uint32_t(next);
             }
             if (wordStart == callStart && line->endsWithHardBreak()) {
@@ -665,13 +676,13 @@ void Paragraph::resizeLine(Line* line) {
         else if (k == last) w += block->widthBetween(0, line->uiEndIndexWithinBlock());
         else {
             w += block->widthBetween(0, count);
-            const float whole = font ? scale * font->lineHeight() : 0.0f;
+            const float whole = font ? scale * lineHeightOfFont(font.get()) : 0.0f;
             h = std::max(h, whole * m);
             block->setHeight(whole > 0 ? uint32_t(whole) : 0);
         }
         block->setWidth(int32_t(block->widthBetween(0, count)));
         if (font) {
-            h = std::max(h, scale * font->lineHeight() * m);
+            h = std::max(h, scale * lineHeightOfFont(font.get()) * m);
             d = std::max(d, scale * font->descender());
         }
     }

@@ -484,7 +484,8 @@ void DocumentView::drawBulletForParagraph(Paragraph* paragraph, int32_t top, int
         if (!font) return;
         // The file's size: a share of the text's, or points at the text's scale. A bullet of
         // another size than the text has the middle of its ascender and descender at the text's.
-        const double textLineHeight = font->lineHeight(), textMiddle = (font->ascender() + font->descender()) / 2;
+        const double textLineHeight = paragraph->lineHeightOfFont(font.get()),
+                     textMiddle = (font->ascender() + font->descender()) / 2;
         const double size = paragraph->bulletSize();
         double points = font->pointSize();
         if (size > 0) points *= size;

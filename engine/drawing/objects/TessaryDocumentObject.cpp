@@ -123,6 +123,7 @@ void TessaryDocumentObject::copyTextInto(TessaryDocumentObject* target, bool wri
     target->SetRightInset_(m_luRightInset);
     target->SetWrapText_(m_bWrapText);
     target->SetShapeGrowsToText_(m_bShapeGrowsToText);
+    target->SetSlideShowTextLayout_(m_bSlideShowTextLayout);
     target->SetShrinkTextOnOverflow_(m_bShrinkTextOnOverflow);
     target->SetTextFit_(m_dFitFontScale, m_dFitLineSpacingReduction);
     if (writing) target->SetTextAlignment(m_etat);

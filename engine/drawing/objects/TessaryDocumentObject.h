@@ -53,6 +53,11 @@ public:
     // taller than the stored frame is placed as the grown shape holds it, about its anchoring.
     bool GetShapeGrowsToText() const { return m_bShapeGrowsToText; }
     void SetShapeGrowsToText_(bool grows) { m_bShapeGrowsToText = grows; }
+    // A slide show's text (.ppt) is laid out as LibreOffice lays it out: each line 1.2 times its
+    // size high whatever the face (before its line spacing), and no space drawn above the first
+    // paragraph (the paragraph keeps its space, to be saved).
+    bool GetSlideShowTextLayout() const { return m_bSlideShowTextLayout; }
+    void SetSlideShowTextLayout_(bool slideShow) { m_bSlideShowTextLayout = slideShow; }
 
     // Shrink on overflow: text too tall for its frame is drawn at a smaller font scale with its
     // lines closer (the reduction, a share of each line), and fitted again as it is edited. The
@@ -83,6 +88,7 @@ public:
     double m_luRightInset = 0.1;
     bool m_bWrapText = true;
     bool m_bShapeGrowsToText = false;
+    bool m_bSlideShowTextLayout = false;
     int32_t m_etat = 0;
     bool m_bShrinkTextOnOverflow = false;
     double m_dFitFontScale = 1.0;

@@ -11,6 +11,7 @@
 #include "engine/containers/ZipHelper_Read.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
@@ -385,6 +386,90 @@ void OfficeTraverser::SetupShapeFillColor(const OfficeArtPropertyBase* table, bo
     uint32_t color = kNoFillColor;
     TessaryGraphicObjectBase* shape = GetCurrentShape();
     if (shape && GetFillColor(table, &color, filledUnlessSaid)) shape->SetFillColor_(color);
+}
+
+namespace {
+
+// A colour that names the shape's fill colour (or its back colour) through the system index,
+// lightened or darkened by the amount its blue byte holds: a shaded fill's second colour.
+uint32_t officeArtShadeColor(const OfficeArtCOLORREF& color, uint32_t fore, uint32_t back, uint32_t plain) {
+    if (!color.fSysIndex) return plain;
+    const uint32_t index = uint32_t(color.red) | uint32_t(color.green) << 8;
+    uint32_t base = 0;
+    switch (index & 0xFF) {
+        case 0xF0: base = fore; break;
+        case 0xF5: base = back; break;
+        default: return plain;
+    }
+    const uint32_t amount = color.blue;
+    auto channel = [&](uint32_t shift) {
+        const uint32_t c = (base >> shift) & 0xFF;
+        switch ((index >> 8) & 0x0F) {
+            case 1: return c * amount / 255;  // darkened
+            case 2: return (c * amount + 255 * (255 - amount)) / 256;  // lightened
+            default: return c;
+        }
+    };
+    return channel(24) << 24 | channel(16) << 16 | channel(8) << 8 | (base & 0xFF);
+}
+
+}  // namespace
+
+bool OfficeTraverser::SetupShapeShadedFill(const OfficeArtPropertyBase* table, bool filledUnlessSaid) {
+    TessaryGraphicObjectBase* shape = GetCurrentShape();
+    TessaryFillStyle* fill = shape ? shape->GetFillStyle() : nullptr;
+    const OfficeArtFOPTE* typeEntry = table ? table->GetProperty(0x180) : nullptr;
+    const uint32_t type = typeEntry ? typeEntry->op : 0;
+    uint32_t fore = kNoFillColor;
+    if (!fill || type < 4 || type > 8 || !GetFillColor(table, &fore, filledUnlessSaid)) return false;
+    auto value = [table](uint16_t id, uint32_t otherwise) {
+        const OfficeArtFOPTE* entry = table->GetProperty(id);
+        return entry ? entry->op : otherwise;
+    };
+    OfficeArtCOLORREF backValue;
+    backValue.SetupFromOp(value(0x183, 0x00FFFFFF));
+    uint32_t back = backValue.Ignore() ? 0xFFFFFFFF : GetColorFromOfficeArtCOLORREF(&backValue);
+    back = officeArtShadeColor(backValue, fore, fore, back);
+    // The rule LibreOffice's pages show: the two colours change places for an angle of zero or
+    // more, a focus of zero or below zero, a focus about half way (an axial fill) and a fill
+    // around a point, each undoing the one before; its start colour is the back colour then.
+    const double angle = double(int32_t(value(0x18B, 0))) / 65536;
+    int64_t focus = int32_t(value(0x18C, 0));
+    bool swap = angle >= 0;
+    if (focus == 0) swap = !swap;
+    else if (focus < 0) focus = -focus, swap = !swap;
+    const bool axial = focus > 40 && focus < 60;
+    if (axial) swap = !swap;
+    const bool around = type == 5 || type == 6;
+    if (around) swap = !swap;
+    const uint32_t start = swap ? fore : back, end = swap ? back : fore;
+    TessaryGradient* gradient = fill->GetOrCreateGradient();
+    if (around) {
+        // From the focus, where the end colour lies, out to the edges in the start colour.
+        gradient->SetGradientStyle_(2);
+        int32_t direction = 2;
+        if (type == 5) {
+            const bool right = value(0x18F, 0) == 0x10000, bottom = value(0x190, 0) == 0x10000;
+            direction = bottom ? (right ? 0 : 1) : (right ? 3 : 4);
+        }
+        gradient->SetDirection_(direction);
+        gradient->SetGradientColor_(0, end);
+        gradient->SetGradientColor_(1, start);
+        return true;
+    }
+    // The fill's angle turns the top-to-bottom run of its colours counter-clockwise; an axial
+    // fill has its start colour in the middle and its end colour at both edges.
+    gradient->SetGradientStyle_(0);
+    gradient->SetAngle_(90 - angle);
+    if (axial) {
+        gradient->SetGradientColor_(0, end);
+        gradient->SetGradientColor_(0.5, start);
+        gradient->SetGradientColor_(1, end);
+    } else {
+        gradient->SetGradientColor_(0, start);
+        gradient->SetGradientColor_(1, end);
+    }
+    return true;
 }
 
 uint32_t OfficeTraverser::GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF*) { return kNoFillColor; }

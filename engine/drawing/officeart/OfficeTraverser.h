@@ -68,6 +68,10 @@ public:
     // whether the shape is filled (or that has none) fills it, as a slide show's shapes are.
     bool GetFillColor(const OfficeArtPropertyBase* table, uint32_t* color, bool filledUnlessSaid = false);
     void SetupShapeFillColor(const OfficeArtPropertyBase* table, bool filledUnlessSaid = false);
+    // A shaded fill (types 4 to 8) of a shape that GetFillColor fills becomes a gradient of its
+    // two colours, as LibreOffice reads it: linear, or axial for a focus about half way, or a
+    // rectangle around the centre or a corner; true when it made one.
+    bool SetupShapeShadedFill(const OfficeArtPropertyBase* table, bool filledUnlessSaid = false);
     // 0xFFFFFF00 here: the formats know their colour schemes.
     virtual uint32_t GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF* color);
     virtual bool SetCurrentItemImage(TessaryObjectBase* object, OfficeArtBlip* picture);

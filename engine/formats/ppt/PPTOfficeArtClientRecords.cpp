@@ -2,6 +2,7 @@
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
@@ -255,7 +256,8 @@ bool PPTOfficeArtClientTextbox::Match(const OfficeArtBase* other) const {
 Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Document1* document, const TextRuler* ruler,
                                                        TextPFRun* paragraphRun, PPTTraverser* traverser,
                                                        bool applySpaceBefore) {
-    // A line of text taken as 20 points: percentages of a line become inches with it.
+    // A line of text taken as 20 points until the paragraph's first run gives its size
+    // (SetupParagraphSpacing): percentages of a line become inches with it.
     constexpr double kLineInches = 0.2777777777777778;
     constexpr double kMasterUnitsPerInch = 576;
     // Asking for the first section makes it in a document that has none.
@@ -311,6 +313,21 @@ Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Documen
             style->SetFirstLineOffset_((indent - value) / kMasterUnitsPerInch);
     }
     return paragraph;
+}
+
+void PPTOfficeArtClientTextbox::SetupParagraphSpacing(Paragraph1* paragraph, int32_t textType, TextPFRun* paragraphRun,
+                                                      PPTTraverser* traverser, double fontSize, bool applySpaceBefore) {
+    // A spacing in hundredths of a line is a share of the line LibreOffice shows for the
+    // paragraph's first run: five quarters of its size (32-point body text 20 % apart is 8 points
+    // apart, 12-point notes 30 % apart 4.5 points).
+    if (!paragraph || !traverser || !(fontSize > 0) || !std::isfinite(fontSize)) return;
+    const double lineInches = 1.25 * fontSize / 72;
+    MarginInfo* margins = paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo();
+    int16_t value = 0;
+    if (applySpaceBefore && traverser->HasSpaceBefore(paragraphRun, textType, &value) && value >= 1)
+        margins->SetTopMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, lineInches));
+    if (traverser->HasSpaceAfter(paragraphRun, textType, &value) && value >= 1)
+        margins->SetBottomMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, lineInches));
 }
 
 void PPTOfficeArtClientTextbox::ResetParagraph(ObjectRef* paragraphRef, ObjectRef* runRef, bool clearSpaceAfter) {

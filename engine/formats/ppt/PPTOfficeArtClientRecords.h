@@ -115,6 +115,10 @@ public:
     // ruler (none without one). Space after is always applied, space before only when asked for.
     static Paragraph1* CreateParagraph(int32_t textType, Document1* document, const TextRuler* ruler,
                                        TextPFRun* paragraphRun, PPTTraverser* traverser, bool applySpaceBefore);
+    // Sets again the spacings the paragraph run gives in hundredths of a line, with the line of
+    // the paragraph's first run, of the size in points.
+    static void SetupParagraphSpacing(Paragraph1* paragraph, int32_t textType, TextPFRun* paragraphRun,
+                                      PPTTraverser* traverser, double fontSize, bool applySpaceBefore);
     // Ends the paragraph being filled: with clearSpaceAfter its bottom margin becomes 0; both
     // references are emptied.
     static void ResetParagraph(ObjectRef* paragraphRef, ObjectRef* runRef, bool clearSpaceAfter);

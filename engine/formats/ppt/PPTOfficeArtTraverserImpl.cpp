@@ -33,6 +33,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -346,12 +347,19 @@ void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_vi
                 if (noBullet) paragraph->GetOrCreateParagraphStyle()->SetList_(false);
                 else pptApplyNumbering(paragraph, characterRun.get(), numbering);
                 paragraphRef.SetRef(Ref<Object>(paragraph));
-                runRef.SetRef(Ref<Object>(PPTHelper::CreateTextRun(textType, paragraph, characterRun.get(), lookUps)));
+                TextRun* first = PPTHelper::CreateTextRun(textType, paragraph, characterRun.get(), lookUps);
+                runRef.SetRef(Ref<Object>(first));
+                double size = 0;
+                if (CharacterStyle* characters = first ? first->GetCharacterStyle() : nullptr;
+                    characters && characters->GetFontSize(&size))
+                    PPTOfficeArtClientTextbox::SetupParagraphSpacing(paragraph, textType, paragraphRun, lookUps, size,
+                                                                     true);
                 noBullet = false;
             }
             const char16_t unit = index < text.size() ? text[size_t(index)] : 0;
             if (unit == 0x0D || unit == 0x0A) {
-                PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, true);
+                // A paragraph keeps its space after, as LibreOffice shows it between paragraphs.
+                PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, false);
             } else if (unit == 0x0B) {
                 // A line break inside a bulleted paragraph: what follows carries no bullet.
                 PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, true);
@@ -487,8 +495,9 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtS
     object->SetFlipY_(shapeRecord && shapeRecord->fFlipV);
     // A shape that follows a master shape (a placeholder) takes what it does not say from that
     // shape, which fills it only where it says so.
-    parent->SetupShapeFillColor(container->shapePrimaryOptions.get(),
-                                !(shapeRecord && shapeRecord->fHaveMaster) && pptFilledUnlessSaid(shapeType));
+    const bool filledUnlessSaid = !(shapeRecord && shapeRecord->fHaveMaster) && pptFilledUnlessSaid(shapeType);
+    parent->SetupShapeFillColor(container->shapePrimaryOptions.get(), filledUnlessSaid);
+    parent->SetupShapeShadedFill(container->shapePrimaryOptions.get(), filledUnlessSaid);
     container->SetupShapeLine(parent);
     // Whatever fill and line its properties name, a shape without an outline draws neither.
     if (shapeType == kPPTShapeTypeNil) {
@@ -529,6 +538,7 @@ void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtC
     // The document is rebuilt from the atoms: none of what a new text object holds stays.
     Ref<Document1> document = make<Document1>();
     textObject->SetDocument_(document.get());
+    textObject->SetSlideShowTextLayout_(true);
     InternalCallsScope internalCalls(document.get());
     // A text without a style atom is one run that sets nothing: its paragraphs and characters take
     // everything from the master's style for its type, as LibreOffice draws them (a bulleted body

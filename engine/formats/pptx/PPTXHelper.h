@@ -50,6 +50,9 @@ XMLTag* DoAddShape(PPTXSlideBase* slide, const String* presetName, double x1, do
 // A new "p:pic" named "Content Placeholder" over a new media part; none for a picture of a type
 // that has no media name or without bytes.
 XMLTag* AddImage(PPTXSlideBase* slide, double x1, double y1, double x2, double y2, ImageAttributes1* picture);
+// The picture's crop, each side a share of the picture (0 to 1, below 0 for a margin), as its
+// "a:srcRect"; a side without crop is left out, and no crop at all writes nothing.
+void SetPictureCrop(XMLTag* picture, double left, double top, double right, double bottom);
 
 // --- placeholders of a slide ----------------------------------------------------------------------
 // The drawing model's shape type code of a slide placeholder's "p:ph" (1 title, 3 centre title, 2

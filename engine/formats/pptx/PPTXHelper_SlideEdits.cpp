@@ -454,6 +454,23 @@ XMLTag* AddImage(PPTXSlideBase* slide, double x1, double y1, double x2, double y
     return shape;
 }
 
+void SetPictureCrop(XMLTag* picture, double left, double top, double right, double bottom) {
+    XMLTag* fill = firstChildNamed(picture, u"p:blipFill");
+    if (!fill || (left == 0 && top == 0 && right == 0 && bottom == 0)) return;
+    XMLTag* crop = getOrCreateInSequence(fill, u"a:srcRect", kBlipFillChildren);
+    // In thousandths of a per cent; a share past a hundred times the picture is not a crop.
+    const auto side = [crop](ConstantName name, double share) {
+        if (share == 0 || !std::isfinite(share) || std::fabs(share) > 100) return;
+        setAttribute(
+            crop, name,
+            String::create(format::PrintfU16("%lld", static_cast<long long>(std::llround(share * 100000)))).get());
+    };
+    side(u"l", left);
+    side(u"t", top);
+    side(u"r", right);
+    side(u"b", bottom);
+}
+
 // --- placeholders of a slide ----------------------------------------------------------------------
 
 namespace {

@@ -144,6 +144,9 @@ XMLTag* addObjectShape(PPTXSlideBase* part, TessaryGraphicObjectBase* object) {
     if (auto* image = dynamic_cast<TessaryImage*>(object)) {
         XMLTag* shape = PPTXHelper::AddImage(part, l, t, r, b, image->GetImage());
         if (!shape) noteNotCarried(part, "unsupported picture");
+        double left = 0, top = 0, right = 0, bottom = 0;
+        image->GetCropInfo(&left, &top, &right, &bottom);
+        PPTXHelper::SetPictureCrop(shape, left, top, right, bottom);
         return shape;
     }
     if (auto* line = dynamic_cast<TessaryLine*>(object)) {

@@ -383,11 +383,13 @@ TEST(PPTOfficeArtTraversal, StyledTextBecomesParagraphsAndRuns) {
         std::vector<ParagraphSeen> expected;  // spaceAfter -2: not checked
     };
     // Each paragraph run says 0.5 inch after its paragraph (-288 master units) and has a bullet.
+    // A paragraph keeps its space after; the line a vertical tab ends belongs to the paragraph
+    // that goes on after it and has none.
     const Case cases[] = {
         {"one paragraph", u"Title", {6}, {6}, {{"Title", true, 0, 0.5}}},
-        {"two paragraphs", u"A\rB", {2, 2}, {4}, {{"A", true, 0, 0}, {"B", true, 0, 0.5}}},
+        {"two paragraphs", u"A\rB", {2, 2}, {4}, {{"A", true, 0, 0.5}, {"B", true, 0, 0.5}}},
         {"a vertical tab", u"A\vB", {4}, {4}, {{"A", true, 0, 0}, {"B", false, 0, 0.5}}},
-        {"a trailing paragraph end", u"A\r", {2, 1}, {3}, {{"A", true, 0, 0}, {"", false, 0, 0.5}}},
+        {"a trailing paragraph end", u"A\r", {2, 1}, {3}, {{"A", true, 0, 0.5}, {"", false, 0, 0.5}}},
         {"two character runs", u"AB", {3}, {1, 2}, {{"AB", true, 0, 0.5}}},
         {"a count far past the text", u"AB", {3}, {0xFFFFFFFF, 0xFFFFFFFF}, {{"AB", true, 0, 0.5}}},
     };
