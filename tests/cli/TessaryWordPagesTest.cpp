@@ -452,17 +452,26 @@ TEST(TessaryWordPages, ParagraphSpacesMeetAsLibreOfficeLaysThemOut) {
 // tests/fixtures/wordpages/NOTE, contextual_spacing) stand line on line, and keep their spaces
 // beside a paragraph of another style, of the same flag or none: each line's distance from the
 // line above is LibreOffice's within 0.2 points. The flag was not laid out: 12 points stood
-// between every two of them.
+// between every two of them. The flag written off (w:val="0", contextual_off) by a paragraph or
+// by a style based on a packed one keeps the spaces; it was read as on, and 12 points were lost
+// beside each such paragraph.
 TEST(TessaryWordPages, ParagraphsOfAStyleWithoutSpacingBesideItselfStandTogether) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    struct Case {
+        const char* fixture;
+        size_t lines;
+    };
     tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/contextual_spacing.docx"), ours = folder.native("ours.pdf");
-    ASSERT_EQ(RunTessary({"convert", fixture, ours}).status, 0);
-    const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(fixture + ".lo.pdf", {});
-    ASSERT_EQ(libre.size(), 11u);
-    ASSERT_EQ(mine.size(), libre.size());
-    for (size_t i = 1; i < mine.size(); ++i)
-        EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+    for (const Case& each : {Case{"wordpages/contextual_spacing.docx", 11}, Case{"wordpages/contextual_off.docx", 7}}) {
+        SCOPED_TRACE(each.fixture);
+        const std::string fixture = FixturePath(each.fixture), ours = folder.native("ours.pdf");
+        ASSERT_EQ(RunTessary({"convert", fixture, ours}).status, 0);
+        const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(fixture + ".lo.pdf", {});
+        ASSERT_EQ(libre.size(), each.lines);
+        ASSERT_EQ(mine.size(), libre.size());
+        for (size_t i = 1; i < mine.size(); ++i)
+            EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+    }
 }
 
 // "Page N of M" (PAGE and NUMPAGES fields in a footer, tests/fixtures/wordpages/NOTE) counts the

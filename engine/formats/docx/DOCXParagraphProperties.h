@@ -89,6 +89,8 @@ public:
     void SetSpacingLine(const String* line, const String* rule);
     // The presence of "contextualSpacing" counts, whatever its value says.
     bool GetContextualSpacing() const { return m_bContextualSpacing; }
+    // Whether the properties name the flag at all, on or off (a style's may then be overridden).
+    bool HasContextualSpacing() const { return m_bContextualSpacingPresent; }
     void SetContextualSpacing(bool contextualSpacing);
     // "pageBreakBefore": its value (on unless "w:val" turns it off), and whether it is there.
     bool GetPageBreakBefore(bool* present) const;
@@ -141,6 +143,7 @@ public:
     Ref<String> m_psSpacingLineRule;
     bool m_bBeforeAutospacing = false, m_bAfterAutospacing = false;
     bool m_bContextualSpacing = false;
+    bool m_bContextualSpacingPresent = false;
     XMLTag* m_pXMLPageBreakBeforeTag = nullptr;
     XMLTag* m_pXMLTabs = nullptr;
     Ref<DOCXSectionProperties> m_pSectionProperties;

@@ -369,8 +369,8 @@ int32_t DOCXStyle::GetSpacingLineRule(bool* isSet) {
 
 bool DOCXStyle::GetNoSpaceWhenAdjacentSameStyle(bool* isSet) {
     return chainedParagraphValue<bool>(isSet, false, [](DOCXParagraphProperties* properties, bool* present) {
-        *present = properties->GetContextualSpacing();
-        return *present;
+        *present = properties->HasContextualSpacing();
+        return properties->GetContextualSpacing();
     });
 }
 
