@@ -2301,4 +2301,19 @@ TEST(TessaryWordPages, AShapesTextSitsAtItsInsetsAndATurnedShapeIsDrawnTurned) {
     EXPECT_NEAR(ours[2], expected[2], 1.0);
 }
 
+// A text box's line break and fields (tests/fixtures/wordpages/NOTE, box_fields): the box's text
+// breaks its line at a w:br and shows the results of its SAVEDATE and AUTHOR fields, as the same
+// paragraphs in the body do: every word of LibreOffice's page on ours, in order, within 1.5 points
+// across and 3 up or down (the box's lines are pitched 13.0 points apart where LibreOffice's are
+// 13.8, not mended here). The box ran the text after the break into the line before it and showed
+// no field's result: "First lineafter the break", "Saved:", "Written by".
+TEST(TessaryWordPages, ATextBoxsBreaksAndFieldsAreDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/box_fields.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 29, {}, 3);
+}
+
 }  // namespace
