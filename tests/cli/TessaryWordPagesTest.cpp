@@ -1013,10 +1013,11 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
 }
 
 // Every word of LibreOffice's pages (`count` words; only those `kept` where it is given) is on ours
-// in the same order, each within 1.5 points across and `upOrDown` points up or down of LibreOffice's.
+// in the same order, each within `across` points across and `upOrDown` points up or down of
+// LibreOffice's.
 void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count,
                         const std::function<bool(const tsr::testing::PDFWordBox&)>& kept = {},
-                        double upOrDown = 2) {
+                        double upOrDown = 2, double across = 1.5) {
     auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
     if (kept) {
         std::erase_if(ours, [&](const auto& word) { return !kept(word); });
@@ -1026,7 +1027,7 @@ void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, across) << "word " << i << " " << theirs[i].text;
         EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, upOrDown) << "word " << i << " " << theirs[i].text;
     }
 }
@@ -2299,6 +2300,24 @@ TEST(TessaryWordPages, AShapesTextSitsAtItsInsetsAndATurnedShapeIsDrawnTurned) {
     EXPECT_NEAR(ours[0], expected[0], 2.0);
     EXPECT_NEAR(ours[1], expected[1], 2.0);
     EXPECT_NEAR(ours[2], expected[2], 1.0);
+}
+
+// A package without a styles part (tests/fixtures/wordpages/NOTE, unstyled): its runs that name
+// no face are set in Calibri (Carlito), and its paragraphs have no space after them, as LibreOffice
+// sets them: every word of LibreOffice's page on ours, in order, within 2 points up or down and 3
+// across (the 11-point line's words are up to 1 % wider than LibreOffice's, not mended here). The
+// runs were set in the layout's sans face and 10 points stood after each paragraph: 41 of the 47
+// words off.
+TEST(TessaryWordPages, APackageWithoutStylesIsSetAsLibreOfficeSetsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/unstyled.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 47, {}, 2, 3);
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("Carlito"), std::string::npos) << fonts;
 }
 
 // A text box's line break and fields (tests/fixtures/wordpages/NOTE, box_fields): the box's text

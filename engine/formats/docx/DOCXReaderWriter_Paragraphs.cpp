@@ -53,6 +53,8 @@ constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
 constexpr int16_t kDOCXDefaultSpaceAfter = 202;
 // Points of a run's size that no run, style or document default gives ("w:sz" never named).
 constexpr double kDOCXDefaultFontSize = 10.0;
+// The face of a run nothing names in a package without styles.
+constexpr std::u16string_view kDOCXUnstyledFace = u"Calibri";
 // Automatic space before or after a paragraph ("beforeAutospacing"): 14 points.
 constexpr int16_t kDOCXAutoSpacing = 280;
 
@@ -133,6 +135,10 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     const DOCXStyleParagraphFormatting* chained = nullptr;
     DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr);
     DOCXStyles* styles = context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
+    // A package without styles (no document defaults, no default paragraph style) sets no space
+    // after its paragraphs, as LibreOffice lays it out (the peer folder's NullHeader.docx).
+    const bool unstyled = !styles || (!styles->m_pDocDefaults && !styles->m_pDefaultParagraphStyle);
+    const int16_t defaultAfter = inTable || unstyled ? 0 : kDOCXDefaultSpaceAfter;
     DOCXStyle* tableStyle = inTable ? paragraphTableStyle(docxParagraph) : nullptr;
     if (chainStyle || tableStyle || (styles && styles->m_pDocDefaults)) {
         auto [found, made] = context->m_styleParagraphFormatting.try_emplace({chainStyle, tableStyle, inTable});
@@ -148,14 +154,14 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
                 if (!formatting.align) formatting.align = outer.align;
             }
             if (styles) formatting.TakeUnsetSpacingFrom(styles->GetDefaultParagraphFormatting());
-            if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = inTable ? 0 : kDOCXDefaultSpaceAfter;
+            if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = defaultAfter;
         }
         chained = &found->second;
     }
     const int16_t firstLine =
         inList ? docxParagraph->GetFirstLeftMargin(level, chained) : docxParagraph->GetFirstLeftMargin(chained);
     const int16_t left = docxParagraph->GetLeftMargin(level, 0, chained);
-    int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
+    int16_t after = docxParagraph->GetBottomMargin(defaultAfter, chained);
     int16_t before = docxParagraph->GetTopMargin(0, chained);
     DOCXParagraphProperties* own = docxParagraph->GetParagraphProperties();
     // Automatic spacing the paragraph or a style of its chain turns on (a heading style of a file
@@ -864,11 +870,15 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
             }
             // A size that nothing in a package with styles names is the format's default, 10
             // points, as LibreOffice sets it; in a package without a styles part LibreOffice sets
-            // 11, the layout's own default (the peer folder's testAttachedTemplate.docx).
-            if (!sizeFound && (styles->m_pDocDefaults || styles->m_pDefaultParagraphStyle)) {
+            // 11, the layout's own default (the peer folder's testAttachedTemplate.docx), and its
+            // face is Calibri (drawn in Carlito), not the layout's default sans face (the peer
+            // folder's NullHeader.docx, testAttachedTemplate.docx and Bug60341.docx).
+            const bool styled = styles->m_pDocDefaults || styles->m_pDefaultParagraphStyle;
+            if (!sizeFound && styled) {
                 size = kDOCXDefaultFontSize;
                 sizeFound = true;
             }
+            if (!font && !styled) font = String::create(kDOCXUnstyledFace);
         }
     }
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
