@@ -175,6 +175,17 @@ void addEngineTable(Table* table, DocumentObjectContainer1* engineContainer) {
     }
 }
 
+// The paragraph that goes on after a line break: of the same formatting, but no space stands
+// between the two, and the line after the break is no new list item.
+Ref<Paragraph> continueEngineParagraph(Paragraph1* engineParagraph, DocumentObjectContainer* container,
+                                       Paragraph* broken) {
+    broken->setBottomMargin(0);
+    Ref<Paragraph> next = NewParagraphFromEngineParagraph(engineParagraph, container);
+    next->setTopMargin(0);
+    next->setBulletedNumber(false, 0);
+    return next;
+}
+
 // The run's text into the target block and, at each line break, new paragraphs of the same
 // formatting; answers the paragraph and block later runs go on in. A break that ends the run
 // leaves `broken` set: the next run of the paragraph opens the new one, and a break ending the
@@ -192,7 +203,7 @@ void splitEngineRunText(const String* text, Paragraph1* engineParagraph, Documen
             broken = true;
             return;
         }
-        paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
+        paragraph = continueEngineParagraph(engineParagraph, container, paragraph.get());
         target = paragraph->NewTextBlock(true, true);
     }
     Ref<String> last = String::create(rest);
@@ -302,7 +313,8 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
         auto* item = cast<InlineItem>(leaf);
         auto* run = item ? nullptr : cast<TextRun>(leaf);
         if (!item && !run) return;
-        if (std::exchange(broken, false)) paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
+        if (std::exchange(broken, false))
+            paragraph = continueEngineParagraph(engineParagraph, container, paragraph.get());
         if (item) {
             addLightImageBlockFromEngine(item, paragraph.get());
             return;
