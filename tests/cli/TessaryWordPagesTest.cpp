@@ -2302,6 +2302,46 @@ TEST(TessaryWordPages, AShapesTextSitsAtItsInsetsAndATurnedShapeIsDrawnTurned) {
     EXPECT_NEAR(ours[2], expected[2], 1.0);
 }
 
+// Paragraph shading that only a style gives (tests/fixtures/wordpages/NOTE, style_shading: an empty
+// paragraph of a grey-shaded style and one of a style based on it): the grey band stands where
+// LibreOffice's does at 72 dpi, its top, left and right within 2 pixels, and covers LibreOffice's
+// band (ours runs on through the last paragraph's space after, 11 points below LibreOffice's
+// band's end: the page's shading of a paragraph, not mended here). Only a paragraph's own w:shd
+// was read, and nothing was shaded (the peer folder's 52288.docx lost its black rule).
+TEST(TessaryWordPages, AStylesParagraphShadingIsDrawn) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/style_shading.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The rows and columns of the grey band (128, the style's 808080) as left, top, right, bottom.
+    const auto bandOf = [&](const std::string& pdf, const std::string& name) -> std::array<int, 4> {
+        const std::string png = folder.native(name);
+        if (tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'").status != 0)
+            return {-1, -1, -1, -1};
+        const auto [w, h] = pngSizeOf(png + ".png");
+        const std::vector<double> grey = tsr::testing::GreyOfPNGFile(png + ".png");
+        std::array<int, 4> band{int(w), int(h), -1, -1};
+        for (uint32_t y = 0; y < h; ++y) {
+            uint32_t inRow = 0;
+            for (uint32_t x = 0; x < w; ++x) inRow += std::abs(grey[size_t(y) * w + x] - 128) < 8;
+            if (inRow < 200) continue;
+            band[1] = std::min(band[1], int(y));
+            band[3] = int(y);
+            for (uint32_t x = 0; x < w; ++x)
+                if (std::abs(grey[size_t(y) * w + x] - 128) < 8) band[0] = std::min(band[0], int(x)), band[2] = std::max(band[2], int(x));
+        }
+        return band;
+    };
+    const std::array<int, 4> ours = bandOf(out, "ours"), theirs = bandOf(fixture + ".lo.pdf", "theirs");
+    ASSERT_GT(theirs[3] - theirs[1], 30) << "LibreOffice shades two paragraphs";
+    ASSERT_GE(ours[3], 0) << "no grey band on our page";
+    EXPECT_NEAR(ours[0], theirs[0], 2);
+    EXPECT_NEAR(ours[1], theirs[1], 2);
+    EXPECT_NEAR(ours[2], theirs[2], 2);
+    EXPECT_GE(ours[3], theirs[3] - 2);
+}
+
 // A package without a styles part (tests/fixtures/wordpages/NOTE, unstyled): its runs that name
 // no face are set in Calibri (Carlito), and its paragraphs have no space after them, as LibreOffice
 // sets them: every word of LibreOffice's page on ours, in order, within 2 points up or down and 3

@@ -211,7 +211,7 @@ void DOCXParagraphProperties::SetSpacingLine(const String* line, const String* r
 }
 
 void DOCXParagraphProperties::SetContextualSpacing(bool contextualSpacing) {
-    if (contextualSpacing == m_bContextualSpacing && (contextualSpacing || !m_bContextualSpacingPresent)) return;
+    if (contextualSpacing == m_bContextualSpacing) return;
     m_bContextualSpacing = contextualSpacing;
     m_bContextualSpacingPresent = contextualSpacing;
     SetupXMLPropertiesTag();

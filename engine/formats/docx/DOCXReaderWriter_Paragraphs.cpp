@@ -135,9 +135,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     const DOCXStyleParagraphFormatting* chained = nullptr;
     DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr);
     DOCXStyles* styles = context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
-    // A package without styles (no document defaults, no default paragraph style) sets no space
-    // after its paragraphs, as LibreOffice lays it out (the peer folder's NullHeader.docx).
-    const bool unstyled = !styles || (!styles->m_pDocDefaults && !styles->m_pDefaultParagraphStyle);
+    // A package without a styles part sets no space after its paragraphs, as LibreOffice lays it
+    // out (the peer folder's NullHeader.docx).
+    const bool unstyled = !styles || !styles->m_pXMLDocument;
     const int16_t defaultAfter = inTable || unstyled ? 0 : kDOCXDefaultSpaceAfter;
     DOCXStyle* tableStyle = inTable ? paragraphTableStyle(docxParagraph) : nullptr;
     if (chainStyle || tableStyle || (styles && styles->m_pDocDefaults)) {
@@ -228,11 +228,12 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
     setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);
-    if (properties) {
-        uint32_t shading = 0xFFFFFF00u;
-        if (properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
-        paragraph->m_b3RTL = properties->GetRTL();
-    }
+    // Shaded by the paragraph itself, else by its style's chain (a style whose black shading
+    // makes a rule of an empty paragraph, as the peer folder's 52288.docx has one).
+    uint32_t shading = 0xFFFFFF00u;
+    if (properties && properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
+    else if (chainStyle && chainStyle->GetParagraphShadingColor(&shading)) style->SetBackgroundColor_(shading);
+    if (properties) paragraph->m_b3RTL = properties->GetRTL();
     // Right to left by the paragraph itself, else by its style's chain (a "Normal" with w:bidi
     // makes every paragraph of the document right to left, as LibreOffice prints it).
     if (paragraph->m_b3RTL == -1 && chained && chained->rightToLeft != -1) paragraph->m_b3RTL = chained->rightToLeft;
@@ -873,12 +874,11 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
             // 11, the layout's own default (the peer folder's testAttachedTemplate.docx), and its
             // face is Calibri (drawn in Carlito), not the layout's default sans face (the peer
             // folder's NullHeader.docx, testAttachedTemplate.docx and Bug60341.docx).
-            const bool styled = styles->m_pDocDefaults || styles->m_pDefaultParagraphStyle;
-            if (!sizeFound && styled) {
+            if (!sizeFound && (styles->m_pDocDefaults || styles->m_pDefaultParagraphStyle)) {
                 size = kDOCXDefaultFontSize;
                 sizeFound = true;
             }
-            if (!font && !styled) font = String::create(kDOCXUnstyledFace);
+            if (!font && !styles->m_pXMLDocument) font = String::create(kDOCXUnstyledFace);
         }
     }
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();

@@ -374,6 +374,18 @@ bool DOCXStyle::GetNoSpaceWhenAdjacentSameStyle(bool* isSet) {
     });
 }
 
+bool DOCXStyle::GetParagraphShadingColor(uint32_t* color) {
+    bool isSet = false;
+    const uint32_t found =
+        chainedParagraphValue<uint32_t>(&isSet, false, [](DOCXParagraphProperties* properties, bool* present) {
+            uint32_t shading = 0;
+            *present = properties->GetShadingColor(&shading);
+            return shading;
+        });
+    if (isSet && color) *color = found;
+    return isSet;
+}
+
 bool DOCXStyle::GetPageBreakBefore(bool* isSet) {
     return chainedParagraphValue<bool>(isSet, false, [](DOCXParagraphProperties* properties, bool* present) {
         return properties->GetPageBreakBefore(present);
