@@ -87,7 +87,8 @@ public:
     // Both attributes of "spacing"; with no line and a rule, a "spacing" whose only attribute was
     // the line goes and no rule is written.
     void SetSpacingLine(const String* line, const String* rule);
-    // The presence of "contextualSpacing" counts, whatever its value says.
+    // "contextualSpacing": on where it stands without a value or with an on value, off where its
+    // "w:val" says so (or where it is absent).
     bool GetContextualSpacing() const { return m_bContextualSpacing; }
     // Whether the properties name the flag at all, on or off (a style's may then be overridden).
     bool HasContextualSpacing() const { return m_bContextualSpacingPresent; }

@@ -53,7 +53,7 @@ constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
 constexpr int16_t kDOCXDefaultSpaceAfter = 202;
 // Points of a run's size that no run, style or document default gives ("w:sz" never named).
 constexpr double kDOCXDefaultFontSize = 10.0;
-// The face of a run nothing names in a package without styles.
+// The face of a run nothing names in a package without a styles part.
 constexpr std::u16string_view kDOCXUnstyledFace = u"Calibri";
 // Automatic space before or after a paragraph ("beforeAutospacing"): 14 points.
 constexpr int16_t kDOCXAutoSpacing = 280;
