@@ -452,17 +452,26 @@ TEST(TessaryWordPages, ParagraphSpacesMeetAsLibreOfficeLaysThemOut) {
 // tests/fixtures/wordpages/NOTE, contextual_spacing) stand line on line, and keep their spaces
 // beside a paragraph of another style, of the same flag or none: each line's distance from the
 // line above is LibreOffice's within 0.2 points. The flag was not laid out: 12 points stood
-// between every two of them.
+// between every two of them. The flag written off (w:val="0", contextual_off) by a paragraph or
+// by a style based on a packed one keeps the spaces; it was read as on, and 12 points were lost
+// beside each such paragraph.
 TEST(TessaryWordPages, ParagraphsOfAStyleWithoutSpacingBesideItselfStandTogether) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    struct Case {
+        const char* fixture;
+        size_t lines;
+    };
     tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/contextual_spacing.docx"), ours = folder.native("ours.pdf");
-    ASSERT_EQ(RunTessary({"convert", fixture, ours}).status, 0);
-    const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(fixture + ".lo.pdf", {});
-    ASSERT_EQ(libre.size(), 11u);
-    ASSERT_EQ(mine.size(), libre.size());
-    for (size_t i = 1; i < mine.size(); ++i)
-        EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+    for (const Case& each : {Case{"wordpages/contextual_spacing.docx", 11}, Case{"wordpages/contextual_off.docx", 7}}) {
+        SCOPED_TRACE(each.fixture);
+        const std::string fixture = FixturePath(each.fixture), ours = folder.native("ours.pdf");
+        ASSERT_EQ(RunTessary({"convert", fixture, ours}).status, 0);
+        const std::vector<double> mine = lineTopsOf(ours, {}), libre = lineTopsOf(fixture + ".lo.pdf", {});
+        ASSERT_EQ(libre.size(), each.lines);
+        ASSERT_EQ(mine.size(), libre.size());
+        for (size_t i = 1; i < mine.size(); ++i)
+            EXPECT_NEAR(mine[i] - mine[i - 1], libre[i] - libre[i - 1], 0.2) << "line " << i;
+    }
 }
 
 // "Page N of M" (PAGE and NUMPAGES fields in a footer, tests/fixtures/wordpages/NOTE) counts the
@@ -1004,10 +1013,11 @@ std::vector<tsr::testing::PDFWordBox> wordsInPlaceOf(const std::string& pdf) {
 }
 
 // Every word of LibreOffice's pages (`count` words; only those `kept` where it is given) is on ours
-// in the same order, each within 1.5 points across and `upOrDown` points up or down of LibreOffice's.
+// in the same order, each within `across` points across and `upOrDown` points up or down of
+// LibreOffice's.
 void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF, size_t count,
                         const std::function<bool(const tsr::testing::PDFWordBox&)>& kept = {},
-                        double upOrDown = 2) {
+                        double upOrDown = 2, double across = 1.5) {
     auto ours = wordsInPlaceOf(oursPDF), theirs = wordsInPlaceOf(theirsPDF);
     if (kept) {
         std::erase_if(ours, [&](const auto& word) { return !kept(word); });
@@ -1017,7 +1027,7 @@ void expectWordsInPlace(const std::string& oursPDF, const std::string& theirsPDF
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, across) << "word " << i << " " << theirs[i].text;
         EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, upOrDown) << "word " << i << " " << theirs[i].text;
     }
 }
@@ -2314,6 +2324,79 @@ TEST(TessaryWordPages, AShapesTextSitsAtItsInsetsAndATurnedShapeIsDrawnTurned) {
     EXPECT_NEAR(ours[0], expected[0], 2.0);
     EXPECT_NEAR(ours[1], expected[1], 2.0);
     EXPECT_NEAR(ours[2], expected[2], 1.0);
+}
+
+// Paragraph shading that only a style gives (tests/fixtures/wordpages/NOTE, style_shading: an empty
+// paragraph of a grey-shaded style and one of a style based on it): the grey band stands where
+// LibreOffice's does at 72 dpi, its top, left and right within 2 pixels, and covers LibreOffice's
+// band (ours runs on through the last paragraph's space after, 11 points below LibreOffice's
+// band's end: the page's shading of a paragraph, not mended here). Only a paragraph's own w:shd
+// was read, and nothing was shaded (the peer folder's 52288.docx lost its black rule).
+TEST(TessaryWordPages, AStylesParagraphShadingIsDrawn) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/style_shading.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The rows and columns of the grey band (128, the style's 808080) as left, top, right, bottom.
+    const auto bandOf = [&](const std::string& pdf, const std::string& name) -> std::array<int, 4> {
+        const std::string png = folder.native(name);
+        if (tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'").status != 0)
+            return {-1, -1, -1, -1};
+        const auto [w, h] = pngSizeOf(png + ".png");
+        const std::vector<double> grey = tsr::testing::GreyOfPNGFile(png + ".png");
+        std::array<int, 4> band{int(w), int(h), -1, -1};
+        for (uint32_t y = 0; y < h; ++y) {
+            uint32_t inRow = 0;
+            for (uint32_t x = 0; x < w; ++x) inRow += std::abs(grey[size_t(y) * w + x] - 128) < 8;
+            if (inRow < 200) continue;
+            band[1] = std::min(band[1], int(y));
+            band[3] = int(y);
+            for (uint32_t x = 0; x < w; ++x)
+                if (std::abs(grey[size_t(y) * w + x] - 128) < 8) band[0] = std::min(band[0], int(x)), band[2] = std::max(band[2], int(x));
+        }
+        return band;
+    };
+    const std::array<int, 4> ours = bandOf(out, "ours"), theirs = bandOf(fixture + ".lo.pdf", "theirs");
+    ASSERT_GT(theirs[3] - theirs[1], 30) << "LibreOffice shades two paragraphs";
+    ASSERT_GE(ours[3], 0) << "no grey band on our page";
+    EXPECT_NEAR(ours[0], theirs[0], 2);
+    EXPECT_NEAR(ours[1], theirs[1], 2);
+    EXPECT_NEAR(ours[2], theirs[2], 2);
+    EXPECT_GE(ours[3], theirs[3] - 2);
+}
+
+// A package without a styles part (tests/fixtures/wordpages/NOTE, unstyled): its runs that name
+// no face are set in Calibri (Carlito), and its paragraphs have no space after them, as LibreOffice
+// sets them: every word of LibreOffice's page on ours, in order, within 2 points up or down and 3
+// across (the 11-point line's words are up to 1 % wider than LibreOffice's, not mended here). The
+// runs were set in the layout's sans face and 10 points stood after each paragraph: 41 of the 47
+// words off.
+TEST(TessaryWordPages, APackageWithoutStylesIsSetAsLibreOfficeSetsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/unstyled.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 47, {}, 2, 3);
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("Carlito"), std::string::npos) << fonts;
+}
+
+// A text box's line break and fields (tests/fixtures/wordpages/NOTE, box_fields): the box's text
+// breaks its line at a w:br and shows the results of its SAVEDATE and AUTHOR fields, as the same
+// paragraphs in the body do: every word of LibreOffice's page on ours, in order, within 1.5 points
+// across and 3 up or down (the box's lines are pitched 13.0 points apart where LibreOffice's are
+// 13.8, not mended here). The box ran the text after the break into the line before it and showed
+// no field's result: "First lineafter the break", "Saved:", "Written by".
+TEST(TessaryWordPages, ATextBoxsBreaksAndFieldsAreDrawn) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/box_fields.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 29, {}, 3);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/foundation/FontManager.h"
@@ -27,6 +29,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/TextServices.h"
 #include "platform/graphics/PictureCodec.h"
@@ -172,10 +175,23 @@ void addEngineTable(Table* table, DocumentObjectContainer1* engineContainer) {
     }
 }
 
+// The paragraph that goes on after a line break: of the same formatting, but no space stands
+// between the two, and the line after the break is no new list item.
+Ref<Paragraph> continueEngineParagraph(Paragraph1* engineParagraph, DocumentObjectContainer* container,
+                                       Paragraph* broken) {
+    broken->setBottomMargin(0);
+    Ref<Paragraph> next = NewParagraphFromEngineParagraph(engineParagraph, container);
+    next->setTopMargin(0);
+    next->setBulletedNumber(false, 0);
+    return next;
+}
+
 // The run's text into the target block and, at each line break, new paragraphs of the same
-// formatting; answers the paragraph and block later runs go on in.
+// formatting; answers the paragraph and block later runs go on in. A break that ends the run
+// leaves `broken` set: the next run of the paragraph opens the new one, and a break ending the
+// paragraph adds no empty line.
 void splitEngineRunText(const String* text, Paragraph1* engineParagraph, DocumentObjectContainer* container,
-                        Ref<Paragraph>& paragraph, Ref<TextBlock>& target) {
+                        Ref<Paragraph>& paragraph, Ref<TextBlock>& target, bool& broken) {
     std::u16string_view rest = text->view();
     for (;;) {
         const size_t lineBreak = rest.find_first_of(u"\r\n");
@@ -183,8 +199,11 @@ void splitEngineRunText(const String* text, Paragraph1* engineParagraph, Documen
         Ref<String> before = String::create(rest.substr(0, lineBreak));
         target->setText(before.get());
         rest = rest.substr(lineBreak + 1);
-        if (rest.empty()) return;
-        paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
+        if (rest.empty()) {
+            broken = true;
+            return;
+        }
+        paragraph = continueEngineParagraph(engineParagraph, container, paragraph.get());
         target = paragraph->NewTextBlock(true, true);
     }
     Ref<String> last = String::create(rest);
@@ -278,23 +297,37 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
                                  EngineListNumbering& numbering) {
     Ref<Paragraph> paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
     numbering.Number(paragraph.get());
-    const uint32_t children = engineParagraph->GetObjectCount();
-    for (uint32_t j = 0; j < children; ++j) {
-        if (auto* item = cast<InlineItem>(engineParagraph->GetObject(j))) {
-            addLightImageBlockFromEngine(item, paragraph.get());
-            continue;
+    bool first = true, broken = false;
+    // A leaf of the paragraph or of a field's result in it (the result is what the field shows:
+    // a text box's date or page number).
+    std::function<void(BaseChildObject1*)> addLeaf = [&](BaseChildObject1* leaf) {
+        const bool atStart = std::exchange(first, false);
+        if (auto* field = cast<Tsr_Field>(leaf)) {
+            first = atStart;
+            field->ForEachResultLeaf([&](BaseChildObject1* inner) {
+                addLeaf(inner);
+                return true;
+            });
+            return;
         }
-        auto* run = cast<TextRun>(engineParagraph->GetObject(j));
-        if (!run) continue;
+        auto* item = cast<InlineItem>(leaf);
+        auto* run = item ? nullptr : cast<TextRun>(leaf);
+        if (!item && !run) return;
+        if (std::exchange(broken, false))
+            paragraph = continueEngineParagraph(engineParagraph, container, paragraph.get());
+        if (item) {
+            addLightImageBlockFromEngine(item, paragraph.get());
+            return;
+        }
         Ref<TextBlock> target;
-        if (j == 0) target = cast<TextBlock>(paragraph->blockAtIndex(0));
+        if (atStart) target = cast<TextBlock>(paragraph->blockAtIndex(0));
         if (!target) target = paragraph->NewTextBlock(true, true);
         if (run->m_bSlideNumberField_ && !slideNumber.empty()) {
             splitEngineRunText(String::create(std::u16string(slideNumber)).get(), engineParagraph, container, paragraph,
-                               target);
+                               target, broken);
         } else if (run->m_bDateTimeField_ && !slideDate.empty()) {
             splitEngineRunText(String::create(std::u16string(slideDate)).get(), engineParagraph, container, paragraph,
-                               target);
+                               target, broken);
         } else if (const String* text = run->GetText()) {
             // A run its file shows in capitals (a slide's cap="all") holds them here, as the light
             // styles keep no capitals of their own: the text shown is the text laid out.
@@ -302,15 +335,17 @@ void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectCont
             if (CharacterStyle* style = run->GetCharacterStyle(); style && style->GetCapsStyle(&capitals) &&
                                                                   capitals == kAllCapitalsStyle)
                 splitEngineRunText(String::create(text::ToUpper(text->view())).get(), engineParagraph, container,
-                                   paragraph, target);
-            else splitEngineRunText(text, engineParagraph, container, paragraph, target);
+                                   paragraph, target, broken);
+            else splitEngineRunText(text, engineParagraph, container, paragraph, target, broken);
         }
         if (run->m_bSlideNumberField_) target->setSlideNumberField(true);
         CharacterStyle* engineStyle = run->GetCharacterStyle();
-        if (!engineStyle) continue;
+        if (!engineStyle) return;
         // Blocks made here always have their own style, so the document's default is not touched.
         if (StyleChange* style = target->ownStyle()) setLightStyleFromEngineStyle(engineStyle, style);
-    }
+    };
+    const uint32_t children = engineParagraph->GetObjectCount();
+    for (uint32_t j = 0; j < children; ++j) addLeaf(engineParagraph->GetObject(j));
 }
 
 void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container, std::u16string_view slideNumber,

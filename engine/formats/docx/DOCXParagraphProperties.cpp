@@ -130,7 +130,10 @@ void DOCXParagraphProperties::DoSetup() {
             m_bBeforeAutospacing = OpenXMLHelper::BoolFromString(value(child, u"beforeAutospacing").get());
             m_bAfterAutospacing = OpenXMLHelper::BoolFromString(value(child, u"afterAutospacing").get());
         } else if (DOCXHelper::elementNameIs(child, p, u"contextualSpacing")) {
-            m_bContextualSpacing = true;
+            // An on/off property: w:val="0" (or "false", "off") turns off what a style turns on.
+            const Ref<String> on = value(child, u"val");
+            m_bContextualSpacingPresent = true;
+            m_bContextualSpacing = !on || OpenXMLHelper::BoolFromString(on.get());
         } else if (DOCXHelper::elementNameIs(child, p, u"pageBreakBefore")) {
             m_pXMLPageBreakBeforeTag = child;
         } else if (DOCXHelper::elementNameIs(child, p, u"numPr")) {
@@ -210,11 +213,13 @@ void DOCXParagraphProperties::SetSpacingLine(const String* line, const String* r
 void DOCXParagraphProperties::SetContextualSpacing(bool contextualSpacing) {
     if (contextualSpacing == m_bContextualSpacing) return;
     m_bContextualSpacing = contextualSpacing;
+    m_bContextualSpacingPresent = contextualSpacing;
     SetupXMLPropertiesTag();
     if (!m_pXMLPropertiesTag) return;
+    // A w:val="0" the file wrote goes before the flag is set again, so the element stands once.
     const Ref<String> name = String::literal(u"w:contextualSpacing");
+    m_pXMLPropertiesTag->DeleteSubTagByName(name.get());
     if (contextualSpacing) m_pXMLPropertiesTag->CreateSubTagEx(name.get(), false, 0);
-    else m_pXMLPropertiesTag->DeleteSubTagByName(name.get());
 }
 
 bool DOCXParagraphProperties::GetPageBreakBefore(bool* present) const {

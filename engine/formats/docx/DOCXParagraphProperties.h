@@ -87,8 +87,11 @@ public:
     // Both attributes of "spacing"; with no line and a rule, a "spacing" whose only attribute was
     // the line goes and no rule is written.
     void SetSpacingLine(const String* line, const String* rule);
-    // The presence of "contextualSpacing" counts, whatever its value says.
+    // "contextualSpacing": on where it stands without a value or with an on value, off where its
+    // "w:val" says so (or where it is absent).
     bool GetContextualSpacing() const { return m_bContextualSpacing; }
+    // Whether the properties name the flag at all, on or off (a style's may then be overridden).
+    bool HasContextualSpacing() const { return m_bContextualSpacingPresent; }
     void SetContextualSpacing(bool contextualSpacing);
     // "pageBreakBefore": its value (on unless "w:val" turns it off), and whether it is there.
     bool GetPageBreakBefore(bool* present) const;
@@ -141,6 +144,7 @@ public:
     Ref<String> m_psSpacingLineRule;
     bool m_bBeforeAutospacing = false, m_bAfterAutospacing = false;
     bool m_bContextualSpacing = false;
+    bool m_bContextualSpacingPresent = false;
     XMLTag* m_pXMLPageBreakBeforeTag = nullptr;
     XMLTag* m_pXMLTabs = nullptr;
     Ref<DOCXSectionProperties> m_pSectionProperties;

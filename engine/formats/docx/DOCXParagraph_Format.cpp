@@ -210,7 +210,7 @@ int32_t DOCXParagraph::GetSpacingLineRule(const DOCXStyleParagraphFormatting* ch
 }
 
 bool DOCXParagraph::GetNoSpaceWhenAdjacentSameStyle(const DOCXStyleParagraphFormatting* chained) {
-    if (GetParagraphProperties()->GetContextualSpacing()) return true;
+    if (GetParagraphProperties()->HasContextualSpacing()) return GetParagraphProperties()->GetContextualSpacing();
     DOCXStyleParagraphFormatting scratch;
     const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
     return style && style->noSpaceWhenAdjacentSameStyle;

@@ -53,6 +53,8 @@ constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
 constexpr int16_t kDOCXDefaultSpaceAfter = 202;
 // Points of a run's size that no run, style or document default gives ("w:sz" never named).
 constexpr double kDOCXDefaultFontSize = 10.0;
+// The face of a run nothing names in a package without a styles part.
+constexpr std::u16string_view kDOCXUnstyledFace = u"Calibri";
 // Automatic space before or after a paragraph ("beforeAutospacing"): 14 points.
 constexpr int16_t kDOCXAutoSpacing = 280;
 
@@ -133,6 +135,10 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     const DOCXStyleParagraphFormatting* chained = nullptr;
     DOCXStyle* chainStyle = docxParagraph->GetStyle(nullptr);
     DOCXStyles* styles = context->GetDOCXDocument() ? context->GetDOCXDocument()->GetStyles() : nullptr;
+    // A package without a styles part sets no space after its paragraphs, as LibreOffice lays it
+    // out (the peer folder's NullHeader.docx).
+    const bool unstyled = !styles || !styles->m_pXMLDocument;
+    const int16_t defaultAfter = inTable || unstyled ? 0 : kDOCXDefaultSpaceAfter;
     DOCXStyle* tableStyle = inTable ? paragraphTableStyle(docxParagraph) : nullptr;
     if (chainStyle || tableStyle || (styles && styles->m_pDocDefaults)) {
         auto [found, made] = context->m_styleParagraphFormatting.try_emplace({chainStyle, tableStyle, inTable});
@@ -148,14 +154,14 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
                 if (!formatting.align) formatting.align = outer.align;
             }
             if (styles) formatting.TakeUnsetSpacingFrom(styles->GetDefaultParagraphFormatting());
-            if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = inTable ? 0 : kDOCXDefaultSpaceAfter;
+            if (!chainStyle && !formatting.bottomFound) formatting.bottomMargin = defaultAfter;
         }
         chained = &found->second;
     }
     const int16_t firstLine =
         inList ? docxParagraph->GetFirstLeftMargin(level, chained) : docxParagraph->GetFirstLeftMargin(chained);
     const int16_t left = docxParagraph->GetLeftMargin(level, 0, chained);
-    int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter, chained);
+    int16_t after = docxParagraph->GetBottomMargin(defaultAfter, chained);
     int16_t before = docxParagraph->GetTopMargin(0, chained);
     DOCXParagraphProperties* own = docxParagraph->GetParagraphProperties();
     // Automatic spacing the paragraph or a style of its chain turns on (a heading style of a file
@@ -222,11 +228,12 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
     setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);
-    if (properties) {
-        uint32_t shading = 0xFFFFFF00u;
-        if (properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
-        paragraph->m_b3RTL = properties->GetRTL();
-    }
+    // Shaded by the paragraph itself, else by its style's chain (a style whose black shading
+    // makes a rule of an empty paragraph, as the peer folder's 52288.docx has one).
+    uint32_t shading = 0xFFFFFF00u;
+    if (properties && properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
+    else if (chainStyle && chainStyle->GetParagraphShadingColor(&shading)) style->SetBackgroundColor_(shading);
+    if (properties) paragraph->m_b3RTL = properties->GetRTL();
     // Right to left by the paragraph itself, else by its style's chain (a "Normal" with w:bidi
     // makes every paragraph of the document right to left, as LibreOffice prints it).
     if (paragraph->m_b3RTL == -1 && chained && chained->rightToLeft != -1) paragraph->m_b3RTL = chained->rightToLeft;
@@ -864,11 +871,14 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
             }
             // A size that nothing in a package with styles names is the format's default, 10
             // points, as LibreOffice sets it; in a package without a styles part LibreOffice sets
-            // 11, the layout's own default (the peer folder's testAttachedTemplate.docx).
+            // 11, the layout's own default (the peer folder's testAttachedTemplate.docx), and its
+            // face is Calibri (drawn in Carlito), not the layout's default sans face (the peer
+            // folder's NullHeader.docx, testAttachedTemplate.docx and Bug60341.docx).
             if (!sizeFound && (styles->m_pDocDefaults || styles->m_pDefaultParagraphStyle)) {
                 size = kDOCXDefaultFontSize;
                 sizeFound = true;
             }
+            if (!font && !styles->m_pXMLDocument) font = String::create(kDOCXUnstyledFace);
         }
     }
     Ref<CharacterStyle> characterStyle = make<CharacterStyle>();

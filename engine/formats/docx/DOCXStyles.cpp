@@ -369,9 +369,21 @@ int32_t DOCXStyle::GetSpacingLineRule(bool* isSet) {
 
 bool DOCXStyle::GetNoSpaceWhenAdjacentSameStyle(bool* isSet) {
     return chainedParagraphValue<bool>(isSet, false, [](DOCXParagraphProperties* properties, bool* present) {
-        *present = properties->GetContextualSpacing();
-        return *present;
+        *present = properties->HasContextualSpacing();
+        return properties->GetContextualSpacing();
     });
+}
+
+bool DOCXStyle::GetParagraphShadingColor(uint32_t* color) {
+    bool isSet = false;
+    const uint32_t found =
+        chainedParagraphValue<uint32_t>(&isSet, false, [](DOCXParagraphProperties* properties, bool* present) {
+            uint32_t shading = 0;
+            *present = properties->GetShadingColor(&shading);
+            return shading;
+        });
+    if (isSet && color) *color = found;
+    return isSet;
 }
 
 bool DOCXStyle::GetPageBreakBefore(bool* isSet) {

@@ -121,10 +121,13 @@ public:
     uint32_t GetSpacingLine(bool* isSet);
     // 1 "auto", 2 "exact", 3 "atLeast" (case ignored), 0 for another rule, which still counts as set.
     int32_t GetSpacingLineRule(bool* isSet);
-    // Set only where contextual spacing is on.
+    // From the first style of the chain that names contextual spacing, on or off.
     bool GetNoSpaceWhenAdjacentSameStyle(bool* isSet);
     // From the first style of the chain that says either way.
     bool GetPageBreakBefore(bool* isSet);
+    // The paragraph shading ("w:shd") of the nearest style of the chain that names one: its colour
+    // in `color`; false where none does.
+    bool GetParagraphShadingColor(uint32_t* color);
     bool GetToggle(const char16_t* localName, bool* isSet);
     // True, with the sides filled, from the first style of the chain whose properties hold "pBdr".
     bool GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color = nullptr);

@@ -46,8 +46,9 @@ TEST(DOCXParagraphProperties, ReadsTheChildrenOfTheProperties) {
     EXPECT_EQ(Utf8Of(p->GetSpacingAfter()), "240");
     EXPECT_EQ(Utf8Of(p->GetSpacingLine()), "276");
     EXPECT_EQ(Utf8Of(p->GetSpacingLineRule()), "auto");
-    // Its presence counts, whatever its value says.
-    EXPECT_TRUE(p->GetContextualSpacing());
+    // An on/off property: present, and off by its value (it was read as on).
+    EXPECT_TRUE(p->HasContextualSpacing());
+    EXPECT_FALSE(p->GetContextualSpacing());
     EXPECT_EQ(Utf8Of(p->GetCnfStyle_().get()), "100000000000");
     EXPECT_EQ(p->GetNumberProperties()->GetListLevel(), 3u);
     EXPECT_EQ(Utf8Of(p->GetNumberProperties()->GetNumId()), "5");
@@ -63,10 +64,15 @@ TEST(DOCXParagraphProperties, ReadsTheChildrenOfTheProperties) {
         EXPECT_TRUE(p->GetShadingColor(&color));
         EXPECT_EQ(color, 0xFF0000FFu);
     }
-    // Setting what is already set changes nothing.
+    // Setting what is already set changes nothing; turned on, the one element says so.
     const std::string before = f.written();
-    p->SetContextualSpacing(true);
+    p->SetContextualSpacing(false);
     EXPECT_EQ(f.written(), before);
+    p->SetContextualSpacing(true);
+    EXPECT_TRUE(p->GetContextualSpacing());
+    const std::string on = f.written();
+    EXPECT_NE(on.find("<w:contextualSpacing/>"), std::string::npos) << on;
+    EXPECT_EQ(on.find("w:val=\"0\"/><w:cnfStyle"), std::string::npos) << on;
 }
 
 TEST(DOCXParagraphProperties, AParagraphWithoutPropertiesReadsNothingButAnswersObjects) {

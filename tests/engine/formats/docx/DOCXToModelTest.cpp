@@ -17,6 +17,7 @@
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
 #include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
@@ -137,6 +138,8 @@ TEST(DOCXToModelParagraphs, SpaceAfterLineSpacingAndAlignment) {
         ModelPackage source;
         const std::string paragraph = paragraphXML(c.properties, runXML("x"));
         source.body = c.inTable ? "<w:tbl><w:tr><w:tc>" + paragraph + "</w:tc></w:tr></w:tbl>" : paragraph;
+        // A styles part that sets nothing: without one, nothing stands after a paragraph (below).
+        source.part("rIdS", "styles", "styles.xml", DOCXPartXML("styles", ""));
         Ref<Document1> model = source.read();
         ASSERT_TRUE(model);
         Paragraph1* read = paragraphAt(sectionAt(model.get(), 0), 0);
@@ -159,6 +162,21 @@ TEST(DOCXToModelParagraphs, SpaceAfterLineSpacingAndAlignment) {
             EXPECT_DOUBLE_EQ(c.lineKind == 1 ? line->GetMultipler() : line->GetPointSize(), c.line);
         }
     }
+    // A package without a styles part leaves no space after a paragraph, as LibreOffice lays it
+    // out, and sets what names no face in Calibri.
+    ModelPackage unstyled;
+    unstyled.body = paragraphXML("", runXML("x"));
+    Ref<Document1> model = unstyled.read();
+    ASSERT_TRUE(model);
+    Paragraph1* read = paragraphAt(sectionAt(model.get(), 0), 0);
+    ASSERT_TRUE(read && read->GetParagraphStyle() && read->GetParagraphStyle()->GetMarginInfo_());
+    EXPECT_EQ(read->GetParagraphStyle()->GetMarginInfo_()->GetBottomMargin_(), 0.0);
+    auto* run = cast<TextRun>(objectAt(read, 0));
+    ASSERT_TRUE(run && run->GetStyle());
+    ObjectRef face;
+    ASSERT_TRUE(run->GetStyle()->GetFontName(&face));
+    ASSERT_TRUE(face.Str());
+    EXPECT_EQ(utf::encodeUTF8(face.Str()->view()), "Calibri");
 }
 
 TEST(DOCXToModelParagraphs, PageBreakBeforeFromTheParagraphElseItsStyle) {
