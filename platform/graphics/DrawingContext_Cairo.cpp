@@ -1628,10 +1628,7 @@ private:
         // JPEG, once for every use.
         if (m_isPDF && extend == CAIRO_EXTEND_PAD) extend = CAIRO_EXTEND_NONE;
         cairo_pattern_set_extend(pattern, extend);
-        // A PDF's picture is written without the viewer's smoothing (Cairo writes it with
-        // /Interpolate where it is smoothed here), as LibreOffice writes its pictures: a small
-        // picture stretched over a slide shows its pixels, not a blur.
-        cairo_pattern_set_filter(pattern, smooth && !m_isPDF ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         if (extend != CAIRO_EXTEND_REPEAT) {
             cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
             clipWith(antialias);
