@@ -2093,8 +2093,10 @@ TEST(TessarySlideRendering, TahomaIsDrawnInItsWideStandIn) {
 // nothing, and LibreOffice wraps it at its frame: "not" begins the second line at 39.7 points,
 // 52.7 below "Its" (ours 39.0 and 50.5). A line holding nothing between two breaks is as high as
 // the break's 18 points make it: "Below" stands 55.1 points under "Above" in LibreOffice's PDF
-// (ours 52.0). Before, the title ran on in one line off the slide's edge and the empty line had
-// no height of its own ("Below" 43 points down).
+// (ours 52.0). A right-aligned line that wraps ends at the frame's edge, the space after its
+// last word hanging past it: "Rightward" ends at 396.7 points, the frame's right edge, in
+// LibreOffice's PDF. Before, the title ran on in one line off the slide's edge, the empty line
+// had no height of its own ("Below" 43 points down), and "Rightward" ended a space short (388.0).
 TEST(TessarySlideRendering, TextPandocsTemplatesHoldIsDrawnAsLibreOfficeDrawsIt) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
     tsr::testing::TemporaryFolder folder;
@@ -2109,6 +2111,9 @@ TEST(TessarySlideRendering, TextPandocsTemplatesHoldIsDrawnAsLibreOfficeDrawsIt)
     const LaidOutWord *above = wordOnPage(words, 1, "Above"), *below = wordOnPage(words, 1, "Below");
     ASSERT_TRUE(above && below);
     EXPECT_NEAR(below->top - above->top, 55.1, 4);
+    const LaidOutWord* right = wordOnPage(words, 1, "Rightward");
+    ASSERT_TRUE(right);
+    EXPECT_NEAR(right->right, 396.7, 3);
 }
 
 // A picture in a PDF shows its own pixels, as LibreOffice writes it (without /Interpolate):
