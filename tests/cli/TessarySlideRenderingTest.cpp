@@ -2160,3 +2160,20 @@ TEST(TessarySlideRendering, AnEmbeddedFaceLeavesItsHintingOut) {
     EXPECT_NE(text.find("Cannot display!"), std::string::npos) << text;
     EXPECT_NE(text.find("Groups, a connector and a table"), std::string::npos) << text;
 }
+
+// A chart's text whose part names no face is in its theme's minor (body) font, as LibreOffice
+// sets it: bar-chart.pptx (tests/fixtures/slides/NOTE) names no face in its chart part and its
+// theme's minor font is Calibri; LibreOffice's PDF (bar-chart_lo.pptx.pdf) sets the slide and
+// the chart in Carlito alone, and so does ours (its page then matches LibreOffice's made here
+// at 50 dpi: 1.000). Before, the chart's labels and legend were in Liberation Sans, the view's
+// own default face.
+TEST(TessarySlideRendering, AChartsTextWithoutAFaceIsInItsThemesBodyFont) {
+    if (!tsr::testing::HaveCommand("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bar-chart.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bar-chart.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("Carlito"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
+}
