@@ -94,6 +94,10 @@ int writePDF(PresentationDocument* deck, const std::string& out, double w, doubl
         view->setPage(slide.get());
         if (!context->beginPage(RectMake(0, 0, float(w * 72), float(h * 72))))
             return Fail(out, "cannot be written (a page of that size)");
+        // A slide's pictures are written for the reader to show their own pixels, without the
+        // smoothing the PDF would otherwise ask of it (/Interpolate), as LibreOffice writes a
+        // deck's: a small picture stretched over a slide shows its pixels, not a blur.
+        context->setInterpolationQuality(graphics::InterpolationQuality::None);
         view->drawSlideInContext(context.get());
         context->endPage();
         pages = true;

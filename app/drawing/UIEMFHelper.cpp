@@ -832,6 +832,26 @@ bool UIEMFHelper::PlayEMFObjectInContext(graphics::Context* context, const EMFOb
     playback.deviceTransform = graphics::Transform::translation(-double(bounds.Left), -double(bounds.Top))
                                    .concat(graphics::Transform::scaling(1, sy))
                                    .concat(playback.initialTransform);
+    // Where the records' bounds are only part of the frame, the frame is what the picture's place
+    // shows, as LibreOffice draws such a picture: an embedded document's preview whose bounds are
+    // half its frame's width keeps its size within the frame rather than being stretched over
+    // the whole. The frame (hundredths of a millimetre, in the reference device's pixels) is taken
+    // only where it holds the bounds: a frame smaller than what was drawn is not believed.
+    const RectL& frame = *header.Frame_;
+    const double mmX = playback.devicePixelsPerMillimetreX / 100, mmY = playback.devicePixelsPerMillimetreY / 100;
+    const double fx0 = frame.Left * mmX, fx1 = frame.Right * mmX, fy0 = frame.Top * mmY, fy1 = frame.Bottom * mmY;
+    const double slack = 2;
+    const bool framed = header.Device->cx > 0 && header.Millimeters->cx > 0 && header.Device->cy > 0 &&
+                        header.Millimeters->cy > 0 && fx1 - fx0 >= 1 && fy1 - fy0 >= 1 &&
+                        fx0 <= bounds.Left + slack && fy0 <= bounds.Top + slack && fx1 >= bounds.Right - slack &&
+                        fy1 >= bounds.Bottom - slack;
+    const double boundsWidth = double(int64_t(bounds.Right) - bounds.Left);
+    if (framed && (fx1 - fx0 > boundsWidth * 1.02 + slack || fy1 - fy0 > double(boundsHeight) * 1.02 + slack))
+        playback.deviceTransform =
+            graphics::Transform::translation(-fx0, -fy0)
+                .concat(graphics::Transform::scaling(double(playback.width) / (fx1 - fx0),
+                                                     double(playback.height) / (fy1 - fy0)))
+                .concat(playback.initialTransform);
     playback.updateTransform();
 
     const auto& records = object->m_pRecords;

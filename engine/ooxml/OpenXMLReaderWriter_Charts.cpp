@@ -671,6 +671,15 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     if (cast<TessaryStockChart>(chart.get()))
         std::erase_if(chart->m_pSeries, [](const Ref<TessaryDataSeries>& series) { return !series; });
     readChartPartLook(chart.get(), chartSpace, plot);
+    // Text the part names no face for is in its theme's minor (body) font, as LibreOffice sets a
+    // chart's text: a deck's chart under a Calibri theme in Calibri's stand-in, not in the view's
+    // own default face.
+    TessaryChartBase::PartLook& look = chart->m_partLook;
+    if (hook && (look.textFace.empty() || look.titleFace.empty())) {
+        const std::string minor = latinTypeface(GetThemeFontStyle_(String::literal(u"minor").get(), hook));
+        if (look.textFace.empty()) look.textFace = minor;
+        if (look.titleFace.empty()) look.titleFace = minor;
+    }
     const DML_21_2_legend* legend = chartElement->m_pLegend.get();
     chart->m_partLook.legendBelow = legend && legend->m_pLegendPos && legend->m_pLegendPos->m_bBottom;
     return chart;

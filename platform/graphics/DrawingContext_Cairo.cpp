@@ -1,5 +1,6 @@
 // The drawing backend over Cairo: image, PDF and SVG surfaces.
 #include <cairo-ft.h>
+#include <freetype/tttables.h>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -19,6 +20,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/UnhintedFont.h"
 
 namespace tsr::graphics {
 namespace {
@@ -38,6 +40,48 @@ cairo_font_face_t* cairoFaceFor(const GlyphFace* face) {
     auto found = faces->find(face);
     if (found != faces->end()) return found->second;
     cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face->freetypeFace(), 0);
+    faces->emplace(face, cairoFace);
+    return cairoFace;
+}
+
+// The face a PDF draws a typeface with: the same outlines from a copy of its font without the
+// hinting programs (FontWithoutHinting), which the PDF would otherwise embed in every subset
+// though its glyphs are drawn unhinted. Made once per face and kept for the process, in a
+// FreeType library of its own (the text layer's opens faces on other threads); the original
+// face where the font is not one that can be rewritten so.
+cairo_font_face_t* pdfCairoFaceFor(const GlyphFace* face) {
+    static std::mutex lock;
+    static auto* faces = new std::unordered_map<const GlyphFace*, cairo_font_face_t*>;
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = faces->find(face);
+    if (found != faces->end()) return found->second;
+    std::vector<uint8_t> file;
+    {
+        std::lock_guard<std::mutex> faceGuard(face->faceLock());
+        FT_ULong length = 0;
+        // Tag 0 is the whole font file.
+        if (FT_Load_Sfnt_Table(face->freetypeFace(), 0, 0, nullptr, &length) == 0 && length > 0) {
+            file.resize(length);
+            if (FT_Load_Sfnt_Table(face->freetypeFace(), 0, 0, file.data(), &length) != 0) file.clear();
+        }
+    }
+    cairo_font_face_t* cairoFace = nullptr;
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    // FreeType reads each face's tables from its bytes for as long as the face lives; a node of
+    // the map keeps its vector, and the vector its bytes, in place.
+    static auto* fonts = new std::unordered_map<const GlyphFace*, std::vector<uint8_t>>;
+    if (std::optional<std::vector<uint8_t>> unhinted = FontWithoutHinting(file.data(), file.size());
+        unhinted && library) {
+        const std::vector<uint8_t>& bytes = (*fonts)[face] = std::move(*unhinted);
+        FT_Face copy = nullptr;
+        if (FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &copy) == 0)
+            cairoFace = cairo_ft_font_face_create_for_ft_face(copy, 0);
+        else fonts->erase(face);
+    }
+    if (!cairoFace) cairoFace = cairoFaceFor(face);
     faces->emplace(face, cairoFace);
     return cairoFace;
 }
@@ -1337,7 +1381,7 @@ public:
         if (moved) cairo_identity_matrix(m_cairo);
         else setUserMatrix(ctm);
         setColor(color);
-        cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
+        cairo_set_font_face(m_cairo, m_isPDF ? pdfCairoFaceFor(run.face) : cairoFaceFor(run.face));
         cairo_matrix_t fontMatrix;
         cairo_matrix_init_scale(&fontMatrix, size, size);
         cairo_set_font_matrix(m_cairo, &fontMatrix);

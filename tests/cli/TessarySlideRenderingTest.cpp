@@ -2210,3 +2210,94 @@ TEST(TessarySlideRendering, ASlideShowsTextIsSpacedAsLibreOfficeSpacesIt) {
         }
     }
 }
+
+// Text as the decks pandoc makes from a template hold it, drawn as LibreOffice draws it:
+// pandoc_template_text.pptx (tests/fixtures/slides/NOTE, made by make_pandoc_template_text.py).
+// Its title's layout says the title does not wrap, but the slide's own bare a:bodyPr says
+// nothing, and LibreOffice wraps it at its frame: "not" begins the second line at 39.7 points,
+// 52.7 below "Its" (ours 39.0 and 50.5). A line holding nothing between two breaks is as high as
+// the break's 18 points make it: "Below" stands 55.1 points under "Above" in LibreOffice's PDF
+// (ours 52.0). A right-aligned line that wraps ends at the frame's edge, the space after its
+// last word hanging past it: "Rightward" ends at 396.7 points, the frame's right edge, in
+// LibreOffice's PDF. Before, the title ran on in one line off the slide's edge, the empty line
+// had no height of its own ("Below" 43 points down), and "Rightward" ended a space short (388.0).
+TEST(TessarySlideRendering, TextPandocsTemplatesHoldIsDrawnAsLibreOfficeDrawsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("template_text.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/pandoc_template_text.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<LaidOutWord> words = laidOutWordsOfPDF(out);
+    const LaidOutWord *first = wordOnPage(words, 1, "Its"), *wrapped = wordOnPage(words, 1, "not");
+    ASSERT_TRUE(first && wrapped);
+    EXPECT_NEAR(wrapped->x, 39.7, 2);
+    EXPECT_GT(wrapped->top, first->top + 40) << "the title wraps";
+    const LaidOutWord *above = wordOnPage(words, 1, "Above"), *below = wordOnPage(words, 1, "Below");
+    ASSERT_TRUE(above && below);
+    EXPECT_NEAR(below->top - above->top, 55.1, 4);
+    const LaidOutWord* right = wordOnPage(words, 1, "Rightward");
+    ASSERT_TRUE(right);
+    EXPECT_NEAR(right->right, 396.7, 3);
+}
+
+// A picture in a PDF shows its own pixels, as LibreOffice writes it (without /Interpolate):
+// small_picture.pptx (tests/fixtures/slides/NOTE, made by make_picture_fixtures.py) stretches a
+// black and a white pixel over a 16 cm frame. Across the frame's middle row of our page at 96
+// dpi, as of LibreOffice's, every pixel of the black half is black and every one of the white
+// half white, up to a column either side of the line between them. Before, the PDF asked its
+// reader to smooth the picture: a ramp of greys from black to white over the frame's first
+// half (147 at a quarter of the way).
+TEST(TessarySlideRendering, APictureInThePDFShowsItsOwnPixels) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("small_picture.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/small_picture.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const GreyPicture page = greyOfPDFPage(out, 1, folder, "page");
+    ASSERT_EQ(page.width, 1059u);
+    const double pixelsPerCm = 96 / 2.54;
+    const auto left = uint32_t(2 * pixelsPerCm) + 2, middle = uint32_t(10 * pixelsPerCm),
+               right = uint32_t(18 * pixelsPerCm) - 2, row = uint32_t(6 * pixelsPerCm);
+    for (uint32_t x = left; x < right; ++x) {
+        if (x + 1 >= middle && x <= middle + 1) continue;
+        const int grey = page.grey[size_t(row) * page.width + x];
+        if (x < middle) EXPECT_LT(grey, 30) << x;
+        else EXPECT_GT(grey, 225) << x;
+    }
+}
+
+// The notice of a picture that cannot be shown costs its PDF little: missing_picture.pptx
+// (tests/fixtures/slides/NOTE, made by make_picture_fixtures.py) holds a picture whose data is
+// gone, for which the view writes "Cannot display!", and a second slide of text. The faces the
+// PDF embeds leave out their hinting programs, which a reader never runs on the unhinted
+// outlines we draw: the PDF is under 6,000 bytes (measured 5,393; LibreOffice's, which draws
+// no notice, 9,705) and its text unchanged (UnhintedFont's tests hold the outlines). Before,
+// 9,110 bytes, over 3,700 of them hinting.
+TEST(TessarySlideRendering, AnEmbeddedFaceLeavesItsHintingOut) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("missing_picture.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/missing_picture.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(std::filesystem::file_size(out), 6000u);
+    const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
+    EXPECT_NE(text.find("Cannot display!"), std::string::npos) << text;
+    EXPECT_NE(text.find("Groups, a connector and a table"), std::string::npos) << text;
+}
+
+// A chart's text whose part names no face is in its theme's minor (body) font, as LibreOffice
+// sets it: bar-chart.pptx (tests/fixtures/slides/NOTE) names no face in its chart part and its
+// theme's minor font is Calibri; LibreOffice's PDF (bar-chart_lo.pptx.pdf) sets the slide and
+// the chart in Carlito alone, and so does ours (its page then matches LibreOffice's made here
+// at 50 dpi: 1.000). Before, the chart's labels and legend were in Liberation Sans, the view's
+// own default face.
+TEST(TessarySlideRendering, AChartsTextWithoutAFaceIsInItsThemesBodyFont) {
+    if (!tsr::testing::HaveCommand("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("bar-chart.pdf");
+    const TessaryRun run = RunTessary({"convert", FixturePath("slides/bar-chart.pptx"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fonts = tsr::testing::RunShell("pdffonts '" + out + "'").output;
+    EXPECT_NE(fonts.find("Carlito"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Liberation"), std::string::npos) << fonts;
+}

@@ -13,11 +13,28 @@ namespace tsr {
 
 namespace {
 
+// The width of the spaces a line that wraps ends with: they hang past the margin, as other
+// programs lay such a line out, so that centring or right-aligning it lines up its last word, not
+// the space after it (a right-aligned title wrapped after "Testing " stood a space's width, 30
+// points at 96, left of where LibreOffice puts it).
+double hangingSpaceWidth(const Line* line) {
+    const Paragraph* paragraph = line->paragraph();
+    auto* block = cast<TextBlock>(line->endBlock());
+    if (!paragraph || !block || !block->text() || paragraph->lastLine() == line) return 0;
+    const std::u16string_view text = block->text()->view();
+    const uint32_t end = std::min<uint32_t>(line->uiEndIndexWithinBlock(), uint32_t(text.size()));
+    const uint32_t start = line->startBlock() == line->endBlock() ? line->uiStartIndexWithinBlock() : 0;
+    uint32_t from = end;
+    while (from > start && text[from - 1] == u' ') --from;
+    return from < end ? double(block->widthBetween(from, end)) : 0;
+}
+
 // The room a centred or right-aligned line is moved across.
 int32_t lineAlignmentSlack(const DocumentObjectContainer* container, const Line* line) {
     const Paragraph* paragraph = line->paragraph();
     const int64_t margin = paragraph ? paragraph->leftMarginScaled() : 0;
-    return TruncateToInt32(double(int64_t(container->width()) - margin - int64_t(line->width())));
+    return TruncateToInt32(double(int64_t(container->width()) - margin - int64_t(line->width())) +
+                           hangingSpaceWidth(line));
 }
 
 // Only justified lines carry extra widths, and a paragraph's last line is never stretched.

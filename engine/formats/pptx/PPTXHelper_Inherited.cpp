@@ -172,7 +172,15 @@ bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag,
 }
 
 bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
-    // What nothing states is the format's "square": the slide's text wraps at its frame.
+    // A shape's own "a:bodyPr" decides, its silence meaning the format's "square", as LibreOffice
+    // shows such text: a slide's title whose layout says "none" under the slide's bare
+    // "a:bodyPr/" wraps at its frame (tests/fixtures/slides/pandoc_template_text.pptx). Only a
+    // shape without one takes its placeholder's.
+    if (OpenXMLHelper::findDrawingChildNamed(txBodyTag, u"a:bodyPr")) {
+        bool wrap = true;
+        OpenXMLHelper::GetWrapText(txBodyTag, &wrap);
+        return wrap;
+    }
     return getBodyValue<bool, OpenXMLHelper::GetWrapText>(slide, txBodyTag, placeholderTag, true);
 }
 

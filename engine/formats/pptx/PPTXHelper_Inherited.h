@@ -50,6 +50,7 @@ bool DoGetBottomInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placehold
 bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* inches);
 
 // True unless the deciding "wrap" is "none"; true where nothing states one (the format's "square").
+// Unlike the other body values, a shape with an "a:bodyPr" of its own decides it alone.
 bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag);
 bool DoGetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, bool* wrap);
 bool GetWrapTextFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, bool* wrap);

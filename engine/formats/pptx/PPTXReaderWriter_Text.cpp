@@ -254,6 +254,8 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
         XMLTag* d3 = levelDefaultRunProperties(inherited.masterListStyle, level);
         XMLTag* d4 = levelDefaultRunProperties(inherited.textStyle, level);
 
+        // Whether the line being read holds no run yet (a break ends a line).
+        bool emptyLine = true;
         for (uint32_t c = 0; c < paragraphTag->GetSubTagCount(); ++c) {
             XMLTag* child = paragraphTag->GetSubTag(c);
             const std::u16string_view name = child->NameView();
@@ -262,6 +264,7 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
             // replaces).
             if (name == u"a:r" || name == u"a:fld" || name == u"a:endParaRPr") {
                 const bool end = name == u"a:endParaRPr";
+                if (!end) emptyLine = false;
                 XMLTag* r0 = end ? child : OpenXMLHelper::findDrawingChildNamed(child, u"a:rPr");
                 TextRun* run = paragraph->NewTextRun(static_cast<uint32_t>(-1));
                 CharacterStyle* runStyle = run->GetOrCreateCharacterStyle();
@@ -296,6 +299,16 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
                     appendRunText(run, child, wingdings);
                 }
             } else if (name == u"a:br") {
+                // A line holding nothing but its break (two breaks in a row) is as high as the
+                // break's own text properties make it, as LibreOffice shows it: the break is the
+                // line's one character. Left without a run, the line had no height of its own.
+                if (emptyLine) {
+                    TextRun* run = paragraph->NewTextRun(static_cast<uint32_t>(-1));
+                    setRunCharacterStyle(run->GetOrCreateCharacterStyle(),
+                                         {OpenXMLHelper::findDrawingChildNamed(child, u"a:rPr"), d0, d1, d2, d3, d4},
+                                         fontScale);
+                }
+                emptyLine = true;
                 paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
                 Paragraph1* next = paragraph->Split(paragraph->GetGlyphOffset() + paragraph->GetGlyphLength(), nullptr);
                 if (!next) continue;

@@ -473,6 +473,37 @@ TEST(UIEMFHelper, TheBoundsHeightSpansThePictureHeight) {
     expectRect(played.pixelBounds(played.of(Kind::Fill)[0]), {{0, 0}, {10, 20}});
 }
 
+TEST(UIEMFHelper, AFrameThatHoldsTheBoundsIsWhatThePictureShows) {
+    // A frame of 5292 by 2648 hundredths of a millimetre is 200 by 100 device pixels: where the
+    // bounds are part of it (an embedded document's preview drawn on half its frame), the
+    // picture, the bounds' width in the frame's proportions, shows the whole frame, as
+    // LibreOffice draws it. Before, the bounds were stretched over the picture.
+    struct Case {
+        const char* name;
+        Box bounds, frame, drawn;
+        Rect pixels;
+    };
+    const Case cases[] = {
+        {"the bounds the frame's left half", {0, 0, 100, 100}, {0, 0, 5292, 2648}, {0, 0, 100, 100}, {{0, 0}, {50, 50}}},
+        {"the bounds the frame's right half",
+         {100, 0, 200, 100},
+         {0, 0, 5292, 2648},
+         {100, 0, 200, 100},
+         {{50, 0}, {50, 50}}},
+        {"a frame smaller than the bounds is not believed",
+         {0, 0, 200, 100},
+         {0, 0, 2646, 1324},
+         {0, 0, 100, 100},
+         {{0, 0}, {100, 100}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = play(metafileOf({rectangle(c.drawn)}, c.bounds, c.frame));
+        ASSERT_EQ(played.of(Kind::Fill).size(), 1u);
+        expectRect(played.pixelBounds(played.of(Kind::Fill)[0]), c.pixels, 0.05);
+    }
+}
+
 TEST(UIEMFHelper, RestoringStatesStopsAtTheStatesSaved) {
     struct Case {
         const char* name;

@@ -129,12 +129,14 @@ TEST(PPTXInheritedTextTest, BodyValuesComeFromTheFirstLevelThatStatesThem) {
          InheritShape(" type=\"title\""),
          masterTitle,
          {2, 0.2, 0.1, 0.0, 0.05, true, 0.5, 0.0}},
+        // Wrapping alone is the shape's own body's: its bare a:bodyPr wraps whatever the layout
+        // says, as LibreOffice shows it.
         {"the layout before the master",
          " type=\"title\"",
          "<a:bodyPr/>",
          InheritShape(" type=\"title\"", "<a:bodyPr lIns=\"0\" anchor=\"ctr\" anchorCtr=\"1\" wrap=\"none\"/>"),
          masterTitle,
-         {4, 0.0, 0.1, 0.0, 0.05, false, 0.5, 0.0}},
+         {4, 0.0, 0.1, 0.0, 0.05, true, 0.5, 0.0}},
         {"the shape's own values, a bare autofit meaning none",
          " type=\"title\"",
          "<a:bodyPr rIns=\"91440\" bIns=\"914400\" anchor=\"t\" wrap=\"none\"><a:normAutofit/></a:bodyPr>",
