@@ -1158,6 +1158,18 @@ TEST(TessaryWordPages, AnEmptyParagraphAfterARunKeepsItsSize) {
     }
 }
 
+// Paragraphs a .doc puts in frames (tests/fixtures/wordpages/NOTE, frame_paragraphs: a header's
+// page number framed at the right, a footer's title and page number framed at the centre, each
+// frame as wide as its text and placed from its paragraph) stand where their frames put them,
+// over the header's and footer's other paragraphs, as LibreOffice places them: the 1,502 words of
+// both pages within 1.5 points across and 2 up or down. Laid out in the flow, the header's second
+// line stood 13.8 points low, the footer's taller one took the body's last lines and the number
+// stood at the left; the peer folder's parentinvguid.doc put its body's foot 21 points high so.
+TEST(TessaryWordPages, FramedParagraphsStandWhereTheirFramesPutThem) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/frame_paragraphs.doc", 1502);
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points

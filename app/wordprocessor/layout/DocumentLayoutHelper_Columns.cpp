@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/PositionedParagraphs.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -196,7 +198,28 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     Ref<DocumentPosition> keptFrom;
     size_t framesBeforeKept = 0;
     float keptTop = 0;
-    while (c < limit && madeFrame) {
+    // The run of positioned paragraphs being laid out, and how low those placed stand: a header
+    // or footer holds its frames whole.
+    std::optional<positioned::Run> run;
+    float positionedBottom = topAtStart;
+    const bool positionsHere = tableLevel == 0 && cast<HeaderFooterInfo>(column) != nullptr;
+    while (madeFrame) {
+        if (run) {
+            const ParagraphPosition* next = c < limit ? positioned::PositionStartedAt(at.get()) : nullptr;
+            if (!next || *next != run->position) {
+                if (positioned::Resettle(*run, column, page)) {
+                    while (column->GetColumnFrames().size() > run->framesBefore) column->RemoveLastColumnFrame();
+                    at = run->from->copy();
+                    c = at->GetGlyphOffset();
+                    nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+                    rangeEnd = std::min(nextEnd, limit);
+                    continue;
+                }
+                positionedBottom = std::max(positionedBottom, run->bottom);
+                run.reset();
+            }
+        }
+        if (c >= limit) break;
         bool pageBreak = false, columnBreak = false;
         Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
         handOverParagraphHint(at.get(), range->GetStart());
@@ -238,6 +261,21 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             } else if (start) {
                 start->setPosition(at->copy().get());
             }
+        } else if (const ParagraphPosition* position = positionsHere ? positioned::PositionStartedAt(at.get()) : nullptr) {
+            // Out of the flow: the column's own text goes on where it stands.
+            keptFrom = nullptr;
+            if (!run) run = positioned::Begin(*position, at.get(), column, working, page);
+            Rect area = run->area;
+            area.origin.y = run->next;
+            const size_t before = column->GetColumnFrames().size();
+            madeFrame = CreateParagraphFrameForColumnInfo(column, area, range.get(), info, page, continuation,
+                                                          &pageBreak, &columnBreak, false, false);
+            pageBreak = columnBreak = false;
+            positioned::Measure(*run, column, before);
+            run->next = area.origin.y;
+            at = range->GetStart()->copy();
+            handOverParagraphHint(range->GetStart(), at.get());
+            if (start) start->setPosition(at->copy().get());
         } else if (tableLevel == 0 && !column->GetColumnFrames().empty() && startsWithPageBreakBefore(at.get())) {
             // A paragraph that starts a new page ends this one before it, unless nothing of the
             // column comes before it.
@@ -318,9 +356,10 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
         nextEnd = GetOffsetOfNextParagraphEnd(at.get());
         rangeEnd = std::min(nextEnd, limit);
     }
+    if (run) positionedBottom = std::max(positionedBottom, run->bottom);
     column->UpdateRectFromParagraphFrames();
     if (!column->end()) column->setEnd(at->copy());
-    if (heightUsed) *heightUsed = working.origin.y - topAtStart;
+    if (heightUsed) *heightUsed = std::max(working.origin.y, positionedBottom) - topAtStart;
     return result;
 }
 

@@ -378,11 +378,11 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         // A frame that holds the section's last paragraph whole also covers the section's closing
         // glyph, which is not part of the attributed text.
         made->SetLength(closingGlyphOnly ? rangeLength : visible + (!overflowed && lastInSection ? 1 : 0));
-        made->SetDrawRect(Rect{{column->rect().origin.x, working.origin.y}, working.size});
+        made->SetDrawRect(Rect{{working.origin.x, working.origin.y}, working.size});
         float height = std::min(GetTextHeightOfFrame(made), working.size.height);
         float gap = 0;
         HandleParagraphSpaceBeforeAndAfter(made, info, &height, &gap);
-        made->SetRect(Rect{{column->rect().origin.x, working.origin.y}, {working.size.width, height}});
+        made->SetRect(Rect{{working.origin.x, working.origin.y}, {working.size.width, height}});
         working.origin.y += height + gap;
         // Lines held back for the next page leave no room here for anything after them.
         working.size.height = forced || linesKept ? 0 : working.size.height - (height + gap);

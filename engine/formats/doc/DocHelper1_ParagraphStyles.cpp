@@ -1,5 +1,7 @@
 // Paragraph properties of a DOC file into paragraph styles of the rich-text model, and the style
 // sheet into named styles.
+#include <algorithm>
+
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocOperands.h"
@@ -196,6 +198,39 @@ void setupParagraphBorders(ParagraphStyle1* style, const PAP* pap) {
     borders->SetRightBorder_(borderSideIsOn(pap->m_pBrcRight80.get(), pap->m_pBrcRight.get()));
 }
 
+// A framed paragraph's place, as its properties give it: the special offsets name the area's
+// start (0 only across), centre, end, inside and outside.
+ParagraphPosition positionOfFramedParagraph(const PAP* pap) {
+    ParagraphPosition position;
+    position.horizontalFrom = pap->m_pchorz == 2   ? ParagraphPosition::Horizontal::kPage
+                              : pap->m_pchorz == 1 ? ParagraphPosition::Horizontal::kMargin
+                                                   : ParagraphPosition::Horizontal::kColumn;
+    position.verticalFrom = pap->m_pcVert == 2   ? ParagraphPosition::Vertical::kParagraph
+                            : pap->m_pcVert == 1 ? ParagraphPosition::Vertical::kPage
+                                                 : ParagraphPosition::Vertical::kMargin;
+    using Place = ParagraphPosition::Place;
+    switch (pap->m_dxaAbs) {
+        case 0: position.horizontalPlace = Place::kStart; break;
+        case -4: position.horizontalPlace = Place::kCentre; break;
+        case -8: position.horizontalPlace = Place::kEnd; break;
+        case -12: position.horizontalPlace = Place::kInside; break;
+        case -16: position.horizontalPlace = Place::kOutside; break;
+        default: position.xTwips = pap->m_dxaAbs; break;
+    }
+    switch (pap->m_dyaAbs) {
+        case -4: position.verticalPlace = Place::kStart; break;
+        case -8: position.verticalPlace = Place::kCentre; break;
+        case -12: position.verticalPlace = Place::kEnd; break;
+        case -16: position.verticalPlace = Place::kInside; break;
+        case -20: position.verticalPlace = Place::kOutside; break;
+        default: position.yTwips = pap->m_dyaAbs; break;
+    }
+    position.widthTwips = std::max(0, pap->m_dxaWidth);
+    position.heightTwips = pap->m_dyaHeight;
+    position.heightIsExact = pap->m_dyaHeight != 0 && !pap->m_fMinHeight;
+    return position;
+}
+
 }  // namespace
 
 void SetupParagraphLineSpacing(ParagraphStyle1* style, const LSPD* spacing) {
@@ -238,6 +273,7 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     if (pap->m_fPageBreakBefore) style->SetPageBreakBefore_(true);
     style->SetKeepWithNext_(pap->m_fKeepFollow != 0);
     style->SetKeepTogether_(pap->m_fKeep != 0);
+    if (pap->IsFramed()) style->SetPosition_(positionOfFramedParagraph(pap));
     if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride && document) {
         Ref<DocParseState> own;
         if (!state) {
