@@ -1427,18 +1427,16 @@ TEST(TessaryWordPages, KeptParagraphsMoveToTheNextPageTogether) {
 
 // A .doc's table of contents is a field whose result holds a paragraph for each entry
 // (tests/fixtures/wordpages/NOTE, contents_field: entries of two levels with dotted leaders, over
-// two pages). Every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
-// points up or down, a leader and the words it joins counted as one word as LibreOffice's PDF
-// holds them (its dots not counted). Before, the entries' first-line indents were lost, their
-// space before too (the second page began five entries later), a tab to the hanging indent drew
-// the leader of the first entry's stop, and an entry that the page broke lost its lines on the
-// next page.
+// two pages; contents_widow: three-line entries, the page's foot two lines into one). Every word
+// of LibreOffice's pages is on ours, each within 1.5 points across and 2 points up or down, a
+// leader and the words it joins counted as one word as LibreOffice's PDF holds them (its dots not
+// counted). Before, the entries' first-line indents were lost, their space before too (the second
+// page began five entries later), a tab to the hanging indent drew the leader of the first entry's
+// stop, and an entry that the page broke lost its lines on the next page; and an entry the page's
+// foot broke left its last line alone at the next page's top, where LibreOffice moves the entry on
+// whole (the peer folder's parentinvguid.doc's contents ran a line ahead from its second page).
 TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/contents_field.doc"), out = folder.native("ours.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
     // Words that touch on a line joined, and each leader made one character.
     const auto joined = [](const std::string& pdf) {
         std::vector<tsr::testing::PDFWordBox> words;
@@ -1456,14 +1454,23 @@ TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
             word.text = std::regex_replace(word.text, std::regex(R"(\.{2,})"), "~");
         return words;
     };
-    const auto ours = joined(out), theirs = joined(fixture + ".lo.pdf");
-    ASSERT_EQ(theirs.size(), 391u);
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        EXPECT_EQ(ours[i].page, theirs[i].page) << "word " << i << " " << theirs[i].text;
-        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
-        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    const std::pair<const char*, size_t> cases[] = {{"wordpages/contents_field.doc", 391},
+                                                    {"wordpages/contents_widow.doc", 1005}};
+    for (const auto& [name, count] : cases) {
+        SCOPED_TRACE(name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(name), out = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto ours = joined(out), theirs = joined(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), count);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].page, theirs[i].page) << "word " << i << " " << theirs[i].text;
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+            EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+        }
     }
 }
 
