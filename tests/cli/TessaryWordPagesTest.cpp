@@ -1170,6 +1170,42 @@ TEST(TessaryWordPages, FramedParagraphsStandWhereTheirFramesPutThem) {
     expectLibreOfficesWordsInPlace("wordpages/frame_paragraphs.doc", 1502);
 }
 
+// A .doc's footnotes are set in their own story's face and size, and a paragraph style based on a
+// character style takes nothing from it, as LibreOffice sets both (tests/fixtures/wordpages/NOTE,
+// note_styles: three ten-point notes, and paragraphs of a style whose base is a superscript
+// character style). The 102 words above the notes stand within 1.5 points across and 2 up or
+// down of LibreOffice's, and each of the notes' 81 words (their numbers, which our note area
+// labels in its own way, left out) is as wide as LibreOffice's within 0.3 points. The notes were
+// set in the layout's default face at 11 points, their words up to 7.7 points wider, and the
+// style's paragraphs raised at the character style's size, as the peer folder's
+// parentinvguid.doc's bulleted lists and notes were.
+TEST(TessaryWordPages, ADocsNotesAndAStyleOnACharacterStyleAreSetAsTheirFileSays) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/note_styles.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    constexpr double kNotesTop = 600;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 102,
+                       [](const tsr::testing::PDFWordBox& word) { return word.yMax < kNotesTop; });
+    const auto notesWords = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
+        std::erase_if(words, [](const tsr::testing::PDFWordBox& word) {
+            const bool label = word.xMin < 95 && std::regex_match(word.text, std::regex(R"([0-9]+\.?)"));
+            return word.yMax < kNotesTop || label;
+        });
+        return words;
+    };
+    const auto ours = notesWords(out), theirs = notesWords(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 81u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMax - ours[i].xMin, theirs[i].xMax - theirs[i].xMin, 0.3)
+            << "word " << i << " " << theirs[i].text;
+    }
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points

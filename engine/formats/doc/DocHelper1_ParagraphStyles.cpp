@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/DocParseState.h"
@@ -391,7 +392,14 @@ void SetupParagraphStyleFromPAPXSPRMs(DOCDocument* document, Document1* model, P
 void SetupNamedStyle(DOCDocument* document, Document1* model, NamedStyle* namedStyle) {
     if (!namedStyle || !namedStyle->m_pSTD) return;
     const DOC_STD* definition = namedStyle->m_pSTD;
-    const uint16_t base = definition->stdf->stdfBase->istdBase;
+    uint16_t base = definition->stdf->stdfBase->istdBase;
+    // A style based on one of another kind (a paragraph style on a character style) has no base,
+    // as LibreOffice reads it: the other's properties are not its own.
+    const MutableArray* definitions = document ? document->m_pSTDs.get() : nullptr;
+    const auto* based = definitions && base < definitions->count() ? cast<DOC_STD>(definitions->objectAtIndex(base)) : nullptr;
+    if (based && based->stdf && based->stdf->stdfBase &&
+        based->stdf->stdfBase->stk != definition->stdf->stdfBase->stk)
+        base = kNoStyleIstd;
     // The sheet's kinds 1 to 4: paragraph, character, table, list.
     switch (definition->stdf->stdfBase->stk) {
         case 1: namedStyle->m_eKind = NamedStyle::kParagraphKind; break;
