@@ -1206,6 +1206,23 @@ TEST(TessaryWordPages, ADocsNotesAndAStyleOnACharacterStyleAreSetAsTheirFileSays
     }
 }
 
+// A table whose first paragraph keeps with the next moves on to the next page with the heading
+// kept after it, when the line after that heading does not fit below them, as LibreOffice moves
+// it however tall the table (tests/fixtures/wordpages/NOTE, table_keep): the words of its 12-point
+// lines within 1.5 points across and 2 up or down on both pages (the boxes of the larger lines are
+// as tall as each PDF's font descriptors make them). The table ended every chain kept with the
+// next, so the heading after it went on alone and the table stayed on the first page, as the peer
+// folder's Bug53380_1.doc printed 9 pages for 10.
+TEST(TessaryWordPages, ATableKeptWithTheNextMovesOnWithIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/table_keep.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 424,
+                       [](const tsr::testing::PDFWordBox& word) { return word.yMax - word.yMin < 17; });
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points

@@ -153,6 +153,16 @@ bool startsWithPageBreakBefore(DocumentPosition* at) {
     return style && style->GetPageBreakBefore(&pageBreak) && pageBreak;
 }
 
+// Whether the table's first paragraph, in its first row's first cell, keeps with the next.
+bool tableKeepsWithNext(Table1* table) {
+    BaseChildObject1* node = table;
+    for (int depth = 0; node && !cast<Paragraph1>(node) && depth < 8; ++depth)
+        node = node->GetObjectCount() > 0 ? node->GetObjectEx(0) : nullptr;
+    auto* paragraph = cast<Paragraph1>(node);
+    const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    return style && style->GetKeepWithNext_();
+}
+
 // The style of the paragraph the position starts; none inside a paragraph.
 const ParagraphStyle1* startedParagraphStyle(DocumentPosition* at) {
     if (!at->IsAtStartOfParagraph()) return nullptr;
@@ -198,6 +208,8 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     Ref<DocumentPosition> keptFrom;
     size_t framesBeforeKept = 0;
     float keptTop = 0;
+    // The chain began with a table, which moves on with it unless nothing stands before it.
+    bool keptTable = false;
     // The run of positioned paragraphs being laid out, and how low those placed stand: a header
     // or footer holds its frames whole.
     std::optional<positioned::Run> run;
@@ -225,7 +237,13 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
         handOverParagraphHint(at.get(), range->GetStart());
         Table1* table = tableLevel < kMostLaidOutTableLevels ? range->GetStart()->GetTable_(tableLevel + 1) : nullptr;
         if (table && table->GetTableLevel() == tableLevel + 1) {
-            keptFrom = nullptr;
+            // A table whose first paragraph keeps with the next joins the chain kept with what
+            // follows it, as LibreOffice keeps one, when it stands whole in the column.
+            const bool keeps = tableLevel == 0 && tableKeepsWithNext(table);
+            Ref<DocumentPosition> tableStart = keeps ? at->copy() : nullptr;
+            const size_t framesBeforeTable = column->GetColumnFrames().size();
+            const float topBeforeTable = working.origin.y;
+            if (!keeps) keptFrom = nullptr;
             table->LayoutTable(working.size.width / 72.0);
             const bool laidOut =
                 CreateTableFrameForColumnInfo(column, working, start, table, tableLevel + 1, info, page, continuation);
@@ -253,6 +271,16 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             if (laidOut && at->GetGlyphOffset() <= c) {
                 at->Move(1);
                 if (continuation) continuation->setPosition(at.get());
+            }
+            if (keeps && laidOut && !removed) {
+                if (!keptFrom) {
+                    keptFrom = tableStart;
+                    framesBeforeKept = framesBeforeTable;
+                    keptTop = topBeforeTable;
+                    keptTable = true;
+                }
+            } else {
+                keptFrom = nullptr;
             }
             // The next column starts exactly where this one stopped, inside the table or after it.
             if (start && continuation) {
@@ -308,8 +336,10 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                 Ref<DocumentPosition> moveFrom;
                 size_t keepFrames = 0;
                 // A chain that takes more than half the column is broken where it stands, as
-                // LibreOffice breaks a chain longer than a page rather than carry it over.
-                const bool chainMoves = keptFrom && topBefore - keptTop <= column->rect().size.height / 2;
+                // LibreOffice breaks a chain longer than a page rather than carry it over; one
+                // that a table begins moves on however tall, as LibreOffice moves such a table.
+                const bool chainMoves =
+                    keptFrom && (keptTable || topBefore - keptTop <= column->rect().size.height / 2);
                 if (!whole && chainMoves && (none || started->GetKeepTogether_())) {
                     moveFrom = keptFrom;
                     keepFrames = framesBeforeKept;
@@ -332,6 +362,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                         keptFrom = paragraphStart;
                         framesBeforeKept = framesBefore;
                         keptTop = topBefore;
+                        keptTable = false;
                     }
                 } else {
                     keptFrom = nullptr;
