@@ -1223,6 +1223,17 @@ TEST(TessaryWordPages, ATableKeptWithTheNextMovesOnWithIt) {
                        [](const tsr::testing::PDFWordBox& word) { return word.yMax - word.yMin < 17; });
 }
 
+// A .doc paragraph style's contextual spacing (sprmPFContextualSpacing) leaves its spaces out only
+// beside a paragraph of the same style, as LibreOffice lays it out (tests/fixtures/wordpages/NOTE,
+// contextual_doc: two lists of "List Paragraph" between paragraphs of the default style): the 132
+// words within 1.5 points across and 2 up or down. The spaces were dropped on every side, so each
+// list stood 10 and 14 points too close to the paragraphs around it, as the peer folder's
+// testWORD_numbered_list.doc's lists did.
+TEST(TessaryWordPages, ADocsContextualSpacingLeavesOutOnlyTheSpacesBesideItsStyle) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/contextual_doc.doc", 132);
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points

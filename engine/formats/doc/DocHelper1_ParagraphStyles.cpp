@@ -264,8 +264,11 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     const uint32_t automatic = webSpacing ? kAutomaticSpaceTwips : kAutomaticSpaceWithoutWebSpacingTwips;
     const uint32_t before = pap->m_fDyaBeforeAuto ? automatic : pap->m_dyaBefore;
     const uint32_t after = pap->m_fDyaAfterAuto ? automatic : pap->m_dyaAfter;
-    margins->SetTopMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(before));
-    margins->SetBottomMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(after));
+    // Contextual spacing leaves the spaces out only beside a paragraph of the same style, as
+    // LibreOffice lays it out: the spaces stand, and the layout leaves them out there.
+    margins->SetTopMargin_(inchesOfTwips(before));
+    margins->SetBottomMargin_(inchesOfTwips(after));
+    if (pap->m_fContextualSpacing) style->SetNoSpaceWhenAdjacentSameStyle_(true);
     margins->SetLeftMargin_(inchesOfTwips(uint32_t(pap->m_dxaLeft)));
     margins->SetRightMargin_(inchesOfTwips(uint32_t(pap->m_dxaRight)));
     style->SetFirstLineOffset_(inchesOfTwips(uint32_t(pap->m_dxaLeft1)));
@@ -366,6 +369,11 @@ void addParagraphToListGrouping(Paragraph1* paragraph, DOCDocument* document, co
 void SetupParagraph(Paragraph1* paragraph, DOCDocument* document, const PAP* pap, DocParseState* state) {
     if (!paragraph || !pap) return;
     SetupParagraphStyle(paragraph->GetOrCreateParagraphStyle(), document, pap, state);
+    // The layout tells a paragraph of the same style by its named style, which a paragraph's own
+    // style is linked to only where contextual spacing asks it: its properties all stand in its
+    // own style, folded through the style's chain.
+    if (pap->m_fContextualSpacing)
+        SetupParagraphStyleNamedStyle(document, paragraph->GetDocument(), paragraph->GetParagraphStyle(), pap->m_istd);
     paragraph->m_b3RTL = pap->m_fBiDi ? 1 : 0;
     if (pap->m_ilfo != 0) addParagraphToListGrouping(paragraph, document, pap);
 }
