@@ -38,19 +38,6 @@ Span horizontalArea(ParagraphPosition::Horizontal from, ColumnInfo* column, Core
     return {column->rect().origin.x, column->rect().size.width};
 }
 
-// The body between the page's margins, or the paper; a frame placed from its paragraph has the
-// paragraph's top and no extent.
-Span verticalArea(const Run& run, CoreTextPageInfo* page) {
-    switch (run.position.verticalFrom) {
-        case ParagraphPosition::Vertical::kPage: return {0, float(page->GetPaperHeight() * 72)};
-        case ParagraphPosition::Vertical::kMargin:
-            return {float(page->GetTopMargin() * 72),
-                    float((page->GetPaperHeight() - page->GetTopMargin() - page->GetBottomMargin()) * 72)};
-        case ParagraphPosition::Vertical::kParagraph: break;
-    }
-    return {run.flowTop, 0};
-}
-
 // Where a frame of that extent stands in the area.
 float placed(const Span& area, ParagraphPosition::Place place, int32_t offsetTwips, float extent) {
     switch (place) {
@@ -81,6 +68,9 @@ const ParagraphPosition* PositionStartedAt(DocumentPosition* at) {
     Paragraph1* paragraph = at->GetParagraph();
     const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     if (!style || !style->GetPosition_()) return nullptr;
+    // Only a frame placed from its paragraph stands in its header or footer: one placed from the
+    // margins or the paper would make the area as tall as the distance to it.
+    if (style->GetPosition_()->verticalFrom != ParagraphPosition::Vertical::kParagraph) return nullptr;
     return &*style->GetPosition_();
 }
 
@@ -93,12 +83,11 @@ Run Begin(const ParagraphPosition& position, DocumentPosition* at, ColumnInfo* c
     run.flowTop = working.origin.y;
     const float width = position.widthTwips > 0 ? points(position.widthTwips) : column->rect().size.width;
     const Span across = horizontalArea(position.horizontalFrom, column, page);
-    const Span down = verticalArea(run, page);
-    // Placed at its start edges until it is measured.
+    // Placed at its start edge until it is measured; down from its paragraph's top by its offset
+    // (a named place there is the top).
     const float x = position.horizontalPlace == ParagraphPosition::Place::kOffset ? across.start + points(position.xTwips)
                                                                                     : across.start;
-    const float y = position.verticalPlace == ParagraphPosition::Place::kOffset ? down.start + points(position.yTwips)
-                                                                                  : down.start;
+    const float y = run.flowTop + (position.verticalPlace == ParagraphPosition::Place::kOffset ? points(position.yTwips) : 0);
     run.area = Rect{{x, y}, {width, kFrameLayoutHeight}};
     run.bottom = run.next = y;
     return run;
@@ -128,20 +117,13 @@ bool Resettle(Run& run, ColumnInfo* column, CoreTextPageInfo* page) {
     const ParagraphPosition& position = run.position;
     float width = run.area.size.width;
     if (position.widthTwips <= 0) width = std::min(width, std::max(run.widest, 1.0f) + kWidthSlack);
-    float height = run.bottom - run.area.origin.y;
-    if (position.heightTwips > 0)
-        height = position.heightIsExact ? points(position.heightTwips) : std::max(height, points(position.heightTwips));
     const float x = placed(horizontalArea(position.horizontalFrom, column, page), position.horizontalPlace,
                            position.xTwips, width);
-    const float y = position.verticalFrom == ParagraphPosition::Vertical::kParagraph
-                        ? run.area.origin.y
-                        : placed(verticalArea(run, page), position.verticalPlace, position.yTwips, height);
-    const bool moved = std::fabs(x - run.area.origin.x) > 0.005f || std::fabs(y - run.area.origin.y) > 0.005f ||
-                       std::fabs(width - run.area.size.width) > 0.005f;
+    const bool moved = std::fabs(x - run.area.origin.x) > 0.005f || std::fabs(width - run.area.size.width) > 0.005f;
     if (!moved) return false;
-    run.area.origin = {x, y};
+    run.area.origin.x = x;
     run.area.size.width = width;
-    run.bottom = run.next = y;
+    run.bottom = run.next = run.area.origin.y;
     run.widest = 0;
     return true;
 }

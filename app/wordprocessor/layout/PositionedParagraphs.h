@@ -1,9 +1,9 @@
 #pragma once
-// Positioned paragraphs in the column loop: a run of paragraphs that name the same frame is laid
-// out at the frame's place and width, and the column's own text goes on where it was, as
-// LibreOffice places a frame of these files over the text it is anchored in. A frame that is as
-// wide as its text, or stands at the centre or end of its area, is laid out once to measure it
-// and again where it belongs.
+// Positioned paragraphs in the column loop: a run of paragraphs that name the same frame, placed
+// down from its paragraph, is laid out at the frame's place and width, and the column's own text
+// goes on where it was, as LibreOffice places a frame of these files over the text it is
+// anchored in. A frame that is as wide as its text, or stands at the centre or end of its area
+// across, is laid out once to measure it and again where it belongs.
 #include <cstddef>
 
 #include "engine/richtext/model/ParagraphPosition.h"
@@ -37,8 +37,8 @@ struct Run {
     bool settled = false;
 };
 
-// The frame of the paragraph that starts at the position, none inside a paragraph or for one of
-// the flow.
+// The frame of the paragraph that starts at the position, none inside a paragraph, for one of
+// the flow, or for a frame placed from the margins or the paper.
 const ParagraphPosition* PositionStartedAt(DocumentPosition* at);
 
 // A run begun at the position, laid out first where the frame's offsets put it, as wide as its
@@ -49,8 +49,8 @@ Run Begin(const ParagraphPosition& position, DocumentPosition* at, ColumnInfo* c
 // The lines of the frames the column made from `from` on, taken into the run's measure.
 void Measure(Run& run, ColumnInfo* column, size_t from);
 
-// Where the measured run belongs: false when it stands there already (and is settled); true
-// when its frames must go and be laid out again in the run's new area.
+// Where the measured run belongs across: false when it stands there already (and is settled);
+// true when its frames must go and be laid out again in the run's new area.
 bool Resettle(Run& run, ColumnInfo* column, CoreTextPageInfo* page);
 
 }  // namespace positioned
