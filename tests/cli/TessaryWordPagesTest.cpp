@@ -1169,6 +1169,82 @@ TEST(TessaryWordPages, AnEmptyParagraphAfterARunKeepsItsSize) {
     }
 }
 
+// Paragraphs a .doc puts in frames (tests/fixtures/wordpages/NOTE, frame_paragraphs: a header's
+// page number framed at the right, a footer's title and page number framed at the centre, each
+// frame as wide as its text and placed from its paragraph) stand where their frames put them,
+// over the header's and footer's other paragraphs, as LibreOffice places them: the 1,502 words of
+// both pages within 1.5 points across and 2 up or down. Laid out in the flow, the header's second
+// line stood 13.8 points low, the footer's taller one took the body's last lines and the number
+// stood at the left; the peer folder's parentinvguid.doc put its body's foot 21 points high so.
+TEST(TessaryWordPages, FramedParagraphsStandWhereTheirFramesPutThem) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/frame_paragraphs.doc", 1502);
+}
+
+// A .doc's footnotes are set in their own story's face and size, and a paragraph style based on a
+// character style takes nothing from it, as LibreOffice sets both (tests/fixtures/wordpages/NOTE,
+// note_styles: three ten-point notes, and paragraphs of a style whose base is a superscript
+// character style). The 102 words above the notes stand within 1.5 points across and 2 up or
+// down of LibreOffice's, and each of the notes' 81 words (their numbers, which our note area
+// labels in its own way, left out) is as wide as LibreOffice's within 0.3 points. The notes were
+// set in the layout's default face at 11 points, their words up to 7.7 points wider, and the
+// style's paragraphs raised at the character style's size, as the peer folder's
+// parentinvguid.doc's bulleted lists and notes were.
+TEST(TessaryWordPages, ADocsNotesAndAStyleOnACharacterStyleAreSetAsTheirFileSays) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/note_styles.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    constexpr double kNotesTop = 600;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 102,
+                       [](const tsr::testing::PDFWordBox& word) { return word.yMax < kNotesTop; });
+    const auto notesWords = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
+        std::erase_if(words, [](const tsr::testing::PDFWordBox& word) {
+            const bool label = word.xMin < 95 && std::regex_match(word.text, std::regex(R"([0-9]+\.?)"));
+            return word.yMax < kNotesTop || label;
+        });
+        return words;
+    };
+    const auto ours = notesWords(out), theirs = notesWords(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 81u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        EXPECT_NEAR(ours[i].xMax - ours[i].xMin, theirs[i].xMax - theirs[i].xMin, 0.3)
+            << "word " << i << " " << theirs[i].text;
+    }
+}
+
+// A table whose first paragraph keeps with the next moves on to the next page with the heading
+// kept after it, when the line after that heading does not fit below them, as LibreOffice moves
+// it however tall the table (tests/fixtures/wordpages/NOTE, table_keep): the words of its 12-point
+// lines within 1.5 points across and 2 up or down on both pages (the boxes of the larger lines are
+// as tall as each PDF's font descriptors make them). The table ended every chain kept with the
+// next, so the heading after it went on alone and the table stayed on the first page, as the peer
+// folder's Bug53380_1.doc printed 9 pages for 10.
+TEST(TessaryWordPages, ATableKeptWithTheNextMovesOnWithIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/table_keep.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 424,
+                       [](const tsr::testing::PDFWordBox& word) { return word.yMax - word.yMin < 17; });
+}
+
+// A .doc paragraph style's contextual spacing (sprmPFContextualSpacing) leaves its spaces out only
+// beside a paragraph of the same style, as LibreOffice lays it out (tests/fixtures/wordpages/NOTE,
+// contextual_doc: two lists of "List Paragraph" between paragraphs of the default style): the 132
+// words within 1.5 points across and 2 up or down. The spaces were dropped on every side, so each
+// list stood 10 and 14 points too close to the paragraphs around it, as the peer folder's
+// testWORD_numbered_list.doc's lists did.
+TEST(TessaryWordPages, ADocsContextualSpacingLeavesOutOnlyTheSpacesBesideItsStyle) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/contextual_doc.doc", 132);
+}
+
 // A picture that is a field's result (tests/fixtures/wordpages/NOTE, field_picture: a picture
 // inside a hyperlink, which the .doc keeps as a HYPERLINK field) stands on its line, and the words
 // after it go on beside it: every word of LibreOffice's page is on ours, each within 1.5 points
@@ -1426,18 +1502,16 @@ TEST(TessaryWordPages, KeptParagraphsMoveToTheNextPageTogether) {
 
 // A .doc's table of contents is a field whose result holds a paragraph for each entry
 // (tests/fixtures/wordpages/NOTE, contents_field: entries of two levels with dotted leaders, over
-// two pages). Every word of LibreOffice's pages is on ours, each within 1.5 points across and 2
-// points up or down, a leader and the words it joins counted as one word as LibreOffice's PDF
-// holds them (its dots not counted). Before, the entries' first-line indents were lost, their
-// space before too (the second page began five entries later), a tab to the hanging indent drew
-// the leader of the first entry's stop, and an entry that the page broke lost its lines on the
-// next page.
+// two pages; contents_widow: three-line entries, the page's foot two lines into one). Every word
+// of LibreOffice's pages is on ours, each within 1.5 points across and 2 points up or down, a
+// leader and the words it joins counted as one word as LibreOffice's PDF holds them (its dots not
+// counted). Before, the entries' first-line indents were lost, their space before too (the second
+// page began five entries later), a tab to the hanging indent drew the leader of the first entry's
+// stop, and an entry that the page broke lost its lines on the next page; and an entry the page's
+// foot broke left its last line alone at the next page's top, where LibreOffice moves the entry on
+// whole (the peer folder's parentinvguid.doc's contents ran a line ahead from its second page).
 TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/contents_field.doc"), out = folder.native("ours.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
     // Words that touch on a line joined, and each leader made one character.
     const auto joined = [](const std::string& pdf) {
         std::vector<tsr::testing::PDFWordBox> words;
@@ -1455,14 +1529,23 @@ TEST(TessaryWordPages, AFieldsResultParagraphsKeepTheirOwnLayout) {
             word.text = std::regex_replace(word.text, std::regex(R"(\.{2,})"), "~");
         return words;
     };
-    const auto ours = joined(out), theirs = joined(fixture + ".lo.pdf");
-    ASSERT_EQ(theirs.size(), 391u);
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        EXPECT_EQ(ours[i].page, theirs[i].page) << "word " << i << " " << theirs[i].text;
-        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
-        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
-        EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+    const std::pair<const char*, size_t> cases[] = {{"wordpages/contents_field.doc", 391},
+                                                    {"wordpages/contents_widow.doc", 1005}};
+    for (const auto& [name, count] : cases) {
+        SCOPED_TRACE(name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string fixture = FixturePath(name), out = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto ours = joined(out), theirs = joined(fixture + ".lo.pdf");
+        ASSERT_EQ(theirs.size(), count);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i) {
+            EXPECT_EQ(ours[i].page, theirs[i].page) << "word " << i << " " << theirs[i].text;
+            EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+            EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
+            EXPECT_NEAR(ours[i].yMax, theirs[i].yMax, 2) << "word " << i << " " << theirs[i].text;
+        }
     }
 }
 

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/PositionedParagraphs.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -151,6 +153,16 @@ bool startsWithPageBreakBefore(DocumentPosition* at) {
     return style && style->GetPageBreakBefore(&pageBreak) && pageBreak;
 }
 
+// Whether the table's first paragraph, in its first row's first cell, keeps with the next.
+bool tableKeepsWithNext(Table1* table) {
+    BaseChildObject1* node = table;
+    for (int depth = 0; node && !cast<Paragraph1>(node) && depth < 8; ++depth)
+        node = node->GetObjectCount() > 0 ? node->GetObjectEx(0) : nullptr;
+    auto* paragraph = cast<Paragraph1>(node);
+    const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    return style && style->GetKeepWithNext_();
+}
+
 // The style of the paragraph the position starts; none inside a paragraph.
 const ParagraphStyle1* startedParagraphStyle(DocumentPosition* at) {
     if (!at->IsAtStartOfParagraph()) return nullptr;
@@ -196,13 +208,42 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     Ref<DocumentPosition> keptFrom;
     size_t framesBeforeKept = 0;
     float keptTop = 0;
-    while (c < limit && madeFrame) {
+    // The chain began with a table, which moves on with it unless nothing stands before it.
+    bool keptTable = false;
+    // The run of positioned paragraphs being laid out, and how low those placed stand: a header
+    // or footer holds its frames whole.
+    std::optional<positioned::Run> run;
+    float positionedBottom = topAtStart;
+    const bool positionsHere = tableLevel == 0 && cast<HeaderFooterInfo>(column) != nullptr;
+    while (madeFrame) {
+        if (run) {
+            const ParagraphPosition* next = c < limit ? positioned::PositionStartedAt(at.get()) : nullptr;
+            if (!next || *next != run->position) {
+                if (positioned::Resettle(*run, column, page)) {
+                    while (column->GetColumnFrames().size() > run->framesBefore) column->RemoveLastColumnFrame();
+                    at = run->from->copy();
+                    c = at->GetGlyphOffset();
+                    nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+                    rangeEnd = std::min(nextEnd, limit);
+                    continue;
+                }
+                positionedBottom = std::max(positionedBottom, run->bottom);
+                run.reset();
+            }
+        }
+        if (c >= limit) break;
         bool pageBreak = false, columnBreak = false;
         Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
         handOverParagraphHint(at.get(), range->GetStart());
         Table1* table = tableLevel < kMostLaidOutTableLevels ? range->GetStart()->GetTable_(tableLevel + 1) : nullptr;
         if (table && table->GetTableLevel() == tableLevel + 1) {
-            keptFrom = nullptr;
+            // A table whose first paragraph keeps with the next joins the chain kept with what
+            // follows it, as LibreOffice keeps one, when it stands whole in the column.
+            const bool keeps = tableLevel == 0 && tableKeepsWithNext(table);
+            Ref<DocumentPosition> tableStart = keeps ? at->copy() : nullptr;
+            const size_t framesBeforeTable = column->GetColumnFrames().size();
+            const float topBeforeTable = working.origin.y;
+            if (!keeps) keptFrom = nullptr;
             table->LayoutTable(working.size.width / 72.0);
             const bool laidOut =
                 CreateTableFrameForColumnInfo(column, working, start, table, tableLevel + 1, info, page, continuation);
@@ -231,6 +272,16 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                 at->Move(1);
                 if (continuation) continuation->setPosition(at.get());
             }
+            if (keeps && laidOut && !removed) {
+                if (!keptFrom) {
+                    keptFrom = tableStart;
+                    framesBeforeKept = framesBeforeTable;
+                    keptTop = topBeforeTable;
+                    keptTable = true;
+                }
+            } else {
+                keptFrom = nullptr;
+            }
             // The next column starts exactly where this one stopped, inside the table or after it.
             if (start && continuation) {
                 start->reset();
@@ -238,6 +289,21 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             } else if (start) {
                 start->setPosition(at->copy().get());
             }
+        } else if (const ParagraphPosition* position = positionsHere ? positioned::PositionStartedAt(at.get()) : nullptr) {
+            // Out of the flow: the column's own text goes on where it stands.
+            keptFrom = nullptr;
+            if (!run) run = positioned::Begin(*position, at.get(), column, working, page);
+            Rect area = run->area;
+            area.origin.y = run->next;
+            const size_t before = column->GetColumnFrames().size();
+            madeFrame = CreateParagraphFrameForColumnInfo(column, area, range.get(), info, page, continuation,
+                                                          &pageBreak, &columnBreak, false, false);
+            pageBreak = columnBreak = false;
+            positioned::Measure(*run, column, before);
+            run->next = area.origin.y;
+            at = range->GetStart()->copy();
+            handOverParagraphHint(range->GetStart(), at.get());
+            if (start) start->setPosition(at->copy().get());
         } else if (tableLevel == 0 && !column->GetColumnFrames().empty() && startsWithPageBreakBefore(at.get())) {
             // A paragraph that starts a new page ends this one before it, unless nothing of the
             // column comes before it.
@@ -270,8 +336,10 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                 Ref<DocumentPosition> moveFrom;
                 size_t keepFrames = 0;
                 // A chain that takes more than half the column is broken where it stands, as
-                // LibreOffice breaks a chain longer than a page rather than carry it over.
-                const bool chainMoves = keptFrom && topBefore - keptTop <= column->rect().size.height / 2;
+                // LibreOffice breaks a chain longer than a page rather than carry it over; one
+                // that a table begins moves on however tall, as LibreOffice moves such a table.
+                const bool chainMoves =
+                    keptFrom && (keptTable || topBefore - keptTop <= column->rect().size.height / 2);
                 if (!whole && chainMoves && (none || started->GetKeepTogether_())) {
                     moveFrom = keptFrom;
                     keepFrames = framesBeforeKept;
@@ -294,6 +362,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                         keptFrom = paragraphStart;
                         framesBeforeKept = framesBefore;
                         keptTop = topBefore;
+                        keptTable = false;
                     }
                 } else {
                     keptFrom = nullptr;
@@ -318,9 +387,10 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
         nextEnd = GetOffsetOfNextParagraphEnd(at.get());
         rangeEnd = std::min(nextEnd, limit);
     }
+    if (run) positionedBottom = std::max(positionedBottom, run->bottom);
     column->UpdateRectFromParagraphFrames();
     if (!column->end()) column->setEnd(at->copy());
-    if (heightUsed) *heightUsed = working.origin.y - topAtStart;
+    if (heightUsed) *heightUsed = std::max(working.origin.y, positionedBottom) - topAtStart;
     return result;
 }
 

@@ -3,6 +3,7 @@
 // taken back from the page so that the next page lists them.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -105,10 +106,22 @@ float paragraphTopMarginPoints(Paragraph1* paragraph) {
     return margins ? float(margins->GetTopMargin() * 72) : 0.0f;
 }
 
+// Whether the line ends a paragraph of the text: its mark, or a mark of a paragraph inside a
+// field's result.
+bool lineEndsParagraph(const CTLine* line, const std::u16string& text) {
+    const CFRange range = CTLineGetStringRange(line);
+    for (int64_t at = std::max<int64_t>(range.location, 0); at < range.location + range.length; ++at)
+        if (uint64_t(at) < text.size() && text[size_t(at)] == u'\r') return true;
+    return false;
+}
+
 // How many of the lines a column's frame holds stay in it when the paragraph runs on past it: a
 // paragraph leaves neither its first line alone at a column's foot nor its last alone at the next
 // column's head, two lines either way, as LibreOffice does by default for these files. 0
-// moves the whole paragraph on; it is only given where the column already holds something.
+// moves the whole paragraph on; it is only given where the column already holds something. A
+// field's result laid out with its paragraph (a .doc's table of contents) holds paragraphs of
+// its own, and each of those is kept so: the one the column's foot falls in moves on whole where
+// one line of it would stay.
 uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const CTFramesetter* framesetter, const Rect& working,
                                       CoreTextPageInfo* page, bool atParagraphStart, bool columnHoldsText) {
     constexpr uint32_t kLeast = 2;
@@ -123,10 +136,30 @@ uint32_t linesKeptForWidowsAndOrphans(const CTFrame* frame, const CTFramesetter*
         CFRangeMake(0, 0), DocumentLayoutHelper::ColumnTextPath(whole, kTallFrameHeight, page, false),
         DocumentLayoutHelper::ColumnTextFrameAttributes());
     const uint32_t total = all ? uint32_t(CTFrameGetLines(all.get()).size()) : held;
-    if (total <= held || total - held >= kLeast) return held;
+    if (total <= held) return held;
+    // The inner paragraph the foot falls in: its first line and the line after its last.
+    uint32_t first = 0, last = total;
+    if (const AttributedString* string = all->layoutString()) {
+        const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(all.get());
+        for (uint32_t l = held; l-- > 0;)
+            if (lineEndsParagraph(lines[l].get(), string->text())) {
+                first = l + 1;
+                break;
+            }
+        for (uint32_t l = held; l < total; ++l)
+            if (lineEndsParagraph(lines[l].get(), string->text())) {
+                last = l + 1;
+                break;
+            }
+    }
+    // Where the inner paragraph starts on this column, moving it on keeps the lines before it.
+    const uint32_t movedOn = first > 0 ? first : columnHoldsText ? 0 : held;
+    const bool startsHere = first > 0 || atParagraphStart;
+    if (startsHere && held - first < kLeast) return movedOn;
+    if (last - held >= kLeast) return held;
     // One line would stand alone: one more goes with it, if what stays keeps its own two.
     const uint32_t keep = held - 1;
-    if (atParagraphStart && keep < kLeast) return columnHoldsText ? 0 : held;
+    if (startsHere && keep - first < kLeast) return movedOn;
     return keep;
 }
 
@@ -378,11 +411,11 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         // A frame that holds the section's last paragraph whole also covers the section's closing
         // glyph, which is not part of the attributed text.
         made->SetLength(closingGlyphOnly ? rangeLength : visible + (!overflowed && lastInSection ? 1 : 0));
-        made->SetDrawRect(Rect{{column->rect().origin.x, working.origin.y}, working.size});
+        made->SetDrawRect(Rect{{working.origin.x, working.origin.y}, working.size});
         float height = std::min(GetTextHeightOfFrame(made), working.size.height);
         float gap = 0;
         HandleParagraphSpaceBeforeAndAfter(made, info, &height, &gap);
-        made->SetRect(Rect{{column->rect().origin.x, working.origin.y}, {working.size.width, height}});
+        made->SetRect(Rect{{working.origin.x, working.origin.y}, {working.size.width, height}});
         working.origin.y += height + gap;
         // Lines held back for the next page leave no room here for anything after them.
         working.size.height = forced || linesKept ? 0 : working.size.height - (height + gap);

@@ -1,6 +1,9 @@
 // Paragraph properties of a DOC file into paragraph styles of the rich-text model, and the style
 // sheet into named styles.
+#include <algorithm>
+
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/DocParseState.h"
@@ -196,6 +199,39 @@ void setupParagraphBorders(ParagraphStyle1* style, const PAP* pap) {
     borders->SetRightBorder_(borderSideIsOn(pap->m_pBrcRight80.get(), pap->m_pBrcRight.get()));
 }
 
+// A framed paragraph's place, as its properties give it: the special offsets name the area's
+// start (0 only across), centre, end, inside and outside.
+ParagraphPosition positionOfFramedParagraph(const PAP* pap) {
+    ParagraphPosition position;
+    position.horizontalFrom = pap->m_pchorz == 2   ? ParagraphPosition::Horizontal::kPage
+                              : pap->m_pchorz == 1 ? ParagraphPosition::Horizontal::kMargin
+                                                   : ParagraphPosition::Horizontal::kColumn;
+    position.verticalFrom = pap->m_pcVert == 2   ? ParagraphPosition::Vertical::kParagraph
+                            : pap->m_pcVert == 1 ? ParagraphPosition::Vertical::kPage
+                                                 : ParagraphPosition::Vertical::kMargin;
+    using Place = ParagraphPosition::Place;
+    switch (pap->m_dxaAbs) {
+        case 0: position.horizontalPlace = Place::kStart; break;
+        case -4: position.horizontalPlace = Place::kCentre; break;
+        case -8: position.horizontalPlace = Place::kEnd; break;
+        case -12: position.horizontalPlace = Place::kInside; break;
+        case -16: position.horizontalPlace = Place::kOutside; break;
+        default: position.xTwips = pap->m_dxaAbs; break;
+    }
+    switch (pap->m_dyaAbs) {
+        case -4: position.verticalPlace = Place::kStart; break;
+        case -8: position.verticalPlace = Place::kCentre; break;
+        case -12: position.verticalPlace = Place::kEnd; break;
+        case -16: position.verticalPlace = Place::kInside; break;
+        case -20: position.verticalPlace = Place::kOutside; break;
+        default: position.yTwips = pap->m_dyaAbs; break;
+    }
+    position.widthTwips = std::max(0, pap->m_dxaWidth);
+    position.heightTwips = pap->m_dyaHeight;
+    position.heightIsExact = pap->m_dyaHeight != 0 && !pap->m_fMinHeight;
+    return position;
+}
+
 }  // namespace
 
 void SetupParagraphLineSpacing(ParagraphStyle1* style, const LSPD* spacing) {
@@ -228,8 +264,11 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     const uint32_t automatic = webSpacing ? kAutomaticSpaceTwips : kAutomaticSpaceWithoutWebSpacingTwips;
     const uint32_t before = pap->m_fDyaBeforeAuto ? automatic : pap->m_dyaBefore;
     const uint32_t after = pap->m_fDyaAfterAuto ? automatic : pap->m_dyaAfter;
-    margins->SetTopMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(before));
-    margins->SetBottomMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(after));
+    // Contextual spacing leaves the spaces out only beside a paragraph of the same style, as
+    // LibreOffice lays it out: the spaces stand, and the layout leaves them out there.
+    margins->SetTopMargin_(inchesOfTwips(before));
+    margins->SetBottomMargin_(inchesOfTwips(after));
+    if (pap->m_fContextualSpacing) style->SetNoSpaceWhenAdjacentSameStyle_(true);
     margins->SetLeftMargin_(inchesOfTwips(uint32_t(pap->m_dxaLeft)));
     margins->SetRightMargin_(inchesOfTwips(uint32_t(pap->m_dxaRight)));
     style->SetFirstLineOffset_(inchesOfTwips(uint32_t(pap->m_dxaLeft1)));
@@ -238,6 +277,7 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
     if (pap->m_fPageBreakBefore) style->SetPageBreakBefore_(true);
     style->SetKeepWithNext_(pap->m_fKeepFollow != 0);
     style->SetKeepTogether_(pap->m_fKeep != 0);
+    if (pap->IsFramed()) style->SetPosition_(positionOfFramedParagraph(pap));
     if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride && document) {
         Ref<DocParseState> own;
         if (!state) {
@@ -329,6 +369,11 @@ void addParagraphToListGrouping(Paragraph1* paragraph, DOCDocument* document, co
 void SetupParagraph(Paragraph1* paragraph, DOCDocument* document, const PAP* pap, DocParseState* state) {
     if (!paragraph || !pap) return;
     SetupParagraphStyle(paragraph->GetOrCreateParagraphStyle(), document, pap, state);
+    // The layout tells a paragraph of the same style by its named style, which a paragraph's own
+    // style is linked to only where contextual spacing asks it: its properties all stand in its
+    // own style, folded through the style's chain.
+    if (pap->m_fContextualSpacing)
+        SetupParagraphStyleNamedStyle(document, paragraph->GetDocument(), paragraph->GetParagraphStyle(), pap->m_istd);
     paragraph->m_b3RTL = pap->m_fBiDi ? 1 : 0;
     if (pap->m_ilfo != 0) addParagraphToListGrouping(paragraph, document, pap);
 }
@@ -355,7 +400,14 @@ void SetupParagraphStyleFromPAPXSPRMs(DOCDocument* document, Document1* model, P
 void SetupNamedStyle(DOCDocument* document, Document1* model, NamedStyle* namedStyle) {
     if (!namedStyle || !namedStyle->m_pSTD) return;
     const DOC_STD* definition = namedStyle->m_pSTD;
-    const uint16_t base = definition->stdf->stdfBase->istdBase;
+    uint16_t base = definition->stdf->stdfBase->istdBase;
+    // A style based on one of another kind (a paragraph style on a character style) has no base,
+    // as LibreOffice reads it: the other's properties are not its own.
+    const MutableArray* definitions = document ? document->m_pSTDs.get() : nullptr;
+    const auto* based = definitions && base < definitions->count() ? cast<DOC_STD>(definitions->objectAtIndex(base)) : nullptr;
+    if (based && based->stdf && based->stdf->stdfBase &&
+        based->stdf->stdfBase->stk != definition->stdf->stdfBase->stk)
+        base = kNoStyleIstd;
     // The sheet's kinds 1 to 4: paragraph, character, table, list.
     switch (definition->stdf->stdfBase->stk) {
         case 1: namedStyle->m_eKind = NamedStyle::kParagraphKind; break;

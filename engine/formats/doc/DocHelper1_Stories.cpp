@@ -13,16 +13,20 @@
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/GenericPLC.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/StringTables.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 
 namespace tsr::DocHelper1 {
 
@@ -118,6 +122,29 @@ Item* storyFindReference(const MutableArray* list, uint32_t* search, uint32_t cp
     return nullptr;
 }
 
+// The note's text is set as its story sets it: its first paragraph's properties (the footnote
+// text style) and the character properties of its first character after the reference mark and
+// the spaces that follow it, for the whole of the note, which the model keeps as one run.
+void storyFormatNote(DOCDocument* document, Document1* model, Note1* note, uint32_t from, uint32_t to) {
+    Paragraph1* paragraph = note->GetNoteText(false);
+    auto* run = paragraph ? cast<TextRun>(paragraph->GetObjectEx(0)) : nullptr;
+    if (!run || from >= to) return;
+    constexpr uint16_t kNoteReferenceMark = 0x02;
+    uint32_t at = from;
+    while (at + 1 < to) {
+        const uint16_t character = document->GetTextChar(at);
+        if (character != kNoteReferenceMark && character != u' ' && character != u'\t') break;
+        ++at;
+    }
+    uint32_t page = 0, index = 0;
+    Ref<PAP> pap = make<PAP>();
+    if (PAPX* papx = document->GetPAPXAtOffset(from, &page, &index)) pap->AdjustWithPAPX(document, papx);
+    SetupParagraph(paragraph, document, pap.get(), nullptr);
+    const CHPX* chpx = document->GetCHPXAtOffset(at, &page, &index);
+    Ref<CharacterStyle> style = StyleObjectFromCHPX(nullptr, document, model, pap.get(), chpx);
+    run->SetStyleClone(style.get());
+}
+
 void storySetupNotes(DOCDocument* document, Document1* model, const PLC* texts, const PLC* references,
                      uint64_t storyStart, uint64_t storySize, bool endnote) {
     if (storySize == 0 || !references || !references->m_pCPs) return;
@@ -132,6 +159,8 @@ void storySetupNotes(DOCDocument* document, Document1* model, const PLC* texts, 
         note->m_bEndnote = endnote;
         note->m_uiNoteIndex = noteIndex++;
         note->AppendText(storyText(document, stretches.Next(texts->m_pCPs[k], texts->m_pCPs[k + 1]), false, 0).get());
+        storyFormatNote(document, model, note, uint32_t(storyStart + texts->m_pCPs[k]),
+                        uint32_t(storyStart + texts->m_pCPs[k + 1]));
     }
 }
 

@@ -118,6 +118,23 @@ void PAP::applySPRM(const SPRM* sprm) {
         case sprmTFCantSplit: tap->m_fCantSplit = papFlag(sprm); break;
         case sprmTTableHeader: tap->m_fTableHeader = papFlag(sprm); break;
         case sprmPIlvl: m_ilvl = sprm->m_cbParam; break;
+        // A frame's place and size. A position code of 3 leaves its direction as it was.
+        case sprmPDxaAbs: m_dxaAbs = papSignedWord(sprm); break;
+        case sprmPDyaAbs: m_dyaAbs = papSignedWord(sprm); break;
+        case sprmPDxaWidth: m_dxaWidth = papSignedWord(sprm); break;
+        case sprmPDxaFromText: m_dxaFromText = papSignedWord(sprm); break;
+        case sprmPDyaFromText: m_dyaFromText = papSignedWord(sprm); break;
+        case sprmPWr: m_wr = sprm->m_cbParam; break;
+        case sprmPWHeightAbs:
+            m_wHeightAbs = sprm->m_wParam;
+            m_dyaHeight = sprm->m_wParam & 0x7FFF;
+            m_fMinHeight = int8_t(sprm->m_wParam >> 15);
+            break;
+        case sprmPPc:
+            if (((sprm->m_cbParam >> 4) & 3) != 3) m_pcVert = (sprm->m_cbParam >> 4) & 3;
+            if (((sprm->m_cbParam >> 6) & 3) != 3) m_pchorz = (sprm->m_cbParam >> 6) & 3;
+            m_bPositionCodeSet = 1;
+            break;
         case sprmPIlfo: m_ilfo = sprm->m_wParam; break;
         case sprmPRsid: m_rsid = sprm->m_dwParam; break;
         case sprmPDxaLeft180:

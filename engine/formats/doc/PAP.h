@@ -33,6 +33,14 @@ constexpr uint16_t sprmPFDyaAfterAuto = 0x245C;
 constexpr uint16_t sprmPJc = 0x2461;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPPc = 0x261B;
+constexpr uint16_t sprmPWr = 0x2423;
+constexpr uint16_t sprmPWHeightAbs = 0x442B;
+constexpr uint16_t sprmPDxaAbs = 0x8418;
+constexpr uint16_t sprmPDyaAbs = 0x8419;
+constexpr uint16_t sprmPDxaWidth = 0x841A;
+constexpr uint16_t sprmPDyaFromText = 0x842E;
+constexpr uint16_t sprmPDxaFromText = 0x842F;
 constexpr uint16_t sprmTFCantSplit = 0x3403;
 constexpr uint16_t sprmTTableHeader = 0x3404;
 constexpr uint16_t sprmTFAutofit = 0x3615;
@@ -289,6 +297,14 @@ public:
     Ref<BrcOperand> m_pBrcLeft;
     Ref<BrcOperand> m_pBrcRight;
     int8_t m_bDepthSet = 0;
+    // A position code was folded: with the frame's offsets and width, what makes the paragraph
+    // a framed one (IsFramed).
+    int8_t m_bPositionCodeSet = 0;
+    // The paragraph stands in a frame out of the flow: it has a place, a width or a position
+    // code of its own. A table's paragraphs never do (their frame makes the table float).
+    bool IsFramed() const {
+        return !m_fInTable && (m_dxaAbs != 0 || m_dyaAbs != 0 || m_dxaWidth != 0 || m_bPositionCodeSet);
+    }
 
 private:
     void applySPRM(const SPRM* sprm);

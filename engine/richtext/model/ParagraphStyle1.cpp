@@ -287,6 +287,7 @@ void ParagraphStyle1::restoreFromSnapshot(const ParagraphStyle1* snapshot) {
     m_bPageBreakBefore = false;
     m_bKeepWithNext = false;
     m_bKeepTogether = false;
+    m_position.reset();
     m_eAlignment = kAlignLeft;
     m_colBackground = 0xFFFFFF00;
     snapshot->setContent(this);
@@ -322,6 +323,7 @@ void ParagraphStyle1::setContent(InfoBase* target) const {
     if (m_wMask_ & kPageBreakBeforeBit) style->m_bPageBreakBefore = m_bPageBreakBefore;
     style->m_bKeepWithNext = m_bKeepWithNext;
     style->m_bKeepTogether = m_bKeepTogether;
+    style->m_position = m_position;
     if (m_wMask_ & kAlignmentBit) style->m_eAlignment = m_eAlignment;
     if (m_wMask_ & kBackgroundColorBit) style->m_colBackground = m_colBackground;
     if (m_pListInfo) style->m_pListInfo = paragraphStylePartCopy(m_pListInfo.get(), style);

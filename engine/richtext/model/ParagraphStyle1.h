@@ -10,8 +10,10 @@
 // the style of its container) and then in the paragraph style of the named style this one is
 // based on. Lengths in inches.
 #include <cstdint>
+#include <optional>
 
 #include "engine/richtext/model/InfoBase.h"
+#include "engine/richtext/model/ParagraphPosition.h"
 
 namespace tsr {
 
@@ -97,6 +99,11 @@ public:
         m_bKeepTogether = keep;
         markKeeps();
     }
+    // The frame the paragraph stands in out of its story's flow, none for a paragraph of the flow.
+    // Like the keeps it is the paragraph's own, as the readers resolve it; unlike them no record
+    // carries it, so a paragraph pasted or restored from one joins the flow.
+    const std::optional<ParagraphPosition>& GetPosition_() const { return m_position; }
+    void SetPosition_(const std::optional<ParagraphPosition>& position) { m_position = position; }
     MarginInfo* GetMarginInfo_() const { return m_pMarginInfo.get(); }
     LineSpacing* GetLineSpacing_() const { return m_pLineSpacing.get(); }
     TabInfo* GetTabInfo_() const { return m_pTabInfo.get(); }
@@ -153,6 +160,7 @@ private:
     bool m_bPageBreakBefore = false;
     bool m_bKeepWithNext = false;
     bool m_bKeepTogether = false;
+    std::optional<ParagraphPosition> m_position;
     // Marked only while a flag is on, so a style without keeps writes the record it always wrote.
     void markKeeps() {
         if (m_bKeepWithNext || m_bKeepTogether) m_wMask_ |= kKeepBit;

@@ -213,13 +213,19 @@ FieldContent* Tsr_Field::SeparatorRead() {
 void Tsr_Field::SetInstructionsText_(const String* text) { SetFieldInstructions(newFieldContentOfOneRun(text).get()); }
 
 void Tsr_Field::SetText(const String* text) {
+    // The new result is set as the one it replaces was: a page number takes the face and size of
+    // the number the file shows.
+    Ref<TextRun> shown(firstTextRunOfFieldResult(m_pFieldContent.get()));
+    if (!shown) shown = firstTextRunOfFieldResult(m_pOriginalFieldContent.get());
     if (!m_pOriginalFieldContent) {
         Ref<FieldContent> read = m_pFieldContent;
         m_pFieldContent = nullptr;
         // Kept only for the DOC length: it stays the field's content, as the file still holds it.
         m_pOriginalFieldContent = read;
     }
-    SetFieldContent(newFieldContentOfOneRun(text).get());
+    Ref<FieldContent> content = newFieldContentOfOneRun(text);
+    if (TextRun* run = shown ? firstTextRunOfFieldResult(content.get()) : nullptr) run->SetStyleClone(shown->GetStyle());
+    SetFieldContent(content.get());
     ClearCache();
 }
 

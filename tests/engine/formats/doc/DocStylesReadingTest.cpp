@@ -394,8 +394,10 @@ TEST(DocStylesReadingTest, SpacingIndentsTabsShadingAndBorders) {
         Ref<tsr::ParagraphStyle1> style = make<tsr::ParagraphStyle1>();
         DocHelper1::SetupParagraphStyle(style.get(), nullptr, pap.get(), nullptr);
         const tsr::MarginInfo* margins = style->GetMarginInfo_();
-        EXPECT_DOUBLE_EQ(margins->GetTopMargin_(), contextual ? 0 : 1 / 6.0);
-        EXPECT_DOUBLE_EQ(margins->GetBottomMargin_(), contextual ? 0 : 1 / 12.0);
+        // Contextual spacing keeps the spaces, which the layout leaves out beside the same style.
+        EXPECT_DOUBLE_EQ(margins->GetTopMargin_(), 1 / 6.0);
+        EXPECT_DOUBLE_EQ(margins->GetBottomMargin_(), 1 / 12.0);
+        EXPECT_EQ(style->GetNoSpaceWhenAdjacentSameStyle_(), contextual);
         EXPECT_DOUBLE_EQ(margins->GetLeftMargin_(), 0.5);
         EXPECT_DOUBLE_EQ(margins->GetRightMargin_(), 1.0);
         EXPECT_DOUBLE_EQ(style->GetFirstLineOffset_(), -0.25);
