@@ -602,10 +602,17 @@ bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row
     // the key, a reference of two units or more at most two numbers of 11 and five marks.
     char16_t buffer[kLongest * 14 + 32];
     char16_t* out = buffer;
-    const auto nameUnit = [](char16_t c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-               c == u'.' || c == u'$' || c == u'\\' || c >= 0x80;
+    // The units of a name or number: ASCII letters, digits and "_.$\\", and everything past ASCII.
+    struct NameUnits {
+        bool ascii[128] = {};
+        constexpr NameUnits() {
+            for (int c = 0; c < 128; ++c)
+                ascii[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '.' || c == '$' || c == '\\';
+        }
     };
+    static constexpr NameUnits kNameUnits;
+    const auto nameUnit = [](char16_t c) { return c >= 0x80 || kNameUnits.ascii[c]; };
     const auto appendNumber = [&out](int64_t value) {
         char digits[24];
         const auto written = std::to_chars(digits, digits + sizeof digits, value);

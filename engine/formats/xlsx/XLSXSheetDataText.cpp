@@ -11,7 +11,15 @@ namespace {
 constexpr std::string_view kSheetDataName = "sheetData";
 constexpr std::string_view kSheetDataMainNamespaceURI = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-bool isSheetDataMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The white space between a tag's name and attributes, found through a table: the walk asks it of
+// nearly every byte of every tag.
+struct SheetDataMarkupSpaceBytes {
+    bool byte[256] = {};
+    constexpr SheetDataMarkupSpaceBytes() { byte[' '] = byte['\t'] = byte['\n'] = byte['\r'] = true; }
+};
+constexpr SheetDataMarkupSpaceBytes kSheetDataMarkupSpaceBytes;
+
+bool isSheetDataMarkupSpace(char c) { return kSheetDataMarkupSpaceBytes.byte[static_cast<unsigned char>(c)]; }
 
 // Names the walk accepts: ASCII letters, digits and "_:.-", which the parser reads the same way
 // whatever follows them.
