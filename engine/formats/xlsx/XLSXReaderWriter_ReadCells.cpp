@@ -140,6 +140,35 @@ bool xlsxFileNumber(std::u16string_view view, double* value) {
     while (!view.empty() && (view.back() == u' ' || view.back() == u'\t')) view.remove_suffix(1);
     if (!view.empty() && view.front() == u'+') view.remove_prefix(1);
     if (view.empty() || view.size() > 64) return false;
+    // The commonest form, digits with at most one point and no more than 15 of them, is a whole
+    // number over a power of ten that doubles both hold exactly: their one correctly rounded
+    // division is the double nearest the decimal, which the general parse gives too.
+    {
+        const bool negative = view.front() == u'-';
+        size_t i = negative ? 1 : 0;
+        uint64_t whole = 0;
+        int32_t digits = 0, places = 0;
+        bool point = false, plain = i < view.size();
+        for (; i < view.size() && plain; ++i) {
+            const char16_t c = view[i];
+            if (c >= u'0' && c <= u'9') {
+                whole = whole * 10 + uint64_t(c - u'0');
+                ++digits;
+                places += point ? 1 : 0;
+            } else if (c == u'.' && !point && digits > 0) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && digits > 0 && digits <= 15 && (!point || places > 0)) {
+            static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double magnitude = double(whole) / kPowers[places];
+            *value = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
     char ascii[64];
     for (size_t i = 0; i < view.size(); ++i) {
         if (view[i] > 0x7F) return false;
