@@ -1048,11 +1048,12 @@ void readXLSXRows(XLSXSheetReadState& state, const XMLTag* sheetData) {
 // The rows a part's loading left out of its tree, a run at a time from the first one taken: each
 // run is parsed (as the part would have been) into elements of its own, read as the whole
 // element's rows would be, and let go before the next.
-void readXLSXRowRuns(XLSXSheetReadState& state, std::string run) {
+void readXLSXRowRuns(XLSXSheetReadState& state, std::string_view run) {
     do {
         Ref<XMLDocument> parsed = state.package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(run.data()),
                                                                           uint32_t(run.size()), state.partName.get());
-        run = std::string();
+        // The run is the part's kept text, which reading its rows may let go of.
+        run = std::string_view();
         // A run that does not parse (elements nested too deep inside a row, a reference to no
         // character) has been noted as the package's problem: the sheet is not read on.
         const XMLTag* sheetData = parsed ? parsed->GetRootTag() : nullptr;
@@ -1469,9 +1470,9 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
 
     state.partName = xlsxWorksheet->GetPath();
     state.sharedFormulas = MutableArray::create();
-    std::string firstRun;
+    std::string_view firstRun;
     if (state.package && xlsxWorksheet->HasSheetDataRowsInPart() && xlsxWorksheet->TakeSheetDataRowRun(&firstRun))
-        readXLSXRowRuns(state, std::move(firstRun));
+        readXLSXRowRuns(state, firstRun);
     else if (const XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false)) readXLSXRows(state, sheetData);
     state.sharedFormulas = nullptr;
     for (const XLSXSheetReadState::ArrayFormulaRange& range : state.arrayFormulas)
