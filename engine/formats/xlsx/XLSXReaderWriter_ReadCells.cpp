@@ -393,8 +393,11 @@ public:
     Ref<CalculatedCell> TreeAt(Worksheet* worksheet, uint32_t column, uint32_t row) const {
         Ref<CalculatedCell> copy = CalculatedCell::clone(worksheet, m_pTree.get());
         if (!copy || (column == m_column && row == m_row)) return copy;
-        Ref<ShiftReferencesContext> shift =
-            make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, worksheet, nullptr);
+        // One copy context serves every tree moved on a sheet (the shift reads it, never
+        // changes it): a formula is moved each time a conversion asks its value.
+        thread_local Ref<ShiftReferencesContext> shift;
+        if (!shift || shift->GetSrcWorksheet() != worksheet)
+            shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, worksheet, nullptr);
         // Both places lie on the sheet, so the distances fit.
         shift->SetShift(int32_t(column) - int32_t(m_column), int32_t(row) - int32_t(m_row));
         copy->ShiftReferences(shift.get());
