@@ -12,6 +12,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/containers/ZipHelper_Read.h"
+#include "engine/foundation/NativePath.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/ContentTypes.h"
 #include "engine/ooxml/OpenXMLDocument.h"
@@ -75,7 +76,7 @@ OpenXMLPackageKind KindOfPackageFile(const String* path) {
         OpenXMLPackageKind kind = OpenXMLPackageKind::Unreadable;
     };
     thread_local Known known;
-    const std::string native = path ? path->toUTF8() : std::string();
+    const std::string native = NativePath(path).value_or(std::string());
     struct stat info {};
     const bool stated = !native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     if (stated && native == known.path && info.st_dev == known.info.st_dev && info.st_ino == known.info.st_ino &&
