@@ -1,6 +1,9 @@
 #include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/containers/CompoundFile.h"
@@ -9,6 +12,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/containers/ZipHelper_Read.h"
+#include "engine/foundation/NativePath.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/ContentTypes.h"
 #include "engine/ooxml/OpenXMLDocument.h"
@@ -63,8 +67,28 @@ OpenXMLPackageKind KindOfPackageData(const Data* data) {
 }
 
 OpenXMLPackageKind KindOfPackageFile(const String* path) {
+    // A command asks this of its input several times before reading it (the probe of each road
+    // it may take): the file's last answer stands while the file is the one it was, read whole
+    // once rather than each time.
+    struct Known {
+        std::string path;
+        struct stat info {};
+        OpenXMLPackageKind kind = OpenXMLPackageKind::Unreadable;
+    };
+    thread_local Known known;
+    const std::string native = NativePath(path).value_or(std::string());
+    struct stat info {};
+    const bool stated = !native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (stated && native == known.path && info.st_dev == known.info.st_dev && info.st_ino == known.info.st_ino &&
+        info.st_size == known.info.st_size && info.st_mtim.tv_sec == known.info.st_mtim.tv_sec &&
+        info.st_mtim.tv_nsec == known.info.st_mtim.tv_nsec && info.st_ctim.tv_sec == known.info.st_ctim.tv_sec &&
+        info.st_ctim.tv_nsec == known.info.st_ctim.tv_nsec)
+        return known.kind;
     Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
-    return KindOfPackageData(data.get());
+    const OpenXMLPackageKind kind = KindOfPackageData(data.get());
+    if (stated) known = {native, info, kind};
+    else known = Known();
+    return kind;
 }
 
 Ref<Data> DecryptPackageFile(const String* path, const String* password, ErrorOb* error) {

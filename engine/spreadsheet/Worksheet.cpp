@@ -68,17 +68,6 @@ void Worksheet::StoreAt(MutableArray* list, uint32_t index, Object* object) {
     slots[index] = object ? Ref<Object>(object) : Ref<Object>(Null::null());
 }
 
-// Every cell looked up comes through here twice (its row, then its slot): the slot is read from
-// the vector, which the count check already bounds, and the empty marker is found once.
-Object* Worksheet::ObjectAt(const MutableArray* list, uint32_t index) {
-    static Object* const emptySlot = Null::null();
-    if (!list) return nullptr;
-    const std::vector<Ref<Object>>& slots = list->objects();
-    if (index >= slots.size()) return nullptr;
-    Object* object = slots[index].get();
-    return object == emptySlot ? nullptr : object;
-}
-
 // --- name ----------------------------------------------------------------------------------------
 
 Ref<String> Worksheet::GetName() const { return String::create(m_psName->view()); }

@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/ConditionalNumberFormats.h"
 #include "engine/spreadsheet/ExactLookupIndex.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/Null.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -1165,7 +1166,20 @@ private:
     Ref<LowLevelWorksheet> m_pLowLevelWorksheet;
     // Stores into a list, first padding it with null markers up to the index.
     static void StoreAt(MutableArray* list, uint32_t index, Object* object);
-    static Object* ObjectAt(const MutableArray* list, uint32_t index);
+    // Every cell looked up comes through here twice (its row, then its slot), so it is inline:
+    // the slot is read from the vector, which the count check already bounds, and the empty
+    // marker is found once.
+    static Object* ObjectAt(const MutableArray* list, uint32_t index) {
+        if (!list) return nullptr;
+        const std::vector<Ref<Object>>& slots = list->objects();
+        if (index >= slots.size()) return nullptr;
+        Object* object = slots[index].get();
+        return object == EmptySlot() ? nullptr : object;
+    }
+    static Object* EmptySlot() {
+        static Object* const slot = Null::null();
+        return slot;
+    }
     // The cell in a row's slot, a shared formatted blank there replaced by a private copy first.
     Cell* OwnCellAt(MutableArray* list, uint32_t column);
     // GetCellValue and GetCellValueUncached.

@@ -190,6 +190,32 @@ bool TextIsHidden(Cell* cell, CellFormat* sheetFormat, MutableArray* stack) {
     return cell->GetBaseType(stack, &error) == CellBase::CellTypeText && !error.HasError();
 }
 
+// Whether a format's code may have a text section, and whether it hides text, for the format
+// the cells of a sheet mostly share: the codes do not change while the sheet is written, and
+// every cell asks both.
+class CodeSections {
+public:
+    struct Answer {
+        bool mayHaveTextSection = false;
+        bool hidesText = false;
+    };
+    const Answer& Of(const CellFormat* format) {
+        const String* code = format ? format->GetFileXLSFormat_() : nullptr;
+        if (!m_known || code != m_code) {
+            m_known = true;
+            m_code = code;
+            m_answer.mayHaveTextSection = code && TextFunctionFormat::MayHaveTextSection(code->view());
+            m_answer.hidesText = code && TextFunctionFormat::HidesText(code->view());
+        }
+        return m_answer;
+    }
+
+private:
+    bool m_known = false;
+    const String* m_code = nullptr;
+    Answer m_answer;
+};
+
 }  // namespace
 
 Ref<String> Worksheet::ThroughTextSection_(Cell* cell, CellFormat* sheetFormat, MutableArray* stack, Ref<String> text) {
@@ -246,6 +272,7 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
     FieldSink sink(stream);
     const Ref<String> empty = String::create(std::u16string());
     Ref<MutableArray> stack = MutableArray::create();
+    CodeSections sections;
     const auto [rows, columns] = GetCSVTextExtent();
     for (uint32_t row = 0; row < rows; ++row) {
         const Ref<MutableArray> cells = GetRow(row);
@@ -261,8 +288,11 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                     // Each cell is written once: its text is not kept in the cell.
                     CellFormat* const format = GetDefaultFormat(column, row);
                     text = cell->newValueUncached(format, stack, row, column, &error);
-                    if (text && !error.HasError() && TextIsHidden(cell.get(), format, stack)) text = empty;
-                    else if (!error.HasError()) text = ThroughTextSection_(cell.get(), format, stack, text);
+                    const CodeSections::Answer& code = sections.Of(cell->GetFormat() ? cell->GetFormat() : format);
+                    if (text && !error.HasError() && code.hidesText && TextIsHidden(cell.get(), format, stack))
+                        text = empty;
+                    else if (!error.HasError() && code.mayHaveTextSection)
+                        text = ThroughTextSection_(cell.get(), format, stack, text);
                     // The engine's own errors (#CIRC!, #ARG! ...) and the general text of a code
                     // without one of its own mean nothing to the programs that read the text:
                     // they get the standard error a spreadsheet shows (#NULL! is one of them).

@@ -140,6 +140,35 @@ bool xlsxFileNumber(std::u16string_view view, double* value) {
     while (!view.empty() && (view.back() == u' ' || view.back() == u'\t')) view.remove_suffix(1);
     if (!view.empty() && view.front() == u'+') view.remove_prefix(1);
     if (view.empty() || view.size() > 64) return false;
+    // The commonest form, digits with at most one point and no more than 15 of them, is a whole
+    // number over a power of ten that doubles both hold exactly: their one correctly rounded
+    // division is the double nearest the decimal, which the general parse gives too.
+    {
+        const bool negative = view.front() == u'-';
+        size_t i = negative ? 1 : 0;
+        uint64_t whole = 0;
+        int32_t digits = 0, places = 0;
+        bool point = false, plain = i < view.size();
+        for (; i < view.size() && plain; ++i) {
+            const char16_t c = view[i];
+            if (c >= u'0' && c <= u'9') {
+                whole = whole * 10 + uint64_t(c - u'0');
+                ++digits;
+                places += point ? 1 : 0;
+            } else if (c == u'.' && !point && digits > 0) {
+                point = true;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && digits > 0 && digits <= 15 && (!point || places > 0)) {
+            static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double magnitude = double(whole) / kPowers[places];
+            *value = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
     char ascii[64];
     for (size_t i = 0; i < view.size(); ++i) {
         if (view[i] > 0x7F) return false;
@@ -364,8 +393,11 @@ public:
     Ref<CalculatedCell> TreeAt(Worksheet* worksheet, uint32_t column, uint32_t row) const {
         Ref<CalculatedCell> copy = CalculatedCell::clone(worksheet, m_pTree.get());
         if (!copy || (column == m_column && row == m_row)) return copy;
-        Ref<ShiftReferencesContext> shift =
-            make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, worksheet, nullptr);
+        // One copy context serves every tree moved on a sheet (the shift reads it, never
+        // changes it): a formula is moved each time a conversion asks its value.
+        thread_local Ref<ShiftReferencesContext> shift;
+        if (!shift || shift->GetSrcWorksheet() != worksheet)
+            shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, worksheet, nullptr);
         // Both places lie on the sheet, so the distances fit.
         shift->SetShift(int32_t(column) - int32_t(m_column), int32_t(row) - int32_t(m_row));
         copy->ShiftReferences(shift.get());
@@ -602,10 +634,17 @@ bool xlsxFormulaShapeKey(std::u16string_view text, uint32_t column, uint32_t row
     // the key, a reference of two units or more at most two numbers of 11 and five marks.
     char16_t buffer[kLongest * 14 + 32];
     char16_t* out = buffer;
-    const auto nameUnit = [](char16_t c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-               c == u'.' || c == u'$' || c == u'\\' || c >= 0x80;
+    // The units of a name or number: ASCII letters, digits and "_.$\\", and everything past ASCII.
+    struct NameUnits {
+        bool ascii[128] = {};
+        constexpr NameUnits() {
+            for (int c = 0; c < 128; ++c)
+                ascii[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '.' || c == '$' || c == '\\';
+        }
     };
+    static constexpr NameUnits kNameUnits;
+    const auto nameUnit = [](char16_t c) { return c >= 0x80 || kNameUnits.ascii[c]; };
     const auto appendNumber = [&out](int64_t value) {
         char digits[24];
         const auto written = std::to_chars(digits, digits + sizeof digits, value);
@@ -1012,11 +1051,12 @@ void readXLSXRows(XLSXSheetReadState& state, const XMLTag* sheetData) {
 // The rows a part's loading left out of its tree, a run at a time from the first one taken: each
 // run is parsed (as the part would have been) into elements of its own, read as the whole
 // element's rows would be, and let go before the next.
-void readXLSXRowRuns(XLSXSheetReadState& state, std::string run) {
+void readXLSXRowRuns(XLSXSheetReadState& state, std::string_view run) {
     do {
         Ref<XMLDocument> parsed = state.package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(run.data()),
                                                                           uint32_t(run.size()), state.partName.get());
-        run = std::string();
+        // The run is the part's kept text, which reading its rows may let go of.
+        run = std::string_view();
         // A run that does not parse (elements nested too deep inside a row, a reference to no
         // character) has been noted as the package's problem: the sheet is not read on.
         const XMLTag* sheetData = parsed ? parsed->GetRootTag() : nullptr;
@@ -1433,9 +1473,9 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
 
     state.partName = xlsxWorksheet->GetPath();
     state.sharedFormulas = MutableArray::create();
-    std::string firstRun;
+    std::string_view firstRun;
     if (state.package && xlsxWorksheet->HasSheetDataRowsInPart() && xlsxWorksheet->TakeSheetDataRowRun(&firstRun))
-        readXLSXRowRuns(state, std::move(firstRun));
+        readXLSXRowRuns(state, firstRun);
     else if (const XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false)) readXLSXRows(state, sheetData);
     state.sharedFormulas = nullptr;
     for (const XLSXSheetReadState::ArrayFormulaRange& range : state.arrayFormulas)

@@ -11,7 +11,15 @@ namespace {
 constexpr std::string_view kSheetDataName = "sheetData";
 constexpr std::string_view kSheetDataMainNamespaceURI = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
-bool isSheetDataMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The white space between a tag's name and attributes, found through a table: the walk asks it of
+// nearly every byte of every tag.
+struct SheetDataMarkupSpaceBytes {
+    bool byte[256] = {};
+    constexpr SheetDataMarkupSpaceBytes() { byte[' '] = byte['\t'] = byte['\n'] = byte['\r'] = true; }
+};
+constexpr SheetDataMarkupSpaceBytes kSheetDataMarkupSpaceBytes;
+
+bool isSheetDataMarkupSpace(char c) { return kSheetDataMarkupSpaceBytes.byte[static_cast<unsigned char>(c)]; }
 
 // Names the walk accepts: ASCII letters, digits and "_:.-", which the parser reads the same way
 // whatever follows them.
@@ -148,21 +156,32 @@ private:
         return Item::kSkipped;
     }
 
-    bool readName(size_t* at) {
+    // Every tag of every cell passes through these, so they index the text directly.
+    bool readName(size_t* at) const {
+        const char* const text = m_text.data();
+        const size_t size = m_text.size();
         const size_t start = *at;
-        while (*at < m_text.size() && kSheetDataNameBytes.byte[static_cast<unsigned char>(m_text[*at])]) ++*at;
-        return *at > start;
+        size_t i = start;
+        while (i < size && kSheetDataNameBytes.byte[static_cast<unsigned char>(text[i])]) ++i;
+        *at = i;
+        return i > start;
     }
 
     void skipSpaces(size_t* at) const {
-        while (*at < m_text.size() && isSheetDataMarkupSpace(m_text[*at])) ++*at;
+        const char* const text = m_text.data();
+        const size_t size = m_text.size();
+        size_t i = *at;
+        while (i < size && isSheetDataMarkupSpace(text[i])) ++i;
+        *at = i;
     }
+
+    std::string_view slice(size_t begin, size_t end) const { return std::string_view(m_text.data() + begin, end - begin); }
 
     Item readEndTag() {
         size_t at = m_at + 2;
         const size_t nameStart = at;
         if (!readName(&at)) return Item::kBad;
-        m_name = m_text.substr(nameStart, at - nameStart);
+        m_name = slice(nameStart, at);
         skipSpaces(&at);
         if (at >= m_text.size() || m_text[at] != '>') return Item::kBad;
         m_at = at + 1;
@@ -173,7 +192,7 @@ private:
         size_t at = m_at + 1;
         const size_t nameStart = at;
         if (!readName(&at)) return Item::kBad;
-        m_name = m_text.substr(nameStart, at - nameStart);
+        m_name = slice(nameStart, at);
         m_bBindsMainPrefix = false;
         for (;;) {
             const size_t beforeSpace = at;
@@ -192,7 +211,7 @@ private:
             if (at == beforeSpace) return Item::kBad;
             const size_t attributeStart = at;
             if (!readName(&at)) return Item::kBad;
-            const std::string_view attribute = m_text.substr(attributeStart, at - attributeStart);
+            const std::string_view attribute = slice(attributeStart, at);
             skipSpaces(&at);
             if (at >= m_text.size() || m_text[at] != '=') return Item::kBad;
             ++at;
@@ -200,8 +219,10 @@ private:
             if (at >= m_text.size() || (m_text[at] != '"' && m_text[at] != '\'')) return Item::kBad;
             const size_t close = m_text.find(m_text[at], at + 1);
             if (close == std::string_view::npos) return Item::kBad;
-            const std::string_view value = m_text.substr(at + 1, close - at - 1);
+            const std::string_view value = slice(at + 1, close);
             at = close + 1;
+            // Both names that matter begin "xml"; a cell's attributes (r, s, t) never do.
+            if (attribute.size() < 6 || attribute[0] != 'x' || attribute[1] != 'm' || attribute[2] != 'l') continue;
             if (attribute == "xml:space") m_bSpaceSettingOpen = true;
             if (attribute.starts_with("xmlns:") &&
                 (value.find('&') != std::string_view::npos ||

@@ -426,12 +426,15 @@ void XLSXWorksheet::SetupXMLWorksheetDocument() {
     m_bSheetDataRowsInPart = true;
 }
 
-bool XLSXWorksheet::TakeSheetDataRowRun(std::string* run) {
+bool XLSXWorksheet::TakeSheetDataRowRun(std::string_view* run) {
+    // A run is handed out where it lies, not copied: its block stays until the next take.
+    if (m_bFirstRowRunBlockTaken && !m_sheetDataRowRuns.empty()) m_sheetDataRowRuns.pop_front();
+    m_bFirstRowRunBlockTaken = false;
     if (m_sheetDataRowRuns.empty()) return false;
     RowRunBlock& block = m_sheetDataRowRuns.front();
     const size_t begin = block.taken == 0 ? 0 : block.ends[block.taken - 1];
-    run->assign(block.text, begin, block.ends[block.taken] - begin);
-    if (++block.taken == block.ends.size()) m_sheetDataRowRuns.pop_front();
+    *run = std::string_view(block.text).substr(begin, block.ends[block.taken] - begin);
+    if (++block.taken == block.ends.size()) m_bFirstRowRunBlockTaken = true;
     return true;
 }
 
@@ -551,6 +554,7 @@ void XLSXWorksheet::RunWaitingRowEdits() {
 void XLSXWorksheet::adoptPartSheetDataRows() {
     m_bSheetDataRowsInPart = false;
     m_sheetDataRowRuns.clear();
+    m_bFirstRowRunBlockTaken = false;
     parsePartSheetDataRows();
     // The edits wait for nothing now: they run as they came, and any they cause run at once.
     std::vector<std::function<void(XLSXWorksheet*)>> edits = std::move(m_pendingRowEdits);

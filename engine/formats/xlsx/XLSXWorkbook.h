@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -144,8 +145,9 @@ public:
     // The part's rows as the loading cut them: runs of whole rows, each wrapped in the sheetData
     // start and end tags. The reader takes them out one at a time, parses each into elements of
     // its own and lets it go, so that a read sheet holds neither its rows' text nor their
-    // elements; false when none is left.
-    bool TakeSheetDataRowRun(std::string* run);
+    // elements; false when none is left. The run is a view of the kept text, good until the
+    // next take or until the rows are parsed into the tree.
+    bool TakeSheetDataRowRun(std::string_view* run);
     // Runs an edit of the part's rows and cells now, or, while its rows are still only in the
     // package, when whatever asks for them (the sheetData element, the row wrappers, the
     // dimension) has them parsed: edits made before then are run in their order, on the rows as
@@ -282,9 +284,9 @@ private:
     };
     RowAppendState m_rowAppend;
     std::string m_sSheetDataText;
-    // The runs, kept back to back in blocks of about kRowRunBlockBytes: a block is let go when
-    // its last run is taken, and blocks that large are mapped by the allocator on their own, so a
-    // read hands the rows' memory back as it goes instead of leaving it in the heap.
+    // The runs, kept back to back in blocks of about kRowRunBlockBytes: a block is let go at the
+    // take after its last run's, and blocks that large are mapped by the allocator on their own,
+    // so a read hands the rows' memory back as it goes instead of leaving it in the heap.
     struct RowRunBlock {
         std::string text;
         std::vector<size_t> ends;  // where each run ends in text
@@ -292,6 +294,8 @@ private:
     };
     static constexpr size_t kRowRunBlockBytes = 1024 * 1024;
     std::deque<RowRunBlock> m_sheetDataRowRuns;
+    // Whether the first block's last run has been handed out: the block goes at the next take.
+    bool m_bFirstRowRunBlockTaken = false;
     bool m_bSheetDataRowsInPart = false;
     std::vector<std::function<void(XLSXWorksheet*)>> m_pendingRowEdits;
 

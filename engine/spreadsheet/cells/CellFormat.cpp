@@ -305,8 +305,7 @@ void CellFormat::SetFontName(const String* name) {
     m_psFontName = name ? name->copy() : cellFormatEmptyFontName();
 }
 
-void CellFormat::SetupFormatProperties() {
-    if (!m_psXLSFormat_) return;
+void CellFormat::ResolvePendingFormat() {
     // Cleared before the parse so that the setters it calls can never come back here.
     Ref<String> format = std::move(m_psXLSFormat_);
     m_psXLSFormat_ = nullptr;

@@ -187,8 +187,11 @@ public:
         m_psXLSFormat_ = std::move(format);
         m_psParsedXLSFormat_ = nullptr;
     }
-    // Resolves a pending number-format string into the number settings, once.
-    void SetupFormatProperties();
+    // Resolves a pending number-format string into the number settings, once. Every number
+    // setting read asks first, so the test is inline.
+    void SetupFormatProperties() {
+        if (m_psXLSFormat_) ResolvePendingFormat();
+    }
     // The file's number-format string, pending or already resolved, for as long as no number
     // setting has been changed since: a writer puts it back unchanged, because the settings
     // cannot say everything a format string can ("mm:ss", a quoted currency text).
@@ -266,6 +269,7 @@ public:
     bool WriteToStream_(BaseBinaryOutputStream* stream);
 
 private:
+    void ResolvePendingFormat();
     int32_t m_DisplayType = 0;
     int32_t m_DateFormatType = 0;
     int32_t m_TimeFormatType = 0;

@@ -1,6 +1,7 @@
 // Typed evaluation of formula nodes: base type, display text, number, date and logical value of
 // every node kind, with the type rules of the operators. Errors travel only through the shared
 // error holder; every step tests it after each operand and returns its empty result early.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
@@ -138,7 +139,11 @@ bool Compare(int32_t kind, int32_t c) {
 // Numbers that show the same at 15 significant digits are equal (0.1+0.2=0.3 is TRUE); the
 // orderings agree with that. Not-a-number is unequal to everything and orders nowhere.
 bool CompareNumbers(int32_t kind, double l, double r) {
-    if (!std::isnan(l) && !std::isnan(r) && l != r &&
+    // Fifteen digits move a normal number by at most 5e-15 of itself: two that lie further apart
+    // than 1e-13 of the larger cannot show the same, and are not written out to find that.
+    const double larger = std::max(std::fabs(l), std::fabs(r));
+    const bool farApart = larger >= 1e-290 && std::fabs(l - r) > 1e-13 * larger;
+    if (!farApart && !std::isnan(l) && !std::isnan(r) && l != r &&
         FunctionKernels::ApproxValue(l) == FunctionKernels::ApproxValue(r))
         r = l;
     switch (kind) {

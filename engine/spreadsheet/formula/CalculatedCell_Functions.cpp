@@ -504,6 +504,22 @@ Ref<Array> CalculatedCell::GetCallArguments(MutableArray* stack, uint32_t row, u
     };
     for (uint32_t i = 0; i < args->count(); ++i) {
         Object* entry = args->objectAtIndex(i);
+        // The commonest arguments, a plain reference, a constant and an expression that is no
+        // call (E1>5000, I1*2), are neither a name, a range, nor a call that makes a reference or
+        // an array: they stand as written. Only the classes themselves are sure of that (a name
+        // is a kind of cell).
+        if (const CellBase* written = FunctionHandler::Argument(entry)) {
+            const std::type_info& kind = typeid(*written);
+            if (kind == typeid(CellReference)) continue;
+            if (kind == typeid(Cell)) {
+                const auto* cell = static_cast<const Cell*>(written);
+                if (cell->GetCellType() != CellBase::CellTypeFormula) continue;
+                if (!cell->HasPendingFormula_()) {
+                    const CalculatedCell* node = cell->GetDecodedFormulaNode_();
+                    if (!node || (node->GetType() != NodeRangeOperator && node->GetType() != NodeFunction)) continue;
+                }
+            }
+        }
         // A name of a place is that place written in the argument: SUM(Sales) adds the range,
         // ABS(Sales) takes its cell in the formula's row.
         Ref<Object> place;

@@ -237,7 +237,19 @@ Answer RunSession(Cell* cell, const Query& query, MutableArray* stack, Worksheet
     struct End {
         ~End() {
             std::vector<Ref<Cell>> tainted = std::move(t_session.tainted);
-            t_session = Session();
+            Session& session = t_session;
+            // Most requests park nothing and note no place: their maps stayed empty, and only the
+            // scalars and the limit need resetting, not a whole session made anew.
+            if (session.answers.empty() && session.waiting.empty() && session.places.empty() && !session.limit.cell &&
+                session.limit.waiting.empty()) {
+                session.active = false;
+                session.base = 0;
+                session.overflowed = false;
+                session.limit.query = Query();
+                session.tainted.clear();
+            } else {
+                session = Session();
+            }
             for (const Ref<Cell>& cell : tainted) DropOwnAnswers(cell);
         }
     } end;

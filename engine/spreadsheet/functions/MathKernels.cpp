@@ -1,8 +1,10 @@
 #include "engine/spreadsheet/functions/MathKernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -55,11 +57,22 @@ KernelResult Checked(double value) { return std::isfinite(value) ? Value(value) 
 
 double ApproxValue(double x) {
     if (x == 0.0 || !std::isfinite(x)) return x;
+    // A formula's evaluations ask it of one value several times in a row (its type, its number,
+    // its text each run the rounding again), and the text round trip costs a thousand
+    // instructions: the last answer is kept, by the value's bits.
+    struct Last {
+        uint64_t bits = 0;
+        double result = 0.0;
+    };
+    thread_local Last last;
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    if (bits == last.bits && last.bits != 0) return last.result;
     char buffer[40];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
     if (written.ec != std::errc()) return x;
     double result = x;
     std::from_chars(buffer, written.ptr, result);
+    last = {bits, result};
     return result;
 }
 

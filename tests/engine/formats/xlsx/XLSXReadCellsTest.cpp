@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <limits>
 
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
@@ -69,6 +73,30 @@ TEST(XLSXReadCells, ValuesByType) {
         EXPECT_EQ(read.Sheet(0)->GetCellValue(0, 0)->toUTF8(), c.shown) << c.what;
         Ref<Cell> cell = read.Sheet(0)->GetCell(0, 0);
         EXPECT_EQ(cell ? cell->GetCellType() : -2, c.cellType) << c.what;
+    }
+}
+
+// A number cell holds the double nearest its decimal, whichever way the text is read: short
+// decimals by their digits, longer ones, exponents and the rest by the general parse.
+TEST(XLSXReadCells, NumbersAreTheDoublesNearestTheirDecimals) {
+    const char* const kTexts[] = {"0",          "-0",    "1.37",  "0.1",    "0.3",   "-2.74",  "123456789012345",
+                                  "999999999999999",    "1234567890123456",    "9007199254740993",    "0.000000000000001",
+                                  "0.1000000000000000055511151231257827", "4.35",  "007",   "1.",    ".5",
+                                  "1e3",        "-7487.5", " 12 ",  "+3.25"};
+    std::string row;
+    for (size_t i = 0; i < std::size(kTexts); ++i)
+        row += "<c r=\"" + std::string(1, char('A' + i)) + "1\"><v>" + kTexts[i] + "</v></c>";
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetData><row r=\"1\">" + row + "</row></sheetData>"};
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
+    ASSERT_NE(read.Sheet(0), nullptr);
+    for (size_t i = 0; i < std::size(kTexts); ++i) {
+        Ref<Cell> cell = read.Sheet(0)->GetCell(uint32_t(i), 0);
+        ASSERT_NE(cell, nullptr) << kTexts[i];
+        ASSERT_EQ(cell->GetCellType(), CellBase::CellTypeNumber) << kTexts[i];
+        const double expected = std::strtod(kTexts[i], nullptr);
+        const double held = cell->GetNumber_();
+        EXPECT_EQ(std::memcmp(&expected, &held, sizeof expected), 0) << kTexts[i] << ": " << held << " for " << expected;
     }
 }
 

@@ -152,10 +152,10 @@ TEST(XLSXSheetDataText, RunsTakenFromALoadedPartAreTheWalksRunsInOrder) {
     XLSXWorksheet* part = package->GetXLSXWorkbook()->GetWorksheet(0);
     ASSERT_TRUE(part->HasSheetDataRowsInPart());
     std::vector<std::string> taken;
-    for (std::string run; part->TakeSheetDataRowRun(&run);) taken.push_back(run);
+    for (std::string_view run; part->TakeSheetDataRowRun(&run);) taken.push_back(std::string(run));
     EXPECT_EQ(taken.size(), walked.size());
     EXPECT_TRUE(taken == walked);
-    std::string none = "left alone";
+    std::string_view none = "left alone";
     EXPECT_FALSE(part->TakeSheetDataRowRun(&none));
     EXPECT_EQ(none, "left alone");
 }
