@@ -267,7 +267,8 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 }
             }
             const LayoutSpan* span = builder.spanAt(lineStart);
-            const LayoutMetrics guess = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
+            const LayoutMetrics guess =
+                styledLineMetrics(style, fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get()));
             const double guessHeight = styledLineHeight(style, guess);
             // A line fits when the room down to its descent does (a multiple's room below need not).
             const double guessInk = styledBaselineDrop(style, guess) + guess.descent;

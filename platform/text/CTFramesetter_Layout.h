@@ -416,6 +416,11 @@ struct LayoutMetrics {
 
 LayoutMetrics fontLayoutMetrics(const TextFont* font);
 
+// A line of an exact height (its least and most the same) has its baseline four fifths of the way
+// down, in whole twips, whatever its fonts, as the documents' other readers place it: 9.6 points
+// into a 12-point line, its descent the rest; other lines' metrics as they are.
+LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetrics& metrics);
+
 // A multiple above one adds its part of the line's text height alone: a tall inline picture
 // takes no more room under 1.15 or double lines than the text beside it would, as the documents'
 // other readers lay such lines out. A multiple below one shrinks the whole line.

@@ -388,6 +388,7 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     } else {
         lineMetrics.text = textMetrics.ascent + textMetrics.descent + textMetrics.leading;
     }
+    lineMetrics = styledLineMetrics(m_paragraph.style, lineMetrics);
     line->m_width = x;
     line->m_ascent = lineMetrics.ascent;
     line->m_descent = lineMetrics.descent;

@@ -107,6 +107,11 @@ inline Ref<CTParagraphStyle> CTParagraphStyleCreate(const CTParagraphStyleSettin
 // in a first line that starts left of it (*toIndent set), or to a default stop (no stop past x).
 const CTTextTab* CTParagraphStyleTabStopAfter(const CTParagraphStyle* style, double x, bool* toIndent);
 
+// The room a line-height multiple above one adds below a line whose text is textHeight points tall:
+// its whole percent of the height in whole twips, cut down, as the documents' other readers add
+// it (1.15 lines of 13.8 points add 2.05, not 2.07); none for other styles.
+double CTParagraphStyleMultipleRoom(const CTParagraphStyle* style, double textHeight);
+
 inline bool CTParagraphStyleGetValueForSpecifier(const CTParagraphStyle* style, CTParagraphStyleSpecifier specifier,
                                                  size_t valueSize, void* value) {
     return style && style->getValueForSpecifier(specifier, valueSize, value);
