@@ -1708,6 +1708,16 @@ TEST(TessaryWordPages, ALineBreakEndingAParagraphLeavesAnEmptyLine) {
     }
 }
 
+// No line breaks after a slash a word goes on from (tests/fixtures/wordpages/NOTE, slashed_words:
+// "and/or", an address, a path, "ABC/DEF" and others in paragraphs 150 points wide): LibreOffice's
+// 42 words where it sets them, the address broken where its line is full. Lines broke after each
+// slash ("and/" at one line's end, "http://" at another's), as in the peer folder's
+// Docx4j_GettingStarted.docx, whose addresses so ran its text a line ahead of LibreOffice's.
+TEST(TessaryWordPages, ASlashedWordIsKeptWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/slashed_words.docx", 42);
+}
+
 // A .doc's cell of empty paragraphs keeps every one of them, each a line of its mark's font
 // (tests/fixtures/wordpages/NOTE, empty_cells: a row of one cell across both columns holding two
 // empty 20-point paragraphs, a row of such cells, and a first cell that opens with one): LibreOffice's
