@@ -173,8 +173,8 @@ LayoutMetrics fontLayoutMetrics(const TextFont* font) {
     const auto dots = [&](int32_t units) { return std::floor(units * dotsPerUnit + 0.5); };
     const auto twips = [](double dots) { return std::floor(dots / 6 + 0.5); };
     const double ascentDots = dots(face->ascender()), descentDots = dots(face->descender());
-    const double ascent = twips(ascentDots) / 20, text = twips(ascentDots + descentDots) / 20;
-    const double leading = twips(dots(face->lineGap())) / 20;
+    const double ascent = CTPointsOfTwips(twips(ascentDots)), text = CTPointsOfTwips(twips(ascentDots + descentDots));
+    const double leading = CTPointsOfTwips(twips(dots(face->lineGap())));
     return {ascent, text - ascent, leading, text + leading};
 }
 
@@ -197,8 +197,8 @@ LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetri
     if (!style || !(style->maximumLineHeight > 0) || style->minimumLineHeight != style->maximumLineHeight)
         return metrics;
     const double height = std::floor(style->maximumLineHeight * 20 + 0.5);
-    const double ascent = std::floor(height * 4 / 5) / 20;
-    return {ascent, height / 20 - ascent, 0, metrics.text};
+    const double ascent = CTPointsOfTwips(std::floor(height * 4 / 5));
+    return {ascent, CTPointsOfTwips(height) - ascent, 0, metrics.text};
 }
 
 double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
