@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include <unicode/uchar.h>
+
 #include "platform/text/FontFace.h"
+#include "platform/text/FontNames.h"
 
 namespace tsr {
 namespace framesetting {
@@ -192,6 +195,19 @@ double multipliedHeight(const CTParagraphStyle* style, const LayoutMetrics& metr
 
 
 }  // namespace
+
+const TextFont* lineHeightFont(const LayoutItem& item, const LayoutSpan& span, uint32_t codePoint) {
+    const TextFont* run = span.font.get();
+    if (!run || item.font.get() == run || !item.font) return item.font.get();
+    // A face of the machine's choosing for a name it does not know: the other readers' choice is
+    // the machine's too, by the letters' language, and so is the face standing in here.
+    if (run->face()->familyName() == text::UnknownFamilyStandIn()) return item.font.get();
+    // Wide East Asian letters are set in the run's East Asian face there, which the runs here do
+    // not carry: the face drawing them is the nearer height.
+    const int width = u_getIntPropertyValue(UChar32(codePoint), UCHAR_EAST_ASIAN_WIDTH);
+    if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) return item.font.get();
+    return run;
+}
 
 LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
     if (!style || !(style->maximumLineHeight > 0) || style->minimumLineHeight != style->maximumLineHeight)

@@ -2,6 +2,7 @@
 // line: the pitch of each line-spacing rule in the faces documents name most.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -74,6 +75,39 @@ TEST(TessaryWordPages, LinesStandAtTheirRulesPitch) {
         EXPECT_NEAR(mine[0].second - mineBefore[0].second, expected[0].second - expectedBefore[0].second, 0.12)
             << "from the paragraph before";
     }
+}
+
+// The lines of a PDF's first page that hold words starting with prefix, each the lowest bottom of
+// those words on it (words of one line whose boxes differ by under 5 points).
+std::vector<double> linesOfWordsStartingWith(const std::string& pdf, const std::string& prefix) {
+    std::vector<double> bottoms;
+    for (const tsr::testing::PDFWordBox& word :
+         tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -f 1 -l 1 -bbox '" + pdf + "' -").output))
+        if (word.text.rfind(prefix, 0) == 0) bottoms.push_back(word.yMax);
+    std::sort(bottoms.begin(), bottoms.end());
+    std::vector<double> lines;
+    for (double bottom : bottoms)
+        if (lines.empty() || bottom - lines.back() > 5) lines.push_back(bottom);
+    return lines;
+}
+
+// A line's height is its run's face's where another face draws letters the run's lacks
+// (tests/fixtures/wordpages/NOTE, stand_in_letters: 16-point Times New Roman, its Arabic words
+// drawn in DejaVu Sans): the sixteen lines stand as far apart as LibreOffice's, within 0.12
+// points of its own distances from the first. The stand-in face's metrics made the lines 22.25
+// points apart where LibreOffice's stand 21.15, the last 17 points low.
+TEST(TessaryWordPages, ALinesHeightIsItsRunsFaceNotTheStandIns) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/stand_in_letters.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<double> ours = linesOfWordsStartingWith(out, "word"),
+                              theirs = linesOfWordsStartingWith(fixture + ".lo.pdf", "word");
+    ASSERT_EQ(theirs.size(), 16u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 1; i < ours.size(); ++i)
+        EXPECT_NEAR(ours[i] - ours[0], theirs[i] - theirs[0], 0.12) << "line " << i;
 }
 
 }  // namespace
