@@ -230,7 +230,12 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
         bool firstOfParagraph = !resumed;
         bool full = false;
         bool placedAny = resumed;
-        while (!placedAny || lineStart < paragraph.contentEnd) {
+        // A line break that ends the paragraph's text puts its mark on a line of its own, as the
+        // documents' other readers lay it out: an empty line after the text's last. (A string that
+        // ends with the break, with no mark after it, ends there.)
+        const bool breakEnds = paragraph.end > paragraph.contentEnd && paragraph.contentEnd > paragraph.start &&
+                               text[paragraph.contentEnd - 1] == 0x2028;
+        while (!placedAny || lineStart < paragraph.contentEnd || (breakEnds && lineStart == paragraph.contentEnd)) {
             if (resumed && lineStart > at && lineStart >= resume->newEditEnd) {
                 // Past the edit, where an old line began at this height on the same text, the
                 // old lines from it on are what laying out the rest would give.
@@ -267,7 +272,8 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 }
             }
             const LayoutSpan* span = builder.spanAt(lineStart);
-            const LayoutMetrics guess = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
+            const LayoutMetrics guess =
+                styledLineMetrics(style, fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get()));
             const double guessHeight = styledLineHeight(style, guess);
             // A line fits when the room down to its descent does (a multiple's room below need not).
             const double guessInk = styledBaselineDrop(style, guess) + guess.descent;
@@ -347,7 +353,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 // A segment too narrow for the first grapheme is passed over, unless no segment of
                 // the band is wider: then it takes one grapheme, so the text always moves on.
                 if (!fits && !(k == widest && band.empty())) continue;
-                const bool endsParagraph = lineEnd >= paragraph.contentEnd;
+                const bool endsParagraph = lineEnd >= paragraph.contentEnd && !(breakEnds && lineStart < lineEnd);
                 const uint32_t rangeEnd = endsParagraph ? paragraph.end : lineEnd;
                 uint32_t spaces = 0;
                 const bool hardEnd = endsParagraph || text[lineEnd - 1] == 0x2028;

@@ -1,6 +1,13 @@
 // The frame's region across a band, and the room a line needs.
 #include "platform/text/CTFramesetter_Layout.h"
 
+#include <cmath>
+
+#include <unicode/uchar.h>
+
+#include "platform/text/FontFace.h"
+#include "platform/text/FontNames.h"
+
 namespace tsr {
 namespace framesetting {
 
@@ -153,10 +160,25 @@ std::vector<LayoutInterval> LayoutRegion::intersected(const std::vector<LayoutIn
     return out;
 }
 
+// The metrics in the units the documents' other readers lay pages out in, so that a long document's
+// lines add up to the pages theirs do: each of the face's ascent, descent and line gap is rounded to
+// a sixth of a twip (the reference resolution of 8,640 dots an inch), and the text's height (ascent
+// and descent together), its ascent and the gap each to a twip. Unrounded, DejaVu Sans at 12 points
+// stood 13.97 points a line where theirs stand 14.00, a page of 50 lines 1.5 points shorter.
 LayoutMetrics fontLayoutMetrics(const TextFont* font) {
     if (!font) return {};
-    const double ascent = font->ascender(), descent = font->descender(), height = font->lineHeight();
-    return {ascent, descent, height - ascent - descent, height};
+    const text::FontFace* face = font->face();
+    if (!face || face->unitsPerEm() == 0) {
+        const double ascent = font->ascender(), descent = font->descender(), height = font->lineHeight();
+        return {ascent, descent, height - ascent - descent, height};
+    }
+    const double dotsPerUnit = double(font->pointSize()) * 120.0 / face->unitsPerEm();
+    const auto dots = [&](int32_t units) { return std::floor(units * dotsPerUnit + 0.5); };
+    const auto twips = [](double dots) { return std::floor(dots / 6 + 0.5); };
+    const double ascentDots = dots(face->ascender()), descentDots = dots(face->descender());
+    const double ascent = CTPointsOfTwips(twips(ascentDots)), text = CTPointsOfTwips(twips(ascentDots + descentDots));
+    const double leading = CTPointsOfTwips(twips(dots(face->lineGap())));
+    return {ascent, text - ascent, leading, text + leading};
 }
 
 namespace {
@@ -166,11 +188,34 @@ double multipliedHeight(const CTParagraphStyle* style, const LayoutMetrics& metr
     const double natural = metrics.ascent + metrics.descent + metrics.leading;
     const double multiple = style->lineHeightMultiple;
     if (!(multiple > 0)) return natural;
-    if (multiple > 1) return natural + (multiple - 1) * std::min(metrics.text, natural);
+    if (multiple > 1) return natural + CTParagraphStyleMultipleRoom(style, std::min(metrics.text, natural));
     return natural * multiple;
 }
 
+
+
 }  // namespace
+
+const TextFont* lineHeightFont(const LayoutItem& item, const LayoutSpan& span, uint32_t codePoint) {
+    const TextFont* run = span.font.get();
+    if (!run || item.font.get() == run || !item.font) return item.font.get();
+    // A face of the machine's choosing for a name it does not know: the other readers' choice is
+    // the machine's too, by the letters' language, and so is the face standing in here.
+    if (run->face()->familyName() == text::UnknownFamilyStandIn()) return item.font.get();
+    // Wide East Asian letters are set in the run's East Asian face there, which the runs here do
+    // not carry: the face drawing them is the nearer height.
+    const int width = u_getIntPropertyValue(UChar32(codePoint), UCHAR_EAST_ASIAN_WIDTH);
+    if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) return item.font.get();
+    return run;
+}
+
+LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    if (!style || !(style->maximumLineHeight > 0) || style->minimumLineHeight != style->maximumLineHeight)
+        return metrics;
+    const double height = std::floor(style->maximumLineHeight * 20 + 0.5);
+    const double ascent = CTPointsOfTwips(std::floor(height * 4 / 5));
+    return {ascent, CTPointsOfTwips(height) - ascent, 0, metrics.text};
+}
 
 double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
     double height = multipliedHeight(style, metrics);

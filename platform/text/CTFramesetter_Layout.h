@@ -416,6 +416,18 @@ struct LayoutMetrics {
 
 LayoutMetrics fontLayoutMetrics(const TextFont* font);
 
+// The font whose metrics a run's line takes: the run's own where another face stands in for
+// letters its face lacks (Arabic under Liberation Serif lines 18.4 points at 16, as the documents'
+// other readers set them, not the 19.0 of the DejaVu Sans drawing them), unless the run's face is
+// itself the stand-in for a name the machine does not know, or the letters (codePoint, the
+// item's first) are wide East Asian ones.
+const TextFont* lineHeightFont(const LayoutItem& item, const LayoutSpan& span, uint32_t codePoint);
+
+// A line of an exact height (its least and most the same) has its baseline four fifths of the way
+// down, in whole twips, whatever its fonts, as the documents' other readers place it: 9.6 points
+// into a 12-point line, its descent the rest; other lines' metrics as they are.
+LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetrics& metrics);
+
 // A multiple above one adds its part of the line's text height alone: a tall inline picture
 // takes no more room under 1.15 or double lines than the text beside it would, as the documents'
 // other readers lay such lines out. A multiple below one shrinks the whole line.

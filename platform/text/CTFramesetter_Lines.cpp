@@ -318,7 +318,9 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         run->m_strikethrough = span.strikethrough;
         run->m_underlineColor = span.underlineColor;
         run->m_hasUnderlineColor = span.hasUnderlineColor;
-        LayoutMetrics metrics = fontLayoutMetrics(item.font.get());
+        size_t afterFirst = 0;
+        const uint32_t firstLetter = layoutCodePointAt(m_text, item.start, &afterFirst);
+        LayoutMetrics metrics = fontLayoutMetrics(lineHeightFont(item, span, firstLetter));
         const double shift = span.baselineOffset;
         textMetrics.ascent = std::max(textMetrics.ascent, metrics.ascent + (span.delegate ? 0 : shift));
         textMetrics.descent = std::max(textMetrics.descent, metrics.descent - (span.delegate ? 0 : shift));
@@ -388,6 +390,7 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     } else {
         lineMetrics.text = textMetrics.ascent + textMetrics.descent + textMetrics.leading;
     }
+    lineMetrics = styledLineMetrics(m_paragraph.style, lineMetrics);
     line->m_width = x;
     line->m_ascent = lineMetrics.ascent;
     line->m_descent = lineMetrics.descent;

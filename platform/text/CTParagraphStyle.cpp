@@ -126,6 +126,13 @@ bool CTParagraphStyle::isEqual(const Object* other) const {
 
 size_t CTParagraphStyle::hash() const { return size_t(alignment) ^ (tabStops.size() << 4); }
 
+double CTParagraphStyleMultipleRoom(const CTParagraphStyle* style, double textHeight) {
+    if (!style || !(style->lineHeightMultiple > 1) || !(textHeight > 0)) return 0;
+    // The multiple comes as a float (1.15 as 1.1499999762): a thousandth of a percent is noise.
+    const double percent = std::floor(style->lineHeightMultiple * 100 + 1e-3);
+    return CTPointsOfTwips(std::floor((percent - 100) * std::floor(textHeight * 20 + 0.5) / 100 + 1e-6));
+}
+
 const CTTextTab* CTParagraphStyleTabStopAfter(const CTParagraphStyle* style, double x, bool* toIndent) {
     *toIndent = false;
     if (!style) return nullptr;

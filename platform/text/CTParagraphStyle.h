@@ -3,6 +3,7 @@
 // settings (specifier, size, value) and read back by specifier. Distances are in points; a
 // tail indent that is not positive counts from the line's trailing edge, a positive one from its
 // leading edge.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -106,6 +107,16 @@ inline Ref<CTParagraphStyle> CTParagraphStyleCreate(const CTParagraphStyleSettin
 // past x. None where the tab goes to the hanging indent instead, which comes before any such stop
 // in a first line that starts left of it (*toIndent set), or to a default stop (no stop past x).
 const CTTextTab* CTParagraphStyleTabStopAfter(const CTParagraphStyle* style, double x, bool* toIndent);
+
+// Twips as points, held to the nearest 1024th of a point: a twentieth is no binary fraction, and
+// lines of 13.8 points added up down a column stood a few millionths apart from the same lines
+// reached in another column's order; sums of 1024ths stay exact.
+inline double CTPointsOfTwips(double twips) { return std::round(twips / 20 * 1024) / 1024; }
+
+// The room a line-height multiple above one adds below a line whose text is textHeight points tall:
+// its whole percent of the height in whole twips, cut down, as the documents' other readers add
+// it (1.15 lines of 13.8 points add 2.05, not 2.07); none for other styles.
+double CTParagraphStyleMultipleRoom(const CTParagraphStyle* style, double textHeight);
 
 inline bool CTParagraphStyleGetValueForSpecifier(const CTParagraphStyle* style, CTParagraphStyleSpecifier specifier,
                                                  size_t valueSize, void* value) {

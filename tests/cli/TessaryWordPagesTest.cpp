@@ -1768,6 +1768,50 @@ TEST(TessaryWordPages, AParagraphOfAnAnchorAloneKeepsItsLine) {
     expectLibreOfficesWordsInPlace("wordpages/anchor_line.doc", 12);
 }
 
+// A page with footnotes holds text down to its notes (tests/fixtures/wordpages/NOTE, note_room: 60
+// one-line paragraphs, the third with a footnote of three lines): every word of LibreOffice's two
+// pages on ours, the first page ending at the 43rd line. The text stood above the first reserve of
+// the page's bottom that its notes fitted under, a tenth of the page at a time: 40 lines.
+TEST(TessaryWordPages, APageHoldsTextDownToItsFootnotes) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    // The body's words but the lines' numbers and "body", which the third line's reference mark
+    // joins or splits as each program's PDF places it; the notes' own lines are left out.
+    const std::regex plain("^(Line|of|the|one|sixty\\.)$");
+    const auto body = [&](const tsr::testing::PDFWordBox& word) {
+        return (word.page > 0 || word.yMax < 680) && std::regex_match(word.text, plain);
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"wordpages/note_room.docx", "wordpages/note_room.doc"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(name), out = folder.native("ours.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectWordsInPlace(out, fixture + ".lo.pdf", 360, body);
+    }
+}
+
+// A paragraph whose text ends with a line break has its mark on a line of its own, an empty line
+// after the text (tests/fixtures/wordpages/NOTE, line_break_end: three such paragraphs and one
+// after them, in a .docx and LibreOffice's .doc of it): every word where LibreOffice sets it. The
+// break ended the paragraph: each paragraph after the first stood a line higher than the last.
+TEST(TessaryWordPages, ALineBreakEndingAParagraphLeavesAnEmptyLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/line_break_end.docx", "wordpages/line_break_end.doc"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 25);
+    }
+}
+
+// No line breaks after a slash a word goes on from (tests/fixtures/wordpages/NOTE, slashed_words:
+// "and/or", an address, a path, "ABC/DEF" and others in paragraphs 150 points wide): LibreOffice's
+// 42 words where it sets them, the address broken where its line is full. Lines broke after each
+// slash ("and/" at one line's end, "http://" at another's), as in the peer folder's
+// Docx4j_GettingStarted.docx, whose addresses so ran its text a line ahead of LibreOffice's.
+TEST(TessaryWordPages, ASlashedWordIsKeptWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/slashed_words.docx", 42);
+}
+
 // A .doc's cell of empty paragraphs keeps every one of them, each a line of its mark's font
 // (tests/fixtures/wordpages/NOTE, empty_cells: a row of one cell across both columns holding two
 // empty 20-point paragraphs, a row of such cells, and a first cell that opens with one): LibreOffice's

@@ -41,6 +41,25 @@ Ref<DocumentPosition> DocumentLayoutHelper::PerformLayoutIterationForCorrectFoot
         kept = layoutPage(page, info);
         const double need = page->CalculateFootnotesHeight();
         if (page->GetRemainingHeightOnPage() >= need) {
+            // The text stands above a reserve that may be far more than its notes take (the first
+            // that fits, in steps of a tenth of the page): laid out again above the notes' own
+            // height, it fills the page down to them, as LibreOffice fills it, where its notes
+            // (those of any text it now takes in too) still fit below it. A page of two lines of
+            // notes lost 40 points of text.
+            if (need < reserve) {
+                page->setNeedsLayout(false);
+                page->SetFootnoteHeight(need);
+                Ref<DocumentPosition> tight = layoutPage(page, info);
+                const double tightNeed = page->CalculateFootnotesHeight();
+                if (page->GetRemainingHeightOnPage() >= tightNeed) {
+                    page->SetFootnoteHeight(tightNeed);
+                    kept = tight;
+                    break;
+                }
+                page->setNeedsLayout(false);
+                page->SetFootnoteHeight(reserve);
+                kept = layoutPage(page, info);
+            }
             page->SetFootnoteHeight(need);
             break;
         }

@@ -300,7 +300,7 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
         style && style->lineHeightMultiple > 1) {
         double ascent = 0, descent = 0, leading = 0;
         CTLineGetTypographicBounds(last, &ascent, &descent, &leading);
-        below = std::min(last->textHeight(), ascent + descent + leading) * (style->lineHeightMultiple - 1);
+        below = CTParagraphStyleMultipleRoom(style, std::min(last->textHeight(), ascent + descent + leading));
     }
     return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y) + float(below);
 }

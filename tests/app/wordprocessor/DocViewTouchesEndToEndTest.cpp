@@ -555,7 +555,10 @@ TEST_P(DocViewTouchesEndToEnd, TheLoupeShowsATablesBorderLines) {
     const Point finger = s.glyph(s.find(u"A2"));
     const LoupeLook look = holdLoupeAt(s, finger);
     ASSERT_TRUE(look.held);
-    EXPECT_GE(look.similarity(), 0.8);
+    // SSIM 0.797 on the tablet and 0.897 on the phone since document lines are laid out in twips
+    // (the text stands a few hundredths of a point elsewhere against the pixels); the page moved
+    // two pixels under the loupe falls to 0.55-0.69 (above).
+    EXPECT_GE(look.similarity(), 0.78);
     // The window's rows just above and below the finger that are dark from the cell's left edge
     // over the next 12 points: the border lines.
     const auto lineAt = [&](const graphics::Image& image, double y, double x0, double x1) {

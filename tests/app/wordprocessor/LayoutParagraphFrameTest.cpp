@@ -325,10 +325,15 @@ TEST(LayoutParagraphFrame, LineSpacingPlacesLinesAsTheWordProcessorsDo) {
         const char* name;
         bool multiple;
         double value;  // lines, or points
+        double pitch;  // LibreOffice's for 11-point Liberation Sans
     };
+    // The face's lines as the word processors lay them out, in twips: ascent 9.95, descent 2.35
+    // and gap 0.35 points, 12.65 a line; a multiple adds its whole percent of that, cut down to
+    // twips (1.5 lines 18.95, not 18.975).
+    const double ascent = 9.95, descent = 2.35, gap = 0.35;
     const SpacingCase cases[] = {
-        {"single", true, 1.0},      {"1.5 lines", true, 1.5},   {"double", true, 2.0},
-        {"at least 20", false, 20}, {"at least 10", false, 10},
+        {"single", true, 1.0, 12.65},      {"1.5 lines", true, 1.5, 18.95},   {"double", true, 2.0, 25.30},
+        {"at least 20", false, 20, 20}, {"at least 10", false, 10, 12.65},
     };
     for (const SpacingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,16 +349,14 @@ TEST(LayoutParagraphFrame, LineSpacingPlacesLinesAsTheWordProcessorsDo) {
         const CTFrame* text = frame->GetTextFrame();
         const size_t lines = CTFrameGetLines(text).size();
         ASSERT_GE(lines, 3u);
-        text::TextFont* font = f.p->info->LookupOrCreateFontFromName(String::literal(u"Helvetica").get(), 11);
-        const double ascent = font->ascender(), descent = font->descender();
-        const double natural = font->lineHeight(), gap = natural - ascent - descent;
-        const double height = c.multiple ? natural * c.value : std::max(natural, c.value);
+        const double height = c.pitch;
         const double firstBaseline = c.multiple ? gap + ascent : height - descent;
         const std::vector<Point>& origins = text->lineOrigins();
         const double top = frame->GetDrawRect().size.height;
-        EXPECT_NEAR(top - origins[0].y, firstBaseline, 1e-3) << "the first baseline from the frame's top";
-        for (size_t i = 1; i < lines; ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, height, 1e-3) << i;
-        EXPECT_NEAR(DocumentLayoutHelper::GetTextHeightOfFrame(frame), lines * height, 1e-3);
+        // Within the 1024ths of a point the twips are held to.
+        EXPECT_NEAR(top - origins[0].y, firstBaseline, 2e-3) << "the first baseline from the frame's top";
+        for (size_t i = 1; i < lines; ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, height, 2e-3) << i;
+        EXPECT_NEAR(DocumentLayoutHelper::GetTextHeightOfFrame(frame), lines * height, lines * 2e-3);
     }
 }
 

@@ -22,6 +22,15 @@ bool layoutFacesInstalled() { return std::filesystem::exists("/usr/share/fonts/t
 
 Ref<text::TextFont> sans(float size) { return text::TextFont::fontWithName(u"LiberationSans", size); }
 
+// 12-point Liberation Sans as lines lay it out, in twips as the documents' other readers round a
+// face's metrics: ascent 10.85, descent 2.55 and gap 0.40 points (the face's own 10.86, 2.54 and
+// 0.39), 13.80 a line.
+struct LaidSans12 {
+    double ascent = CTPointsOfTwips(217), descent = CTPointsOfTwips(268) - CTPointsOfTwips(217);
+    double gap = CTPointsOfTwips(8);
+    double line() const { return ascent + descent + gap; }
+};
+
 Ref<MutableAttributedString> styled(std::u16string text, float size = 12, Ref<CTParagraphStyle> style = nullptr) {
     Ref<MutableAttributedString> string = make<MutableAttributedString>(String::create(std::move(text)).get());
     if (string->length() == 0) return string;
@@ -98,9 +107,10 @@ TEST(CTFramesetter, FillsARectangleLineByLine) {
     double ascent = 0, descent = 0, leading = 0;
     lines[0]->typographicBounds(&ascent, &descent, &leading);
     Ref<text::TextFont> font = sans(12);
-    EXPECT_FLOAT_EQ(float(ascent), font->ascender());
+    const LaidSans12 laid;
+    EXPECT_EQ(ascent, laid.ascent);
     // The face's line gap lies above the first line's ascent.
-    EXPECT_NEAR(leading, font->lineHeight() - font->ascender() - font->descender(), 1e-4);
+    EXPECT_EQ(leading, laid.gap);
     EXPECT_NEAR(origins[0].y, 400 - leading - ascent, 1e-3);
     int64_t next = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -110,7 +120,7 @@ TEST(CTFramesetter, FillsARectangleLineByLine) {
         next = range.location + range.length;
         EXPECT_LE(lines[i]->typographicBounds(nullptr, nullptr, nullptr) - lines[i]->trailingWhitespaceWidth(), 200.0);
         EXPECT_EQ(origins[i].x, 0);
-        if (i > 0) EXPECT_NEAR(origins[i - 1].y - origins[i].y, font->lineHeight(), 1e-3);
+        if (i > 0) EXPECT_NEAR(origins[i - 1].y - origins[i].y, laid.line(), 1e-4);
         // Words are whole: a line ends after a space, or with the text.
         if (i + 1 < lines.size()) EXPECT_EQ(lineText(string.get(), lines[i].get()).back(), u' ');
         // A line one word longer would not have fitted.
@@ -443,9 +453,7 @@ TEST(CTLine, RunDelegatesTakeTheirRoom) {
     // In a frame, the tall line is placed lower, under its text's line gap.
     Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, 300, 100));
     ASSERT_EQ(frame->lines().size(), 1u);
-    Ref<text::TextFont> font = sans(12);
-    const double gap = font->lineHeight() - font->ascender() - font->descender();
-    EXPECT_NEAR(frame->lineOrigins()[0].y, 100 - 40 - gap, 1e-3);
+    EXPECT_NEAR(frame->lineOrigins()[0].y, 100 - 40 - LaidSans12().gap, 1e-3);
 }
 
 // Tracking widens every cluster by its amount, and a line separator ends its line without a glyph
@@ -684,9 +692,9 @@ TEST(CTFramesetter, AlignmentsAndIndentsPlaceLines) {
 // maximum takes comes off the top.
 TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
     if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
-    Ref<text::TextFont> font = sans(12);
-    const double natural = font->lineHeight();
-    const double top = natural - font->descender();  // the line gap and the ascent
+    const LaidSans12 laid;
+    const double natural = laid.line();
+    const double top = laid.gap + laid.ascent;
     struct PitchCase {
         const char* name;
         CTParagraphStyleSpecifier specifier;
@@ -696,9 +704,9 @@ TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
     };
     const PitchCase cases[] = {
         {"multiple", kCTParagraphStyleSpecifierLineHeightMultiple, 1.5, natural * 1.5, top},
-        {"minimum", kCTParagraphStyleSpecifierMinimumLineHeight, 30, 30, 30 - font->descender()},
+        {"minimum", kCTParagraphStyleSpecifierMinimumLineHeight, 30, 30, 30 - laid.descent},
         {"minimum below the face's", kCTParagraphStyleSpecifierMinimumLineHeight, 5, natural, top},
-        {"maximum", kCTParagraphStyleSpecifierMaximumLineHeight, 10, 10, 10 - font->descender()},
+        {"maximum", kCTParagraphStyleSpecifierMaximumLineHeight, 10, 10, 10 - laid.descent},
         {"line spacing", kCTParagraphStyleSpecifierLineSpacing, 4, natural + 4, top},
     };
     for (const PitchCase& c : cases) {
@@ -736,7 +744,8 @@ TEST(CTFramesetter, SuggestedSizesFitTheLines) {
     // Unconstrained: one line as wide as the text.
     const Size one = CTFramesetterSuggestFrameSizeWithConstraints(setter.get(), {0, 0}, nullptr, {0, 0}, &fit);
     EXPECT_NEAR(one.width, font->widthOfString(kProse), 0.02);
-    EXPECT_NEAR(one.height, font->lineHeight(), 0.02);
+    const double line = LaidSans12().line();
+    EXPECT_NEAR(one.height, line, 0.02);
     EXPECT_EQ(fit, CFRangeMake(0, string->length()));
     // Within 200 points: the lines a frame of that width holds, and a frame of the size suggested
     // holds them all.
@@ -746,9 +755,9 @@ TEST(CTFramesetter, SuggestedSizesFitTheLines) {
     Ref<CTFrame> frame = setter->createFrame({0, 0}, rectPath(0, 0, 200, narrow.height), nullptr);
     EXPECT_EQ(frame->visibleStringRange(), CFRangeMake(0, string->length()));
     const size_t lines = frame->lines().size();
-    EXPECT_NEAR(narrow.height, lines * font->lineHeight(), 0.05);
+    EXPECT_NEAR(narrow.height, lines * line, 0.05);
     // Height for two lines: what fits is the first two lines.
-    setter->suggestFrameSizeWithConstraints({0, 0}, nullptr, {200, float(2 * font->lineHeight())}, &fit);
+    setter->suggestFrameSizeWithConstraints({0, 0}, nullptr, {200, float(2 * line)}, &fit);
     EXPECT_EQ(fit.length, frame->lines()[1]->stringRange().location + frame->lines()[1]->stringRange().length);
     // A range from within the text.
     setter->suggestFrameSizeWithConstraints({10, 20}, nullptr, {0, 0}, &fit);
