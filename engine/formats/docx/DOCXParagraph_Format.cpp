@@ -226,8 +226,9 @@ bool DOCXParagraph::GetPageBreakBefore(const DOCXStyleParagraphFormatting* chain
 }
 
 void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom,
-                               const DOCXStyleParagraphFormatting* chained, uint32_t* color) {
-    if (GetParagraphProperties()->GetBorders(left, right, top, bottom, color)) return;
+                               const DOCXStyleParagraphFormatting* chained, uint32_t* color,
+                               DOCXBorderRoom* room) {
+    if (GetParagraphProperties()->GetBorders(left, right, top, bottom, color, room)) return;
     DOCXStyleParagraphFormatting scratch;
     const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
     if (!style || !style->bordersFound) return;
@@ -236,6 +237,7 @@ void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom,
     *top = style->borderTop;
     *bottom = style->borderBottom;
     if (color) *color = style->borderColor;
+    if (room) *room = style->borderRoom;
 }
 
 // --- formatting setters ------------------------------------------------------------------------

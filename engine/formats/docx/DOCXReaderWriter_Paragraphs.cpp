@@ -211,7 +211,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     uint32_t borderColor = 0x000000FFu;
-    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained, &borderColor);
+    DOCXBorderRoom borderRoom;
+    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained, &borderColor,
+                              &borderRoom);
     if (borderLeft || borderRight || borderTop || borderBottom) {
         BorderInfo* borders = style->GetOrCreateBorderInfo();
         borders->SetTopBorder_(borderTop);
@@ -219,6 +221,7 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         borders->SetLeftBorder_(borderLeft);
         borders->SetRightBorder_(borderRight);
         borders->SetColor_(borderColor);
+        borders->SetRoom_(borderRoom.lineWidth, borderRoom.spaces);
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
     setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);
