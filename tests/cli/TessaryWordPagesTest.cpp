@@ -2087,6 +2087,26 @@ ColourPixels colourPixelsOf(const tsr::testing::TemporaryFolder& folder, const s
     return found;
 }
 
+// Each colour's pixels on our page span LibreOffice's box within 2 pixels and, where `counted`,
+// number within a fifth of LibreOffice's (at least `least` of them on LibreOffice's page).
+struct ExpectedColour {
+    const char* name;
+    std::array<int, 3> color;
+    bool counted;
+    size_t least;
+};
+void expectColoursLikeLibreOffices(const tsr::testing::TemporaryFolder& folder, const std::string& ours,
+                                   const std::string& theirs, std::initializer_list<ExpectedColour> colours) {
+    for (const ExpectedColour& colour : colours) {
+        SCOPED_TRACE(colour.name);
+        const ColourPixels found = colourPixelsOf(folder, ours, std::string("ours_") + colour.name, colour.color);
+        const ColourPixels wanted = colourPixelsOf(folder, theirs, std::string("theirs_") + colour.name, colour.color);
+        ASSERT_GT(wanted.count, colour.least);
+        if (colour.counted) EXPECT_NEAR(double(found.count), double(wanted.count), wanted.count / 5.0);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(found.box[i], wanted.box[i], 2) << "edge " << i;
+    }
+}
+
 // Border lines are drawn in the colours the file gives them (tests/fixtures/wordpages/NOTE,
 // border_colors: the table's blue, the first cell's own red left side, a paragraph's green
 // frame): on both pages drawn at 72 dpi by pdftoppm, the pixels of each table colour (each
@@ -2135,21 +2155,10 @@ TEST(TessaryWordPages, AParagraphsBorderTakesItsRoomAndLikeBordersShareABox) {
         const std::string fixture = FixturePath(name), pdf = folder.native("ours.pdf");
         ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
         expectWordsInPlace(pdf, fixture + ".lo.pdf", 32);
-        const struct {
-            const char* name;
-            std::array<int, 3> color;
-            bool counted;
-        } colours[] = {{"blue", {0x2E, 0x75, 0xB6}, false}, {"red", {0xC0, 0x00, 0x00}, true},
-                       {"green", {0x70, 0xAD, 0x47}, false}};
-        for (const auto& colour : colours) {
-            SCOPED_TRACE(colour.name);
-            const ColourPixels ours = colourPixelsOf(folder, pdf, std::string("ours_") + colour.name, colour.color);
-            const ColourPixels theirs =
-                colourPixelsOf(folder, fixture + ".lo.pdf", std::string("theirs_") + colour.name, colour.color);
-            ASSERT_GT(theirs.count, 50u);
-            if (colour.counted) EXPECT_NEAR(double(ours.count), double(theirs.count), theirs.count / 5.0);
-            for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(ours.box[i], theirs.box[i], 2) << "edge " << i;
-        }
+        expectColoursLikeLibreOffices(folder, pdf, fixture + ".lo.pdf",
+                                      {{"blue", {0x2E, 0x75, 0xB6}, false, 50},
+                                       {"red", {0xC0, 0x00, 0x00}, true, 50},
+                                       {"green", {0x70, 0xAD, 0x47}, false, 50}});
     }
 }
 
@@ -2195,6 +2204,23 @@ TEST(TessaryWordPages, CellsStandByTheirAlignmentAndMergedCellsSpanTheirRows) {
         ASSERT_EQ(ours.size(), theirs.size()) << ::testing::PrintToString(ours);
         for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i], theirs[i], 2) << "line " << i;
     }
+}
+
+// A table style's regions apply by the cell's place where the file marks none (python-docx writes
+// the table's w:tblLook and no w:cnfStyle; tests/fixtures/wordpages/NOTE, table_regions, "Medium
+// Shading 1 Accent 1"): the first row's fill, bold and white text, the first column's bold, the
+// first band's fill and the bands' lines left out. Every word of LibreOffice's page is on ours
+// within 1.5 points across and 2 up or down, and each fill's pixels (72 dpi) span LibreOffice's
+// box within 2 pixels and number within a fifth of LibreOffice's. No region applied: the table
+// had no fill, no bold, and a line between every two rows.
+TEST(TessaryWordPages, ATableStylesRegionsApplyByTheCellsPlace) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/table_regions.docx"), pdf = folder.native("ours.pdf");
+    ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+    expectWordsInPlace(pdf, fixture + ".lo.pdf", 63);
+    expectColoursLikeLibreOffices(folder, pdf, fixture + ".lo.pdf",
+                                  {{"heading", {0x4F, 0x81, 0xBD}, true, 500}, {"band", {0xD3, 0xDF, 0xEE}, true, 500}});
 }
 
 // What cat prints of the fixture and of our .docx of it, each beside the file's name (the saved

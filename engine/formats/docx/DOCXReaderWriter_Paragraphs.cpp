@@ -845,14 +845,20 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
     if (runStyle) inheritFrom(chainOf(runStyle, 0));
     if (style) {
         inheritFrom(chainOf(style, bits));
-        if (color && color->view() == u"auto") {
-            auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
-            auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;
-            DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
-            DOCXTable* table = row ? row->GetTable() : nullptr;
-            uint32_t tableBits = 0;
-            if (DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr)
-                color = tableStyle->GetColor_(bits);
+        auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
+        auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;
+        DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
+        DOCXTable* table = row ? row->GetTable() : nullptr;
+        uint32_t tableBits = 0;
+        DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr;
+        if (color && color->view() == u"auto" && tableStyle) color = tableStyle->GetColor_(bits);
+        // The regions of a table style (its first row's bold, say) set what the paragraph's own
+        // chain leaves unset, as LibreOffice sets them; its face and size stay the paragraph's.
+        if (tableStyle && tableStyle != style && bits != 0) {
+            DocFromDOCXHelper::StyleRunFormatting regions = chainOf(tableStyle, bits);
+            regions.font = nullptr;
+            regions.sizeFound = false;
+            inheritFrom(regions);
         }
     }
     // The face and size neither the run nor its chain names are the document's defaults'.
