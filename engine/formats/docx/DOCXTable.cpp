@@ -189,6 +189,8 @@ Ref<String> DOCXTableCellProperties::GetCnfStyle() const {
 
 uint32_t DOCXTableCellProperties::GetBackgroundColor() {
     uint32_t color = m_colBackground;
+    // The cell's own fill stands over its table style's.
+    if (m_pXMLShadingTag) return color;
     DOCXTableCell* cell = m_pDOCXTableCell.get();
     DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
     const uint32_t bits = cell ? cell->GetRegionBits() : 0;
@@ -198,7 +200,8 @@ uint32_t DOCXTableCellProperties::GetBackgroundColor() {
     XMLTag* styleTag = tablePr ? tablePr->FindSubTag(String::literal(u"w:tblStyle").get(), 0) : nullptr;
     if (!styleTag) return color;
     Ref<String> styleId = styleTag->GetUnquotedAttributeValue(String::literal(u"w:val").get());
-    return GetTableStyleCellColor(bits, styleId.get());
+    const uint32_t styled = GetTableStyleCellColor(bits, styleId.get());
+    return styled != kNoTableColor ? styled : color;
 }
 
 namespace {
