@@ -109,8 +109,16 @@ uint32_t CTLineBuilder::fill(uint32_t start, double width, double leadingEdge, b
     // long text end in it.
     if (m_paragraph.marksPending) findParagraphMarks(m_paragraph, m_text, true, false);
     const uint32_t base = m_paragraph.start;
-    for (uint32_t i = overflow; i > start; --i)
-        if (m_paragraph.lineBreakBefore[i - base]) return i;
+    // A break after a slash inside a word (an address, a path) ends the line only where no other
+    // place on it can: such a word that fits a line goes on to the next whole, one longer than
+    // the line breaks at its slashes, as LibreOffice wraps them.
+    uint32_t afterSlash = 0;
+    for (uint32_t i = overflow; i > start; --i) {
+        if (!m_paragraph.lineBreakBefore[i - base]) continue;
+        if (m_text[i - 1] != u'/' || i >= m_paragraph.contentEnd || isLayoutWhitespace(m_text[i])) return i;
+        if (afterSlash == 0) afterSlash = i;
+    }
+    if (afterSlash != 0) return afterSlash;
     // The first word does not fit: broken between graphemes, without walking on through a
     // word that may be the whole text.
     for (uint32_t i = overflow; i > start; --i)

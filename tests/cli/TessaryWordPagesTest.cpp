@@ -2223,6 +2223,16 @@ TEST(TessaryWordPages, ATableStylesRegionsApplyByTheCellsPlace) {
                                   {{"heading", {0x4F, 0x81, 0xBD}, true, 500}, {"band", {0xD3, 0xDF, 0xEE}, true, 500}});
 }
 
+// A word of slashes (an address, a path) that fits a line goes on to the next one whole, as
+// LibreOffice wraps it, and one longer than its narrow cell breaks at its slashes, as LibreOffice
+// breaks it (tests/fixtures/wordpages/NOTE, slash_words): every word of LibreOffice's page is on
+// ours within 1.5 points across and 2 up or down. The body's three words were broken after a
+// slash near the line's end, their last parts a line lower than LibreOffice's whole words.
+TEST(TessaryWordPages, AWordOfSlashesBreaksAtThemOnlyWhereItCannotGoOnWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/slash_words.docx", 57);
+}
+
 // What cat prints of the fixture and of our .docx of it, each beside the file's name (the saved
 // one's empty when the conversion failed, which is a failure of its own).
 std::vector<std::pair<std::string, std::string>> catsOfFixtureAndItsSavedDOCX(const std::string& name) {
