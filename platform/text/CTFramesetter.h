@@ -48,8 +48,8 @@ public:
     // taken as y-up.
     void draw(graphics::Context* context) const;
     // Moves the frame's path, and every line with it, by dy: a laid-out frame placed lower as a
-    // whole (a table cell's text set to its middle or bottom). A later layout reusing the frame
-    // sees another path and lays the text out afresh.
+    // whole (a table cell's text set to its middle or bottom). A frame made later reusing this
+    // one's lines stands on the path it is given.
     void offsetBy(double dy);
 
     // How the lines were placed, kept so that the frame can be laid out again after an edit.
