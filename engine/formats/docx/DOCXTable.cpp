@@ -189,11 +189,17 @@ Ref<String> DOCXTableCellProperties::GetCnfStyle() const {
 
 uint32_t DOCXTableCellProperties::GetBackgroundColor() {
     uint32_t color = m_colBackground;
-    // The cell's own fill stands over its table style's.
-    if (m_pXMLShadingTag) return color;
     DOCXTableCell* cell = m_pDOCXTableCell.get();
     DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
-    const uint32_t bits = cell ? cell->GetRegionBits() : 0;
+    // A cell the file marks (its or its row's w:cnfStyle) takes its regions' colour in its table
+    // style, none where no region has one, over its own. One it does not mark keeps its own fill,
+    // and one without takes the colour of the regions its place puts it in, where one has any.
+    uint32_t bits = cell ? cell->GetMarkedRegionBits() : 0;
+    const bool marked = bits != 0;
+    if (!marked) {
+        if (m_pXMLShadingTag || !cell) return color;
+        bits = cell->GetPlacedRegionBits();
+    }
     DOCXTable* table = row ? row->GetTable() : nullptr;
     if (bits == 0 || !table || !table->m_pXMLContainerTag) return color;
     XMLTag* tablePr = table->m_pXMLContainerTag->FindSubTag(String::literal(u"w:tblPr").get(), 0);
@@ -201,7 +207,7 @@ uint32_t DOCXTableCellProperties::GetBackgroundColor() {
     if (!styleTag) return color;
     Ref<String> styleId = styleTag->GetUnquotedAttributeValue(String::literal(u"w:val").get());
     const uint32_t styled = GetTableStyleCellColor(bits, styleId.get());
-    return styled != kNoTableColor ? styled : color;
+    return marked || styled != kNoTableColor ? styled : color;
 }
 
 namespace {
@@ -341,6 +347,12 @@ std::optional<TableLook> tableLookOf(const XMLTag* look) {
 }  // namespace
 
 uint32_t DOCXTableCell::GetRegionBits() {
+    const uint32_t marked = GetMarkedRegionBits();
+    // A file that marks no cell's regions has them found from the cell's place.
+    return marked != 0 ? marked : GetPlacedRegionBits();
+}
+
+uint32_t DOCXTableCell::GetMarkedRegionBits() {
     const Ref<String> cnfName = String::literal(u"w:cnfStyle");
     DOCXTableCellProperties* properties = GetTableCellProperties();
     uint32_t bits = DOCXHelper::GetCnfValue(
@@ -349,8 +361,7 @@ uint32_t DOCXTableCell::GetRegionBits() {
     DOCXTableRow* row = GetTableRow();
     if (row && row->m_pRowProperties && row->m_pRowProperties->m_pXMLPropertiesTag)
         bits |= DOCXHelper::GetCnfValue(row->m_pRowProperties->m_pXMLPropertiesTag->FindSubTag(cnfName.get(), 0));
-    // A file that marks no cell's regions has them found from the cell's place.
-    return bits != 0 ? bits : GetPlacedRegionBits();
+    return bits;
 }
 
 std::vector<DOCXTableCell::RegionBorders> DOCXTableCell::GetRegionBorders() {

@@ -121,8 +121,10 @@ public:
     // last row and column, the row and column bands of one row or column each); 0 without a
     // "w:tblLook".
     uint32_t GetPlacedRegionBits();
-    // The regions the cell is in: its own and its row's "w:cnfStyle", else those of its place.
+    // The regions the cell is in: its own and its row's "w:cnfStyle" (GetMarkedRegionBits, 0
+    // without), else those of its place.
     uint32_t GetRegionBits();
+    uint32_t GetMarkedRegionBits();
     // The "w:tcBorders" of the table style's regions the cell is in, the one that stands over the
     // others first (a corner, then a first or last row, a first or last column, a band), each
     // with whether its region is a row (its "bottom" is the line under the row).
