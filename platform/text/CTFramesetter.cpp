@@ -779,6 +779,12 @@ void CTFrame::draw(graphics::Context* context) const {
         m_lines[i]->draw(context, {bounds.origin.x + m_origins[i].x, bounds.origin.y + m_origins[i].y}, text);
 }
 
+void CTFrame::offsetBy(double dy) {
+    graphics::Path moved;
+    moved.addPath(m_path, graphics::Transform::translation(0, dy));
+    m_path = std::move(moved);
+}
+
 void CTFrameGetLineOrigins(const CTFrame* frame, CFRange range, Point* origins) {
     if (!frame || !origins) return;
     const int64_t count = int64_t(frame->lineOrigins().size());

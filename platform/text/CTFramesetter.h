@@ -47,6 +47,10 @@ public:
     // Draws every line at its origin plus the path's bottom-left corner, in the context's user space
     // taken as y-up.
     void draw(graphics::Context* context) const;
+    // Moves the frame's path, and every line with it, by dy: a laid-out frame placed lower as a
+    // whole (a table cell's text set to its middle or bottom). A frame made later reusing this
+    // one's lines stands on the path it is given.
+    void offsetBy(double dy);
 
     // How the lines were placed, kept so that the frame can be laid out again after an edit.
     struct Layout;

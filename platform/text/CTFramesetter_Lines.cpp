@@ -97,6 +97,20 @@ template <bool tracked, bool own = false>
     return size_t(glyphs - glyphsFrom);
 }
 
+// The word ending at the slash before end is an address's scheme alone ("http://", from the line's
+// start or a blank): LibreOffice does not end a line there but where the line is full.
+bool endsALeadingScheme(const std::u16string& text, uint32_t lineStart, uint32_t end) {
+    if (end < lineStart + 4 || text[end - 1] != u'/' || text[end - 2] != u'/' || text[end - 3] != u':') return false;
+    uint32_t from = end - 3;
+    while (from > lineStart && !isLayoutWhitespace(text[from - 1])) --from;
+    if (from == end - 3) return false;
+    for (uint32_t i = from; i < end - 3; ++i) {
+        const char16_t c = text[i];
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+    }
+    return true;
+}
+
 }  // namespace framesetting
 
 uint32_t CTLineBuilder::fill(uint32_t start, double width, double leadingEdge, bool* fits) {
@@ -109,8 +123,16 @@ uint32_t CTLineBuilder::fill(uint32_t start, double width, double leadingEdge, b
     // long text end in it.
     if (m_paragraph.marksPending) findParagraphMarks(m_paragraph, m_text, true, false);
     const uint32_t base = m_paragraph.start;
-    for (uint32_t i = overflow; i > start; --i)
-        if (m_paragraph.lineBreakBefore[i - base]) return i;
+    // A break after a slash inside a word (an address, a path) ends the line only where no other
+    // place on it can: such a word that fits a line goes on to the next whole, one longer than
+    // the line breaks at its slashes, as LibreOffice wraps them.
+    uint32_t afterSlash = 0;
+    for (uint32_t i = overflow; i > start; --i) {
+        if (!m_paragraph.lineBreakBefore[i - base]) continue;
+        if (m_text[i - 1] != u'/' || i >= m_paragraph.contentEnd || isLayoutWhitespace(m_text[i])) return i;
+        if (afterSlash == 0 && !endsALeadingScheme(m_text, start, i)) afterSlash = i;
+    }
+    if (afterSlash != 0) return afterSlash;
     // The first word does not fit: broken between graphemes, without walking on through a
     // word that may be the whole text.
     for (uint32_t i = overflow; i > start; --i)

@@ -25,18 +25,6 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
     return make<TextFont>(fallback, span.font->pointSize());
 }
 
-namespace {
-
-// No line breaks after a slash that a word goes on from ("and/or", a path, an address), as the
-// documents' other readers break lines: such a word breaks at its hyphens, or where it must.
-void keepSlashedWordsWhole(std::u16string_view text, std::vector<uint8_t>& lineBreakBefore) {
-    for (size_t i = text.find(u'/'); i != std::u16string_view::npos && i + 1 < text.size();
-         i = text.find(u'/', i + 1))
-        if (!isLayoutWhitespace(text[i + 1])) lineBreakBefore[i + 1] = 0;
-}
-
-}  // namespace
-
 void findParagraphMarks(LayoutParagraph& paragraph, const std::u16string& text, bool breaking, bool tracked) {
     const uint32_t start = paragraph.start, length = paragraph.contentEnd - start;
     paragraph.marksPending = false;
@@ -45,7 +33,6 @@ void findParagraphMarks(LayoutParagraph& paragraph, const std::u16string& text, 
         // wrapping adds line breaks (see spliceLayoutParagraph).
         if (findLayoutBreaksAboutChange(std::u16string_view(text).substr(start, length), edit.before->lineBreakBefore,
                                         edit.editFrom, length - edit.newTo, true, paragraph.lineBreakBefore)) {
-            keepSlashedWordsWhole(std::u16string_view(text).substr(start, length), paragraph.lineBreakBefore);
             std::fill(paragraph.graphemeBefore.begin(), paragraph.graphemeBefore.end(), 1);
             return;
         }
@@ -53,7 +40,6 @@ void findParagraphMarks(LayoutParagraph& paragraph, const std::u16string& text, 
     if (breaking || tracked)
         layoutBreakOpportunities(paragraph.kept, start, std::u16string_view(text).substr(start, length), breaking,
                                  paragraph.lineBreakBefore, paragraph.graphemeBefore, paragraph.belowASCII);
-    if (breaking) keepSlashedWordsWhole(std::u16string_view(text).substr(start, length), paragraph.lineBreakBefore);
     if (paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping)
         paragraph.lineBreakBefore = paragraph.graphemeBefore;
     if (!paragraph.belowASCII)

@@ -2221,6 +2221,53 @@ TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
 }
 
+// The pixels near a colour (each channel within 40) on a PDF's first page drawn at 72 dpi by
+// pdftoppm into the folder under the name, and the box around them (left, top, right, bottom).
+struct ColourPixels {
+    size_t count = 0;
+    std::array<int, 4> box{1 << 20, 1 << 20, -1, -1};
+};
+ColourPixels colourPixelsOf(const tsr::testing::TemporaryFolder& folder, const std::string& from,
+                            const std::string& name, std::array<int, 3> color) {
+    ColourPixels found;
+    const std::string stem = folder.native(name);
+    if (tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + stem + "'").status != 0)
+        return found;
+    const std::vector<uint8_t> png = tsr::testing::ReadFileBytes(stem + ".png");
+    const tsr::Ref<tsr::Picture> decoded = tsr::picture::DecodePicture(png.data(), png.size());
+    if (!decoded || decoded->channels() < 3) return found;
+    for (uint32_t y = 0; y < decoded->pixelHeight(); ++y)
+        for (uint32_t x = 0; x < decoded->pixelWidth(); ++x) {
+            const uint8_t* p = decoded->row(y) + size_t(x) * decoded->channels();
+            if (std::abs(p[0] - color[0]) >= 40 || std::abs(p[1] - color[1]) >= 40 || std::abs(p[2] - color[2]) >= 40)
+                continue;
+            ++found.count;
+            found.box = {std::min(found.box[0], int(x)), std::min(found.box[1], int(y)),
+                         std::max(found.box[2], int(x)), std::max(found.box[3], int(y))};
+        }
+    return found;
+}
+
+// Each colour's pixels on our page span LibreOffice's box within 2 pixels and, where `counted`,
+// number within a fifth of LibreOffice's (at least `least` of them on LibreOffice's page).
+struct ExpectedColour {
+    const char* name;
+    std::array<int, 3> color;
+    bool counted;
+    size_t least;
+};
+void expectColoursLikeLibreOffices(const tsr::testing::TemporaryFolder& folder, const std::string& ours,
+                                   const std::string& theirs, std::initializer_list<ExpectedColour> colours) {
+    for (const ExpectedColour& colour : colours) {
+        SCOPED_TRACE(colour.name);
+        const ColourPixels found = colourPixelsOf(folder, ours, std::string("ours_") + colour.name, colour.color);
+        const ColourPixels wanted = colourPixelsOf(folder, theirs, std::string("theirs_") + colour.name, colour.color);
+        ASSERT_GT(wanted.count, colour.least);
+        if (colour.counted) EXPECT_NEAR(double(found.count), double(wanted.count), wanted.count / 5.0);
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(found.box[i], wanted.box[i], 2) << "edge " << i;
+    }
+}
+
 // Border lines are drawn in the colours the file gives them (tests/fixtures/wordpages/NOTE,
 // border_colors: the table's blue, the first cell's own red left side, a paragraph's green
 // frame): on both pages drawn at 72 dpi by pdftoppm, the pixels of each table colour (each
@@ -2233,29 +2280,8 @@ TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
     tsr::testing::TemporaryFolder folder;
     const std::string fixture = FixturePath("wordpages/border_colors.docx"), pdf = folder.native("ours.pdf");
     ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
-    struct Found {
-        size_t count = 0;
-        std::array<int, 4> box{1 << 20, 1 << 20, -1, -1};
-    };
-    // The pixels near the colour and their box, on the first page drawn at 72 dpi.
     const auto pixelsOf = [&](const std::string& from, const std::string& name, std::array<int, 3> color) {
-        Found found;
-        const std::string stem = folder.native(name);
-        if (tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + stem + "'").status != 0)
-            return found;
-        const std::vector<uint8_t> png = tsr::testing::ReadFileBytes(stem + ".png");
-        const tsr::Ref<tsr::Picture> decoded = tsr::picture::DecodePicture(png.data(), png.size());
-        if (!decoded || decoded->channels() < 3) return found;
-        for (uint32_t y = 0; y < decoded->pixelHeight(); ++y)
-            for (uint32_t x = 0; x < decoded->pixelWidth(); ++x) {
-                const uint8_t* p = decoded->row(y) + size_t(x) * decoded->channels();
-                if (std::abs(p[0] - color[0]) >= 40 || std::abs(p[1] - color[1]) >= 40 || std::abs(p[2] - color[2]) >= 40)
-                    continue;
-                ++found.count;
-                found.box = {std::min(found.box[0], int(x)), std::min(found.box[1], int(y)),
-                             std::max(found.box[2], int(x)), std::max(found.box[3], int(y))};
-            }
-        return found;
+        return colourPixelsOf(folder, from, name, color);
     };
     const struct {
         const char* name;
@@ -2264,13 +2290,108 @@ TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
     } colours[] = {{"blue", {0x2E, 0x75, 0xB6}, true}, {"red", {0xC0, 0x00, 0x00}, true}, {"green", {0x70, 0xAD, 0x47}, false}};
     for (const auto& colour : colours) {
         SCOPED_TRACE(colour.name);
-        const Found ours = pixelsOf(pdf, std::string("ours_") + colour.name, colour.color);
-        const Found theirs = pixelsOf(fixture + ".lo.pdf", std::string("theirs_") + colour.name, colour.color);
+        const ColourPixels ours = pixelsOf(pdf, std::string("ours_") + colour.name, colour.color);
+        const ColourPixels theirs = pixelsOf(fixture + ".lo.pdf", std::string("theirs_") + colour.name, colour.color);
         ASSERT_GT(theirs.count, 50u);
         if (colour.table) EXPECT_NEAR(double(ours.count), double(theirs.count), theirs.count / 5.0);
         for (size_t i = 0; i < (colour.table ? 4 : 3); ++i)
             EXPECT_NEAR(ours.box[i], theirs.box[i], colour.table ? 2 : 3) << "edge " << i;
     }
+}
+
+// A paragraph's border lines and their distances from the text take room above and below it, and
+// its lines stand outside its indents by those distances; two paragraphs of the same lines stand
+// in one box, with no line between them (tests/fixtures/wordpages/NOTE, paragraph_borders: a
+// framed indented paragraph in blue, two red-framed ones, a green line under one; the .docx and
+// LibreOffice's .doc of it). Every word of LibreOffice's page is on ours within 1.5 points across
+// and 2 up or down, and each colour's pixels (72 dpi) span LibreOffice's box within 2 pixels, the
+// red ones within a fifth of their count (a line between the two would add a third). The lines
+// took no room: the text after the first box stood 5 points high, the last line 36; the boxes
+// were drawn at the column's edges and one round each of the two red paragraphs.
+TEST(TessaryWordPages, AParagraphsBorderTakesItsRoomAndLikeBordersShareABox) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"wordpages/paragraph_borders.docx", "wordpages/paragraph_borders.doc"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(name), pdf = folder.native("ours.pdf");
+        ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+        expectWordsInPlace(pdf, fixture + ".lo.pdf", 32);
+        expectColoursLikeLibreOffices(folder, pdf, fixture + ".lo.pdf",
+                                      {{"blue", {0x2E, 0x75, 0xB6}, false, 50},
+                                       {"red", {0xC0, 0x00, 0x00}, true, 50},
+                                       {"green", {0x70, 0xAD, 0x47}, false, 50}});
+    }
+}
+
+// A table's cells centred and at the bottom of their rows (w:vAlign, a .doc cell descriptor's
+// vertical alignment) and cells merged down over several rows (w:vMerge, the .doc's vertical merge
+// flags), one of them taller than the rows it spans (tests/fixtures/wordpages/NOTE, cell_merges:
+// the .docx and LibreOffice's .doc of it). Every word of LibreOffice's page is on ours within 1.5
+// points across and 2 up or down (in the .doc but "row", twice, which stands 2.3 points right of
+// LibreOffice's on the old code too), and the merged first column (its pixels 100 to 200 across at
+// 72 dpi) is ruled only above, below and under the merge, where LibreOffice rules it, within 2
+// pixels. Every cell's text stood at its top, the tall merged cell's rows did not grow for it, and
+// a line was drawn between each of the merged rows.
+TEST(TessaryWordPages, CellsStandByTheirAlignmentAndMergedCellsSpanTheirRows) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const struct {
+        const char* fixture;
+        size_t words;
+        bool rowKept;
+    } cases[] = {{"wordpages/cell_merges.docx", 23, true}, {"wordpages/cell_merges.doc", 21, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string fixture = FixturePath(c.fixture), pdf = folder.native("ours.pdf");
+        ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+        expectWordsInPlace(pdf, fixture + ".lo.pdf", c.words,
+                           [&](const tsr::testing::PDFWordBox& word) { return c.rowKept || word.text != "row"; });
+        const auto firstColumnRules = [&](const std::string& from, const std::string& name) {
+            const std::string stem = folder.native(name);
+            if (tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + stem + "'")
+                    .status != 0)
+                return std::vector<double>{};
+            const auto [w, h] = pngSizeOf(stem + ".png");
+            const std::vector<double> grey = tsr::testing::GreyOfPNGFile(stem + ".png");
+            if (w < 200 || grey.size() != size_t(w) * h) return std::vector<double>{};
+            std::vector<double> column;
+            for (uint32_t y = 0; y < h; ++y)
+                for (uint32_t x = 100; x < 200; ++x) column.push_back(grey[size_t(y) * w + x]);
+            return ruledLines(column, 100, h, true, 60);
+        };
+        const std::vector<double> ours = firstColumnRules(pdf, "ours");
+        const std::vector<double> theirs = firstColumnRules(fixture + ".lo.pdf", "theirs");
+        ASSERT_EQ(theirs.size(), 3u) << ::testing::PrintToString(theirs);
+        ASSERT_EQ(ours.size(), theirs.size()) << ::testing::PrintToString(ours);
+        for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i], theirs[i], 2) << "line " << i;
+    }
+}
+
+// A table style's regions apply by the cell's place where the file marks none (python-docx writes
+// the table's w:tblLook and no w:cnfStyle; tests/fixtures/wordpages/NOTE, table_regions, "Medium
+// Shading 1 Accent 1"): the first row's fill, bold and white text, the first column's bold, the
+// first band's fill and the bands' lines left out. Every word of LibreOffice's page is on ours
+// within 1.5 points across and 2 up or down, and each fill's pixels (72 dpi) span LibreOffice's
+// box within 2 pixels and number within a fifth of LibreOffice's. No region applied: the table
+// had no fill, no bold, and a line between every two rows.
+TEST(TessaryWordPages, ATableStylesRegionsApplyByTheCellsPlace) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/table_regions.docx"), pdf = folder.native("ours.pdf");
+    ASSERT_EQ(RunTessary({"convert", fixture, pdf}).status, 0);
+    expectWordsInPlace(pdf, fixture + ".lo.pdf", 63);
+    expectColoursLikeLibreOffices(folder, pdf, fixture + ".lo.pdf",
+                                  {{"heading", {0x4F, 0x81, 0xBD}, true, 500}, {"band", {0xD3, 0xDF, 0xEE}, true, 500}});
+}
+
+// A word of slashes (an address, a path) that fits a line goes on to the next one whole, as
+// LibreOffice wraps it, and one longer than its narrow cell breaks at its slashes, as LibreOffice
+// breaks it (tests/fixtures/wordpages/NOTE, slash_words): every word of LibreOffice's page is on
+// ours within 1.5 points across and 2 up or down. The body's three words were broken after a
+// slash near the line's end, their last parts a line lower than LibreOffice's whole words.
+TEST(TessaryWordPages, AWordOfSlashesBreaksAtThemOnlyWhereItCannotGoOnWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/slash_words.docx", 57);
 }
 
 // What cat prints of the fixture and of our .docx of it, each beside the file's name (the saved

@@ -154,15 +154,26 @@ ParagraphFrame* CoreTextPageInfo::GetParagraphFrameFromPoint(const Point& point,
         }
         auto* table = cast<TableFrame>(frame.get());
         if (!table || !pageRectContainsPoint(table->GetRect(), point)) continue;
+        // A cell merged with the one above lies under that one, which spans its rows: its own
+        // lines answer only where no line of the cell over it does.
+        ParagraphFrame* overMerged = nullptr;
+        ParagraphFrame* underMerge = nullptr;
         for (const Ref<TableRowFrame>& row : table->GetObjects()) {
             for (const Ref<TableCellFrame>& cell : row->GetObjects()) {
+                if (cell->cell() && cell->cell()->GetMergedWithCellAbove()) {
+                    if (ParagraphFrame* own = GetParagraphFrameFromPoint(point, cell->columnInfo(), false))
+                        underMerge = own;
+                    continue;
+                }
                 if (!pageRectContainsPoint(cell->GetRect(), point)) continue;
                 ParagraphFrame* inCell = GetParagraphFrameFromPoint(point, cell->columnInfo(), false);
+                if (inCell) overMerged = inCell;
                 if (!inCell) inCell = GetParagraphFrameFromPoint(point, cell->columnInfo(), true);
                 if (inCell) hit = inCell;
                 break;
             }
         }
+        if (underMerge && !overMerged) hit = underMerge;
     }
     if (hit || !nearest) return hit;
 

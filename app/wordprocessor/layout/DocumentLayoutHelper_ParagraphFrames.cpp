@@ -12,6 +12,7 @@
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -98,6 +99,55 @@ bool paragraphBreaksPageBefore(Paragraph1* paragraph) {
     const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     bool pageBreak = false;
     return style && !cast<TableCell1>(paragraph->GetParent()) && style->GetPageBreakBefore(&pageBreak) && pageBreak;
+}
+
+// The paragraph's border lines, where it has any.
+const BorderInfo* paragraphBorders(Paragraph1* paragraph) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    const BorderInfo* borders = style ? style->GetBorderInfo() : nullptr;
+    if (!borders || !(borders->GetTopBorder() || borders->GetBottomBorder() || borders->GetLeftBorder() ||
+                      borders->GetRightBorder()))
+        return nullptr;
+    return borders;
+}
+
+double paragraphIndent(Paragraph1* paragraph, bool left) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    return margins ? (left ? margins->GetLeftMargin() : margins->GetRightMargin()) : 0.0;
+}
+
+// Whether two paragraphs stand in one border box: neighbours in the same text whose lines and
+// indents are the same, as LibreOffice joins them (no line between them, the space between them
+// inside the box).
+bool sameBorderBox(Paragraph1* paragraph, Paragraph1* other) {
+    if (!paragraph || !other || paragraph == other || paragraph->GetParent() != other->GetParent()) return false;
+    const BorderInfo* mine = paragraphBorders(paragraph);
+    const BorderInfo* theirs = paragraphBorders(other);
+    return mine && theirs && mine->SameLines(theirs) &&
+           paragraphIndent(paragraph, true) == paragraphIndent(other, true) &&
+           paragraphIndent(paragraph, false) == paragraphIndent(other, false);
+}
+
+Paragraph1* previousParagraph(Paragraph1* paragraph) {
+    BaseChildObject1* parent = paragraph ? paragraph->GetParent() : nullptr;
+    const int32_t index = paragraph ? paragraph->GetIndexInParent() : -1;
+    return parent && index > 0 ? cast<Paragraph1>(parent->GetObject(uint32_t(index - 1))) : nullptr;
+}
+
+// The room the paragraph's top line takes above its text: none where it shares its box with the
+// paragraph before it.
+float topBorderRoom(Paragraph1* paragraph) {
+    const BorderInfo* borders = paragraphBorders(paragraph);
+    if (!borders || !borders->GetTopBorder() || sameBorderBox(paragraph, previousParagraph(paragraph))) return 0;
+    return borders->GetRoom_(BorderInfo::Side::kTop);
+}
+
+// The room its bottom line takes below its text: none where it shares its box with the next one.
+float bottomBorderRoom(Paragraph1* paragraph, Paragraph1* next) {
+    const BorderInfo* borders = paragraphBorders(paragraph);
+    if (!borders || !borders->GetBottomBorder() || sameBorderBox(paragraph, next)) return 0;
+    return borders->GetRoom_(BorderInfo::Side::kBottom);
 }
 
 float paragraphTopMarginPoints(Paragraph1* paragraph) {
@@ -267,13 +317,25 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
     const bool another = adjacent && next != paragraph;
     const float after =
         another && spacingLeftOutBeside(paragraph, next) ? 0.0f : paragraphBottomMarginPoints(paragraph);
-    if (height) *height += after;
+    // The bottom border line and its distance take their room under the text, above the space
+    // after, as LibreOffice lays these files out.
+    const float lines = bottomBorderRoom(paragraph, another ? next : nullptr);
+    ParagraphFrame::BorderBox* box = paragraphBorders(paragraph) ? &frame->m_borderBox : nullptr;
+    if (box) {
+        const bool joined = another && sameBorderBox(paragraph, next);
+        box->bottom = !joined && paragraphBorders(paragraph)->GetBottomBorder();
+        // A box shared with the next paragraph runs through the space between them.
+        box->height += lines + (joined && height ? after : 0);
+    }
+    if (height) *height += lines + after;
     if (adjacent && gap) {
         Document1* document = next->GetDocument();
         DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
         const float before =
             another && spacingLeftOutBeside(next, paragraph) ? 0.0f : paragraphTopMarginPoints(next);
-        *gap += content && content->m_bParagraphSpacesAdd ? before : std::max(0.0f, before - after);
+        const float between = content && content->m_bParagraphSpacesAdd ? before : std::max(0.0f, before - after);
+        *gap += between;
+        if (box && sameBorderBox(paragraph, next)) box->height += between;
     }
 }
 
@@ -325,6 +387,11 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         working.origin.y += before;
         working.size.height -= before;
     }
+    // The room the paragraph's top border line takes above its first line.
+    Paragraph1* bordered = range->GetStart()->IsAtStartOfParagraph() ? range->GetStart()->GetParagraph() : nullptr;
+    const float above = std::min(topBorderRoom(bordered), std::max(0.0f, working.size.height));
+    working.origin.y += above;
+    working.size.height -= above;
     bool retry = true, tall = false, forced = false, overflowed = false, linesKept = false;
     // A row split over pages breaks its cells' paragraphs at the last line that fits: LibreOffice
     // holds no lines back for widows and orphans inside table cells.
@@ -413,14 +480,24 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         made->SetLength(closingGlyphOnly ? rangeLength : visible + (!overflowed && lastInSection ? 1 : 0));
         made->SetDrawRect(Rect{{working.origin.x, working.origin.y}, working.size});
         float height = std::min(GetTextHeightOfFrame(made), working.size.height);
+        if (const BorderInfo* borders = paragraphBorders(bordered ? bordered : startParagraph)) {
+            const bool topLine = bordered && borders->GetTopBorder() && !sameBorderBox(bordered, previousParagraph(bordered));
+            made->SetBorderBox({above, above + height, topLine, false});
+        }
         float gap = 0;
         HandleParagraphSpaceBeforeAndAfter(made, info, &height, &gap);
-        made->SetRect(Rect{{working.origin.x, working.origin.y}, {working.size.width, height}});
+        // The frame's rectangle takes in the room its top border line took above the text: a
+        // column measured by its frames (a footer placed by its height) holds it all the same.
+        made->SetRect(Rect{{working.origin.x, working.origin.y - above}, {working.size.width, height + above}});
         working.origin.y += height + gap;
         // Lines held back for the next page leave no room here for anything after them.
         working.size.height = forced || linesKept ? 0 : working.size.height - (height + gap);
         range->GetStart()->setContent(made->endPosition());
         result = !forced;
+    } else {
+        // Nothing placed: the room goes back with the paragraph.
+        working.origin.y -= above;
+        working.size.height += above;
     }
     if (column->end()) column->end()->setContent(range->GetStart());
     else column->setEnd(range->GetStart()->copy());

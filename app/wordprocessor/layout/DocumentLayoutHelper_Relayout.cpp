@@ -151,10 +151,14 @@ int DocumentLayoutHelper::layoutParagraphFrame(ParagraphFrame* frame, DocumentPo
     return 1;
 }
 
-bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rect& rect, DocumentRange* range,
+bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rect& frameRect, DocumentRange* range,
                                                 DocumentInfo* info, CoreTextPageInfo* page, bool lastInSection,
                                                 const FrameEdit* edit) {
     if (!frame || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
+    // The frame's rectangle holds the room of its top border line above the text.
+    ParagraphFrame::BorderBox box = frame->GetBorderBox();
+    Rect rect = frameRect;
+    rect.origin.y += box.above;
     const graphics::Path path = ColumnTextPath(rect, rect.size.height, page, false);
     const Dictionary* attributes = ColumnTextFrameAttributes();
     bool pageBreak = false, columnBreak = false;
@@ -182,8 +186,14 @@ bool DocumentLayoutHelper::UpdateParagraphFrame(ParagraphFrame* frame, const Rec
     // As the column loop measures a frame: its text, never taller than its area, and the space
     // after its paragraph.
     float height = std::min(GetTextHeightOfFrame(frame), rect.size.height);
+    // The border box keeps the room above that the column loop gave it and is measured again.
+    if (box.height > 0) {
+        box.height = box.above + height;
+        box.bottom = false;
+        frame->SetBorderBox(box);
+    }
     HandleParagraphSpaceBeforeAndAfter(frame, info, &height, nullptr);
-    frame->SetRect(Rect{rect.origin, {rect.size.width, height}});
+    frame->SetRect(Rect{{rect.origin.x, rect.origin.y - box.above}, {rect.size.width, height + box.above}});
     range->GetStart()->setContent(frame->endPosition());
     return true;
 }

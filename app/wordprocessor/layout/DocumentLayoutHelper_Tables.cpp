@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -112,6 +114,54 @@ DocumentPosition* resumePointOfSplitRow(TableContinuationObject* resume, TableRo
     return resume->GetFirstDocumentPosition();
 }
 
+// Whether the cell of that row heads a vertical merge: the next row's cell at its first column is
+// merged with the one above it.
+bool startsVerticalMerge(Table1* table, uint32_t rowIndex, TableCell1* cell) {
+    TableRow1* next = table && cell ? table->GetRow(rowIndex + 1) : nullptr;
+    TableCell1* below = next ? next->GetCell(cell->GetFirstCol()) : nullptr;
+    return below && below->GetMergedWithCellAbove();
+}
+
+// The vertical offset of a cell's text that is `room` shorter than the cell.
+float alignedOffset(TableCell1* cell, float room) {
+    const auto alignment = cell ? cell->GetVerticalAlignment_() : TableCell1::VerticalAlignment::kTop;
+    if (alignment == TableCell1::VerticalAlignment::kTop || !(room > 0)) return 0;
+    return alignment == TableCell1::VerticalAlignment::kCentre ? room / 2 : room;
+}
+
+// Moves what a column holds down by dy: its paragraph frames and the cells of its tables, the
+// tables in those cells too (by a list of the columns left to move, not by recursion, so that no
+// depth of nesting runs out of stack). The column's own rectangle stays.
+void offsetColumnContent(ColumnInfo* column, float dy) {
+    std::vector<ColumnInfo*> left{column};
+    while (!left.empty()) {
+        ColumnInfo* at = left.back();
+        left.pop_back();
+        if (!at) continue;
+        for (const Ref<ColumnFrame>& frame : at->GetColumnFrames()) {
+            if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
+                Rect rect = paragraph->GetRect(), draw = paragraph->GetDrawRect();
+                rect.origin.y += dy;
+                draw.origin.y += dy;
+                paragraph->SetRect(rect);
+                paragraph->SetDrawRect(draw);
+                // The lines stand on the text frame's path: it moves with the frame.
+                if (CTFrame* text = paragraph->GetTextFrame()) text->offsetBy(dy);
+            } else if (auto* table = cast<TableFrame>(frame.get())) {
+                for (const Ref<TableRowFrame>& row : table->rows())
+                    for (const Ref<TableCellFrame>& cell : row->cells()) {
+                        ColumnInfo* inner = cell->columnInfo();
+                        if (!inner) continue;
+                        Rect rect = inner->rect();
+                        rect.origin.y += dy;
+                        inner->setRect(rect);
+                        left.push_back(inner);
+                    }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // --- row records ------------------------------------------------------------------------------------
@@ -215,6 +265,8 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
         else x -= fittedInsets(cellTextInsets(first), float(first->CalculateWidth() * 72.0)).left;
     }
     const float y = rect.origin.y;
+    const int32_t index = table && row ? table->GetObjectIndex(row) : -1;
+    const uint32_t rowIndex = index < 0 ? 0xFFFFFFFEu : uint32_t(index);
     float tallest = kLeastRowHeight;
     bool complete = true;
     const uint32_t count = row ? row->GetObjectCount() : 0;
@@ -240,12 +292,24 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
             break;
         }
         x += width;
-        tallest = std::max(tallest, cellRect.size.height);
+        cellFrame->setLaidHeight(cellRect.size.height);
+        // A cell over several rows makes room for itself in the rows it spans, not in its first.
+        // A cell merged with the one above it only continues that one, and takes no room of its own.
+        if (!startsVerticalMerge(table, rowIndex, cell) && !cell->GetMergedWithCellAbove())
+            tallest = std::max(tallest, cellRect.size.height);
     }
     if (count == 0) nothing = true;
     const float height = rowFrame ? rowFrame->SetHeightUsingAtLeastHeight(tallest) : tallest;
     if (rowFrame)
-        for (const Ref<TableCellFrame>& cellFrame : rowFrame->cells()) cellFrame->SetHeight(height);
+        for (const Ref<TableCellFrame>& cellFrame : rowFrame->cells()) {
+            cellFrame->SetHeight(height);
+            // A cell's text centred or at the bottom moves down by what the row leaves it; a row
+            // that runs on to the next page keeps it at the top, its height not yet known, and a
+            // cell over several rows is placed where the last of them is laid out.
+            TableCell1* cell = cellFrame->cell();
+            if (complete && !startsVerticalMerge(table, rowIndex, cell))
+                offsetColumnContent(cellFrame->columnInfo(), alignedOffset(cell, height - cellFrame->laidHeight()));
+        }
     rect.origin.y += height;
     rect.size.height -= height;
     if (placedNothing) *placedNothing = nothing;
@@ -267,6 +331,53 @@ uint32_t leadingHeaderRows(Table1* table) {
 
 }  // namespace
 
+namespace {
+
+// Where a vertical merge ends in the row just laid out (its cell at a column is merged with the
+// one above, the next row's is not), the cell heading it on this frame stands over all the rows
+// it spans: the last row grows by what the cell's text needs past them, and the text is placed
+// by its alignment in the whole height. A merge whose head is on an earlier page is left alone.
+void closeVerticalMerges(TableFrame* frame, TableRowFrame* rowFrame, Table1* table, uint32_t rowIndex,
+                         Rect& working) {
+    if (!frame || !rowFrame || !table) return;
+    TableRow1* next = table->GetRow(rowIndex + 1);
+    // The heads of the merges that end here: the row grows once, for the one that needs most,
+    // and each is then placed in the whole height.
+    std::vector<std::pair<TableCell1*, TableCellFrame*>> heads;
+    float extra = 0;
+    for (const Ref<TableCellFrame>& cellFrame : rowFrame->cells()) {
+        TableCell1* cell = cellFrame->cell();
+        if (!cell || !cell->GetMergedWithCellAbove()) continue;
+        TableCell1* below = next ? next->GetCell(cell->GetFirstCol()) : nullptr;
+        if (below && below->GetMergedWithCellAbove()) continue;
+        TableCell1* head = table->GetCell(rowIndex, cell->GetFirstCol());
+        TableCellFrame* headFrame = nullptr;
+        for (const Ref<TableRowFrame>& row : frame->rows())
+            for (const Ref<TableCellFrame>& candidate : row->cells())
+                if (candidate->cell() == head && candidate.get() != cellFrame.get()) headFrame = candidate.get();
+        if (!headFrame) continue;
+        heads.emplace_back(head, headFrame);
+        const float spanned = rowFrame->GetRect().origin.y + rowFrame->height() - headFrame->GetRect().origin.y;
+        extra = std::max(extra, headFrame->laidHeight() - spanned);
+    }
+    if (heads.empty()) return;
+    if (extra > 0) {
+        const float height = rowFrame->height() + extra;
+        rowFrame->setHeight(height);
+        for (const Ref<TableCellFrame>& each : rowFrame->cells()) each->SetHeight(height);
+        working.origin.y += extra;
+        working.size.height -= extra;
+    }
+    const float bottom = rowFrame->GetRect().origin.y + rowFrame->height();
+    for (const auto& [head, headFrame] : heads) {
+        const float spanned = bottom - headFrame->GetRect().origin.y;
+        headFrame->SetHeight(spanned);
+        offsetColumnContent(headFrame->columnInfo(), alignedOffset(head, spanned - headFrame->laidHeight()));
+    }
+}
+
+}  // namespace
+
 uint32_t DocumentLayoutHelper::layoutRepeatedHeaderRows(TableFrame* frame, Rect& working, Table1* table,
                                                         uint32_t resumeRow, DocumentInfo* info,
                                                         CoreTextPageInfo* page) {
@@ -279,6 +390,7 @@ uint32_t DocumentLayoutHelper::layoutRepeatedHeaderRows(TableFrame* frame, Rect&
         rowFrame->setRepeatedHeader(true);
         // Laid out from each cell's start, continuing nothing: the rows were placed whole before.
         layoutRow(rowFrame, working, nullptr, 1, info, page, nullptr, nullptr);
+        closeVerticalMerges(frame, rowFrame, table, h, working);
     }
     // Header rows that fill half the column would leave the rows they head too little room:
     // they are then not repeated.
@@ -353,6 +465,7 @@ bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rec
             lastComplete = true;
             placedNothing = false;
         }
+        if (lastComplete) closeVerticalMerges(frame, rowFrame, table, u, working);
         if (DocumentPosition* at = start->GetFirstDocumentPosition()) p = at->copy();
         if (!lastComplete && continuation) {
             continuation->tablePosition()->setUiRow(u);

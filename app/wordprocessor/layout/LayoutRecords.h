@@ -84,9 +84,23 @@ public:
     bool LinesHeldBack() const { return m_bLinesHeldBack; }
     void SetLinesHeldBack(bool held) { m_bLinesHeldBack = held; }
 
+    // The box of the paragraph's border lines on this frame: its top edge the frame rectangle's,
+    // `above` points over the text (the room its top line took there), `height` points tall
+    // (the text's, the room of its lines and, where it shares its box with the next paragraph,
+    // the space between them), and whether its
+    // top and bottom lines are drawn here (not where the paragraph runs on from or to another
+    // frame, nor where it meets a paragraph of the same lines, which stands in the same box).
+    struct BorderBox {
+        float above = 0, height = 0;
+        bool top = false, bottom = false;
+    };
+    const BorderBox& GetBorderBox() const { return m_borderBox; }
+    void SetBorderBox(const BorderBox& box) { m_borderBox = box; }
+
     Ref<CTFrame> m_textFrame;
     Rect drawRect;
     bool m_bLinesHeldBack = false;
+    BorderBox m_borderBox;
 };
 
 // A shift by d (read as signed) that would take the offset below floor takes it to floor: the
@@ -259,11 +273,16 @@ public:
     void setTextInsets(const CellTextInsets& insets) { _textInsets = insets; }
     // No frame of the cell's column holds a glyph.
     bool isEmpty() const;
+    // The height its own text took, before the row set it: a cell over several rows (a vertical
+    // merge) has the rows it spans make room for it.
+    float laidHeight() const { return _laidHeight; }
+    void setLaidHeight(float height) { _laidHeight = height; }
 
 private:
     Ref<ColumnInfo> _columnInfo;
     TableCell1* _cell = nullptr;
     CellTextInsets _textInsets;
+    float _laidHeight = 0;
 };
 
 class TableRowFrame : public Object {

@@ -98,7 +98,7 @@ public:
     virtual void drawPageFooter(graphics::Context* context);
     void drawColumnInfo(ColumnInfo* column, bool drawMarks, graphics::Context* context);
     void drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context);
-    void drawParagraphBordersAndShading(Paragraph1* paragraph, const Rect& rect, graphics::Context* context);
+    void drawParagraphBordersAndShading(Paragraph1* paragraph, ParagraphFrame* frame, graphics::Context* context);
     void drawCharacterAttributes(ParagraphFrame* frame, graphics::Context* context);
     void drawCharacterAttributesForTextRunInParagraphFrame(ParagraphFrame* frame, TextRun* run,
                                                            graphics::Context* context);

@@ -17,6 +17,7 @@
 #include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Table1.h"
@@ -45,6 +46,15 @@ void addPageContentSegment(graphics::Context* context, float x0, float y0, float
 // one).
 void drawTableCellBorders(const TableCell1* cell, const Rect& rect, float pixel, graphics::Context* context) {
     if (!cell) return;
+    // A cell merged with the one above stands inside that one's box: no line between them, above
+    // it nor, where the merge goes on, below it.
+    const bool continued = cell->GetMergedWithCellAbove();
+    TableRow1* row = cell->GetRow();
+    Table1* table = row ? row->GetTable() : nullptr;
+    const int32_t index = table ? table->GetObjectIndex(row) : -1;
+    TableRow1* next = index >= 0 ? table->GetRow(uint32_t(index) + 1) : nullptr;
+    const TableCell1* below = continued && next ? next->GetCell(cell->GetFirstCol()) : nullptr;
+    const bool goesOn = below && below->GetMergedWithCellAbove();
     const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
     using Side = TableCell1::BorderSide;
     const struct {
@@ -52,10 +62,10 @@ void drawTableCellBorders(const TableCell1* cell, const Rect& rect, float pixel,
         Side side;
         float x0, y0, x1, y1;
     } sides[] = {
-        {cell->GetTopBorderWidth(), Side::kTop, x, y, x + w, y},
+        {continued ? 0.0f : cell->GetTopBorderWidth(), Side::kTop, x, y, x + w, y},
         {cell->GetLeftBorderWidth(), Side::kLeft, x, y, x, y + h},
         {cell->GetRightBorderWidth(), Side::kRight, x + w, y, x + w, y + h},
-        {cell->GetBottomBorderWidth(), Side::kBottom, x, y + h, x + w, y + h},
+        {goesOn ? 0.0f : cell->GetBottomBorderWidth(), Side::kBottom, x, y + h, x + w, y + h},
     };
     bool saved = false;
     for (const auto& side : sides) {
@@ -290,7 +300,7 @@ void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks,
     DocumentPosition* start = frame->startPosition();
     Paragraph1* paragraph = start ? start->GetParagraph() : nullptr;
     context->saveGState();
-    drawParagraphBordersAndShading(paragraph, frame->GetRect(), context);
+    drawParagraphBordersAndShading(paragraph, frame, context);
     drawCharacterAttributes(frame, context);
     // The text frame was laid out with y growing upwards: mirrored about the draw rectangle's
     // horizontal centre line it stands upright on the page.
@@ -321,10 +331,11 @@ void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks,
     drawParagraphEndMarker(x, y, endsCell, context);
 }
 
-void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, const Rect& rect,
+void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, ParagraphFrame* frame,
                                                       graphics::Context* context) {
     ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
-    if (!style || !context) return;
+    if (!style || !context || !frame) return;
+    const Rect rect = frame->GetRect();
     uint32_t background = 0;
     const bool shaded = style->GetBackgroundColor(&background);
     const BorderInfo* borders = style->GetBorderInfo();
@@ -336,16 +347,31 @@ void CoreTextPageView::drawParagraphBordersAndShading(Paragraph1* paragraph, con
         context->fillRect(rect);
     }
     if (borders) {
+        // The lines stand outside the text's indents by their distances, each line centred on its
+        // side of the box, which the layout made room for above and below the text.
+        const ParagraphFrame::BorderBox& box = frame->GetBorderBox();
+        const MarginInfo* margins = style->GetMarginInfo();
+        const auto finite = [](double value) { return std::isfinite(value) ? float(value) : 0.0f; };
+        const float leftIndent = margins ? finite(margins->GetLeftMargin() * 72) : 0.0f;
+        const float rightIndent = margins ? finite(margins->GetRightMargin() * 72) : 0.0f;
+        using Side = BorderInfo::Side;
         const float p = pixelsPerTextUnit();
-        const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
+        const float line = std::max(borders->GetLineWidth_(), 1.0f / p);
+        const float half = borders->GetLineWidth_() / 2;
+        const float x = rect.origin.x + leftIndent - borders->GetSpace_(Side::kLeft) -
+                        (borders->GetLeftBorder() ? half : 0);
+        const float right = rect.origin.x + rect.size.width - rightIndent + borders->GetSpace_(Side::kRight) +
+                            (borders->GetRightBorder() ? half : 0);
+        const float y = rect.origin.y + (box.top ? half : 0);
+        const float bottom = rect.origin.y + box.height - (box.bottom ? half : 0);
         SetStrokeColorRGBA(context, borders->GetColor_());
-        context->setLineWidth(1.0 / double(p));
+        context->setLineWidth(double(line));
         context->setShouldAntialias(false);
         context->beginPath();
-        if (borders->GetLeftBorder()) addPageContentSegment(context, x, y, x, y + h);
-        if (borders->GetTopBorder()) addPageContentSegment(context, x, y, x + w, y);
-        if (borders->GetRightBorder()) addPageContentSegment(context, x + w, y, x + w, y + h);
-        if (borders->GetBottomBorder()) addPageContentSegment(context, x, y + h, x + w, y + h);
+        if (borders->GetLeftBorder()) addPageContentSegment(context, x, y, x, bottom);
+        if (borders->GetTopBorder() && box.top) addPageContentSegment(context, x, y, right, y);
+        if (borders->GetRightBorder()) addPageContentSegment(context, right, y, right, bottom);
+        if (borders->GetBottomBorder() && box.bottom) addPageContentSegment(context, x, bottom, right, bottom);
         context->strokePath();
     }
     context->restoreGState();
@@ -438,8 +464,12 @@ void CoreTextPageView::drawTable(TableFrame* table, graphics::Context* context) 
         for (size_t c = 0; c < cells.size(); ++c) {
             TableCellFrame* cell = cells[c].get();
             const Rect rect = cell->GetRect();
-            SetFillColorRGBA(context, cell->cell() ? cell->cell()->GetBackgroundColor() : kNoHighlightColor);
-            context->fillRect(rect);
+            // A cell merged with the one above is covered by that one's fill, drawn over the rows
+            // it spans.
+            if (!cell->cell() || !cell->cell()->GetMergedWithCellAbove()) {
+                SetFillColorRGBA(context, cell->cell() ? cell->cell()->GetBackgroundColor() : kNoHighlightColor);
+                context->fillRect(rect);
+            }
             if (!printing) {
                 const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
                 context->saveGState();

@@ -1,10 +1,13 @@
 // Paragraph properties of a DOC file into paragraph styles of the rich-text model, and the style
 // sheet into named styles.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/DocPlainText.h"
@@ -38,6 +41,10 @@ constexpr uint8_t kDeepestListLevel = 8;
 constexpr uint16_t kSingleLine = 240;
 constexpr uint16_t kMostMultipleLineValue = 0x843F;
 constexpr uint32_t kNoParagraphColor = 0xFFFFFF00;
+// Border types drawn twice, which take three widths: double, triple, and the raised and sunk
+// ones (embossed, engraved, outset, inset).
+bool borderTypeIsDrawnTwice(int32_t type) { return type == 3 || type == 10 || (type >= 24 && type <= 27); }
+constexpr uint32_t kBlackLines = 0x000000FFu;
 // sprmCPbiGrf, whose lowest bit says a list level's bullet is a picture.
 constexpr uint16_t kPictureBulletOperation = 0x4888;
 constexpr uint16_t kPictureBulletBit = 0x0001;
@@ -197,6 +204,34 @@ void setupParagraphBorders(ParagraphStyle1* style, const PAP* pap) {
     borders->SetBottomBorder_(borderSideIsOn(pap->m_pBrcBottom80.get(), pap->m_pBrcBottom.get()));
     borders->SetLeftBorder_(borderSideIsOn(pap->m_pBrcLeft80.get(), pap->m_pBrcLeft.get()));
     borders->SetRightBorder_(borderSideIsOn(pap->m_pBrcRight80.get(), pap->m_pBrcRight.get()));
+    // The room the lines take: the widest line's (eighths of a point, a double line three
+    // widths) and each side's own distance from the text (points).
+    float width = 0;
+    std::array<float, 4> spaces{0, 0, 0, 0};
+    // The lines' colour is the first side's of top, left, bottom and right that has a line:
+    // an RGB value (its fourth byte 0xFF for automatic, black) or the older colour index.
+    bool coloured = false;
+    const std::pair<const Brc80*, const BrcOperand*> sides[4] = {{pap->m_pBrcTop80.get(), pap->m_pBrcTop.get()},
+                                                                 {pap->m_pBrcLeft80.get(), pap->m_pBrcLeft.get()},
+                                                                 {pap->m_pBrcBottom80.get(), pap->m_pBrcBottom.get()},
+                                                                 {pap->m_pBrcRight80.get(), pap->m_pBrcRight.get()}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto [border80, border] = sides[i];
+        if (!borderSideIsOn(border80, border)) continue;
+        const bool wide = border && border->brc;
+        const int32_t type = wide ? border->brc->brcType : border80->brcType;
+        const float line = float(wide ? border->brc->dptLineWidth : border80->dptLineWidth) / 8.0f;
+        width = std::max(width, borderTypeIsDrawnTwice(type) ? line * 3 : line);
+        spaces[i] = float(wide ? border->brc->dptSpace : border80->dptSpace);
+        if (coloured) continue;
+        coloured = true;
+        const uint32_t cv = wide ? border->brc->cv : 0;
+        borders->SetColor_(!wide               ? DocHelper::ColorFromIco(border80->ico, kBlackLines)
+                           : cv >> 24 == 0xFF ? kBlackLines
+                                              : ((cv & 0xFF) << 24) | (((cv >> 8) & 0xFF) << 16) |
+                                                    (((cv >> 16) & 0xFF) << 8) | 0xFF);
+    }
+    borders->SetRoom_(width, spaces);
 }
 
 // A framed paragraph's place, as its properties give it: the special offsets name the area's

@@ -204,6 +204,10 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
             cell->SetSideBorderWidths_(cellBorderWidth(descriptor->pBrcLeft.get()),
                                        cellBorderWidth(descriptor->pBrcRight.get()));
             if (descriptor->pTcgrf && descriptor->pTcgrf->vertMerge == 1) cell->SetMergedWithCellAbove_(true);
+            if (descriptor->pTcgrf && (descriptor->pTcgrf->vertAlign == 1 || descriptor->pTcgrf->vertAlign == 2))
+                cell->SetVerticalAlignment_(descriptor->pTcgrf->vertAlign == 1
+                                                ? TableCell1::VerticalAlignment::kCentre
+                                                : TableCell1::VerticalAlignment::kBottom);
         }
     }
     if (tap->m_bTableBorders) setupCellsFromTableBorders(row, tap, definition, descriptors);

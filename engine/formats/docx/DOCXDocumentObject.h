@@ -32,6 +32,7 @@ class DOCXParagraphProperties;
 class DOCXRevision;
 class DOCXRun;
 class DOCXStyle;
+struct DOCXBorderRoom;
 struct DOCXStyleParagraphFormatting;
 class DOCXTable;
 class ObjectRef;
@@ -382,7 +383,8 @@ public:
     // The own borders, else the style's, with their colour where one is asked for; the flags and
     // colour stay untouched when neither has any.
     void GetBorders(bool* left, bool* right, bool* top, bool* bottom,
-                    const DOCXStyleParagraphFormatting* chained = nullptr, uint32_t* color = nullptr);
+                    const DOCXStyleParagraphFormatting* chained = nullptr, uint32_t* color = nullptr,
+                    DOCXBorderRoom* room = nullptr);
     // The own style id, none without one.
     String* GetStyle();
     // The style resolved once per object: the one the id names; without an id the default

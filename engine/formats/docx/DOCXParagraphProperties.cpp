@@ -1,5 +1,7 @@
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -317,7 +319,8 @@ void DOCXParagraphProperties::SetupSectionProperties() {
     m_pSectionProperties->Setup_(false);
 }
 
-bool DOCXParagraphProperties::GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color) {
+bool DOCXParagraphProperties::GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color,
+                                         DOCXBorderRoom* room) {
     if (!m_pXMLPropertiesTag) return false;
     if (!m_pXMLBordersTag) m_pXMLBordersTag = findPropertyChild(u"pBdr");
     if (!m_pXMLBordersTag) return false;
@@ -327,6 +330,29 @@ bool DOCXParagraphProperties::GetBorders(bool* left, bool* right, bool* top, boo
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"right"), right);
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"top"), top);
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"bottom"), bottom);
+    if (room) {
+        // The widest line sets the room of all (the box is drawn in one width), and each side its
+        // own distance; a side without a line takes none.
+        *room = DOCXBorderRoom{};
+        const char16_t* names[4] = {u"top", u"left", u"bottom", u"right"};
+        for (size_t i = 0; i < 4; ++i) {
+            const XMLTag* side = OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, names[i]);
+            bool present = false;
+            GetBorder(side, &present);
+            if (!present) continue;
+            const Ref<String> kind = side->GetUnquotedAttributeValue(String::literal(u"w:val").get());
+            const Ref<String> size = side->GetUnquotedAttributeValue(String::literal(u"w:sz").get());
+            const Ref<String> space = side->GetUnquotedAttributeValue(String::literal(u"w:space").get());
+            float width = size ? float(OpenXMLHelper::NumberFromString(size.get())) / 8.0f : 0.0f;
+            // Lines drawn twice (double, triple and the raised and sunk ones) take three widths.
+            static constexpr std::u16string_view kDrawnTwice[] = {u"double", u"triple", u"threeDEmboss",
+                                                                  u"threeDEngrave", u"outset", u"inset"};
+            if (kind && std::find(std::begin(kDrawnTwice), std::end(kDrawnTwice), kind->view()) != std::end(kDrawnTwice))
+                width *= 3;
+            if (std::isfinite(width)) room->lineWidth = std::max(room->lineWidth, width);
+            if (space) room->spaces[i] = float(OpenXMLHelper::NumberFromString(space.get()));
+        }
+    }
     if (!color) return true;
     *color = 0x000000FFu;
     for (const char16_t* name : {u"top", u"left", u"bottom", u"right"}) {

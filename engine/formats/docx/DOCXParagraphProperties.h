@@ -7,12 +7,21 @@
 // Values are kept as the file's attribute texts (twips; "line" in 240ths of a line under "auto"),
 // read once and written straight into the element, which setters create on the way. A wrapper
 // without an owner (a style's) has nowhere to create "w:pPr".
+#include <array>
 #include <cstdint>
 
 #include "engine/formats/docx/DOCXPropertiesBase.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
+
+// The room a paragraph's border lines take, in points: the width of a line ("w:sz" eighths, three
+// widths for a double line) and each side's distance from the text ("w:space"), top, left,
+// bottom and right.
+struct DOCXBorderRoom {
+    float lineWidth = 0;
+    std::array<float, 4> spaces{0, 0, 0, 0};
+};
 
 class DOCXDocumentObject;
 class DOCXNumberProperties;
@@ -123,7 +132,8 @@ public:
     // False, the flags untouched, without "w:pPr" or "pBdr"; otherwise each flag given says
     // whether that side has a border, the colour given (RGBA) is the first bordered side's
     // "w:color" of top, left, bottom and right (black for "auto" or none), and true.
-    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color = nullptr);
+    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color = nullptr,
+                    DOCXBorderRoom* room = nullptr);
     // Clears the flag, then sets it when the side exists and its "w:val" is neither empty nor
     // "nil" nor "none".
     void GetBorder(const XMLTag* border, bool* present) const;

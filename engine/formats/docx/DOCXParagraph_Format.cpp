@@ -76,12 +76,15 @@ DOCXStyle* DOCXParagraph::GetStyle(uint32_t* conditionalBits) {
     DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
     if (!style && row && row->GetTable()) style = row->GetTable()->GetStyle(nullptr);
     if (conditionalBits) {
-        *conditionalBits |= DOCXHelper::DoGetCnfValue(properties->GetCnfStyle_().get());
+        uint32_t marked = DOCXHelper::DoGetCnfValue(properties->GetCnfStyle_().get());
         if (cell) {
-            *conditionalBits |= DOCXHelper::DoGetCnfValue(cell->GetTableCellProperties()->GetCnfStyle().get());
+            marked |= DOCXHelper::DoGetCnfValue(cell->GetTableCellProperties()->GetCnfStyle().get());
             if (row && row->m_pRowProperties)
-                *conditionalBits |= DOCXHelper::DoGetCnfValue(row->m_pRowProperties->GetCnfStyle().get());
+                marked |= DOCXHelper::DoGetCnfValue(row->m_pRowProperties->GetCnfStyle().get());
+            // A file that marks no regions has them found from the cell's place.
+            if (marked == 0) marked = cell->GetPlacedRegionBits();
         }
+        *conditionalBits |= marked;
     }
     return style;
 }
@@ -226,8 +229,9 @@ bool DOCXParagraph::GetPageBreakBefore(const DOCXStyleParagraphFormatting* chain
 }
 
 void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom,
-                               const DOCXStyleParagraphFormatting* chained, uint32_t* color) {
-    if (GetParagraphProperties()->GetBorders(left, right, top, bottom, color)) return;
+                               const DOCXStyleParagraphFormatting* chained, uint32_t* color,
+                               DOCXBorderRoom* room) {
+    if (GetParagraphProperties()->GetBorders(left, right, top, bottom, color, room)) return;
     DOCXStyleParagraphFormatting scratch;
     const DOCXStyleParagraphFormatting* style = chainedFormatting(chained, &scratch);
     if (!style || !style->bordersFound) return;
@@ -236,6 +240,7 @@ void DOCXParagraph::GetBorders(bool* left, bool* right, bool* top, bool* bottom,
     *top = style->borderTop;
     *bottom = style->borderBottom;
     if (color) *color = style->borderColor;
+    if (room) *room = style->borderRoom;
 }
 
 // --- formatting setters ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // table keeps its grid's widths unless the grid does not fit its rows.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
@@ -473,6 +474,35 @@ void SetupTableRow1FromDOCXTableRow(TableRow1* row, DOCXTableRow* docxRow, DocFr
         SetupTableCell1FromDOCXTableCell(row->NewCell(0xFFFFFFFFu), docxRow->GetCell(c), &column, context);
 }
 
+namespace {
+
+// The cell's own "w:vAlign", else its table style chain's (the style's own cell properties).
+TableCell1::VerticalAlignment docxCellVerticalAlignment(DOCXTableCell* docxCell, const XMLTag* tcPr,
+                                                        const String* prefix) {
+    const auto of = [&](const XMLTag* properties) -> std::optional<TableCell1::VerticalAlignment> {
+        const XMLTag* align =
+            properties ? properties->FindSubTagEx(prefix, String::literal(u"vAlign").get(), 0) : nullptr;
+        if (!align) return std::nullopt;
+        const Ref<String> value = align->GetUnquotedAttributeValueEx(prefix, String::literal(u"val").get());
+        if (value && value->view() == u"center") return TableCell1::VerticalAlignment::kCentre;
+        if (value && value->view() == u"bottom") return TableCell1::VerticalAlignment::kBottom;
+        return TableCell1::VerticalAlignment::kTop;
+    };
+    if (const auto own = of(tcPr)) return *own;
+    DOCXTable* table = docxCell->GetTableRow() ? docxCell->GetTableRow()->GetTable() : nullptr;
+    StyleChainWalk walk;
+    for (DOCXStyle* style = table ? table->GetStyle(nullptr) : nullptr; walk.Enter(style);
+         style = style->basedOnStyle()) {
+        const XMLTag* styleTag = style->m_pXMLStyleTag;
+        if (const auto styled = of(styleTag ? styleTag->FindSubTagEx(prefix, String::literal(u"tcPr").get(), 0)
+                                            : nullptr))
+            return *styled;
+    }
+    return TableCell1::VerticalAlignment::kTop;
+}
+
+}  // namespace
+
 void SetupTableCell1FromDOCXTableCell(TableCell1* cell, DOCXTableCell* docxCell, uint32_t*,
                                       DocFromDOCXHelper* context) {
     cell->SetBackgroundColor_(docxCell->GetBackgroundColor());
@@ -486,6 +516,12 @@ void SetupTableCell1FromDOCXTableCell(TableCell1* cell, DOCXTableCell* docxCell,
         span = uint32_t(std::clamp<int64_t>(value, 1, kDOCXMostColumnSpan));
     }
     cell->SetColSpan_(span);
+    cell->SetVerticalAlignment_(docxCellVerticalAlignment(docxCell, tcPr, prefix.get()));
+    // "w:vMerge" without "restart" continues the cell above.
+    if (XMLTag* merge = tcPr ? tcPr->FindSubTagEx(prefix.get(), String::literal(u"vMerge").get(), 0) : nullptr) {
+        const Ref<String> value = merge->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        cell->SetMergedWithCellAbove_(!value || value->view() != u"restart");
+    }
     DOCXTable* table = docxCell->GetTableRow() ? docxCell->GetTableRow()->GetTable() : nullptr;
     XMLTag* width = tcPr && table && table->m_pTableGrid
                         ? tcPr->FindSubTagEx(prefix.get(), String::literal(u"tcW").get(), 0)

@@ -359,11 +359,13 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
     const uint32_t rows = table->GetRowCount();
     const bool first = rows > 0 && table->GetRow(0) == row;
     const bool last = rows > 0 && table->GetRow(rows - 1) == row;
-    // Nearest first: the cell's own, the table's, then the style chain's.
+    // Nearest first: the cell's own, its table style's regions' (a banded row's, the first
+    // row's), the table's, then the style chain's.
     std::vector<const XMLTag*> sources;
     DOCXTableCellProperties* cellProperties = docxCell->GetTableCellProperties();
     sources.push_back(
         docxSubTag(cellProperties ? cellProperties->m_pXMLPropertiesTag : nullptr, prefix.get(), u"tcBorders"));
+    for (const DOCXTableCell::RegionBorders& region : docxCell->GetRegionBorders()) sources.push_back(region.borders);
     DOCXTableProperties* tableProperties = table->GetTableProperties();
     sources.push_back(
         docxSubTag(tableProperties ? tableProperties->m_pXMLPropertiesTag : nullptr, prefix.get(), u"tblBorders"));
@@ -379,15 +381,30 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
         return DOCXBorderSide{};
     };
     using Side = TableCell1::BorderSide;
-    const DOCXBorderSide top = edge(u"top", first ? u"top" : u"insideH");
+    // The line between two rows is the upper row's region's bottom where it draws one (a first
+    // row underlined), before what the lower cell's own regions and the table say.
+    uint32_t index = 0;
+    while (index < row->GetCellCount() && row->GetCell(index) != docxCell) ++index;
+    const auto lineUnderRowAbove = [&]() -> std::optional<DOCXBorderSide> {
+        uint32_t r = 0;
+        while (r < rows && table->GetRow(r) != row) ++r;
+        DOCXTableCell* above = r > 0 && r < rows ? table->GetRow(r - 1)->GetCell(index) : nullptr;
+        if (!above) return std::nullopt;
+        for (const DOCXTableCell::RegionBorders& region : above->GetRegionBorders())
+            if (std::optional<DOCXBorderSide> found = docxBorderSide(region.borders, prefix.get(), u"bottom");
+                region.row && found && found->width > 0)
+                return found;
+        return std::nullopt;
+    };
+    const std::optional<DOCXBorderSide> ownTop = docxBorderSide(sources[0], prefix.get(), u"top");
+    const std::optional<DOCXBorderSide> underAbove = first || ownTop ? std::nullopt : lineUnderRowAbove();
+    const DOCXBorderSide top = underAbove ? *underAbove : edge(u"top", first ? u"top" : u"insideH");
     const DOCXBorderSide bottom = last ? edge(u"bottom", u"bottom") : DOCXBorderSide{};
     cell->SetBorderWidths_(top.width, bottom.width);
     cell->SetBorderColor_(Side::kTop, top.color);
     cell->SetBorderColor_(Side::kBottom, bottom.color);
     // The row's first and last cells take the table's outer sides, the others the lines between
     // columns; a cell names its own sides "left" and "right", or "start" and "end".
-    uint32_t index = 0;
-    while (index < row->GetCellCount() && row->GetCell(index) != docxCell) ++index;
     const bool leftmost = index == 0, rightmost = index + 1 >= row->GetCellCount();
     auto side = [&](const char16_t* own, const char16_t* logical, const char16_t* shared) {
         if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[0], prefix.get(), own)) return *found;

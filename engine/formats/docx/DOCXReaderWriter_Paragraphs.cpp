@@ -217,7 +217,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     uint32_t borderColor = 0x000000FFu;
-    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained, &borderColor);
+    DOCXBorderRoom borderRoom;
+    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom, chained, &borderColor,
+                              &borderRoom);
     if (borderLeft || borderRight || borderTop || borderBottom) {
         BorderInfo* borders = style->GetOrCreateBorderInfo();
         borders->SetTopBorder_(borderTop);
@@ -225,6 +227,7 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         borders->SetLeftBorder_(borderLeft);
         borders->SetRightBorder_(borderRight);
         borders->SetColor_(borderColor);
+        borders->SetRoom_(borderRoom.lineWidth, borderRoom.spaces);
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
     setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);
@@ -849,14 +852,20 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
     if (runStyle) inheritFrom(chainOf(runStyle, 0));
     if (style) {
         inheritFrom(chainOf(style, bits));
-        if (color && color->view() == u"auto") {
-            auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
-            auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;
-            DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
-            DOCXTable* table = row ? row->GetTable() : nullptr;
-            uint32_t tableBits = 0;
-            if (DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr)
-                color = tableStyle->GetColor_(bits);
+        auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
+        auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;
+        DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
+        DOCXTable* table = row ? row->GetTable() : nullptr;
+        uint32_t tableBits = 0;
+        DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr;
+        if (color && color->view() == u"auto" && tableStyle) color = tableStyle->GetColor_(bits);
+        // The regions of a table style (its first row's bold, say) set what the paragraph's own
+        // chain leaves unset, as LibreOffice sets them; its face and size stay the paragraph's.
+        if (tableStyle && tableStyle != style && bits != 0) {
+            DocFromDOCXHelper::StyleRunFormatting regions = chainOf(tableStyle, bits);
+            regions.font = nullptr;
+            regions.sizeFound = false;
+            inheritFrom(regions);
         }
     }
     // The face and size neither the run nor its chain names are the document's defaults'.

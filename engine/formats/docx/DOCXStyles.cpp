@@ -398,11 +398,12 @@ bool DOCXStyle::GetToggle(const char16_t* localName, bool* isSet) {
     });
 }
 
-bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color) {
+bool DOCXStyle::GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color,
+                           DOCXBorderRoom* room) {
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
         DOCXParagraphProperties* properties = style->GetParagraphProperties();
-        if (properties && properties->GetBorders(left, right, top, bottom, color)) return true;
+        if (properties && properties->GetBorders(left, right, top, bottom, color, room)) return true;
     }
     return false;
 }
@@ -440,7 +441,8 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
         });
     made.rightToLeft = directionSet ? direction : -1;
     made.bordersFound =
-        GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom, &made.borderColor);
+        GetBorders(&made.borderLeft, &made.borderRight, &made.borderTop, &made.borderBottom, &made.borderColor,
+                   &made.borderRoom);
     StyleChainWalk walk;
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
         DOCXParagraphProperties* properties = style->GetParagraphProperties();

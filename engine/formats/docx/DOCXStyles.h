@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/ooxml/Styles_.h"
 
 namespace tsr {
@@ -58,6 +59,7 @@ struct DOCXStyleParagraphFormatting {
     int32_t rightToLeft = -1;
     bool bordersFound = false, borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     uint32_t borderColor = 0x000000FFu;
+    DOCXBorderRoom borderRoom;
     // Whether the chain sets each spacing value: what stands further out (a table style, the
     // document's defaults) gives only the ones it leaves unset.
     bool topFound = false, bottomFound = false, lineFound = false, lineRuleFound = false;
@@ -130,7 +132,8 @@ public:
     bool GetParagraphShadingColor(uint32_t* color);
     bool GetToggle(const char16_t* localName, bool* isSet);
     // True, with the sides filled, from the first style of the chain whose properties hold "pBdr".
-    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color = nullptr);
+    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom, uint32_t* color = nullptr,
+                    DOCXBorderRoom* room = nullptr);
     // All of the above at once.
     DOCXStyleParagraphFormatting GetParagraphFormatting();
 

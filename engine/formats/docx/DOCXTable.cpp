@@ -1,6 +1,10 @@
 #include "engine/formats/docx/DOCXTable.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXHelper.h"
@@ -185,21 +189,40 @@ Ref<String> DOCXTableCellProperties::GetCnfStyle() const {
 
 uint32_t DOCXTableCellProperties::GetBackgroundColor() {
     uint32_t color = m_colBackground;
-    const Ref<String> cnfName = String::literal(u"w:cnfStyle");
-    uint32_t bits =
-        DOCXHelper::GetCnfValue(m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(cnfName.get(), 0) : nullptr);
     DOCXTableCell* cell = m_pDOCXTableCell.get();
     DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
-    if (row && row->m_pRowProperties && row->m_pRowProperties->m_pXMLPropertiesTag)
-        bits |= DOCXHelper::GetCnfValue(row->m_pRowProperties->m_pXMLPropertiesTag->FindSubTag(cnfName.get(), 0));
+    // A cell the file marks (its or its row's w:cnfStyle) takes its regions' colour in its table
+    // style, none where no region has one, over its own. One it does not mark keeps its own fill,
+    // and one without takes the colour of the regions its place puts it in, where one has any.
+    uint32_t bits = cell ? cell->GetMarkedRegionBits() : 0;
+    const bool marked = bits != 0;
+    if (!marked) {
+        if (m_pXMLShadingTag || !cell) return color;
+        bits = cell->GetPlacedRegionBits();
+    }
     DOCXTable* table = row ? row->GetTable() : nullptr;
     if (bits == 0 || !table || !table->m_pXMLContainerTag) return color;
     XMLTag* tablePr = table->m_pXMLContainerTag->FindSubTag(String::literal(u"w:tblPr").get(), 0);
     XMLTag* styleTag = tablePr ? tablePr->FindSubTag(String::literal(u"w:tblStyle").get(), 0) : nullptr;
     if (!styleTag) return color;
     Ref<String> styleId = styleTag->GetUnquotedAttributeValue(String::literal(u"w:val").get());
-    return GetTableStyleCellColor(bits, styleId.get());
+    const uint32_t styled = GetTableStyleCellColor(bits, styleId.get());
+    return marked || styled != kNoTableColor ? styled : color;
 }
+
+namespace {
+
+// Of the regions a cell is in, which stands over which: a corner over the first and last rows,
+// those over the first and last columns, those over the bands.
+int regionRank(const String* type) {
+    const std::u16string_view name = type ? type->view() : std::u16string_view();
+    if (name.ends_with(u"Cell")) return 4;
+    if (name.ends_with(u"Row")) return 3;
+    if (name.ends_with(u"Col")) return 2;
+    return 1;
+}
+
+}  // namespace
 
 uint32_t DOCXTableCellProperties::GetTableStyleCellColor(uint32_t bits, const String* styleId) {
     DOCXTableCell* cell = m_pDOCXTableCell.get();
@@ -210,13 +233,21 @@ uint32_t DOCXTableCellProperties::GetTableStyleCellColor(uint32_t bits, const St
     uint32_t color = kNoTableColor;
     if (!style || !style->m_pXMLStyleTag) return color;
     const Ref<String> typeName = String::literal(u"w:type");
+    // Of the regions the cell is in that fill it, the one that stands over the others.
+    const auto rank = regionRank;
+    int best = 0;
     for (uint32_t i = 0; i < style->m_pXMLStyleTag->GetSubTagCount(); ++i) {
         XMLTag* child = style->m_pXMLStyleTag->GetSubTag(i);
         if (!child->MatchName(std::u16string_view(u"w:tblStylePr"))) continue;
         Ref<String> type = child->GetUnquotedAttributeValue(typeName.get());
         if (!DOCXHelper::TableStyleTypeMatchesConditionalFormatValue(type.get(), bits)) continue;
-        GetCellColorFromTableStyleProperties(child, &color);
-        return color;
+        uint32_t filled = kNoTableColor;
+        GetCellColorFromTableStyleProperties(child, &filled);
+        XMLTag* tcPr = child->FindSubTag(String::literal(u"w:tcPr").get(), 0);
+        const bool fills = tcPr && tcPr->FindSubTag(String::literal(u"w:shd").get(), 0);
+        if (!fills || rank(type.get()) <= best) continue;
+        best = rank(type.get());
+        color = filled;
     }
     return color;
 }
@@ -275,6 +306,135 @@ void DOCXTableCellProperties::SetCellMargins(const int32_t (&twips)[4]) {
 DOCXTableCell::DOCXTableCell(DOCXTableRow* row) : m_pDOCXTableRow(row) {}
 
 DOCXTableRow* DOCXTableCell::GetTableRow() const { return m_pDOCXTableRow.get(); }
+
+namespace {
+
+// What a "w:tblLook" turns on: its named attributes where it has them, else the bits of its
+// "w:val" (0x20 first row, 0x40 last row, 0x80 first column, 0x100 last column, 0x200 no row
+// bands, 0x400 no column bands).
+struct TableLook {
+    bool firstRow = false, lastRow = false, firstColumn = false, lastColumn = false, rowBands = true,
+         columnBands = true;
+};
+
+std::optional<TableLook> tableLookOf(const XMLTag* look) {
+    if (!look) return std::nullopt;
+    const auto flag = [&](const char16_t* name) -> std::optional<bool> {
+        const Ref<String> value = look->GetUnquotedAttributeValue(String::literal(name).get());
+        if (!value) return std::nullopt;
+        return value->view() == u"1" || value->view() == u"true" || value->view() == u"on";
+    };
+    uint32_t bits = 0;
+    if (const Ref<String> value = look->GetUnquotedAttributeValue(String::literal(u"w:val").get()))
+        for (char16_t c : value->view()) {
+            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                       : -1;
+            if (digit < 0 || bits > 0xFFFFFu) break;
+            bits = bits * 16 + uint32_t(digit);
+        }
+    TableLook made;
+    made.firstRow = flag(u"w:firstRow").value_or((bits & 0x20) != 0);
+    made.lastRow = flag(u"w:lastRow").value_or((bits & 0x40) != 0);
+    made.firstColumn = flag(u"w:firstColumn").value_or((bits & 0x80) != 0);
+    made.lastColumn = flag(u"w:lastColumn").value_or((bits & 0x100) != 0);
+    made.rowBands = !flag(u"w:noHBand").value_or((bits & 0x200) != 0);
+    made.columnBands = !flag(u"w:noVBand").value_or((bits & 0x400) != 0);
+    return made;
+}
+
+}  // namespace
+
+uint32_t DOCXTableCell::GetRegionBits() {
+    const uint32_t marked = GetMarkedRegionBits();
+    // A file that marks no cell's regions has them found from the cell's place.
+    return marked != 0 ? marked : GetPlacedRegionBits();
+}
+
+uint32_t DOCXTableCell::GetMarkedRegionBits() {
+    const Ref<String> cnfName = String::literal(u"w:cnfStyle");
+    DOCXTableCellProperties* properties = GetTableCellProperties();
+    uint32_t bits = DOCXHelper::GetCnfValue(
+        properties && properties->m_pXMLPropertiesTag ? properties->m_pXMLPropertiesTag->FindSubTag(cnfName.get(), 0)
+                                                      : nullptr);
+    DOCXTableRow* row = GetTableRow();
+    if (row && row->m_pRowProperties && row->m_pRowProperties->m_pXMLPropertiesTag)
+        bits |= DOCXHelper::GetCnfValue(row->m_pRowProperties->m_pXMLPropertiesTag->FindSubTag(cnfName.get(), 0));
+    return bits;
+}
+
+std::vector<DOCXTableCell::RegionBorders> DOCXTableCell::GetRegionBorders() {
+    std::vector<std::pair<int, RegionBorders>> found;
+    const uint32_t bits = GetRegionBits();
+    DOCXTableRow* row = GetTableRow();
+    DOCXTable* table = row ? row->GetTable() : nullptr;
+    DOCXStyle* style = bits && table ? table->GetStyle(nullptr) : nullptr;
+    if (!style || !style->m_pXMLStyleTag) return {};
+    const Ref<String> typeName = String::literal(u"w:type");
+    for (uint32_t i = 0; i < style->m_pXMLStyleTag->GetSubTagCount(); ++i) {
+        XMLTag* child = style->m_pXMLStyleTag->GetSubTag(i);
+        if (!child->MatchName(std::u16string_view(u"w:tblStylePr"))) continue;
+        const Ref<String> type = child->GetUnquotedAttributeValue(typeName.get());
+        if (!DOCXHelper::TableStyleTypeMatchesConditionalFormatValue(type.get(), bits)) continue;
+        XMLTag* tcPr = child->FindSubTag(String::literal(u"w:tcPr").get(), 0);
+        XMLTag* borders = tcPr ? tcPr->FindSubTag(String::literal(u"w:tcBorders").get(), 0) : nullptr;
+        if (!borders) continue;
+        const bool rowRegion = type && (type->view().ends_with(u"Row") || type->view().ends_with(u"Horz"));
+        found.push_back({regionRank(type.get()), {borders, rowRegion}});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<RegionBorders> made;
+    for (const auto& entry : found) made.push_back(entry.second);
+    return made;
+}
+
+uint32_t DOCXTableCell::GetPlacedRegionBits() {
+    DOCXTableRow* row = GetTableRow();
+    DOCXTable* table = row ? row->GetTable() : nullptr;
+    XMLTag* tblPr = table && table->m_pXMLContainerTag
+                        ? table->m_pXMLContainerTag->FindSubTag(String::literal(u"w:tblPr").get(), 0)
+                        : nullptr;
+    const std::optional<TableLook> look =
+        tableLookOf(tblPr ? tblPr->FindSubTag(String::literal(u"w:tblLook").get(), 0) : nullptr);
+    if (!look) return 0;
+    const uint32_t rows = table->GetRowCount(), cells = row->GetCellCount();
+    uint32_t r = 0, c = 0;
+    while (r < rows && table->GetRow(r) != row) ++r;
+    while (c < cells && row->GetCell(c) != this) ++c;
+    if (r >= rows || c >= cells) return 0;
+    enum : uint32_t {
+        kFirstRow = 1u << 0,
+        kLastRow = 1u << 1,
+        kFirstColumn = 1u << 2,
+        kLastColumn = 1u << 3,
+        kBand1Vertical = 1u << 4,
+        kBand2Vertical = 1u << 5,
+        kBand1Horizontal = 1u << 6,
+        kBand2Horizontal = 1u << 7,
+        kNorthEast = 1u << 8,
+        kNorthWest = 1u << 9,
+        kSouthEast = 1u << 10,
+        kSouthWest = 1u << 11,
+    };
+    uint32_t bits = 0;
+    const bool firstRow = look->firstRow && r == 0, lastRow = look->lastRow && r + 1 == rows && rows > 1;
+    const bool firstColumn = look->firstColumn && c == 0, lastColumn = look->lastColumn && c + 1 == cells && cells > 1;
+    if (firstRow) bits |= kFirstRow;
+    if (lastRow) bits |= kLastRow;
+    if (firstColumn) bits |= kFirstColumn;
+    if (lastColumn) bits |= kLastColumn;
+    // The bands count from the first row or column that is no heading one.
+    if (look->rowBands && !firstRow && !lastRow)
+        bits |= (r - (look->firstRow ? 1 : 0)) % 2 == 0 ? kBand1Horizontal : kBand2Horizontal;
+    if (look->columnBands && !firstColumn && !lastColumn)
+        bits |= (c - (look->firstColumn ? 1 : 0)) % 2 == 0 ? kBand1Vertical : kBand2Vertical;
+    if (firstRow && lastColumn) bits |= kNorthEast;
+    if (firstRow && firstColumn) bits |= kNorthWest;
+    if (lastRow && lastColumn) bits |= kSouthEast;
+    if (lastRow && firstColumn) bits |= kSouthWest;
+    return bits;
+}
 
 DOCXMainDocument* DOCXTableCell::GetMainDocument() const {
     DOCXTableRow* row = GetTableRow();

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // A table of a word-processing package ("w:tbl") with its grid, rows, cells and their property
 // elements. The objects are built from the elements on first use and every edit changes the
 // elements at once. Horizontal and vertical merges are not modelled: each "w:tc" is one cell.
@@ -115,6 +116,23 @@ public:
     DOCXParagraph* GetNextParagraphFromParent() override;
 
     DOCXTableRow* GetTableRow() const;
+    // The table style regions the cell stands in (the bits of a "w:cnfStyle"), where the file
+    // gives none: by its place in the table and what the table's "w:tblLook" turns on (first and
+    // last row and column, the row and column bands of one row or column each); 0 without a
+    // "w:tblLook".
+    uint32_t GetPlacedRegionBits();
+    // The regions the cell is in: its own and its row's "w:cnfStyle" (GetMarkedRegionBits, 0
+    // without), else those of its place.
+    uint32_t GetRegionBits();
+    uint32_t GetMarkedRegionBits();
+    // The "w:tcBorders" of the table style's regions the cell is in, the one that stands over the
+    // others first (a corner, then a first or last row, a first or last column, a band), each
+    // with whether its region is a row (its "bottom" is the line under the row).
+    struct RegionBorders {
+        const XMLTag* borders;
+        bool row;
+    };
+    std::vector<RegionBorders> GetRegionBorders();
 
     Ref<DOCXTableCellProperties> m_pProperties;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The four border flags of a paragraph. Bit 0x4000 of the mask says the borders were set here;
 // without it the flags come from the parent info, when there is one.
+#include <array>
+
 #include "engine/richtext/model/InfoBase.h"
 
 namespace tsr {
@@ -11,6 +13,10 @@ public:
     // Set only while the lines have a colour other than black, so that a record of black lines
     // is the record it always was.
     static constexpr uint16_t kColorBit = 0x2000;
+    // Set only while the file gives the lines' width or their distances from the text, so that a
+    // record of lines that take no room is the record it always was.
+    static constexpr uint16_t kRoomBit = 0x1000;
+    enum class Side : uint8_t { kTop, kLeft, kBottom, kRight };
 
     explicit BorderInfo(Object* owner = nullptr);
     ~BorderInfo() override;
@@ -29,6 +35,17 @@ public:
     // The lines' colour, RGBA: the answering info's, black where it gives none.
     uint32_t GetColor_() const;
     void SetColor_(uint32_t rgba);
+    // Points of the answering info: the room a line takes across (a double line's three widths),
+    // and the distance between the text and a side's line; 0 where the file gives none.
+    float GetLineWidth_() const;
+    float GetSpace_(Side side) const;
+    // The room the lines take on each side: the distance and the line's width, where that side
+    // has a line.
+    float GetRoom_(Side side) const;
+    void SetRoom_(float lineWidth, const std::array<float, 4>& spaces);
+    // The same lines: the four flags, the colour and the room (paragraphs of such borders stand in
+    // one box).
+    bool SameLines(const BorderInfo* other) const;
 
     Ref<InfoBase> copy() const override;
     // The InfoBase part; the flags only when they were set here.
@@ -47,6 +64,9 @@ private:
     bool m_bLeftBorder = false;
     bool m_bRightBorder = false;
     uint32_t m_uiColor = kBlack;
+    float m_lineWidth = 0;
+    // Top, left, bottom, right.
+    std::array<float, 4> m_spaces{0, 0, 0, 0};
     static constexpr uint32_t kBlack = 0x000000FFu;
 };
 

@@ -114,9 +114,10 @@ void CharacterStyle::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper
 
 // --- BorderInfo
 
-// The colour follows the four flags only while its mask bit is set.
+// The colour follows the four flags only while its mask bit is set, and the room (the line's
+// width and the four distances, as doubles) after it only while its own is.
 uint32_t BorderInfo::GetLength(DocSerializeHelper* context) {
-    return InfoBase::GetLength(context) + 4 + (m_wMask_ & kColorBit ? 4 : 0);
+    return InfoBase::GetLength(context) + 4 + (m_wMask_ & kColorBit ? 4 : 0) + (m_wMask_ & kRoomBit ? 40 : 0);
 }
 
 void BorderInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -126,6 +127,12 @@ void BorderInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelpe
     m_bLeftBorder = context->ReadFlag(buffer, offset);
     m_bRightBorder = context->ReadFlag(buffer, offset);
     m_uiColor = m_wMask_ & kColorBit ? context->ReadUInt32(buffer, offset) : kBlack;
+    if (m_wMask_ & kRoomBit) {
+        const float width = float(context->ReadDouble(buffer, offset));
+        std::array<float, 4> spaces{};
+        for (float& space : spaces) space = float(context->ReadDouble(buffer, offset));
+        SetRoom_(width, spaces);
+    }
 }
 
 void BorderInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -135,6 +142,10 @@ void BorderInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* co
     context->WriteFlag(buffer, offset, m_bLeftBorder);
     context->WriteFlag(buffer, offset, m_bRightBorder);
     if (m_wMask_ & kColorBit) context->WriteUInt32(buffer, offset, m_uiColor);
+    if (m_wMask_ & kRoomBit) {
+        context->WriteDouble(buffer, offset, m_lineWidth);
+        for (float space : m_spaces) context->WriteDouble(buffer, offset, space);
+    }
 }
 
 // --- MarginInfo

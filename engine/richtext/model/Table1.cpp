@@ -890,6 +890,7 @@ void TableCell1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     cell->m_leftBorderWidth = m_leftBorderWidth;
     cell->m_rightBorderWidth = m_rightBorderWidth;
     cell->m_borderColors = m_borderColors;
+    cell->m_eVerticalAlignment = m_eVerticalAlignment;
     cell->m_pMarginInfo = nullptr;
     if (m_pMarginInfo) {
         Ref<InfoBase> margins = m_pMarginInfo->copy();

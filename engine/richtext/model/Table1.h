@@ -306,6 +306,13 @@ public:
     uint32_t GetBorderColor_(BorderSide side) const { return m_borderColors[size_t(side)]; }
     void SetBorderColor_(BorderSide side, uint32_t rgba) { m_borderColors[size_t(side)] = rgba; }
 
+    // --- where the cell's text stands in a row taller than it (a .docx "w:vAlign", a .doc cell
+    // descriptor's vertical alignment). Kept in memory only: saves write the cell as its file
+    // gave it.
+    enum class VerticalAlignment : uint8_t { kTop, kCentre, kBottom };
+    VerticalAlignment GetVerticalAlignment_() const { return m_eVerticalAlignment; }
+    void SetVerticalAlignment_(VerticalAlignment alignment) { m_eVerticalAlignment = alignment; }
+
     // --- merge and span
     bool GetMergedWithCellAbove() const { return m_bMergedWithCellAbove; }
     void SetMergedWithCellAbove_(bool merged) { m_bMergedWithCellAbove = merged; }
@@ -357,6 +364,7 @@ public:
     float m_leftBorderWidth = 0;
     float m_rightBorderWidth = 0;
     std::array<uint32_t, 4> m_borderColors{0x000000FFu, 0x000000FFu, 0x000000FFu, 0x000000FFu};
+    VerticalAlignment m_eVerticalAlignment = VerticalAlignment::kTop;
 };
 
 // What a range snapshot keeps of a table, row or cell that the range cuts: only what it was

@@ -64,15 +64,16 @@ TEST(LayoutEditingCorpus, EveryGlyphsPointLeadsBackToTheGlyph) {
         Ref<Document1> document = readCorpusDocument(name);
         ASSERT_TRUE(document);
         Ref<DocumentInfo> info = DocumentInfo::initWithDocument(document.get(), 1);
-        size_t checked = 0, samePlace = 0, cutLineEnds = 0;
+        size_t checked = 0, samePlace = 0, cutLineEnds = 0, underMerged = 0;
         std::vector<std::string> failures;
         const std::vector<CoreTextPageInfo*> pages = layOutCorpusPages(info.get());
         for (CoreTextPageInfo* page : pages)
-            checked += testing::layout::checkPointRoundTrips(document.get(), page, failures, samePlace, cutLineEnds);
+            checked += testing::layout::checkPointRoundTrips(document.get(), page, failures, samePlace, cutLineEnds,
+                                                             &underMerged);
         std::printf(
             "%-18s pages %3zu  glyph positions %6zu  not back %zu  (no-width glyphs back at their place %zu; "
-            "ends of cut line pieces not tried %zu)\n",
-            name, pages.size(), checked, failures.size(), samePlace, cutLineEnds);
+            "ends of cut line pieces not tried %zu; frames of cells merged away not tried %zu)\n",
+            name, pages.size(), checked, failures.size(), samePlace, cutLineEnds, underMerged);
         EXPECT_GT(checked, 0u);
         for (size_t i = 0; i < failures.size() && i < 8; ++i) ADD_FAILURE() << failures[i];
     }

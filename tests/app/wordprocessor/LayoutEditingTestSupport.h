@@ -17,6 +17,8 @@
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Table1.h"
 
 namespace tsr::testing::layout {
 
@@ -112,11 +114,20 @@ inline ::testing::AssertionResult sameAsFreshLayout(DocumentInfo* edited) {
 // line's last glyph). Answers the number of glyphs checked; failures go to the list, and samePlace counts the glyphs of
 // no width that came back as a neighbour at the same place.
 inline size_t checkPointRoundTrips(Document1* document, CoreTextPageInfo* page, std::vector<std::string>& failures,
-                                   size_t& samePlace, size_t& cutLineEnds) {
+                                   size_t& samePlace, size_t& cutLineEnds, size_t* underMerged = nullptr) {
     size_t checked = 0;
     forEachParagraphFrame(page, [&](ParagraphFrame* frame) {
         const CTFrame* textFrame = frame->GetTextFrame();
         if (!textFrame || !frame->startPosition() || !frame->endPosition()) return;
+        // A cell merged with the one above lies under that one, whose text stands over the rows it
+        // spans: the merged-away cell's own (empty) lines may share their places with it, and a
+        // point there is the cell over it. Counted apart, where the caller counts them.
+        Paragraph1* paragraph = frame->startPosition()->GetParagraph();
+        auto* cell = paragraph ? cast<TableCell1>(paragraph->GetParent()) : nullptr;
+        if (underMerged && cell && cell->GetMergedWithCellAbove()) {
+            ++*underMerged;
+            return;
+        }
         const uint32_t start = frame->startPosition()->glyphOffset(), end = frame->endPosition()->glyphOffset();
         const auto& lines = CTFrameGetLines(textFrame);
         const auto roundTrip = [&](uint32_t g, bool favourStart) {

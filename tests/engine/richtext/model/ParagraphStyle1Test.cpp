@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/richtext/edit/Document1.h"
@@ -397,6 +399,47 @@ TEST(ParagraphStyle1, ABorderColourIsRecordedWhileNotBlack) {
         EXPECT_EQ(back->GetBorderInfo()->GetColor_(), color);
         Ref<ParagraphStyle1> copy(cast<ParagraphStyle1>(back->copy().get()));
         EXPECT_EQ(copy->GetBorderInfo()->GetColor_(), color);
+        EXPECT_EQ(testing::richtext::recordBytesOf(copy.get()), bytes);
+    }
+}
+
+// The room a paragraph's border lines take (the line's width, each side's distance) goes into the
+// style's record while there is some, and comes back from it and from a copy; lines that take none
+// (or none that is a distance: negative, not a number) write the record they always wrote.
+// Before, the record and a copy carried no room, so an undone or pasted paragraph lost it.
+TEST(ParagraphStyle1, ABordersRoomIsRecordedWhileThereIsSome) {
+    const struct {
+        float width;
+        std::array<float, 4> spaces;
+        std::array<float, 4> rooms;  // what each side then takes: top, left, bottom, right
+    } cases[] = {
+        {0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {1.5f, {4, 0, 6, 0}, {5.5f, 0, 7.5f, 0}},  // the left and right sides have no line
+        {-2, {std::nanf(""), -1, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        auto plain = make<ParagraphStyle1>();
+        plain->GetOrCreateBorderInfo()->SetTopBorder_(true);
+        plain->GetBorderInfo()->SetBottomBorder_(true);
+        auto style = make<ParagraphStyle1>();
+        BorderInfo* borders = style->GetOrCreateBorderInfo();
+        borders->SetTopBorder_(true);
+        borders->SetBottomBorder_(true);
+        borders->SetRoom_(c.width, c.spaces);
+        const bool any = c.rooms != std::array<float, 4>{0, 0, 0, 0};
+        const std::vector<uint8_t> bytes = testing::richtext::recordBytesOf(style.get());
+        EXPECT_EQ(bytes.size(), testing::richtext::recordBytesOf(plain.get()).size() + (any ? 40 : 0));
+        auto back = make<ParagraphStyle1>();
+        testing::richtext::readRecordInto(back.get(), bytes);
+        Ref<ParagraphStyle1> copy(cast<ParagraphStyle1>(back->copy().get()));
+        for (const ParagraphStyle1* read : {back.get(), copy.get()}) {
+            ASSERT_NE(read->GetBorderInfo(), nullptr);
+            const BorderInfo::Side sides[] = {BorderInfo::Side::kTop, BorderInfo::Side::kLeft,
+                                              BorderInfo::Side::kBottom, BorderInfo::Side::kRight};
+            for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(read->GetBorderInfo()->GetRoom_(sides[i]), c.rooms[i]) << i;
+            EXPECT_TRUE(read->GetBorderInfo()->SameLines(style->GetBorderInfo()));
+        }
         EXPECT_EQ(testing::richtext::recordBytesOf(copy.get()), bytes);
     }
 }
