@@ -53,6 +53,9 @@ none in the other (with --only, only the rows measured count). It compares like 
 README's table names the processors it was taken on (`--cpus LIST` in its heading, or none), and
 a run on other processors, or on none, is a different state of the machine: the check says so
 and fails without comparing a row. Not run by CI.
+
+A run stopped by SIGINT or SIGTERM ends the command it was timing, prints the rows it had measured
+under a line that says it was stopped, and (with --check) compares those rows alone.
 """
 import argparse, collections, csv, datetime, os, re, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -75,7 +78,12 @@ def tree_seconds(command, cwd, limit=None):
                                start_new_session=True)
     deadline = time.monotonic() + limit if limit else None
     while True:
-        pid, status, usage = os.wait4(process.pid, os.WNOHANG if deadline else 0)
+        try:
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG if deadline else 0)
+        except KeyboardInterrupt:
+            os.killpg(process.pid, signal.SIGKILL)
+            os.waitpid(process.pid, 0)
+            raise
         if pid:
             process.returncode = os.waitstatus_to_exitcode(status)
             if process.returncode != 0:
@@ -85,7 +93,12 @@ def tree_seconds(command, cwd, limit=None):
             os.killpg(process.pid, signal.SIGKILL)
             os.waitpid(process.pid, 0)
             return None
-        time.sleep(0.05)
+        try:
+            time.sleep(0.05)
+        except KeyboardInterrupt:
+            os.killpg(process.pid, signal.SIGKILL)
+            os.waitpid(process.pid, 0)
+            raise
 
 
 def load_average():
@@ -497,9 +510,9 @@ SCRIPT_ROWS = (
 )
 
 
-def script_rows(rounds):
-    """The rows of SCRIPT_ROWS wanted: (job, peer, ours, theirs, ratio, start, load, rerun)."""
-    results = []
+def script_rows(rounds, results):
+    """Adds the rows of SCRIPT_ROWS wanted to results, as each is measured: (job, peer, ours, theirs,
+    ratio, start, load, rerun)."""
     for group in SCRIPT_ROWS:
         if not wanted(group.key):
             continue
@@ -520,7 +533,6 @@ def script_rows(rounds):
             results.append((job, peer, '%.3f s' % ours, '%.3f s' % theirs, theirs / ours if ours else None, '—',
                             load, rerun))
         print('measured: %s' % group.key, file=sys.stderr)
-    return results
 
 
 ONLY = None
@@ -733,9 +745,9 @@ print(len(items))
 '''
 
 
-def server_rows(context, rounds):
-    """The servers' and the WebDAV client's rows: (job, peer, ours, theirs, ratio, start, load, rerun)."""
-    results = []
+def server_rows(context, rounds, results):
+    """Adds the servers' and the WebDAV client's rows to results, as each is measured: (job, peer,
+    ours, theirs, ratio, start, load, rerun)."""
     servers = Servers(context.tessary, context.work)
     try:
         if wanted('serve'):
@@ -776,7 +788,6 @@ def server_rows(context, rounds):
                             '%.3f s' % theirs, theirs / ours, '—', load, 'bench/peers.py --only client'))
     finally:
         servers.close()
-    return results
 
 
 def figure(seconds, limit):
@@ -931,6 +942,10 @@ def main():
                         'error as well')
     args = parser.parse_args()
     SAMPLES = args.samples
+    # Stopped by SIGINT or SIGTERM (a shell's background job ignores SIGINT unless told), a run
+    # prints and checks the rows it has measured.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     if args.list:
         print('\n'.join(KEYS))
         return
@@ -961,6 +976,7 @@ def main():
     # The charts' exporter starts its own office: the same kind of kept profile, made on its first run.
     os.environ['TSR_LO_PROFILE'] = os.path.join(work, 'lo-chart-profile')
     started = datetime.datetime.now(datetime.timezone.utc)
+    lines, stopped = [], False
     commit = commit_of()
     load_start = os.getloadavg()
     try:
@@ -968,22 +984,26 @@ def main():
         subprocess.run(context.soffice + ['--convert-to', 'pdf', '--outdir', os.path.join(work, 'lo'),
                                           one_line_text(context)], check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
-        lines = []
-        for pair in pairs(context):
-            load = load_average()
-            try:
-                ours, theirs, start = measure(pair, args.rounds, work)
-            except SystemExit as failure:
-                # One program failing leaves the other rows to be measured; the row says why.
-                lines.append((pair.job, pair.peer, 'failed', str(failure), None, '—', load, pair.rerun))
-                continue
-            lines.append((pair.job, pair.peer, figure(ours, pair.limit), figure(theirs, pair.limit),
-                          theirs / ours if ours and theirs is not None else None,
-                          figure(start, pair.limit) if pair.start else '—', load, pair.rerun))
-            print('measured: %s / %s' % (pair.job, pair.peer), file=sys.stderr)
-        if wanted('serve') or wanted('client'):
-            lines += server_rows(context, args.rounds)
-        lines += script_rows(args.rounds)
+        try:
+            for pair in pairs(context):
+                load = load_average()
+                try:
+                    ours, theirs, start = measure(pair, args.rounds, work)
+                except SystemExit as failure:
+                    # One program failing leaves the other rows to be measured; the row says why.
+                    lines.append((pair.job, pair.peer, 'failed', str(failure), None, '—', load, pair.rerun))
+                    continue
+                lines.append((pair.job, pair.peer, figure(ours, pair.limit), figure(theirs, pair.limit),
+                              theirs / ours if ours and theirs is not None else None,
+                              figure(start, pair.limit) if pair.start else '—', load, pair.rerun))
+                print('measured: %s / %s' % (pair.job, pair.peer), file=sys.stderr)
+            if wanted('serve') or wanted('client'):
+                server_rows(context, args.rounds, lines)
+            script_rows(args.rounds, lines)
+        except KeyboardInterrupt:
+            # A run stopped (SIGINT, SIGTERM) still prints, and checks, the rows it had measured.
+            stopped = True
+            print('stopped: %d rows measured' % len(lines), file=sys.stderr)
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
@@ -1005,6 +1025,8 @@ def main():
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
           'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
           ((started.strftime('%Y-%m-%d %H:%M'), commit, where) + load_start + load_end + (args.rounds,)))
+    if stopped:
+        print('Stopped before its end (SIGINT or SIGTERM): the %d rows measured by then, no other.' % len(lines))
     print()
     print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
     print('|---|---|---|---|---|---|---|---|')
@@ -1014,7 +1036,7 @@ def main():
                                                                       start, load, rerun))
     print('\n'.join(table))
     if args.check:
-        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only), cpus)
+        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only) or stopped, cpus)
 
 
 def readme_cpus():
