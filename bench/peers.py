@@ -14,12 +14,14 @@ its own (under the work folder), made and warmed by an uncounted conversion befo
 timed run, so that no row pays for a first start.
 
 Each row runs its two sides in pairs, ours then the peer's, R times (A B A B; 5 by default, the
-least README's figures are taken with), each sample straight after an uncounted run of its own
-command (see measure), and takes the median processor time (user + system) of each side's whole
-process tree (wait4 of the process, which holds the times of the children it waited for). A sample of a command that takes less than
-0.25 s runs it again, back to back, until the sample has taken that much, and is the mean run
-(both sides alike). The editors' rows drive a benchmark program of the
-Release tree (bench_*) against the peer doing the same; where the peer is LibreOffice driven
+least README's figures are taken with), each sample straight after as many uncounted runs of its
+own command as it counts (see measure), and takes the median processor time (user + system) of
+each side's whole process tree (wait4 of the process, which holds the times of the children it
+waited for). A command that takes less than 0.5 s runs a fixed number of times back to back in each
+sample, enough for half a second and three at least, and the sample is the median run; when both sides of a row are
+that short they run the same number of times. The servers' transfers are four of 1 GiB a sample.
+The editors' rows drive a benchmark program of the Release tree (bench_*) against the peer doing
+the same; where the peer is LibreOffice driven
 through python3-uno, only its own script can count the office's processes, and the row runs that
 script (its --rounds R) and reads its figures. So does the launch's row: its script starts the
 application on the headless host with a new application folder each round (single runs, as a
@@ -51,6 +53,9 @@ none in the other (with --only, only the rows measured count). It compares like 
 README's table names the processors it was taken on (`--cpus LIST` in its heading, or none), and
 a run on other processors, or on none, is a different state of the machine: the check says so
 and fails without comparing a row. Not run by CI.
+
+A run stopped by SIGINT or SIGTERM ends the command it was timing, prints the rows it had measured
+under a line that says it was stopped, and (with --check) compares those rows alone.
 """
 import argparse, collections, csv, datetime, os, re, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -73,7 +78,12 @@ def tree_seconds(command, cwd, limit=None):
                                start_new_session=True)
     deadline = time.monotonic() + limit if limit else None
     while True:
-        pid, status, usage = os.wait4(process.pid, os.WNOHANG if deadline else 0)
+        try:
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG if deadline else 0)
+        except KeyboardInterrupt:
+            os.killpg(process.pid, signal.SIGKILL)
+            os.waitpid(process.pid, 0)
+            raise
         if pid:
             process.returncode = os.waitstatus_to_exitcode(status)
             if process.returncode != 0:
@@ -83,7 +93,12 @@ def tree_seconds(command, cwd, limit=None):
             os.killpg(process.pid, signal.SIGKILL)
             os.waitpid(process.pid, 0)
             return None
-        time.sleep(0.05)
+        try:
+            time.sleep(0.05)
+        except KeyboardInterrupt:
+            os.killpg(process.pid, signal.SIGKILL)
+            os.waitpid(process.pid, 0)
+            raise
 
 
 def load_average():
@@ -495,9 +510,9 @@ SCRIPT_ROWS = (
 )
 
 
-def script_rows(rounds):
-    """The rows of SCRIPT_ROWS wanted: (job, peer, ours, theirs, ratio, start, load, rerun)."""
-    results = []
+def script_rows(rounds, results):
+    """Adds the rows of SCRIPT_ROWS wanted to results, as each is measured: (job, peer, ours, theirs,
+    ratio, start, load, rerun)."""
     for group in SCRIPT_ROWS:
         if not wanted(group.key):
             continue
@@ -518,7 +533,6 @@ def script_rows(rounds):
             results.append((job, peer, '%.3f s' % ours, '%.3f s' % theirs, theirs / ours if ours else None, '—',
                             load, rerun))
         print('measured: %s' % group.key, file=sys.stderr)
-    return results
 
 
 ONLY = None
@@ -535,48 +549,80 @@ def median_or_none(values):
     return statistics.median(values) if values else None
 
 
-# The least processor time one sample takes: a command that ends sooner is run again within the
-# sample until it has taken this much, and the sample is the mean run. A run of a hundredth of a
-# second is a few scheduler ticks and a page fault storm on a loaded machine, and its medians moved
-# by a third between runs of the same program.
-SAMPLE_SECONDS = 0.25
+# The least processor time one sample takes: a command that ends sooner runs a fixed number of
+# times back to back within each sample, and the sample is the median of those runs. A run of a
+# hundredth of a second is a few scheduler ticks and a page fault storm on a loaded machine, and its
+# medians moved by a third between runs of the same program.
+SAMPLE_SECONDS = 0.5
+# So many back-to-back runs at most make one sample (a run of a millisecond would make hundreds).
+MOST_RUNS = 50
 
 
-def sample_seconds(command, cwd, limit=None):
-    """Processor seconds of one run of command, the mean of as many runs back to back as make up
-    SAMPLE_SECONDS; None when a run has not ended within limit."""
-    total, runs = 0.0, 0
-    while total < SAMPLE_SECONDS:
-        seconds = tree_seconds(command, cwd, limit)
-        if seconds is None:
-            return None
-        total, runs = total + seconds, runs + 1
-    return total / runs
+def runs_for(seconds):
+    """How many runs of a command whose first run took seconds make one sample: one of a long
+    command, else enough for SAMPLE_SECONDS and never fewer than three, so that the median can
+    leave a slow run out."""
+    if seconds is None or seconds >= SAMPLE_SECONDS:
+        return 1
+    return max(3, min(MOST_RUNS, -int(-SAMPLE_SECONDS // max(seconds, 1e-4))))
+
+
+def sample_seconds(command, cwd, runs, limit=None):
+    """Processor seconds of one run of command: the median of runs of it back to back, after as
+    many uncounted ones; None when a run has not ended within limit.
+
+    Why the median of runs after uncounted ones: back to back, ours' short runs are steady (19-24
+    ms a run for the drawings' `info`), but the first runs after another program, or after a pause
+    of a second or two, take up to five times as long (22 -> 94-140 ms, while gzip's and iconv's
+    moved by a few milliseconds under the same pauses); one such run in a mean of ten moved the
+    sample by a fifth. Not in turn with the peer's runs: ours' runs of the drawings' `info`, each
+    straight after one of python-docx's, took 0.057-0.096 s for 0.021 s."""
+    values = []
+    for counted in (False, True):
+        for _ in range(runs):
+            seconds = tree_seconds(command, cwd, limit)
+            if seconds is None:
+                return None
+            if counted:
+                values.append(seconds)
+    return statistics.median(values)
 
 
 def measure(pair, rounds, cwd):
-    """Medians of ours, theirs and the peer's start-up, A B (S) A B (S), every sample straight after
-    an uncounted run of its own command and made alike (sample_seconds); None for a side whose
-    first run did not finish within the row's limit (it is not run again).
+    """Medians of ours, theirs and the peer's start-up, A B (S) A B (S), every sample made alike
+    (sample_seconds: as many uncounted runs of its own command as it counts, then the median of its
+    runs); None for a side whose first run did not finish within the row's limit (it is not run
+    again).
 
-    The uncounted run before each sample: a run's first touches of fresh memory cost it system time
+    The runs a sample takes are fixed for the row by each side's first runs (runs_for), and ours and
+    the peer's are the same number when both are short, so that neither side's sample is the
+    warmer for running more often in a row.
+
+    The uncounted runs before each sample: a run's first touches of fresh memory cost it system time
     that depends on what the machine ran just before (freed memory a whole other program had held).
     Ours straight after LibreOffice's runs took 0.093-0.300 s for a `.docx`'s `cat` (0.07-0.09 s of
     it user time) against 0.095-0.109 s straight after a run of its own, while LibreOffice's 2.2 s
     did not move; the pairs measured the memory's state as much as the job."""
     sides = [pair.ours, pair.theirs] + ([pair.start] if pair.start else [])
-    finished = [tree_seconds(command, cwd, pair.limit) is not None for command in sides]
+    first = [tree_seconds(command, cwd, pair.limit) for command in sides]
+    # A first run is often the slowest (see sample_seconds), by up to five times: one under a second
+    # is run twice more, and the least of the three sets the count.
+    first = [min([seconds] + [t for t in (tree_seconds(command, cwd, pair.limit) for _ in range(2)) if t is not None])
+             if seconds is not None and seconds < 2 * SAMPLE_SECONDS else seconds
+             for command, seconds in zip(sides, first)]
+    runs = [runs_for(seconds) for seconds in first]
+    if runs[0] > 1 and runs[1] > 1:
+        runs[0] = runs[1] = max(runs[0], runs[1])
     times = [[] for _ in sides]
     for _ in range(rounds):
         for i, command in enumerate(sides):
-            if finished[i]:
-                warm = tree_seconds(command, cwd, pair.limit) is not None
-                times[i].append(sample_seconds(command, cwd, pair.limit) if warm else None)
+            if first[i] is not None:
+                times[i].append(sample_seconds(command, cwd, runs[i], pair.limit))
     medians = [median_or_none(t) for t in times]
     if SAMPLES:
         print('samples: %s / %s / %s: %s' % (pair.key, pair.job, pair.peer, '; '.join(
-            '%s %s' % (side, ' '.join('—' if t is None else '%.4f' % t for t in values))
-            for side, values in zip(('ours', 'peer', 'start-up'), times))), file=sys.stderr)
+            '%s (%d a sample) %s' % (side, n, ' '.join('—' if t is None else '%.4f' % t for t in values))
+            for side, n, values in zip(('ours', 'peer', 'start-up'), runs, times))), file=sys.stderr)
     return medians[0], medians[1], medians[2] if pair.start else None
 
 
@@ -626,27 +672,35 @@ def curl_rate(arguments):
     return float(text)
 
 
+# 1 GiB transfers a sample: a single one took lighttpd 0.19-0.64 s of server time in one run, the
+# processes' clock ticks 10 ms, and its rate moved by half between rounds.
+TRANSFERS = 4
+
+
 def transfer_rates(servers, rounds, upload):
-    """Median rates (bytes a second) of 1 GiB uploads or downloads by curl, ours then lighttpd's, and
-    each server's processor seconds a transfer."""
+    """Median rates (bytes a second) of TRANSFERS uploads or downloads of 1 GiB by curl back to
+    back, ours then lighttpd's, and each server's processor seconds a transfer; a sample's rate is
+    its bytes over the transfers' time together."""
     from webdav_load import cpu_seconds, warm_page_cache
     rates, cpu = ([], []), ([], [])
+    size = os.path.getsize(servers.big)
     for r in range(rounds + 1):
         for side, (port, process) in enumerate(((servers.ours_port, servers.ours),
                                                 (servers.theirs_port, servers.theirs))):
             url = 'http://127.0.0.1:%d/' % port
-            before = cpu_seconds(process.pid)
-            if upload:
-                warm_page_cache(servers.big)
-                rate = curl_rate(['-H', 'Expect:', '-T', servers.big, '-o', '/dev/null', '-w', '%{speed_upload}',
-                                  url + 'uploaded%d.bin' % r])
-                os.remove(os.path.join(servers.share, 'uploaded%d.bin' % r))
-            else:
-                warm_page_cache(os.path.join(servers.share, 'big.bin'))
-                rate = curl_rate(['-o', '/dev/null', '-w', '%{speed_download}', url + 'big.bin'])
+            before, took = cpu_seconds(process.pid), 0.0
+            for _ in range(TRANSFERS):
+                warm_page_cache(servers.big if upload else os.path.join(servers.share, 'big.bin'))
+                if upload:
+                    rate = curl_rate(['-H', 'Expect:', '-T', servers.big, '-o', '/dev/null', '-w', '%{speed_upload}',
+                                      url + 'uploaded%d.bin' % r])
+                    os.remove(os.path.join(servers.share, 'uploaded%d.bin' % r))
+                else:
+                    rate = curl_rate(['-o', '/dev/null', '-w', '%{speed_download}', url + 'big.bin'])
+                took += size / rate
             if r:  # the first round is not counted
-                rates[side].append(rate)
-                cpu[side].append(cpu_seconds(process.pid) - before)
+                rates[side].append(TRANSFERS * size / took)
+                cpu[side].append((cpu_seconds(process.pid) - before) / TRANSFERS)
     if SAMPLES:
         print('samples: serve / %s: %s' % ('upload' if upload else 'download', '; '.join(
             '%s %s' % (side, ' '.join('%.0f MB/s (%.3f s)' % (rate / 1e6, c) for rate, c in zip(rates[i], cpu[i])))
@@ -691,9 +745,9 @@ print(len(items))
 '''
 
 
-def server_rows(context, rounds):
-    """The servers' and the WebDAV client's rows: (job, peer, ours, theirs, ratio, start, load, rerun)."""
-    results = []
+def server_rows(context, rounds, results):
+    """Adds the servers' and the WebDAV client's rows to results, as each is measured: (job, peer,
+    ours, theirs, ratio, start, load, rerun)."""
     servers = Servers(context.tessary, context.work)
     try:
         if wanted('serve'):
@@ -734,7 +788,6 @@ def server_rows(context, rounds):
                             '%.3f s' % theirs, theirs / ours, '—', load, 'bench/peers.py --only client'))
     finally:
         servers.close()
-    return results
 
 
 def figure(seconds, limit):
@@ -889,6 +942,10 @@ def main():
                         'error as well')
     args = parser.parse_args()
     SAMPLES = args.samples
+    # Stopped by SIGINT or SIGTERM (a shell's background job ignores SIGINT unless told), a run
+    # prints and checks the rows it has measured.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     if args.list:
         print('\n'.join(KEYS))
         return
@@ -919,6 +976,7 @@ def main():
     # The charts' exporter starts its own office: the same kind of kept profile, made on its first run.
     os.environ['TSR_LO_PROFILE'] = os.path.join(work, 'lo-chart-profile')
     started = datetime.datetime.now(datetime.timezone.utc)
+    lines, stopped = [], False
     commit = commit_of()
     load_start = os.getloadavg()
     try:
@@ -926,22 +984,26 @@ def main():
         subprocess.run(context.soffice + ['--convert-to', 'pdf', '--outdir', os.path.join(work, 'lo'),
                                           one_line_text(context)], check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
-        lines = []
-        for pair in pairs(context):
-            load = load_average()
-            try:
-                ours, theirs, start = measure(pair, args.rounds, work)
-            except SystemExit as failure:
-                # One program failing leaves the other rows to be measured; the row says why.
-                lines.append((pair.job, pair.peer, 'failed', str(failure), None, '—', load, pair.rerun))
-                continue
-            lines.append((pair.job, pair.peer, figure(ours, pair.limit), figure(theirs, pair.limit),
-                          theirs / ours if ours and theirs is not None else None,
-                          figure(start, pair.limit) if pair.start else '—', load, pair.rerun))
-            print('measured: %s / %s' % (pair.job, pair.peer), file=sys.stderr)
-        if wanted('serve') or wanted('client'):
-            lines += server_rows(context, args.rounds)
-        lines += script_rows(args.rounds)
+        try:
+            for pair in pairs(context):
+                load = load_average()
+                try:
+                    ours, theirs, start = measure(pair, args.rounds, work)
+                except SystemExit as failure:
+                    # One program failing leaves the other rows to be measured; the row says why.
+                    lines.append((pair.job, pair.peer, 'failed', str(failure), None, '—', load, pair.rerun))
+                    continue
+                lines.append((pair.job, pair.peer, figure(ours, pair.limit), figure(theirs, pair.limit),
+                              theirs / ours if ours and theirs is not None else None,
+                              figure(start, pair.limit) if pair.start else '—', load, pair.rerun))
+                print('measured: %s / %s' % (pair.job, pair.peer), file=sys.stderr)
+            if wanted('serve') or wanted('client'):
+                server_rows(context, args.rounds, lines)
+            script_rows(args.rounds, lines)
+        except KeyboardInterrupt:
+            # A run stopped (SIGINT, SIGTERM) still prints, and checks, the rows it had measured.
+            stopped = True
+            print('stopped: %d rows measured' % len(lines), file=sys.stderr)
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
@@ -956,11 +1018,15 @@ def main():
     print('Measured %s UTC by `bench/peers.py` at commit `%s` (Release build), %s '
           'load average %.1f / %.1f / %.1f at the start, %.1f / %.1f / %.1f at the end. Processor time (user + '
           'system) of each whole process tree, medians of %d rounds of pairs (ours, then the peer), each sample '
-          'straight after an uncounted run of its own command; a sample of a command under 0.25 s is the mean of as many runs back to back as '
-          'take 0.25 s. The ratio is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
+          'straight after as many uncounted runs of its own command as it counts; a command under 0.5 s runs a fixed '
+          'number of times back to back in each sample, enough for 0.5 s and three at least (both sides the same '
+          'number when both are that short), and the sample is the median run; a server\'s sample is four transfers of 1 GiB. The ratio '
+          'is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
           'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
           ((started.strftime('%Y-%m-%d %H:%M'), commit, where) + load_start + load_end + (args.rounds,)))
+    if stopped:
+        print('Stopped before its end (SIGINT or SIGTERM): the %d rows measured by then, no other.' % len(lines))
     print()
     print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
     print('|---|---|---|---|---|---|---|---|')
@@ -970,7 +1036,7 @@ def main():
                                                                       start, load, rerun))
     print('\n'.join(table))
     if args.check:
-        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only), cpus)
+        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only) or stopped, cpus)
 
 
 def readme_cpus():
