@@ -216,15 +216,12 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
         }
         if (metafile) {
             const Data* data = metafile->m_pData_.get();
-            if (!DrawPictureMetafile(metafile->m_type, data->bytes(), uint32_t(data->length()), r.size, context, r)) {
-                // Records that do not play print as the bitmap the screen shows, if that plays.
-                SetupCachedImageForTessaryImage(record.get());
-                context->scaleCTM(1, -1);
-                context->translateCTM(0, -(2.0 * double(r.origin.y) + double(r.size.height)));
-                if (graphics::Image* image = record->cachedImage()) context->drawImage(r, *image);
+            if (DrawPictureMetafile(metafile->m_type, data->bytes(), uint32_t(data->length()), r.size, context, r)) {
+                context->restoreGState();
+                continue;
             }
-            context->restoreGState();
-            continue;
+            // Records that do not play print as the bitmap the screen shows, if that plays.
+            SetupCachedImageForTessaryImage(record.get());
         }
         context->scaleCTM(1, -1);
         context->translateCTM(0, -(2.0 * double(r.origin.y) + double(r.size.height)));
