@@ -2,7 +2,7 @@
 """LibreOffice's PDFs, made on this machine, of the peer folder's files that have a stored one.
 
 usage: bench/peer_lo_here.py --out DIR [--peer DIR] [--kinds docx,doc,pptx,ppt] [--only TEXT] [--jobs N]
-                             [--dated]
+                             [--dated] [--final]
 
 Every file of PEER/files/KIND/SOURCE/NAME whose LibreOffice PDF is stored
 (PEER/libreoffice/KIND/SOURCE/NAME.lo.pdf) is converted here with `soffice --headless
@@ -14,8 +14,11 @@ date): the floor of each figure for any program here. With --dated, each convers
 faketime at the creation date of the stored PDF (pdfinfo -isodates, as slide_pdf_corpus.made_at
 reads it for ours), so that fields showing today's date show the stored PDF's day and only the
 machine differs. Each file is converted from a copy named in.EXT (its own extension), as the
-stored PDFs were: their file-name fields print "in.doc". A conversion that fails or takes over 300 s is listed and leaves no PDF. Not run
-by CI.
+stored PDFs were: their file-name fields print "in.doc". With --final, a .docx copy has its
+tracked changes settled as our pages show them (deleted text leaves the page, inserted text stays
+as plain text) before LibreOffice, which draws deletions struck through, converts it: the floor
+of a program that draws the document's final text, as ours does by design. A conversion that
+fails or takes over 300 s is listed and leaves no PDF. Not run by CI.
 """
 import argparse
 import concurrent.futures
@@ -43,7 +46,48 @@ def stored_date(pdf):
     return time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(int(made["SOURCE_DATE_EPOCH"]))) if made else None
 
 
-def convert(path, out, profiles, scratch, peer, dated):
+WORD_MAIN = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+
+
+def settle_tracked_changes(source, target):
+    """Copies a .docx with its deletions removed and its insertions unwrapped; the parts without
+    either are copied byte for byte. Answers how many revisions it settled."""
+    import zipfile
+    from lxml import etree
+    settled = 0
+    with zipfile.ZipFile(source) as zin, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as zout:
+        for item in zin.infolist():
+            data = zin.read(item.filename)
+            if item.filename.startswith("word/") and item.filename.endswith(".xml") and \
+                    (b"w:del" in data or b"w:ins" in data or b"w:move" in data):
+                root = etree.fromstring(data)
+                for tag in ("del", "moveFrom"):
+                    for element in list(root.iter("{%s}%s" % (WORD_MAIN, tag))):
+                        parent = element.getparent()
+                        # A deleted paragraph mark (pPr/rPr/del) keeps its paragraph, as ours does.
+                        if parent is not None and etree.QName(parent).localname != "rPr":
+                            parent.remove(element)
+                            settled += 1
+                for tag in ("ins", "moveTo"):
+                    for element in list(root.iter("{%s}%s" % (WORD_MAIN, tag))):
+                        parent = element.getparent()
+                        if parent is None or etree.QName(parent).localname in ("pPr", "trPr"):
+                            continue
+                        if etree.QName(parent).localname == "rPr":
+                            parent.remove(element)
+                            continue
+                        at = parent.index(element)
+                        for child in list(element):
+                            parent.insert(at, child)
+                            at += 1
+                        parent.remove(element)
+                        settled += 1
+                data = etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
+            zout.writestr(item, data)
+    return settled
+
+
+def convert(path, out, profiles, scratch, peer, dated, final=False):
     kind, source, name = path.split(os.sep)[-3:]
     at = stored_date(os.path.join(peer, "libreoffice", kind, source, name + ".lo.pdf")) if dated else None
     clock = ["faketime", at] if at else []
@@ -53,7 +97,12 @@ def convert(path, out, profiles, scratch, peer, dated):
     profile = profiles.get()
     outdir = tempfile.mkdtemp(dir=scratch)
     copy = os.path.join(outdir, "in" + os.path.splitext(name)[1])
-    shutil.copyfile(path, copy)
+    try:
+        if not (final and copy.endswith(".docx")):
+            raise ValueError("kept as it is")
+        settle_tracked_changes(path, copy)
+    except Exception:  # noqa: BLE001 - a package Python cannot read is LibreOffice's to read as it is
+        shutil.copyfile(path, copy)
     started = time.monotonic()
     try:
         # A process of its own group, so that a conversion over its time is ended with its children.
@@ -86,6 +135,7 @@ def main():
     parser.add_argument("--only")
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--dated", action="store_true")
+    parser.add_argument("--final", action="store_true")
     args = parser.parse_args()
     paths = []
     for kind in args.kinds.split(","):
@@ -100,7 +150,8 @@ def main():
         profiles.put("profile%d" % k)
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            rows = list(pool.map(lambda p: convert(p, args.out, profiles, scratch, args.peer, args.dated), paths))
+            rows = list(pool.map(lambda p: convert(p, args.out, profiles, scratch, args.peer, args.dated,
+                                                             args.final), paths))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for kind, name, seconds, failure in rows:
