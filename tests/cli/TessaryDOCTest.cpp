@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -11,6 +12,23 @@
 #include "tests/support/ExternalTools.h"
 
 namespace {
+
+// Text with the labels a reader sees before list paragraphs ("    5. ", "    • ") taken out, for
+// comparing with text that has none (catdoc's, the read tests' expected texts: their NOTE).
+std::string withoutListLabels(const std::string& text) {
+    static const std::regex label("^ {4,}(?:\\S+[.)]|\xE2\x80\xA2|\xE2\x97\xA6|\xEF\x82\xB7) ");
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = text.size();
+        out += std::regex_replace(text.substr(start, end - start), label, "", std::regex_constants::format_first_only);
+        if (ended) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
 
 std::string docCliFixture(const std::string& name) { return tsr::testing::FixturePath("doc/" + name + ".doc"); }
 
@@ -359,7 +377,8 @@ const DocOracleFixture kDocOracleFixtures[] = {
 
 // convert to .txt writes what LibreOffice's own text export writes, line for line once white
 // space is normalised, list labels included. catdoc, a second opinion, gives the same words in the
-// same order as cat, which prints no labels, as catdoc does not.
+// same order as cat once cat's list labels, which catdoc does not print, are taken out; and cat's
+// words, labels included, are LibreOffice's.
 TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
     if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     tsr::testing::TemporaryFolder folder;
@@ -382,12 +401,14 @@ TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
         ASSERT_EQ(got.size(), expected.size()) << tsr::testing::JoinedTextLines(got) << "\n"
                                                << tsr::testing::JoinedTextLines(expected);
         for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i;
-        if (!haveCatdoc || !fixture.catdocReadsAlike) continue;
         const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(name)});
         ASSERT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(cat.out)),
+                  tsr::testing::JoinedTextLines(expected));
+        if (!haveCatdoc || !fixture.catdocReadsAlike) continue;
         const tsr::testing::ToolRun catdoc = tsr::testing::RunShell("catdoc -d utf-8 -w '" + docCliFixture(name) + "'");
         ASSERT_EQ(catdoc.status, 0) << catdoc.output;
-        EXPECT_EQ(tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(cat.out)),
+        EXPECT_EQ(tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(withoutListLabels(cat.out))),
                   tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(catdoc.output)));
     }
     if (!haveCatdoc) std::printf("catdoc is not installed: the second opinion was skipped\n");
@@ -458,7 +479,7 @@ TEST(TessaryDOC, ADamagedFormattingTableIsLeftOutAndTheTextRead) {
         const std::string text = tsr::testing::ReadFileText(tsr::testing::FixturePath(c.text));
         const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", in});
         EXPECT_EQ(cat.status, 0) << cat.err;
-        EXPECT_EQ(cat.out, text);
+        EXPECT_EQ(withoutListLabels(cat.out), text);
         EXPECT_EQ(cat.err, said);
         const std::string saved = folder.native(std::string(c.name) + ".doc");
         const tsr::testing::TessaryRun convert = tsr::testing::RunTessary({"convert", in, saved});
@@ -466,7 +487,7 @@ TEST(TessaryDOC, ADamagedFormattingTableIsLeftOutAndTheTextRead) {
         EXPECT_EQ(convert.err, said);
         const tsr::testing::TessaryRun again = tsr::testing::RunTessary({"cat", saved});
         EXPECT_EQ(again.status, 0) << again.err;
-        EXPECT_EQ(again.out, text);
+        EXPECT_EQ(withoutListLabels(again.out), text);
         EXPECT_EQ(again.err, "");
     }
 }

@@ -24,10 +24,11 @@ const Environment kWithDOCXPassword = {{"TESSARY_PASSWORD", kDOCXPassword}};
 
 std::string docxCliFixture(const std::string& name) { return FixturePath("docx/" + name + ".docx"); }
 
-// lo_package.fodt's body: a heading, paragraphs with notes, a comment and tracked changes (the
-// inserted words kept, the deleted ones left out), a 2 x 2 table.
+// lo_package.fodt's body: a heading, paragraphs with notes (their references showing their numbers,
+// as LibreOffice's text export shows them), a comment and tracked changes (the inserted words kept,
+// the deleted ones left out), a 2 x 2 table.
 const char* const kPackageCatText =
-    "Package tests\nA first note and bold words.\nA second note and an endnote.\nCommented word here.\n"
+    "Package tests\nA first note1 and bold words.\nA second note2 and an endnotei.\nCommented word here.\n"
     "Before inserted words after.\nItem\tCount\nApples\t12\nThe end.\n";
 
 TEST(TessaryDOCX, CatAndTextConversionGiveTheBody) {

@@ -343,6 +343,40 @@ bool PhoneticGuideBaseText(std::u16string_view instruction, std::u16string& base
     return true;
 }
 
+struct ReaderMarks::Lists {
+    explicit Lists(DOCDocument* document) : labeler(document) {}
+    DocListLabeler labeler;
+};
+
+ReaderMarks::ReaderMarks(DOCDocument* document)
+    : m_document(document), m_properties(document->m_pDOP ? document->m_pDOP->m_pDOP.get() : nullptr) {
+    if (m_properties) {
+        addDocNoteNumbers(document->m_pPlcffndRef.get(), m_properties->nFtn, m_footnotes);
+        addDocNoteNumbers(document->m_pPlcfendRef.get(), m_properties->nEdn, m_endnotes);
+    }
+    // A document without list overrides has no labels: its paragraphs' properties are not looked at.
+    const PlfLfo* overrides = document->m_pListInfo.get();
+    if (overrides && overrides->rgLfo && overrides->rgLfo->count() != 0) m_lists = std::make_unique<Lists>(document);
+}
+
+ReaderMarks::~ReaderMarks() = default;
+
+std::string ReaderMarks::LabelAt(const DocParagraphRunFinder& paragraphs, uint32_t cp) {
+    if (!m_lists) return {};
+    const PAPX* paragraph = paragraphs.Find(paragraphs.TextPosition(cp));
+    if (!paragraph || paragraph == m_labelled) return {};
+    m_labelled = paragraph;
+    return m_lists->labeler.LabelOf(m_document, paragraph);
+}
+
+std::string ReaderMarks::NoteNumberAt(uint32_t cp) const {
+    if (const auto note = m_footnotes.find(cp); note != m_footnotes.end())
+        return docNoteNumberText(note->second, m_properties->nfcFtnRef);
+    if (const auto endnote = m_endnotes.find(cp); endnote != m_endnotes.end())
+        return docNoteNumberText(endnote->second, m_properties->nfcEdnRef);
+    return {};
+}
+
 std::string MainStoryUTF8(DOCDocument* document) {
     std::string out;
     // Mostly one byte a character, and room for the caller's closing newline: growing by doubling
@@ -360,17 +394,10 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     out.reserve(kDocPlainTextChunk + 8);
     const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
     const DocParagraphRunFinder paragraphs(document);
-    // In a text file a note reference shows its number, and a list paragraph its label, as a
-    // reader of the document sees them.
-    std::map<uint32_t, uint32_t> footnoteNumbers, endnoteNumbers;
-    const DOP2007* properties = document->m_pDOP->m_pDOP.get();
-    if (textFile) {
-        addDocNoteNumbers(document->m_pPlcffndRef.get(), properties->nFtn, footnoteNumbers);
-        addDocNoteNumbers(document->m_pPlcfendRef.get(), properties->nEdn, endnoteNumbers);
-    }
-    DocListLabeler labels(document);
-    bool paragraphStart = textFile;
-    const PAPX* labelled = nullptr;
+    // A note reference shows its number, and a list paragraph its label, as a reader of the
+    // document sees them.
+    ReaderMarks marks(document);
+    bool paragraphStart = true;
     DocDeletedTextCursor deleted(document);
     // A symbol's stand-in in the text ("(") gives way to the symbol's code, as the pages show it.
     const std::vector<std::pair<uint32_t, uint16_t>> symbols = DocHelper::GetSymbolCharacters(document);
@@ -399,10 +426,8 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
         if (paragraphStart) {
             paragraphStart = false;
             // A page break inside a paragraph leaves the same paragraph going on.
-            const PAPX* paragraph = fields.empty() ? paragraphs.Find(paragraphs.TextPosition(cp)) : nullptr;
-            if (paragraph && paragraph != labelled) {
-                labelled = paragraph;
-                const std::string label = labels.LabelOf(document, paragraph);
+            if (fields.empty()) {
+                const std::string label = marks.LabelAt(paragraphs, cp);
                 if (!label.empty()) {
                     releaseTab();
                     out += label;
@@ -450,10 +475,10 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             case 0x0C:
                 releaseTab();
                 out += '\n';
-                paragraphStart = textFile && ch != 0x0B;
+                paragraphStart = ch != 0x0B;
                 continue;
             case 0x07:
-                paragraphStart = textFile;
+                paragraphStart = true;
                 if (docMarkEndsRow(document, paragraphs, cp)) {
                     // The row's last cell has ended its line already.
                     if (!textFile) out += '\n';
@@ -479,12 +504,9 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                 appendDocUTF8(out, kSoftHyphen);
                 continue;
             case 0x02:
-                if (const auto note = footnoteNumbers.find(cp); note != footnoteNumbers.end()) {
+                if (const std::string number = marks.NoteNumberAt(cp); !number.empty()) {
                     releaseTab();
-                    out += docNoteNumberText(note->second, properties->nfcFtnRef);
-                } else if (const auto endnote = endnoteNumbers.find(cp); endnote != endnoteNumbers.end()) {
-                    releaseTab();
-                    out += docNoteNumberText(endnote->second, properties->nfcEdnRef);
+                    out += number;
                 }
                 continue;
             default: break;

@@ -4,15 +4,16 @@
 // deleted text left out), paragraph marks, section marks and line breaks become newlines, the
 // cells of a table row are separated by tabs, field instructions are left out (their results
 // stay; a phonetic guide, which has none, shows its base text), an optional hyphen is U+00AD and
-// the other control characters are dropped. For a text file of one line per paragraph, each cell
-// ends its line instead, the references of automatically numbered notes show their numbers, and
-// a list paragraph begins with its label as the list's level gives it, indented four spaces a
-// level and followed by a space.
+// the other control characters are dropped; the references of automatically numbered notes show
+// their numbers, and a list paragraph begins with its label as the list's level gives it, indented
+// four spaces a level and followed by a space. For a text file of one line per paragraph, each
+// cell ends its line instead.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,10 +22,13 @@
 namespace tsr {
 
 class DOCDocument;
+class DocParagraphRunFinder;
+class DOP2007;
 class LFOData;
 class LSTF;
 class LVL;
 class PAP;
+class PAPX;
 
 namespace DocPlainText {
 
@@ -112,6 +116,29 @@ private:
     std::map<uint64_t, Counter> m_counters;
     // The counted items' levels and counts, bullets counting 0.
     ListLevelHistory m_history;
+};
+
+// What a reader sees beside the story's characters, for the text file and the printed text
+// alike: a list paragraph's label and an automatically numbered note reference's number.
+class ReaderMarks {
+public:
+    explicit ReaderMarks(DOCDocument* document);
+    ~ReaderMarks();
+    ReaderMarks(const ReaderMarks&) = delete;
+    ReaderMarks& operator=(const ReaderMarks&) = delete;
+    // The label of the paragraph whose text goes on at cp, indent and following space included;
+    // empty outside any list, for a level that shows nothing, and for a paragraph labelled already.
+    std::string LabelAt(const DocParagraphRunFinder& paragraphs, uint32_t cp);
+    // The number of the note reference at cp; empty where none stands there.
+    std::string NoteNumberAt(uint32_t cp) const;
+
+private:
+    struct Lists;
+    DOCDocument* m_document;
+    const DOP2007* m_properties;
+    std::map<uint32_t, uint32_t> m_footnotes, m_endnotes;
+    std::unique_ptr<Lists> m_lists;
+    const PAPX* m_labelled = nullptr;
 };
 
 // The base text of a field instruction that sets a phonetic guide over it (EQ with the overstrike

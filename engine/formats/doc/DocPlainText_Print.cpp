@@ -135,6 +135,29 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     // The last tab is held back until something follows it: a row end takes back the tab before
     // it, which may belong to the block already handed on.
     bool tabHeld = false;
+    // A list paragraph's label and a note reference's number, as the plain-text writer shows them.
+    ReaderMarks marks(document);
+    bool paragraphStart = true;
+    // Puts a mark's text, the held tab first, after handing on the block where the text would
+    // not leave the slack whole; false where the sink refused the block.
+    const auto putMark = [&](const std::string& mark) {
+        if (mark.empty()) return true;
+        if (out + mark.size() + 1 > chunkEnd) {
+            if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;
+            out = buffer.get();
+        }
+        if (tabHeld) *out++ = '\t';
+        tabHeld = false;
+        // Labels and note numbers are at most a few hundred bytes, far under a block.
+        const size_t length = std::min(mark.size(), size_t(chunkEnd - out));
+        std::memcpy(out, mark.data(), length);
+        out += length;
+        return true;
+    };
+    const auto putLabel = [&](uint32_t cp) {
+        paragraphStart = false;
+        return !fields.empty() || putMark(marks.LabelAt(paragraphs, cp));
+    };
     for (const DocPrintStretch& stretch : stretches) {
         const uint32_t count = stretch.count;
         const uint8_t* text = stretch.bytes;
@@ -143,6 +166,7 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
         // it moves on (pages still the file's only, so a buffer or a changed page stays): at the
         // end the whole text was resident beside the runs, a fifth of the peak.
         const uint8_t* releasedTo = text;
+        if (paragraphStart && !putLabel(cp)) return false;
         if (stretch.symbol && inInstructions == 0 &&
             (unicode ? uint16_t(text[0] | (text[1] << 8)) : DOCTextEncoding::ByteToChar(text[0])) == u'(') {
             if (out >= chunkEnd) {
@@ -164,6 +188,7 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                     releasedTo = printedTo;
                 }
             }
+            if (paragraphStart && !putLabel(cp)) return false;
             const uint16_t ch = unicode ? uint16_t(text[2 * size_t(i)] | (text[2 * size_t(i) + 1] << 8))
                                         : DOCTextEncoding::ByteToChar(text[i]);
             // Most of a document: printable ASCII outside field instructions, taken a run at a
@@ -276,8 +301,13 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                     if (tabHeld) *out++ = '\t';
                     tabHeld = false;
                     *out++ = '\n';
+                    paragraphStart = ch != 0x0B;
+                    continue;
+                case 0x02:
+                    if (!putMark(marks.NoteNumberAt(cp))) return false;
                     continue;
                 case 0x07:
+                    paragraphStart = true;
                     if (paragraphs.MarkEndsRow(cp)) {
                         // The row's last cell has ended its line already.
                         *out++ = '\n';

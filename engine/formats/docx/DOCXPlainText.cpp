@@ -205,8 +205,9 @@ class DOCXBodyText {
 public:
     DOCXBodyText(BodyTextPurpose purpose, DOCXDocument* package)
         : m_bForCounting(purpose == BodyTextPurpose::Counting), m_bRowsOnLines(purpose == BodyTextPurpose::Printing) {
-        // A text file shows what a reader sees: list labels and the numbers of note references.
-        if (purpose == BodyTextPurpose::Reading) {
+        // A text file and the printed text show what a reader sees: list labels and the numbers
+        // of note references.
+        if (purpose != BodyTextPurpose::Counting) {
             m_pLabels = std::make_unique<DOCXTextListLabels>(package);
             m_pFootnoteNumbers = std::make_unique<DOCXTextNoteNumbering>(package, false);
             m_pEndnoteNumbers = std::make_unique<DOCXTextNoteNumbering>(package, true);
@@ -286,7 +287,9 @@ private:
     void ParagraphText(Paragraph1* paragraph, bool endsLine) {
         ++counts.paragraphs;
         bool spanned = false;
-        if (m_pLabels && (text.empty() || text.back() == u'\n')) text += m_pLabels->LabelOf(paragraph);
+        // Printed, a row's later cells start after their neighbour's tab.
+        if (m_pLabels && (text.empty() || text.back() == u'\n' || (m_bRowsOnLines && text.back() == u'\t')))
+            text += m_pLabels->LabelOf(paragraph);
         for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
             BaseChildObject1* object = paragraph->BaseChildObject1::GetObject(i);
             if (auto* run = cast<TextRun>(object)) {

@@ -275,8 +275,6 @@ TEST(DocPlainTextPrintTest, ReadForPrintRefusesWhatReadTextRefuses) {
     }
 }
 
-}  // namespace
-}  // namespace tsr
 
 // The base text a phonetic guide's field shows, from the instructions other programs write; any
 // other instruction shows nothing.
@@ -306,3 +304,20 @@ TEST(DocPlainTextPrintTest, PhoneticGuideShowsItsBaseText) {
         }
     }
 }
+
+// Printed, a list paragraph begins with the label a reader sees, as LibreOffice's own text export
+// of the file shows it (lo_lists.lo_export.txt, its NOTE): the numbers continue from the list's
+// start, each level indented four spaces more, a bullet as its character.
+TEST(DocPlainTextPrintTest, PrintedListParagraphsShowTheirLabels) {
+    const std::string path = testing::FixturePath("doc/lo_lists.doc");
+    for (bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped" : "in memory");
+        const DocPrintRead read = docPrintRead(path, nullptr, true, mapped);
+        ASSERT_TRUE(read.document);
+        EXPECT_EQ(docPrinted(read.document.get()),
+                  testing::ReadFileText(testing::FixturePath("doc/lo_lists.lo_export.txt")));
+    }
+}
+
+}  // namespace
+}  // namespace tsr

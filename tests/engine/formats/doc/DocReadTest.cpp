@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ std::vector<std::string> docReadWords(const std::string& text) {
     return words;
 }
 
+// The text without the labels a reader sees before list paragraphs ("    5. ", "    • "), which the
+// expected texts leave out (their NOTE) as the list formatting's, not the document's text.
+std::string docReadWithoutLabels(const std::string& text) {
+    static const std::regex label("^ {4,}(?:\\S+[.)]|\xE2\x80\xA2) ");
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) out += std::regex_replace(line, label, "") + "\n";
+    return out;
+}
+
 tsr::Ref<tsr::DOCDocument> docReadFixture(const std::string& name) {
     tsr::ErrorOb error;
     return tsr::DocHelper::ReadDOCDocumentFromDOCFileNew(
@@ -68,7 +79,7 @@ TEST(DocReadTest, LibreOfficeFixturesReadWithLibreOfficeText) {
         const std::string expected =
             docReadFileText(tsr::testing::FixturePath(std::string("doc/") + name + ".expected.txt"));
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(docReadWords(text), docReadWords(expected)) << text;
+        EXPECT_EQ(docReadWords(docReadWithoutLabels(text)), docReadWords(expected)) << text;
 
         const std::string path = tsr::testing::FixturePath(std::string("doc/") + name + ".doc");
         tsr::Ref<tsr::Data> bytes = tsr::Data::createWithContentsOfFile(path.c_str());

@@ -1192,6 +1192,19 @@ DOCXSourceView modelReviewView(Document1* model) {
     return view;
 }
 
+// The printed text (the command line's cat) and the text file show a list paragraph's label as a
+// reader sees it: LibreOffice's own text export of the package (lo_lists.lo.txt, its NOTE).
+TEST(DOCXToModelEntryPoints, PrintedAndWrittenTextShowListLabels) {
+    Ref<Document1> model = DOCXReaderWriter::DocumentFromDOCXFile(
+        String::fromUTF8(testing::FixturePath("docx/lo_lists.docx")).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    const std::string exported = testing::ReadFileText(testing::FixturePath("docx/lo_lists.lo.txt"));
+    for (const auto purpose : {DOCXPlainText::BodyTextPurpose::Reading, DOCXPlainText::BodyTextPurpose::Printing}) {
+        SCOPED_TRACE(int(purpose));
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(model.get(), purpose), exported);
+    }
+}
+
 // Packages other writers made, read against what their source view says they hold: every
 // paragraph's text in reading order (cells', content controls' and a field's result paragraphs
 // included; a list item after its label, indented by its level), each section's page size,
