@@ -2650,18 +2650,20 @@ TEST(TessaryWordPages, ATextBoxsBreaksAndFieldsAreDrawn) {
 // A cell's empty last paragraph right after a table nested in it takes no room, whatever its
 // size or spacing, while one after text, or a second one, keeps its line; the part of a row that
 // runs on to a later page opens each cell below its first paragraph's space before, the rest of a
-// paragraph cut by the split too; and the rest of an indented paragraph cut by a page, in the body
-// or in a cell, starts at its indent (tests/fixtures/wordpages/NOTE). Every word of LibreOffice's
+// paragraph cut by the split too; a cell paragraph's last line stays on a page only with its space
+// after below it; and the rest of an indented paragraph cut by a page, in the body or in a cell,
+// starts at its indent (tests/fixtures/wordpages/NOTE). Every word of LibreOffice's
 // pages is on ours within 1.5 points across and 2 up or down (the nested tables' own words left
 // out: they stand a cell margin further right in LibreOffice's). On the old code the text after
 // each nested table stood a line (24.5 points) lower per empty paragraph, each continued page's
-// text 10 points high, and the first line of a cut paragraph's rest 36 points left, wrapping the
-// rest of it anew.
+// text 10 points high, a last line that LibreOffice moves on stood at the first page's foot, and
+// the first line of a cut paragraph's rest 36 points left, wrapping the rest of it anew.
 TEST(TessaryWordPages, ASplitRowsCellsAndACellsClosingParagraphStandAsLibreOfficeSetsThem) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/cell_end_after_table.docx", 29,
                                    [](const tsr::testing::PDFWordBox& word) { return word.text.rfind("Inner-", 0) != 0; });
     expectLibreOfficesWordsInPlace("wordpages/split_cell_spacing.docx", 1587);
+    expectLibreOfficesWordsInPlace("wordpages/split_cell_last_line.docx", 1743);
     expectLibreOfficesWordsInPlace("wordpages/split_indents.docx", 1779);
 }
 

@@ -450,6 +450,8 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
             framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes, info->textFrameToReuse(text.get()));
         visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
         overflowed = visible < text->length();
+        // Where the text is cut short of what fitted: the glyphs it keeps on this page.
+        std::optional<uint32_t> cutAt;
         // Lines held back for widows and orphans are decided before the page objects of the
         // hidden text leave the page: the whole text, laid out to count its lines, still calls
         // on their entries.
@@ -458,22 +460,38 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                                                range->GetStart()->IsAtStartOfParagraph(),
                                                                !column->GetColumnFrames().empty());
             const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame.get());
-            if (keep < lines.size()) {
-                const uint32_t kept = keep == 0 ? 0 : uint32_t(CTLineGetStringRange(lines[keep].get()).location);
-                bool ignoredTall = false;
-                RemovePageObjectsThatDidntFit(kept, range, page, &retry, &ignoredTall);
-                if (pageBreak) *pageBreak = false;
-                if (columnBreak) *columnBreak = false;
-                if (kept == 0) {
-                    visible = 0;
-                    break;
-                }
-                const int64_t end = int64_t(range->GetStart()->GetGlyphOffset()) + kept;
-                if (int64_t(range->GetEnd()->GetGlyphOffset()) > end) moveRangeEndTo(range, end);
-                linesKept = true;
-                retry = true;
-                continue;
+            if (keep < lines.size())
+                cutAt = keep == 0 ? 0 : uint32_t(CTLineGetStringRange(lines[keep].get()).location);
+        }
+        // Inside a cell, a paragraph's last line stands on the page only with the paragraph's space
+        // after below it, as LibreOffice lays these files out: else the row is cut before that
+        // line (or before the whole paragraph, where it is one line after others of the cell).
+        if (!overflowed && !forced && !tall && inTableCell && visible > 0 && startParagraph &&
+            (range->GetEnd()->IsAtStartOfParagraph() ||
+             range->GetEnd()->GetGlyphOffset() >= startParagraph->GetGlyphAfterOffset())) {
+            const float after = paragraphBottomMarginPoints(startParagraph);
+            Ref<ParagraphFrame> measured = ParagraphFrame::initWithCTFrame(textFrame, range->GetStart());
+            const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame.get());
+            if (after > 0 && !lines.empty() && GetTextHeightOfFrame(measured.get()) + after > working.size.height) {
+                const uint32_t kept =
+                    lines.size() > 1 ? uint32_t(CTLineGetStringRange(lines.back().get()).location) : 0;
+                if (kept > 0 || !column->GetColumnFrames().empty()) cutAt = kept;
             }
+        }
+        if (cutAt) {
+            bool ignoredTall = false;
+            RemovePageObjectsThatDidntFit(*cutAt, range, page, &retry, &ignoredTall);
+            if (pageBreak) *pageBreak = false;
+            if (columnBreak) *columnBreak = false;
+            if (*cutAt == 0) {
+                visible = 0;
+                break;
+            }
+            const int64_t end = int64_t(range->GetStart()->GetGlyphOffset()) + *cutAt;
+            if (int64_t(range->GetEnd()->GetGlyphOffset()) > end) moveRangeEndTo(range, end);
+            linesKept = true;
+            retry = true;
+            continue;
         }
         if (overflowed) {
             RemovePageObjectsThatDidntFit(visible, range, page, &retry, &tall);
