@@ -2667,4 +2667,18 @@ TEST(TessaryWordPages, ASplitRowsCellsAndACellsClosingParagraphStandAsLibreOffic
     expectLibreOfficesWordsInPlace("wordpages/split_indents.docx", 1779);
 }
 
+// Automatic spacing (web-page spacing) between two list items is none at all, with the settings'
+// web-page spacing on (14 points each side otherwise) or off (the 5 points written each side,
+// added), and with it on none stands before the document's first paragraph nor after a cell's
+// last (tests/fixtures/wordpages/NOTE): every word of LibreOffice's page is on ours within 1.5
+// points across and 2 up or down. On the old code each list item stood 14 or 10 points below the
+// one before it, the whole page 14 points low.
+TEST(TessaryWordPages, AutospacedListItemsMeetWithoutSpace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/autospaced_lists.docx", "wordpages/autospaced_lists_off.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 42);
+    }
+}
+
 }  // namespace
