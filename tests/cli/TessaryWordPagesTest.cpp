@@ -2660,8 +2660,9 @@ TEST(TessaryWordPages, ATextBoxsBreaksAndFieldsAreDrawn) {
 // the first line of a cut paragraph's rest 36 points left, wrapping the rest of it anew.
 TEST(TessaryWordPages, ASplitRowsCellsAndACellsClosingParagraphStandAsLibreOfficeSetsThem) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    expectLibreOfficesWordsInPlace("wordpages/cell_end_after_table.docx", 29,
-                                   [](const tsr::testing::PDFWordBox& word) { return word.text.rfind("Inner-", 0) != 0; });
+    expectLibreOfficesWordsInPlace("wordpages/cell_end_after_table.docx", 29, [](const tsr::testing::PDFWordBox& word) {
+        return word.text.rfind("Inner-", 0) != 0;
+    });
     expectLibreOfficesWordsInPlace("wordpages/split_cell_spacing.docx", 1587);
     expectLibreOfficesWordsInPlace("wordpages/split_cell_last_line.docx", 1743);
     expectLibreOfficesWordsInPlace("wordpages/split_indents.docx", 1779);

@@ -397,10 +397,10 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
     // opens the cell's part on a later page, the rest of a paragraph cut by the row's split too,
     // stands below its paragraph's space before, as LibreOffice lays these files out.
     if (DocumentPosition* start = range->GetStart();
-        ((start->IsAtStartOfParagraph() && ((page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0) ||
-                                            paragraphStartsCellOrFollowsTable(start->GetParagraph()) ||
-                                            (column->GetColumnFrames().empty() &&
-                                             paragraphBreaksPageBefore(start->GetParagraph())))) ||
+        ((start->IsAtStartOfParagraph() &&
+          ((page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0) ||
+           paragraphStartsCellOrFollowsTable(start->GetParagraph()) ||
+           (column->GetColumnFrames().empty() && paragraphBreaksPageBefore(start->GetParagraph())))) ||
          (column->GetColumnFrames().empty() && start->GetParagraph() &&
           cast<TableCell1>(start->GetParagraph()->GetParent()))) &&
         !paragraphClosesCellAfterTable(start->GetParagraph())) {
@@ -460,8 +460,7 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                                                range->GetStart()->IsAtStartOfParagraph(),
                                                                !column->GetColumnFrames().empty());
             const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame.get());
-            if (keep < lines.size())
-                cutAt = keep == 0 ? 0 : uint32_t(CTLineGetStringRange(lines[keep].get()).location);
+            if (keep < lines.size()) cutAt = keep == 0 ? 0 : uint32_t(CTLineGetStringRange(lines[keep].get()).location);
         }
         // Inside a cell, a paragraph's last line stands on the page only with the paragraph's space
         // after below it, as LibreOffice lays these files out: else the row is cut before that

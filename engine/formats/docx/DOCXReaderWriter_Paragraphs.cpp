@@ -180,9 +180,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
                                container->GetDocumentObjectCount() > 0 &&
                                container->GetDocumentObject(0) == static_cast<DOCXDocumentObject*>(docxParagraph);
             const uint32_t count = container ? container->GetDocumentObjectCount() : 0;
-            const bool lastInCell = cast<DOCXTableCell>(container) && count > 0 &&
-                                    container->GetDocumentObject(count - 1) ==
-                                        static_cast<DOCXDocumentObject*>(docxParagraph);
+            const bool lastInCell =
+                cast<DOCXTableCell>(container) && count > 0 &&
+                container->GetDocumentObject(count - 1) == static_cast<DOCXDocumentObject*>(docxParagraph);
             if (autoBefore) before = first ? 0 : kDOCXAutoSpacing;
             if (autoAfter) after = lastInCell ? 0 : kDOCXAutoSpacing;
         }
