@@ -158,7 +158,7 @@ TEST(TessaryWordPages, PagesAreBoundedByTheTextAndShowAllOfIt) {
     } rows[] = {
         {"wordpages/section_after_table.doc", {"612x792", "792x612"}, {"Before", "four", "landscape", "second"}, 0},
         {"wordpages/split_nested_row.docx",
-         std::vector<std::string>(9, "612x792"),
+         std::vector<std::string>(8, "612x792"),
          {"inner first", "inner last", "cell 1 2", "After the table."},
          200},
     };
@@ -2645,6 +2645,41 @@ TEST(TessaryWordPages, ATextBoxsBreaksAndFieldsAreDrawn) {
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
     expectWordsInPlace(out, fixture + ".lo.pdf", 29, {}, 3);
+}
+
+// A cell's empty last paragraph right after a table nested in it takes no room, whatever its
+// size or spacing, while one after text, or a second one, keeps its line; the part of a row that
+// runs on to a later page opens each cell below its first paragraph's space before, the rest of a
+// paragraph cut by the split too; a cell paragraph's last line stays on a page only with its space
+// after below it; and the rest of an indented paragraph cut by a page, in the body or in a cell,
+// starts at its indent (tests/fixtures/wordpages/NOTE). Every word of LibreOffice's
+// pages is on ours within 1.5 points across and 2 up or down (the nested tables' own words left
+// out: they stand a cell margin further right in LibreOffice's). On the old code the text after
+// each nested table stood a line (24.5 points) lower per empty paragraph, each continued page's
+// text 10 points high, a last line that LibreOffice moves on stood at the first page's foot, and
+// the first line of a cut paragraph's rest 36 points left, wrapping the rest of it anew.
+TEST(TessaryWordPages, ASplitRowsCellsAndACellsClosingParagraphStandAsLibreOfficeSetsThem) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/cell_end_after_table.docx", 29, [](const tsr::testing::PDFWordBox& word) {
+        return word.text.rfind("Inner-", 0) != 0;
+    });
+    expectLibreOfficesWordsInPlace("wordpages/split_cell_spacing.docx", 1587);
+    expectLibreOfficesWordsInPlace("wordpages/split_cell_last_line.docx", 1743);
+    expectLibreOfficesWordsInPlace("wordpages/split_indents.docx", 1779);
+}
+
+// Automatic spacing (web-page spacing) between two list items is none at all, with the settings'
+// web-page spacing on (14 points each side otherwise) or off (the 5 points written each side,
+// added), and with it on none stands before the document's first paragraph nor after a cell's
+// last (tests/fixtures/wordpages/NOTE): every word of LibreOffice's page is on ours within 1.5
+// points across and 2 up or down. On the old code each list item stood 14 or 10 points below the
+// one before it, the whole page 14 points low.
+TEST(TessaryWordPages, AutospacedListItemsMeetWithoutSpace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/autospaced_lists.docx", "wordpages/autospaced_lists_off.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 42);
+    }
 }
 
 }  // namespace

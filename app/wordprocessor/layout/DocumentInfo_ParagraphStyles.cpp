@@ -183,6 +183,12 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
     g.hasFirstIndent = includeFirstLineIndent && SetupFirstIndentSetting(style, &firstIndent, &g.firstIndent);
     g.hasHeadIndent = SetupHeadIndentSetting(style, &headIndent, &g.headIndent, rightToLeft);
     g.hasTailIndent = SetupTailIndentSetting(style, &tailIndent, &g.tailIndent, frame.size.width, rightToLeft);
+    // The rest of a paragraph cut by a page or column starts on a line like its others, at the
+    // head indent, not at the frame's edge.
+    if (!includeFirstLineIndent && g.hasHeadIndent) {
+        g.firstIndent = g.headIndent;
+        g.hasFirstIndent = true;
+    }
     if (g.hasHeadIndent && g.hasTailIndent) {
         const float widest = std::max(g.hasFirstIndent ? g.firstIndent : 0.0f, g.headIndent);
         // Indents that leave the text a negative width give it a narrow column in the middle.

@@ -73,6 +73,18 @@ bool paragraphIsWhollyHidden(Paragraph1* paragraph) {
     return hidden > 0 || (paragraph->m_markStyle && paragraph->m_markStyle->GetHidden(&hiddenMark) && hiddenMark);
 }
 
+// Whether the paragraph is the empty one a cell must end with after a table nested in it: it
+// takes no room, its size and spacing whatever they are, as LibreOffice lays these files out. Text,
+// or anything but empty runs (a bookmark), keeps it.
+bool paragraphClosesCellAfterTable(Paragraph1* paragraph) {
+    BaseChildObject1* parent = paragraph ? paragraph->GetParent() : nullptr;
+    if (!cast<TableCell1>(parent) || paragraph->GetNextPeerObject()) return false;
+    const int32_t index = paragraph->GetIndexInParent();
+    uint32_t hidden = 0;
+    return index > 0 && cast<Table1>(parent->GetObject(uint32_t(index - 1))) &&
+           paragraph->HoldsOnlyHiddenText(&hidden) && hidden == 0;
+}
+
 // Whether the paragraph's own spacing (the space after it, or before it) is left out beside a
 // paragraph of the other's named style ("don't add space between paragraphs of the same style",
 // a .docx w:contextualSpacing): each paragraph's own flag governs its own side, as LibreOffice
@@ -297,6 +309,10 @@ void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* fr
     DocumentPosition* end = frame ? frame->endPosition() : nullptr;
     Paragraph1* paragraph = end && frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
     if (!paragraph) return;
+    if (frame->startPosition()->IsAtStartOfParagraph() && paragraphClosesCellAfterTable(paragraph)) {
+        if (height) *height = 0;
+        return;
+    }
     // A cell's last paragraph ends where the cell does, at no paragraph's start: its space after
     // stays inside the cell all the same, as LibreOffice lays these files out.
     if (!end->IsAtStartOfParagraph() && end->GetGlyphOffset() < paragraph->GetGlyphAfterOffset()) return;
@@ -377,12 +393,17 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
     // LibreOffice lays these files out, and so do a cell's first paragraph, one right after a
     // table (no paragraph's space after stands above either) and one whose own page break put it
     // at the top of its column; a paragraph the text ran over to the top of a later page gets
-    // none (the gap before it is only ever added after a frame above it).
+    // none (the gap before it is only ever added after a frame above it). Inside a cell, what
+    // opens the cell's part on a later page, the rest of a paragraph cut by the row's split too,
+    // stands below its paragraph's space before, as LibreOffice lays these files out.
     if (DocumentPosition* start = range->GetStart();
-        start->IsAtStartOfParagraph() && ((page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0) ||
-                                          paragraphStartsCellOrFollowsTable(start->GetParagraph()) ||
-                                          (column->GetColumnFrames().empty() &&
-                                           paragraphBreaksPageBefore(start->GetParagraph())))) {
+        ((start->IsAtStartOfParagraph() &&
+          ((page && page->pageNumber() == 0 && start->GetGlyphOffset() == 0) ||
+           paragraphStartsCellOrFollowsTable(start->GetParagraph()) ||
+           (column->GetColumnFrames().empty() && paragraphBreaksPageBefore(start->GetParagraph())))) ||
+         (column->GetColumnFrames().empty() && start->GetParagraph() &&
+          cast<TableCell1>(start->GetParagraph()->GetParent()))) &&
+        !paragraphClosesCellAfterTable(start->GetParagraph())) {
         const float before = std::min(paragraphTopMarginPoints(start->GetParagraph()), working.size.height);
         working.origin.y += before;
         working.size.height -= before;
@@ -429,6 +450,8 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
             framesetter->createFrameReusing(CFRangeMake(0, 0), path, attributes, info->textFrameToReuse(text.get()));
         visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
         overflowed = visible < text->length();
+        // Where the text is cut short of what fitted: the glyphs it keeps on this page.
+        std::optional<uint32_t> cutAt;
         // Lines held back for widows and orphans are decided before the page objects of the
         // hidden text leave the page: the whole text, laid out to count its lines, still calls
         // on their entries.
@@ -437,22 +460,37 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
                                                                range->GetStart()->IsAtStartOfParagraph(),
                                                                !column->GetColumnFrames().empty());
             const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame.get());
-            if (keep < lines.size()) {
-                const uint32_t kept = keep == 0 ? 0 : uint32_t(CTLineGetStringRange(lines[keep].get()).location);
-                bool ignoredTall = false;
-                RemovePageObjectsThatDidntFit(kept, range, page, &retry, &ignoredTall);
-                if (pageBreak) *pageBreak = false;
-                if (columnBreak) *columnBreak = false;
-                if (kept == 0) {
-                    visible = 0;
-                    break;
-                }
-                const int64_t end = int64_t(range->GetStart()->GetGlyphOffset()) + kept;
-                if (int64_t(range->GetEnd()->GetGlyphOffset()) > end) moveRangeEndTo(range, end);
-                linesKept = true;
-                retry = true;
-                continue;
+            if (keep < lines.size()) cutAt = keep == 0 ? 0 : uint32_t(CTLineGetStringRange(lines[keep].get()).location);
+        }
+        // Inside a cell, a paragraph's last line stands on the page only with the paragraph's space
+        // after below it, as LibreOffice lays these files out: else the row is cut before that
+        // line (or before the whole paragraph, where it is one line after others of the cell).
+        if (!overflowed && !forced && !tall && inTableCell && visible > 0 && startParagraph &&
+            (range->GetEnd()->IsAtStartOfParagraph() ||
+             range->GetEnd()->GetGlyphOffset() >= startParagraph->GetGlyphAfterOffset())) {
+            const float after = paragraphBottomMarginPoints(startParagraph);
+            Ref<ParagraphFrame> measured = ParagraphFrame::initWithCTFrame(textFrame, range->GetStart());
+            const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame.get());
+            if (after > 0 && !lines.empty() && GetTextHeightOfFrame(measured.get()) + after > working.size.height) {
+                const uint32_t kept =
+                    lines.size() > 1 ? uint32_t(CTLineGetStringRange(lines.back().get()).location) : 0;
+                if (kept > 0 || !column->GetColumnFrames().empty()) cutAt = kept;
             }
+        }
+        if (cutAt) {
+            bool ignoredTall = false;
+            RemovePageObjectsThatDidntFit(*cutAt, range, page, &retry, &ignoredTall);
+            if (pageBreak) *pageBreak = false;
+            if (columnBreak) *columnBreak = false;
+            if (*cutAt == 0) {
+                visible = 0;
+                break;
+            }
+            const int64_t end = int64_t(range->GetStart()->GetGlyphOffset()) + *cutAt;
+            if (int64_t(range->GetEnd()->GetGlyphOffset()) > end) moveRangeEndTo(range, end);
+            linesKept = true;
+            retry = true;
+            continue;
         }
         if (overflowed) {
             RemovePageObjectsThatDidntFit(visible, range, page, &retry, &tall);

@@ -175,6 +175,11 @@ public:
 
     // DocxUsesHTMLAutoSpacing of the package, asked once.
     std::optional<bool> m_htmlAutoSpacing;
+    // The paragraph read last, where it stands in a list with automatic spacing after: its own
+    // style and the story it is in, so that a list paragraph with automatic spacing before right
+    // after it takes that space away from both. Any other paragraph read clears it.
+    ParagraphStyle1* m_autoSpacedListItemStyle = nullptr;
+    const void* m_autoSpacedListItemStory = nullptr;
     // DocxLayoutMode of the package, asked once.
     std::optional<int32_t> m_layoutMode;
 };

@@ -172,16 +172,31 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         if (!context->m_htmlAutoSpacing && context->GetDOCXDocument())
             context->m_htmlAutoSpacing = DocxUsesHTMLAutoSpacing(context->GetDOCXDocument());
         // Automatic spacing is 14 points, as web pages space paragraphs, and none before a
-        // cell's first paragraph, as LibreOffice lays these files out; where the settings turn
-        // it off, the values written stand.
+        // cell's first paragraph or the document's, nor after a cell's last, as LibreOffice lays
+        // these files out; where the settings turn it off, the values written stand.
         if (context->m_htmlAutoSpacing.value_or(false)) {
-            auto* cell = cast<DOCXTableCell>(docxParagraph->GetDocumentObjectContainer());
-            const bool firstInCell = cell && cell->GetDocumentObjectCount() > 0 &&
-                                     cell->GetDocumentObject(0) == static_cast<DOCXDocumentObject*>(docxParagraph);
-            if (autoBefore) before = firstInCell ? 0 : kDOCXAutoSpacing;
-            if (autoAfter) after = kDOCXAutoSpacing;
+            DOCXDocumentObjectContainer* container = docxParagraph->GetDocumentObjectContainer();
+            const bool first = (cast<DOCXTableCell>(container) || cast<DOCXMainDocument>(container)) &&
+                               container->GetDocumentObjectCount() > 0 &&
+                               container->GetDocumentObject(0) == static_cast<DOCXDocumentObject*>(docxParagraph);
+            const uint32_t count = container ? container->GetDocumentObjectCount() : 0;
+            const bool lastInCell =
+                cast<DOCXTableCell>(container) && count > 0 &&
+                container->GetDocumentObject(count - 1) == static_cast<DOCXDocumentObject*>(docxParagraph);
+            if (autoBefore) before = first ? 0 : kDOCXAutoSpacing;
+            if (autoAfter) after = lastInCell ? 0 : kDOCXAutoSpacing;
         }
     }
+    // Two list paragraphs that meet with automatic spacing, after the one and before the other,
+    // stand with no space between them, whether or not the settings turn web-page spacing off, as
+    // LibreOffice lays these files out.
+    const void* story = docxParagraph->GetDocumentObjectContainer();
+    if (inList && autoBefore && context->m_autoSpacedListItemStyle && context->m_autoSpacedListItemStory == story) {
+        before = 0;
+        context->m_autoSpacedListItemStyle->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
+    }
+    context->m_autoSpacedListItemStyle = inList && autoAfter ? style : nullptr;
+    context->m_autoSpacedListItemStory = story;
     style->SetFirstLineOffset_(firstLine / 1440.0);
     MarginInfo* margins = style->GetOrCreateMarginInfo();
     margins->SetLeftMargin_(left / 1440.0);

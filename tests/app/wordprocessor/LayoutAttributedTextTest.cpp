@@ -448,7 +448,8 @@ TEST(LayoutParagraphStyle, IndentsAlignmentAndSpacing) {
     } cases[] = {
         {"plain", 0.5, 0.5, 0.25, 0, false, true, 400, kCTTextAlignmentLeft, 54, 36, -36},
         {"hanging first line", 1, 0, -0.5, 1, false, true, 400, kCTTextAlignmentCenter, 36, 72, 0},
-        {"continuation: no first indent", 0.5, 0.5, 0.25, 3, false, false, 400, kCTTextAlignmentJustified, 0, 36, -36},
+        // The rest of a cut paragraph: its first line starts at the head indent, as its others do.
+        {"continuation: the head indent", 0.5, 0.5, 0.25, 3, false, false, 400, kCTTextAlignmentJustified, 36, 36, -36},
         {"negative right margin", 0, -0.25, 0, 2, false, true, 400, kCTTextAlignmentRight, 0, 0, 418},
         {"right-to-left, right aligned", 0, 0.5, 0, 2, true, true, 400, kCTTextAlignmentLeft, 0, 0, 0},
         {"right-to-left, left aligned", 0, 0.5, 0, 0, true, true, 400, kCTTextAlignmentRight, 0, 0, 0},
