@@ -1895,22 +1895,29 @@ TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
     }
 }
 
-// A tab to a stop with a leader (tests/fixtures/wordpages/NOTE, tab_leaders) is filled with the
-// leader's character from the text before it to the stop: each line of pdftotext's text is
-// LibreOffice's, the text on both sides and the leader between joined as one word as in its PDF,
-// with as many dots or underscores as LibreOffice prints, give or take one. Before, the tab was a
-// blank and the lines read "Introduction 1".
+// A tab to a stop with a leader (tests/fixtures/wordpages/NOTE, tab_leaders, leader_widths) is
+// filled with the leader's character from the text before it to the stop: each line of
+// pdftotext's text is LibreOffice's, the text on both sides and the leader between joined as one
+// word as in its PDF, with as many dots or underscores as LibreOffice prints, in nine faces and
+// sizes. Before, the tab was a blank and the lines read "Introduction 1"; then the leaders fitted
+// their characters at their own widths, two dots more or less than LibreOffice's in six of the
+// nine lines and an underscore short.
 TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     // A line's text with its leader (a stretch of two or more dots or underscores) taken out, and
-    // the leader's length.
+    // the leader's length. A space that pdftotext reads between the leader and the text after it
+    // is left out: our leader's last character ends up to a point short of that text in the PDF
+    // (docs/not-yet.md), and the counts are what this compares.
     const auto leaderOf = [](const std::string& line) -> std::pair<std::string, size_t> {
         std::smatch found;
-        if (!std::regex_search(line, found, std::regex(R"(\.{2,}|_{2,})"))) return {line, 0};
-        return {found.prefix().str() + "|" + found.suffix().str(), size_t(found.length())};
+        if (!std::regex_search(line, found, std::regex(R"((\.{2,}|_{2,}) ?)"))) return {line, 0};
+        return {found.prefix().str() + "|" + found.suffix().str(), size_t(found.length(1))};
     };
     tsr::testing::TemporaryFolder folder;
-    for (const char* name : {"wordpages/tab_leaders.doc", "wordpages/tab_leaders.docx"}) {
+    const std::pair<const char*, size_t> cases[] = {
+        {"wordpages/tab_leaders.doc", 3},   {"wordpages/tab_leaders.docx", 3},
+        {"wordpages/leader_widths.doc", 9}, {"wordpages/leader_widths.docx", 9}};
+    for (const auto& [name, count] : cases) {
         SCOPED_TRACE(name);
         const std::string fixture = FixturePath(name), out = folder.native("leaders.pdf");
         const TessaryRun run = RunTessary({"convert", fixture, out});
@@ -1923,14 +1930,14 @@ TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
             return lines;
         };
         const std::vector<std::string> ours = textOf(out), theirs = textOf(fixture + ".lo.pdf");
-        ASSERT_EQ(theirs.size(), 3u);
+        ASSERT_EQ(theirs.size(), count);
         ASSERT_EQ(ours.size(), theirs.size());
         for (size_t i = 0; i < ours.size(); ++i) {
             const auto [ourText, ourLeader] = leaderOf(ours[i]);
             const auto [theirText, theirLeader] = leaderOf(theirs[i]);
             EXPECT_EQ(ourText, theirText) << ours[i];
             EXPECT_GT(theirLeader, 20u);
-            EXPECT_NEAR(double(ourLeader), double(theirLeader), 1) << ours[i];
+            EXPECT_EQ(ourLeader, theirLeader) << ours[i];
         }
     }
 }
