@@ -127,7 +127,13 @@ uint32_t CTLineBuilder::fill(uint32_t start, double width, double leadingEdge, b
     // place on it can: such a word that fits a line goes on to the next whole, one longer than
     // the line breaks at its slashes, as LibreOffice wraps them.
     uint32_t afterSlash = 0;
-    for (uint32_t i = overflow; i > start; --i) {
+    // Nor does a line end right after the objects it opens with (an inline picture) where a word
+    // follows without a blank: LibreOffice sets as much of the word beside them as fits, broken
+    // between graphemes, where it moves a word after a picture that follows text on to the next
+    // line.
+    uint32_t objectsEnd = start;
+    while (objectsEnd < overflow && m_text[objectsEnd] == u'\uFFFC') ++objectsEnd;
+    for (uint32_t i = overflow; i > objectsEnd; --i) {
         if (!m_paragraph.lineBreakBefore[i - base]) continue;
         if (m_text[i - 1] != u'/' || i >= m_paragraph.contentEnd || isLayoutWhitespace(m_text[i])) return i;
         if (afterSlash == 0 && !endsALeadingScheme(m_text, start, i)) afterSlash = i;

@@ -1042,6 +1042,58 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     expectWordsInPlace(out, fixture + ".lo.pdf", count, kept);
 }
 
+// The share of a page's red among its red and green in the row that holds the most red (the
+// picture_crop fixture's red and green quadrants, grey 88 and 110 at 144 dpi); -1 for none.
+double redShareOfPictureRow(const std::string& png) {
+    const auto [w, h] = pngSizeOf(png);
+    const std::vector<double> grey = tsr::testing::GreyOfPNGFile(png);
+    if (grey.size() != size_t(w) * h) return -1;
+    size_t bestRed = 0, bestGreen = 0;
+    for (uint32_t y = 0; y < h; ++y) {
+        size_t red = 0, green = 0;
+        for (uint32_t x = 0; x < w; ++x) {
+            const double g = grey[size_t(y) * w + x];
+            red += std::abs(g - 88) < 6;
+            green += std::abs(g - 110) < 6;
+        }
+        if (red > bestRed) bestRed = red, bestGreen = green;
+    }
+    return bestRed + bestGreen ? double(bestRed) / double(bestRed + bestGreen) : -1;
+}
+
+// A .doc's inline picture whose header and shape crop it (tests/fixtures/wordpages/NOTE,
+// picture_crop) takes the room of what the crops leave, scaled, and shows that part: each word
+// of LibreOffice's page is on ours within 1.5 points across and 2 up or down, and the picture's
+// top band is red for 0.42 of its width as in LibreOffice's (the crop takes a quarter of the
+// picture off its red left). The crops were not read: the picture took its whole 2 by 1 inches
+// and showed all of it, the words after it 58 points right.
+TEST(TessaryWordPages, ADocsCroppedPictureShowsWhatItsCropsLeave) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/picture_crop.doc", 18);
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/picture_crop.doc"), png = folder.native("ours.png");
+    const std::string theirs = folder.native("theirs");
+    ASSERT_EQ(RunTessary({"convert", fixture, png, "--dpi", "144"}).status, 0);
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 144 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" +
+                                     theirs + "'")
+                  .status,
+              0);
+    const double expected = redShareOfPictureRow(theirs + ".png");
+    EXPECT_NEAR(expected, 0.25 / 0.6, 0.03);
+    EXPECT_NEAR(redShareOfPictureRow(png), expected, 0.03);
+}
+
+// A word that follows an inline picture opening a line (tests/fixtures/wordpages/NOTE,
+// picture_first_word) starts beside it, as much of it as fits broken between letters, whether
+// the word is longer than a line or not; after a picture that follows text on its line, the word
+// goes on to the next line. Every word of LibreOffice's page is on ours within 1.5 points across
+// and 2 up or down; before, the first two words went on to the lines under their pictures.
+TEST(TessaryWordPages, AWordAfterAPictureOpeningALineStartsBesideIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/picture_first_word.doc", 24);
+}
+
 // Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on
 // in a .docx (tests/fixtures/wordpages/NOTE, style_autospacing), or that a .doc paragraph's
 // sprmPFDyaBeforeAuto and sprmPFDyaAfterAuto turn on (HeaderFooterUnicode.doc, the peer folder's
