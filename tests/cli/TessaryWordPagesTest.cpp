@@ -1094,6 +1094,19 @@ TEST(TessaryWordPages, AWordAfterAPictureOpeningALineStartsBesideIt) {
     expectLibreOfficesWordsInPlace("wordpages/picture_first_word.doc", 24);
 }
 
+// A line that breaks at an optional hyphen (tests/fixtures/wordpages/NOTE, soft_hyphens) shows
+// the hyphen there, in a .doc (0x1F) and a .docx (w:softHyphen) alike: every word of LibreOffice's
+// page is on ours within 1.5 points across and 2 up or down, "Donaudampf-" and "минис-" ending
+// their lines. Before, the break drew nothing, and a reader of the page took the two halves for
+// words of their own.
+TEST(TessaryWordPages, ALineBrokenAtAnOptionalHyphenShowsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/soft_hyphens.doc", "wordpages/soft_hyphens.docx"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 84);
+    }
+}
+
 // Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on
 // in a .docx (tests/fixtures/wordpages/NOTE, style_autospacing), or that a .doc paragraph's
 // sprmPFDyaBeforeAuto and sprmPFDyaAfterAuto turn on (HeaderFooterUnicode.doc, the peer folder's
