@@ -2189,6 +2189,38 @@ TEST(TessaryWordPages, AMetafileInItsLinePrintsItsRecords) {
     }
 }
 
+// A floating picture whose .doc shape is flagged as an embedded object's (tests/fixtures/
+// wordpages/NOTE, object_preview) is the object's stand-in: it prints as its bitmap, as
+// LibreOffice prints such previews (the peer folder's Bug50936_1.doc, whose PDF has none of its
+// eighteen equations' text and draws them as pictures), so the page's text has the paragraphs'
+// words and none of the metafile's. The same picture not flagged (floating_preview_base) still
+// prints as its records, its text on the page. Before, the flag was not looked at and the
+// preview's words were printed too (297 of Bug50936_1.doc's).
+TEST(TessaryWordPages, AFloatingObjectsPreviewPrintsAsItsBitmap) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const struct {
+        const char* name;
+        bool preview;
+    } cases[] = {{"wordpages/floating_preview_base.doc", false}, {"wordpages/object_preview.doc", true}};
+    size_t plainPictures = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string pdf = folder.native(each.preview ? "preview.pdf" : "plain.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(each.name), pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> words = sortedWordsOf(pdf);
+        const auto has = [&](const char* word) { return std::binary_search(words.begin(), words.end(), word); };
+        EXPECT_TRUE(has("Before"));
+        EXPECT_TRUE(has("after."));
+        EXPECT_EQ(has("fox"), !each.preview);
+        EXPECT_EQ(has("0123456789"), !each.preview);
+        if (!each.preview) plainPictures = picturesDrawnIn(pdf);
+        else EXPECT_GT(picturesDrawnIn(pdf), plainPictures);
+    }
+}
+
 // Runs in capitals (w:caps, a .doc's sprmCFCaps) and small capitals (w:smallCaps, sprmCFSmallCaps),
 // by themselves and by a character style, one turning its style's off (tests/fixtures/wordpages/
 // NOTE, capitals, and LibreOffice's .doc of it): every word of LibreOffice's page is on ours, in

@@ -331,6 +331,7 @@ void HandleDrawnObject(DOCDocument* document, Document1* model, DocumentInfo_* i
                 attributes->m_uiOriginalWidth = drawnHeldTwips(int32_t(right) - left);
                 attributes->m_uiOriginalHeight = drawnHeldTwips(int32_t(bottom) - top);
             }
+            picture->m_isObjectPreview = shape->shapeProp && shape->shapeProp->fOleShape;
         }
         drawnConvertTextBox(document, model, graphic.get(), shape, i == 0);
         if (floatingItem) floatingItem->m_wrapDistances = drawnWrapDistances(shape);
