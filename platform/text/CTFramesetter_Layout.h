@@ -530,6 +530,15 @@ public:
     // the filling had after the line's last ink, summed in the same order.
     double inkWidth(uint32_t start, uint32_t end, uint32_t* spaces, bool keepTabs = false) const;
 
+    // The hyphen a line ending at end shows where it breaks at an optional hyphen (U+00AD) inside
+    // the paragraph's text: the glyph of "-" in the face of the run it ends, and its advance; a
+    // zero advance for a line that ends otherwise.
+    struct BreakHyphen {
+        uint32_t glyph = 0;
+        double advance = 0;
+    };
+    BreakHyphen breakHyphen(uint32_t start, uint32_t end) const;
+
 private:
     struct SparePens {
         std::unique_ptr<double[]> pens;

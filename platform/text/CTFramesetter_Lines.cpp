@@ -127,8 +127,17 @@ uint32_t CTLineBuilder::fill(uint32_t start, double width, double leadingEdge, b
     // place on it can: such a word that fits a line goes on to the next whole, one longer than
     // the line breaks at its slashes, as LibreOffice wraps them.
     uint32_t afterSlash = 0;
-    for (uint32_t i = overflow; i > start; --i) {
+    // Nor does a line end right after the objects it opens with (an inline picture) where a word
+    // follows without a blank: LibreOffice sets as much of the word beside them as fits, broken
+    // between graphemes, where it moves a word after a picture that follows text on to the next
+    // line.
+    uint32_t objectsEnd = start;
+    while (objectsEnd < overflow && m_text[objectsEnd] == u'\uFFFC') ++objectsEnd;
+    for (uint32_t i = overflow; i > objectsEnd; --i) {
         if (!m_paragraph.lineBreakBefore[i - base]) continue;
+        // A break at an optional hyphen shows the hyphen, which must fit too.
+        if (m_text[i - 1] == u'\u00AD' && m_filledPens[i - 1 - start] + breakHyphen(start, i).advance > width + 1e-3)
+            continue;
         if (m_text[i - 1] != u'/' || i >= m_paragraph.contentEnd || isLayoutWhitespace(m_text[i])) return i;
         if (afterSlash == 0 && !endsALeadingScheme(m_text, start, i)) afterSlash = i;
     }
@@ -323,6 +332,7 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     const bool ownAdvances =
         untracked && !(extraPerSpace > 0) &&
         (m_paragraph.tabAdvance.empty() || (start == m_filledFrom && contentEnd <= m_filledTo && !m_filledTab));
+    const BreakHyphen hyphen = breakHyphen(start, contentEnd);
     for (size_t visual = 0; visual < pieces.size(); ++visual) {
         const Piece& piece = pieces[order.empty() ? visual : size_t(order[visual])];
         const LayoutItem& item = *piece.item;
@@ -378,15 +388,27 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
             return glyph.yOffset != first->yOffset;
         });
         const float sharedY = first == last ? float(shift) : float(shift + first->yOffset);
-        run->m_glyphs.allocate(glyphCount, offBaseline ? std::nullopt : std::optional<float>(sharedY));
+        // The hyphen of a break at an optional hyphen ends the piece that ends the line.
+        const bool hyphenated = hyphen.advance > 0 && piece.end == contentEnd && !falling;
+        run->m_glyphs.allocate(glyphCount + (hyphenated ? 1 : 0),
+                               offBaseline ? std::nullopt : std::optional<float>(sharedY));
         placing.shift = shift;
         const LayoutGlyph* glyphs = item.glyphs.data() + (first - item.glyphs.begin());
-        const size_t made =
+        size_t made =
             ownAdvances
                 ? placeLayoutGlyphs<false, true>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x)
             : untracked
                 ? placeLayoutGlyphs<false>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x)
                 : placeLayoutGlyphs<true>(glyphs, glyphCount, piece.start, piece.end, placing, run->m_glyphs, x);
+        if (hyphenated) {
+            run->m_glyphs.glyphs()[made] = hyphen.glyph;
+            run->m_glyphs.xs()[made] = float(x);
+            if (float* ys = run->m_glyphs.ys()) ys[made] = float(shift);
+            run->m_glyphs.advances()[made] = float(hyphen.advance);
+            run->m_glyphs.indices()[made] = contentEnd - 1;
+            x += hyphen.advance;
+            ++made;
+        }
         run->m_glyphs.truncate(made);
         run->m_width = x - run->m_x;
         line->m_runs.push_back(std::move(run));
@@ -427,14 +449,26 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     return line;
 }
 
+CTLineBuilder::BreakHyphen CTLineBuilder::breakHyphen(uint32_t start, uint32_t end) const {
+    if (end <= start || end >= m_paragraph.contentEnd || m_text[end - 1] != u'\u00AD') return {};
+    const std::vector<LayoutItem>& items = m_paragraph.items;
+    const auto item =
+        std::partition_point(items.begin(), items.end(), [end](const LayoutItem& each) { return each.end < end; });
+    if (item == items.end() || !item->font || (item->level & 1)) return {};
+    const auto shaped = item->font->shapeString(u"-");
+    if (shaped.glyphs.size() != 1 || shaped.glyphs[0].glyph == 0) return {};
+    return {shaped.glyphs[0].glyph, double(shaped.width)};
+}
+
 double CTLineBuilder::inkWidth(uint32_t start, uint32_t end, uint32_t* spaces, bool keepTabs) const {
     const uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
     uint32_t last = contentEnd;
     while (last > start && isLayoutWhitespace(m_text[last - 1]) && !(keepTabs && m_text[last - 1] == u'\t')) --last;
     if (spaces) *spaces = uint32_t(std::count(m_text.begin() + start, m_text.begin() + last, u' '));
     if (last == start) return 0;
-    if (start == m_filledFrom && last <= m_filledTo) return m_filledPens[last - 1 - start];
-    double width = 0;
+    const double hyphen = breakHyphen(start, contentEnd).advance;
+    if (start == m_filledFrom && last <= m_filledTo) return m_filledPens[last - 1 - start] + hyphen;
+    double width = hyphen;
     for (uint32_t i = start; i < last; ++i) {
         const uint32_t r = i - m_paragraph.start;
         width += m_text[i] == u'\t' ? m_paragraph.tabAdvance[r] : m_paragraph.advance[r];

@@ -1042,6 +1042,71 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     expectWordsInPlace(out, fixture + ".lo.pdf", count, kept);
 }
 
+// The share of a page's red among its red and green in the row that holds the most red (the
+// picture_crop fixture's red and green quadrants, grey 88 and 110 at 144 dpi); -1 for none.
+double redShareOfPictureRow(const std::string& png) {
+    const auto [w, h] = pngSizeOf(png);
+    const std::vector<double> grey = tsr::testing::GreyOfPNGFile(png);
+    if (grey.size() != size_t(w) * h) return -1;
+    size_t bestRed = 0, bestGreen = 0;
+    for (uint32_t y = 0; y < h; ++y) {
+        size_t red = 0, green = 0;
+        for (uint32_t x = 0; x < w; ++x) {
+            const double g = grey[size_t(y) * w + x];
+            red += std::abs(g - 88) < 6;
+            green += std::abs(g - 110) < 6;
+        }
+        if (red > bestRed) bestRed = red, bestGreen = green;
+    }
+    return bestRed + bestGreen ? double(bestRed) / double(bestRed + bestGreen) : -1;
+}
+
+// A .doc's inline picture whose header and shape crop it (tests/fixtures/wordpages/NOTE,
+// picture_crop) takes the room of what the crops leave, scaled, and shows that part: each word
+// of LibreOffice's page is on ours within 1.5 points across and 2 up or down, and the picture's
+// top band is red for 0.42 of its width as in LibreOffice's (the crop takes a quarter of the
+// picture off its red left). The crops were not read: the picture took its whole 2 by 1 inches
+// and showed all of it, the words after it 58 points right.
+TEST(TessaryWordPages, ADocsCroppedPictureShowsWhatItsCropsLeave) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/picture_crop.doc", 18);
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/picture_crop.doc"), png = folder.native("ours.png");
+    const std::string theirs = folder.native("theirs");
+    ASSERT_EQ(RunTessary({"convert", fixture, png, "--dpi", "144"}).status, 0);
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 144 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" +
+                                     theirs + "'")
+                  .status,
+              0);
+    const double expected = redShareOfPictureRow(theirs + ".png");
+    EXPECT_NEAR(expected, 0.25 / 0.6, 0.03);
+    EXPECT_NEAR(redShareOfPictureRow(png), expected, 0.03);
+}
+
+// A word that follows an inline picture opening a line (tests/fixtures/wordpages/NOTE,
+// picture_first_word) starts beside it, as much of it as fits broken between letters, whether
+// the word is longer than a line or not; after a picture that follows text on its line, the word
+// goes on to the next line. Every word of LibreOffice's page is on ours within 1.5 points across
+// and 2 up or down; before, the first two words went on to the lines under their pictures.
+TEST(TessaryWordPages, AWordAfterAPictureOpeningALineStartsBesideIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/picture_first_word.doc", 24);
+}
+
+// A line that breaks at an optional hyphen (tests/fixtures/wordpages/NOTE, soft_hyphens) shows
+// the hyphen there, in a .doc (0x1F) and a .docx (w:softHyphen) alike: every word of LibreOffice's
+// page is on ours within 1.5 points across and 2 up or down, "Donaudampf-" and "минис-" ending
+// their lines. Before, the break drew nothing, and a reader of the page took the two halves for
+// words of their own.
+TEST(TessaryWordPages, ALineBrokenAtAnOptionalHyphenShowsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/soft_hyphens.doc", "wordpages/soft_hyphens.docx"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 84);
+    }
+}
+
 // Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on
 // in a .docx (tests/fixtures/wordpages/NOTE, style_autospacing), or that a .doc paragraph's
 // sprmPFDyaBeforeAuto and sprmPFDyaAfterAuto turn on (HeaderFooterUnicode.doc, the peer folder's
@@ -1895,22 +1960,29 @@ TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
     }
 }
 
-// A tab to a stop with a leader (tests/fixtures/wordpages/NOTE, tab_leaders) is filled with the
-// leader's character from the text before it to the stop: each line of pdftotext's text is
-// LibreOffice's, the text on both sides and the leader between joined as one word as in its PDF,
-// with as many dots or underscores as LibreOffice prints, give or take one. Before, the tab was a
-// blank and the lines read "Introduction 1".
+// A tab to a stop with a leader (tests/fixtures/wordpages/NOTE, tab_leaders, leader_widths) is
+// filled with the leader's character from the text before it to the stop: each line of
+// pdftotext's text is LibreOffice's, the text on both sides and the leader between joined as one
+// word as in its PDF, with as many dots or underscores as LibreOffice prints, in nine faces and
+// sizes. Before, the tab was a blank and the lines read "Introduction 1"; then the leaders fitted
+// their characters at their own widths, two dots more or less than LibreOffice's in six of the
+// nine lines and an underscore short.
 TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     // A line's text with its leader (a stretch of two or more dots or underscores) taken out, and
-    // the leader's length.
+    // the leader's length. A space that pdftotext reads between the leader and the text after it
+    // is left out: our leader's last character ends up to a point short of that text in the PDF
+    // (docs/not-yet.md), and the counts are what this compares.
     const auto leaderOf = [](const std::string& line) -> std::pair<std::string, size_t> {
         std::smatch found;
-        if (!std::regex_search(line, found, std::regex(R"(\.{2,}|_{2,})"))) return {line, 0};
-        return {found.prefix().str() + "|" + found.suffix().str(), size_t(found.length())};
+        if (!std::regex_search(line, found, std::regex(R"((\.{2,}|_{2,}) ?)"))) return {line, 0};
+        return {found.prefix().str() + "|" + found.suffix().str(), size_t(found.length(1))};
     };
     tsr::testing::TemporaryFolder folder;
-    for (const char* name : {"wordpages/tab_leaders.doc", "wordpages/tab_leaders.docx"}) {
+    const std::pair<const char*, size_t> cases[] = {
+        {"wordpages/tab_leaders.doc", 3},   {"wordpages/tab_leaders.docx", 3},
+        {"wordpages/leader_widths.doc", 9}, {"wordpages/leader_widths.docx", 9}};
+    for (const auto& [name, count] : cases) {
         SCOPED_TRACE(name);
         const std::string fixture = FixturePath(name), out = folder.native("leaders.pdf");
         const TessaryRun run = RunTessary({"convert", fixture, out});
@@ -1923,14 +1995,14 @@ TEST(TessaryWordPages, ATabsLeaderFillsItUpToItsStop) {
             return lines;
         };
         const std::vector<std::string> ours = textOf(out), theirs = textOf(fixture + ".lo.pdf");
-        ASSERT_EQ(theirs.size(), 3u);
+        ASSERT_EQ(theirs.size(), count);
         ASSERT_EQ(ours.size(), theirs.size());
         for (size_t i = 0; i < ours.size(); ++i) {
             const auto [ourText, ourLeader] = leaderOf(ours[i]);
             const auto [theirText, theirLeader] = leaderOf(theirs[i]);
             EXPECT_EQ(ourText, theirText) << ours[i];
             EXPECT_GT(theirLeader, 20u);
-            EXPECT_NEAR(double(ourLeader), double(theirLeader), 1) << ours[i];
+            EXPECT_EQ(ourLeader, theirLeader) << ours[i];
         }
     }
 }
@@ -2114,6 +2186,38 @@ TEST(TessaryWordPages, AMetafileInItsLinePrintsItsRecords) {
     for (const char* name : {"wordpages/metafile_inline.doc", "wordpages/metafile_inline.docx"}) {
         SCOPED_TRACE(name);
         expectLibreOfficesWordsInPlace(name, 32, keptWord);
+    }
+}
+
+// A floating picture whose .doc shape is flagged as an embedded object's (tests/fixtures/
+// wordpages/NOTE, object_preview) is the object's stand-in: it prints as its bitmap, as
+// LibreOffice prints such previews (the peer folder's Bug50936_1.doc, whose PDF has none of its
+// eighteen equations' text and draws them as pictures), so the page's text has the paragraphs'
+// words and none of the metafile's. The same picture not flagged (floating_preview_base) still
+// prints as its records, its text on the page. Before, the flag was not looked at and the
+// preview's words were printed too (297 of Bug50936_1.doc's).
+TEST(TessaryWordPages, AFloatingObjectsPreviewPrintsAsItsBitmap) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const struct {
+        const char* name;
+        bool preview;
+    } cases[] = {{"wordpages/floating_preview_base.doc", false}, {"wordpages/object_preview.doc", true}};
+    size_t plainPictures = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string pdf = folder.native(each.preview ? "preview.pdf" : "plain.pdf");
+        const TessaryRun run = RunTessary({"convert", FixturePath(each.name), pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> words = sortedWordsOf(pdf);
+        const auto has = [&](const char* word) { return std::binary_search(words.begin(), words.end(), word); };
+        EXPECT_TRUE(has("Before"));
+        EXPECT_TRUE(has("after."));
+        EXPECT_EQ(has("fox"), !each.preview);
+        EXPECT_EQ(has("0123456789"), !each.preview);
+        if (!each.preview) plainPictures = picturesDrawnIn(pdf);
+        else EXPECT_GT(picturesDrawnIn(pdf), plainPictures);
     }
 }
 

@@ -121,8 +121,10 @@ bool ImageFrameView::drawMetafileOnPage(graphics::Context* context) {
         !context->backend() || context->backend()->isPixelSurface() || !context->backend()->pictureBounds(page))
         return false;
     double l = 0, t = 0, r = 0, b = 0;
-    if (auto* picture = dynamic_cast<TessaryImage*>(GetQuilletObjectBase()))
+    if (auto* picture = dynamic_cast<TessaryImage*>(GetQuilletObjectBase())) {
+        if (picture->m_isObjectPreview) return false;  // an embedded object's preview prints as its bitmap
         if (picture->IsCropped()) picture->GetCropInfo(&l, &t, &r, &b);
+    }
     const double shownWidth = 1 - l - r, shownHeight = 1 - t - b;
     if (!(shownWidth > 0) || !(shownHeight > 0) || !std::isfinite(shownWidth) || !std::isfinite(shownHeight))
         return true;  // the crop leaves nothing, as on the screen

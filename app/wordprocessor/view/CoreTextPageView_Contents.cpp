@@ -215,8 +215,14 @@ void drawTabLeaders(ParagraphFrame* frame, graphics::Context* context) {
                 if (r.location <= at && at < r.location + r.length && run->font()) tab = run.get();
             }
             if (!tab) continue;
+            // As many characters as fit whole at the character's width as LibreOffice measures it:
+            // on a device of a sixth of a twip, each step rounded, so that an 8-point dot of 44.45
+            // twips takes 45 and a 12-point one of 76.29 takes 76; an underscore leader has one
+            // more, so that its line runs on into the text after it.
             const float width = text::SizeWithFont(std::u16string(1, stop->leader), tab->font()).width;
-            const int64_t repeats = width > 0 ? int64_t((to - from) / width) : 0;
+            const double twips = std::floor(std::round(double(width) * 120.0) / 6.0 + 0.5);
+            int64_t repeats = twips > 0 ? int64_t(std::round((to - from) * 20.0) / twips) : 0;
+            if (repeats > 0 && stop->leader == u'_') ++repeats;
             if (repeats < 1) continue;
             text::LaidLine leader = text::LayOutLine(std::u16string(size_t(repeats), stop->leader), tab->font());
             if (leader.width <= 0) continue;

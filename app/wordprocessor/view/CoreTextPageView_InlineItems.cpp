@@ -62,6 +62,22 @@ const ImageAttributes1* printedMetafileOf(const InlineItem* item, const TessaryI
                                                                                                       : nullptr;
 }
 
+// The rectangle the whole of a cropped picture takes so that the part its crops leave (fractions
+// of each side; a negative one adds room) fills the item's place; the place itself for a picture
+// not cropped or one whose crops leave nothing.
+Rect uncroppedPictureRect(TessaryObjectBase* graphic, const Rect& place) {
+    const auto* picture = cast<TessaryImage>(graphic);
+    if (!picture || !picture->IsCropped()) return place;
+    double l = 0, t = 0, r = 0, b = 0;
+    picture->GetCropInfo(&l, &t, &r, &b);
+    const double shownWidth = 1 - l - r, shownHeight = 1 - t - b;
+    if (!(shownWidth > 0) || !(shownHeight > 0) || !std::isfinite(shownWidth) || !std::isfinite(shownHeight))
+        return place;
+    const double width = double(place.size.width) / shownWidth, height = double(place.size.height) / shownHeight;
+    return {float(double(place.origin.x) - l * width), float(double(place.origin.y) - t * height), float(width),
+            float(height)};
+}
+
 }  // namespace
 
 void CoreTextPageView::SetupCachedImageForTessaryImage(InlineImageInfo* record) {
@@ -214,9 +230,13 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
             context->restoreGState();
             continue;
         }
+        // A cropped picture is drawn whole, clipped to its place.
+        const Rect whole = uncroppedPictureRect(item->GetGraphic(), r);
+        if (whole.size.width != r.size.width || whole.size.height != r.size.height) context->clipToRect(r);
         if (metafile) {
             const Data* data = metafile->m_pData_.get();
-            if (DrawPictureMetafile(metafile->m_type, data->bytes(), uint32_t(data->length()), r.size, context, r)) {
+            if (DrawPictureMetafile(metafile->m_type, data->bytes(), uint32_t(data->length()), whole.size, context,
+                                    whole)) {
                 context->restoreGState();
                 continue;
             }
@@ -225,7 +245,12 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
         }
         context->scaleCTM(1, -1);
         context->translateCTM(0, -(2.0 * double(r.origin.y) + double(r.size.height)));
-        if (graphics::Image* image = record->cachedImage()) context->drawImage(r, *image);
+        // Mirrored about the place's middle, the whole picture's rectangle turns about it too.
+        const Rect mirrored{whole.origin.x,
+                            float(2.0 * double(r.origin.y) + double(r.size.height) - double(whole.origin.y) -
+                                  double(whole.size.height)),
+                            whole.size.width, whole.size.height};
+        if (graphics::Image* image = record->cachedImage()) context->drawImage(mirrored, *image);
         // The outline is stroked on the same mirrored rectangle, which is the item's rectangle.
         const InlineImageInfo* selected = scrollView->GetSelectedInlineImage();
         if (selected && selected->image() == item) {

@@ -30,6 +30,7 @@ void TessaryImage::copyPictureInto(TessaryImage* target) const {
     target->m_cropTopPercentage = m_cropTopPercentage;
     target->m_cropRightPercentage = m_cropRightPercentage;
     target->m_cropBottomPercentage = m_cropBottomPercentage;
+    target->m_isObjectPreview = m_isObjectPreview;
 }
 
 void TessaryImage::setContent(TessaryObjectBase* target) const {

@@ -48,6 +48,10 @@ public:
     double m_cropTopPercentage = 0;
     double m_cropRightPercentage = 0;
     double m_cropBottomPercentage = 0;
+    // The stand-in picture of an embedded object (a .doc shape flagged as an object's): a page
+    // prints it as the bitmap the screen shows, as LibreOffice prints such previews, not as its
+    // metafile's records. Not saved: the file's shape says it again.
+    bool m_isObjectPreview = false;
     // The blip-store entry of the picture record read from, not held: the document keeps it.
     OfficeArtFBSE* m_pOfficeArtFBSE = nullptr;
 

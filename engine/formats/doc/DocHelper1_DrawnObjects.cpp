@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <limits>
 
+#include "engine/containers/FixedPoint_.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
@@ -123,6 +125,42 @@ Ref<PICFAndOfficeArtData> ReadDataStreamPicture(const Data* stream, uint32_t loc
     return record;
 }
 
+namespace {
+
+// An inline picture's crops, fractions of each side of what its picture holds: from its shape's
+// properties (cropFromTop 0x0100, cropFromBottom, cropFromLeft, cropFromRight: 16.16 fractions, a
+// negative one adding room), else from the picture's own crops in twips of its unscaled size.
+// Crops that leave nothing of a side are left off: the picture shows whole.
+void readInlinePictureCrops(const PICFAndOfficeArtData* record, TessaryImage* image) {
+    const PICMID* size = record->picf->picmid.get();
+    double crops[4] = {size->dyaGoal ? double(size->dyaCropTop) / size->dyaGoal : 0,
+                       size->dyaGoal ? double(size->dyaCropBottom) / size->dyaGoal : 0,
+                       size->dxaGoal ? double(size->dxaCropLeft) / size->dxaGoal : 0,
+                       size->dxaGoal ? double(size->dxaCropRight) / size->dxaGoal : 0};
+    if (const OfficeArtSpContainer* shape = record->picture ? record->picture->shape.get() : nullptr) {
+        bool named = false;
+        double own[4] = {};
+        for (const OfficeArtPropertyBase* table :
+             {static_cast<const OfficeArtPropertyBase*>(shape->shapePrimaryOptions.get()),
+              static_cast<const OfficeArtPropertyBase*>(shape->shapeTertiaryOptions1.get())})
+            for (uint16_t i = 0; table && i < 4; ++i)
+                if (const OfficeArtFOPTE* entry = table->GetProperty(uint16_t(0x0100 + i))) {
+                    FixedPoint_ number;
+                    number.FromDWORD(entry->op);
+                    own[i] = number.GetNumber();
+                    named = true;
+                }
+        if (named) std::copy(std::begin(own), std::end(own), std::begin(crops));
+    }
+    if (!(1 - crops[0] - crops[1] > 0) || !(1 - crops[2] - crops[3] > 0)) return;
+    image->m_cropTopPercentage = crops[0];
+    image->m_cropBottomPercentage = crops[1];
+    image->m_cropLeftPercentage = crops[2];
+    image->m_cropRightPercentage = crops[3];
+}
+
+}  // namespace
+
 void AddInlineImage(DOCDocument* document, DocConversionCursor* cursor, const PAP* pap, uint32_t cp, InlineItem* item,
                     DocParseState* state) {
     CreateParagraphIfNecessary(document, pap, cursor, cp, state);
@@ -140,6 +178,8 @@ void HandlePictureCharacter(DOCDocument* document, Document1*, DocumentInfo_*, D
         if (Ref<PICFAndOfficeArtData> record = ReadDataStreamPicture(document->m_dataStream.get(), pictureLocation)) {
             document->UpdatePIBIndex(record.get());
             ImageAttributes1* attributes = image->GetImage();
+            int64_t shownWidth = attributes ? attributes->m_uiOriginalWidth : 0;
+            int64_t shownHeight = attributes ? attributes->m_uiOriginalHeight : 0;
             const OfficeArtFBSE* entry = record->GetOfficeArtFBSE();
             if (attributes && entry && entry->embeddedBlip) {
                 const PICMID* size = record->picf->picmid.get();
@@ -151,10 +191,16 @@ void HandlePictureCharacter(DOCDocument* document, Document1*, DocumentInfo_*, D
                     OfficeDocumentHelper::ImageAttributesFromOABlip(entry->embeddedBlip.get());
                 attributes->m_type = picture->m_type;
                 attributes->m_pData_ = picture->m_pData_;
+                readInlinePictureCrops(record.get(), image.get());
+                // The picture takes its unscaled size less its crops, scaled, as LibreOffice
+                // sizes it: the shape's own crops say what part of it shows there.
+                shownWidth = int64_t(size->dxaGoal) - size->dxaCropLeft - size->dxaCropRight;
+                shownHeight = int64_t(size->dyaGoal) - size->dyaCropTop - size->dyaCropBottom;
+                if (shownWidth <= 0 || shownHeight <= 0) shownWidth = size->dxaGoal, shownHeight = size->dyaGoal;
             }
             if (attributes) {
-                const int16_t width = drawnScaledTwips(attributes->m_usXRatio, attributes->m_uiOriginalWidth);
-                const int16_t height = drawnScaledTwips(attributes->m_usYRatio, attributes->m_uiOriginalHeight);
+                const int16_t width = drawnScaledTwips(attributes->m_usXRatio, drawnHeldTwips(shownWidth));
+                const int16_t height = drawnScaledTwips(attributes->m_usYRatio, drawnHeldTwips(shownHeight));
                 image->SetEnd_(width / kDrawnTwipsPerInch, height / kDrawnTwipsPerInch);
             }
         }
@@ -285,6 +331,7 @@ void HandleDrawnObject(DOCDocument* document, Document1* model, DocumentInfo_* i
                 attributes->m_uiOriginalWidth = drawnHeldTwips(int32_t(right) - left);
                 attributes->m_uiOriginalHeight = drawnHeldTwips(int32_t(bottom) - top);
             }
+            picture->m_isObjectPreview = shape->shapeProp && shape->shapeProp->fOleShape;
         }
         drawnConvertTextBox(document, model, graphic.get(), shape, i == 0);
         if (floatingItem) floatingItem->m_wrapDistances = drawnWrapDistances(shape);

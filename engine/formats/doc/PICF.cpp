@@ -49,7 +49,11 @@ bool PICMID::Read(BaseBinaryInputStream* stream) {
     dyaGoal = RirizoReruzu::ReadUShortX(stream);
     mx = RirizoReruzu::ReadUShortX(stream);
     my = RirizoReruzu::ReadUShortX(stream);
-    skipPicfBytes(stream, 10);
+    dxaCropLeft = int16_t(RirizoReruzu::ReadUShortX(stream));
+    dyaCropTop = int16_t(RirizoReruzu::ReadUShortX(stream));
+    dxaCropRight = int16_t(RirizoReruzu::ReadUShortX(stream));
+    dyaCropBottom = int16_t(RirizoReruzu::ReadUShortX(stream));
+    skipPicfBytes(stream, 2);
     const bool ok =
         brcTop80->Read(stream) && brcLeft80->Read(stream) && brcBottom80->Read(stream) && brcRight80->Read(stream);
     if (ok) skipPicfBytes(stream, 4);
@@ -59,7 +63,10 @@ bool PICMID::Read(BaseBinaryInputStream* stream) {
 bool PICMID::Write(BaseBinaryOutputStream* stream) const {
     return RirizoReruzu::WriteUShort(stream, dxaGoal) && RirizoReruzu::WriteUShort(stream, dyaGoal) &&
            RirizoReruzu::WriteUShort(stream, mx) && RirizoReruzu::WriteUShort(stream, my) &&
-           writePicfZeros(stream, 10) && brcTop80->Write(stream) && brcLeft80->Write(stream) &&
+           RirizoReruzu::WriteUShort(stream, uint16_t(dxaCropLeft)) &&
+           RirizoReruzu::WriteUShort(stream, uint16_t(dyaCropTop)) &&
+           RirizoReruzu::WriteUShort(stream, uint16_t(dxaCropRight)) &&
+           RirizoReruzu::WriteUShort(stream, uint16_t(dyaCropBottom)) && writePicfZeros(stream, 2) && brcTop80->Write(stream) && brcLeft80->Write(stream) &&
            brcBottom80->Write(stream) && brcRight80->Write(stream) && writePicfZeros(stream, 4);
 }
 

@@ -35,13 +35,17 @@ public:
 
 class PICMID : public Object {
 public:
-    // The reserved fields are dropped on read and written as zeros.
+    // The reserved fields are dropped on read and written as zeros; the crops are kept.
     bool Read(BaseBinaryInputStream* stream);
     bool Write(BaseBinaryOutputStream* stream) const;
     static uint32_t GetLength() { return 22 + 4 * Brc80::GetLength(); }
 
     uint16_t dxaGoal = 0, dyaGoal = 0;  // unscaled size, twips
     uint16_t mx = 0, my = 0;  // scaling in thousandths
+    // What the picture's program cut off each side of the unscaled size, twips (the fields the
+    // format calls dxaReserved1, dyaReserved1, dxaReserved2 and dyaReserved2): the picture shows
+    // the rest, scaled.
+    int16_t dxaCropLeft = 0, dyaCropTop = 0, dxaCropRight = 0, dyaCropBottom = 0;
     Ref<Brc80> brcTop80 = make<Brc80>();
     Ref<Brc80> brcLeft80 = make<Brc80>();
     Ref<Brc80> brcBottom80 = make<Brc80>();

@@ -510,7 +510,7 @@ Bytes docPicfBytes(uint32_t lcb, uint16_t mm, uint16_t cbHeader = 0x44) {
     tsr::testing::AppendLE16(bytes, mm);
     bytes.resize(28, 0x77);  // MFPF extents and the inner header: dropped
     for (uint16_t v : {1440, 720, 500, 2000}) tsr::testing::AppendLE16(bytes, v);
-    bytes.resize(28 + 18, 0x66);  // reserved
+    bytes.resize(28 + 18, 0x66);  // the crops and the reserved fields
     const Bytes borders = LE32Bytes({0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10});
     bytes.insert(bytes.end(), borders.begin(), borders.end());
     bytes.resize(68, 0x55);  // reserved and cProps
@@ -542,10 +542,13 @@ TEST(DocPictureRecords, ANamedRecordIsWrittenBackWithAnEmptyName) {
     const Bytes written = tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* s) { return picture.Write(s); });
     ASSERT_EQ(written.size(), record.size() - 9);
     EXPECT_EQ(tsr::testing::LE32At(written, 0), record.size() - 9);
-    // The extents, the inner header and the reserved fields come back as zeros; the rest is kept.
+    // The extents, the inner header and the reserved fields come back as zeros; the crops (the
+    // four words after the scaling) and the rest are kept.
+    EXPECT_EQ(picture.picf->picmid->dxaCropLeft, int16_t(0x6666));
+    EXPECT_EQ(picture.picf->picmid->dyaCropBottom, int16_t(0x6666));
     Bytes expectedHeader = docPicfBytes(uint32_t(record.size() - 9), 0x66);
     std::fill(expectedHeader.begin() + 8, expectedHeader.begin() + 28, 0);
-    std::fill(expectedHeader.begin() + 36, expectedHeader.begin() + 46, 0);
+    std::fill(expectedHeader.begin() + 44, expectedHeader.begin() + 46, 0);
     std::fill(expectedHeader.begin() + 62, expectedHeader.end(), 0);
     EXPECT_EQ(Bytes(written.begin(), written.begin() + 68), expectedHeader);
     EXPECT_EQ(written[68], 0);
