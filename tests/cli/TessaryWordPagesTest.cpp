@@ -598,6 +598,54 @@ TEST(TessaryWordPages, APictureInALinkIsDrawn) {
     EXPECT_EQ(toDoc.err, "tessary: " + doc + ": not carried over: 1 picture in a field's result\n");
 }
 
+// An embedded object shows its preview picture (tests/fixtures/wordpages/NOTE, ole_preview: an
+// EMF of an icon and its caption, which LibreOffice plays into a bitmap) where LibreOffice's page
+// has it: at 72 dpi, the box of everything drawn darker than mid-grey below the line of text
+// above it within 3 pixels of LibreOffice's on every side (its top stands 3 lower, the metafile's
+// bitmap played at another size than LibreOffice's). The object was left out, so nothing
+// was drawn there; then, read as a picture, its metafile drew nothing, as a shape's picture fill
+// took only bitmaps.
+TEST(TessaryWordPages, AnEmbeddedObjectShowsItsPreview) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/ole_preview.docx");
+    const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, ours, "--dpi", "72"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" + theirs +
+                                     "'")
+                  .status,
+              0);
+    const std::pair<uint32_t, uint32_t> size = pngSizeOf(ours);
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), size);
+    const uint32_t w = size.first, h = size.second;
+    // Below the first band of inked rows, the line of text, whose face the stored PDF sets wider.
+    const auto inkBox = [&](const std::vector<double>& grey) {
+        std::array<int, 4> box{int(w), int(h), -1, -1};
+        const auto inked = [&](uint32_t y) {
+            for (uint32_t x = 0; x < w; ++x)
+                if (grey[size_t(y) * w + x] < 128) return true;
+            return false;
+        };
+        uint32_t below = 0;
+        while (below < h && !inked(below)) ++below;
+        while (below < h && inked(below)) ++below;
+        for (uint32_t y = below; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (grey[size_t(y) * w + x] < 128) {
+                    box[0] = std::min(box[0], int(x)), box[1] = std::min(box[1], int(y));
+                    box[2] = std::max(box[2], int(x)), box[3] = std::max(box[3], int(y));
+                }
+        return box;
+    };
+    const std::array<int, 4> mine = inkBox(tsr::testing::GreyOfPNGFile(ours));
+    const std::array<int, 4> lo = inkBox(tsr::testing::GreyOfPNGFile(theirs + ".png"));
+    ASSERT_GE(lo[3], 0);
+    for (size_t side = 0; side < 4; ++side)
+        EXPECT_NEAR(mine[side], lo[side], 3) << "side " << side << ": " << ::testing::PrintToString(mine)
+                                             << " against " << ::testing::PrintToString(lo);
+}
+
 // A group of DrawingML shapes (wpg:wgp inside mc:AlternateContent, as LibreOffice writes a group
 // of a shape with text and a picture) is drawn from its choice: the shape's words on the page and
 // the picture where LibreOffice's PDF of the same file has it, at 72 dpi within 3 points. Its VML
@@ -682,7 +730,8 @@ TEST(TessaryWordPages, WhatThePagesLeaveOutIsNamed) {
         const char* fixture;
         const char* leftOut;  // after "not carried over: "; empty for nothing
     } rows[] = {
-        {"wordpages/ole_preview.docx", "1 OLE object preview"},
+        {"wordpages/ole_without_preview.docx", "1 OLE object preview"},
+        {"wordpages/ole_preview.docx", ""},
         {"wordpages/left_off_diagram.docx", "1 diagram"},
         {"wordpages/left_off_picture.docx", "1 picture"},
         {"docx/drawings/pd_vml.docx", "3 group members"},
