@@ -2270,6 +2270,17 @@ TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
 }
 
+// A table whose own width is a share of its column (w:tblW of type "pct"; tests/fixtures/
+// wordpages/NOTE, share_widths: 40 % with a grid as wide, with one wider than the column and with
+// cells all of fixed widths, and 78.76 % with cells given as shares) fills that share, its columns
+// in proportion, as LibreOffice lays it out: every word within 1.5 points across and up or down of
+// LibreOffice's. Such tables filled the whole column, the second cells 130 points right of
+// LibreOffice's, and the one of fixed cells kept them, 64 points right.
+TEST(TessaryWordPages, ATableWhoseWidthIsAShareFillsThatShare) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/share_widths.docx", 20);
+}
+
 // The pixels near a colour (each channel within 40) on a PDF's first page drawn at 72 dpi by
 // pdftoppm into the folder under the name, and the box around them (left, top, right, bottom).
 struct ColourPixels {
