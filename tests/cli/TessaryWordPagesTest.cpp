@@ -2283,6 +2283,33 @@ TEST(TessaryWordPages, ATableWhoseWidthIsAShareFillsThatShare) {
     expectLibreOfficesWordsInPlace("wordpages/share_widths.docx", 20);
 }
 
+// A list's number is set in the face its paragraph's text is drawn in where the name has no face
+// of its own here (tests/fixtures/wordpages/NOTE, label_face: "Aptos", which this machine draws
+// in DejaVu Sans, as LibreOffice does): every word of LibreOffice's in order, each number as wide
+// as LibreOffice's within 0.3 points. The numbers were set in the list's default face, Liberation
+// Sans, 1.4 points narrower.
+TEST(TessaryWordPages, AListsNumberIsSetInItsTextsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/label_face.docx"), out = folder.native("labels.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto wordsOf = [](const std::string& pdf) {
+        return tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    };
+    const auto ours = wordsOf(out), theirs = wordsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 18u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    size_t numbers = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        if (!std::regex_match(theirs[i].text, std::regex(R"([0-9]+\.)"))) continue;
+        ++numbers;
+        EXPECT_NEAR(ours[i].xMax - ours[i].xMin, theirs[i].xMax - theirs[i].xMin, 0.3) << theirs[i].text;
+    }
+    EXPECT_EQ(numbers, 3u);
+}
+
 // The pixels near a colour (each channel within 40) on a PDF's first page drawn at 72 dpi by
 // pdftoppm into the folder under the name, and the box around them (left, top, right, bottom).
 struct ColourPixels {
