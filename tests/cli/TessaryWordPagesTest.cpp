@@ -2283,6 +2283,16 @@ TEST(TessaryWordPages, ATableWhoseWidthIsAShareFillsThatShare) {
     expectLibreOfficesWordsInPlace("wordpages/share_widths.docx", 20);
 }
 
+// Text whose styles name the theme's minor font in a package without a theme part (tests/fixtures/
+// wordpages/NOTE, themeless; as the peer folder's header-simple.docx and a fuzzed file are) is set
+// in the face this machine gives a name it does not know, as LibreOffice sets it: every word within
+// 1.5 points across and up or down of LibreOffice's. It was set in the face for text naming none,
+// Liberation Sans, each line's words drawing further left of LibreOffice's, 20 points by its end.
+TEST(TessaryWordPages, AThemeFaceThePackageLacksIsSetAsAnUnknownName) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/themeless.docx", 22);
+}
+
 // A list's number is set in the face its paragraph's text is drawn in where the name has no face
 // of its own here (tests/fixtures/wordpages/NOTE, label_face: "Aptos", which this machine draws
 // in DejaVu Sans, as LibreOffice does): every word of LibreOffice's in order, each number as wide
