@@ -192,13 +192,6 @@ int32_t GetFontFamilyIndexOrStandIn(const String* name) {
     const Ref<String> standInListed = GetFontFamilyName(standInIndex);
     return standInListed && standInListed->isEqualToString(standInName.get()) ? standInIndex : index;
 }
-int32_t GetFontFamilyIndexOfDocumentFace(const String* name) {
-    if (!name || name->length() > 0) return GetFontFamilyIndexOrStandIn(name);
-    const Ref<String> standIn = String::fromUTF8(std::string(text::UnknownFamilyStandIn()));
-    const int32_t index = GetFontFamilyIndex(standIn.get());
-    const Ref<String> listed = GetFontFamilyName(index);
-    return listed && listed->isEqualToString(standIn.get()) ? index : FontManager::GetDefaultFontIndex();
-}
 Ref<String> GetFontNameAtIndex(int32_t index) { return FontManager::FontFamilyNameFromIndex(index); }
 Ref<String> GetStyledFontName(int32_t index, bool bold, bool italic) {
     return FontManager::FontNameFromIndexAndStyle(index, bold, italic);

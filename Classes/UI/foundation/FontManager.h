@@ -72,10 +72,6 @@ int32_t GetFontFamilyIndex(const String* name);
 // family of the same widths (Calibri's Carlito, Cambria's Caladea), so that lines break where
 // their author's did; else the list's default family.
 int32_t GetFontFamilyIndexOrStandIn(const String* name);
-// The same for a document's text, where a face named empty (a theme face the package does not
-// give) is a name the machine does not know, set in the family it gives such a name, as the
-// reference program sets it; no name at all is the list's default family.
-int32_t GetFontFamilyIndexOfDocumentFace(const String* name);
 Ref<String> GetFontNameAtIndex(int32_t index);
 Ref<String> GetStyledFontName(int32_t index, bool bold, bool italic);
 Ref<Array> GetFontFamilyNames();

@@ -335,7 +335,7 @@ text::TextFont* DocumentInfo::StyledFont(CharacterStyle* style) {
     style->GetFontSize(&size);
     const String* name = family.Str();
     const auto choose = [&] {
-        Ref<String> face = GetStyledFontName(GetFontFamilyIndexOfDocumentFace(name), bold, italic);
+        Ref<String> face = GetStyledFontName(GetFontFamilyIndexOrStandIn(name), bold, italic);
         return LookupOrCreateFontFromName(face.get(), size);
     };
     // A size that is not a number would never find its own entry.

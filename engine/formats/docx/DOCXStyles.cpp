@@ -542,10 +542,11 @@ Ref<String> DOCXStyles::RunPropertiesFace(const DOCXRunProperties* properties) {
             themeLatinFace(m_pOpenXMLDocument ? m_pOpenXMLDocument->GetThemesXMLDocument() : nullptr, themeName.get());
         if (face) return face;
         // A Latin theme face the package does not give (no theme part, or a theme naming none)
-        // and no face of the run's own: a face named empty, which the page draws in the face an
-        // unknown name takes, as LibreOffice draws it, not as text that names no face at all.
+        // and no face of the run's own: the face is named by its theme name, which no face of
+        // the machine answers to, so the page draws it in the face an unknown name takes, as
+        // LibreOffice draws it, not as text that names no face at all.
         Ref<String> own = properties->GetFont_();
-        if (!own && isLatinThemeName(themeName->view())) return String::literal(u"");
+        if (!own && isLatinThemeName(themeName->view())) return themeName;
         return own;
     }
     return properties->GetFont_();
