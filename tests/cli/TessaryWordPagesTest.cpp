@@ -208,7 +208,9 @@ std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint
 // w:tblBorders with one cell's w:tcBorders, a .docx and .doc of LibreOffice's with borders on
 // every cell, and a .doc whose table's own borders (sprmTTableBorders) frame cells that have none
 // of their own, lines between its rows and none between its columns (table_frame; no line was
-// drawn, as in the peer folder's simple-table2.doc). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
+// drawn, as in the peer folder's simple-table2.doc), and a .docx table whose own borders name its
+// sides "start" and "end" (start_end_borders; those two were not drawn, as in the peer folder's
+// raw-blocks.docx). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
 // as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
 // the paragraphs' spacing around the tables, which is no border's.
 TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
@@ -216,7 +218,7 @@ TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture :
          {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc",
-          "wordpages/table_frame.doc"}) {
+          "wordpages/table_frame.doc", "wordpages/start_end_borders.docx"}) {
         SCOPED_TRACE(fixture);
         const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), ours, "--dpi", "72"});
@@ -598,6 +600,54 @@ TEST(TessaryWordPages, APictureInALinkIsDrawn) {
     EXPECT_EQ(toDoc.err, "tessary: " + doc + ": not carried over: 1 picture in a field's result\n");
 }
 
+// An embedded object shows its preview picture (tests/fixtures/wordpages/NOTE, ole_preview: an
+// EMF of an icon and its caption, which LibreOffice plays into a bitmap) where LibreOffice's page
+// has it: at 72 dpi, the box of everything drawn darker than mid-grey below the line of text
+// above it within 3 pixels of LibreOffice's on every side (its top stands 3 lower, the metafile's
+// bitmap played at another size than LibreOffice's). The object was left out, so nothing
+// was drawn there; then, read as a picture, its metafile drew nothing, as a shape's picture fill
+// took only bitmaps.
+TEST(TessaryWordPages, AnEmbeddedObjectShowsItsPreview) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/ole_preview.docx");
+    const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, ours, "--dpi", "72"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" + theirs +
+                                     "'")
+                  .status,
+              0);
+    const std::pair<uint32_t, uint32_t> size = pngSizeOf(ours);
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), size);
+    const uint32_t w = size.first, h = size.second;
+    // Below the first band of inked rows, the line of text, whose face the stored PDF sets wider.
+    const auto inkBox = [&](const std::vector<double>& grey) {
+        std::array<int, 4> box{int(w), int(h), -1, -1};
+        const auto inked = [&](uint32_t y) {
+            for (uint32_t x = 0; x < w; ++x)
+                if (grey[size_t(y) * w + x] < 128) return true;
+            return false;
+        };
+        uint32_t below = 0;
+        while (below < h && !inked(below)) ++below;
+        while (below < h && inked(below)) ++below;
+        for (uint32_t y = below; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                if (grey[size_t(y) * w + x] < 128) {
+                    box[0] = std::min(box[0], int(x)), box[1] = std::min(box[1], int(y));
+                    box[2] = std::max(box[2], int(x)), box[3] = std::max(box[3], int(y));
+                }
+        return box;
+    };
+    const std::array<int, 4> mine = inkBox(tsr::testing::GreyOfPNGFile(ours));
+    const std::array<int, 4> lo = inkBox(tsr::testing::GreyOfPNGFile(theirs + ".png"));
+    ASSERT_GE(lo[3], 0);
+    for (size_t side = 0; side < 4; ++side)
+        EXPECT_NEAR(mine[side], lo[side], 3) << "side " << side << ": " << ::testing::PrintToString(mine)
+                                             << " against " << ::testing::PrintToString(lo);
+}
+
 // A group of DrawingML shapes (wpg:wgp inside mc:AlternateContent, as LibreOffice writes a group
 // of a shape with text and a picture) is drawn from its choice: the shape's words on the page and
 // the picture where LibreOffice's PDF of the same file has it, at 72 dpi within 3 points. Its VML
@@ -682,7 +732,8 @@ TEST(TessaryWordPages, WhatThePagesLeaveOutIsNamed) {
         const char* fixture;
         const char* leftOut;  // after "not carried over: "; empty for nothing
     } rows[] = {
-        {"wordpages/ole_preview.docx", "1 OLE object preview"},
+        {"wordpages/ole_without_preview.docx", "1 OLE object preview"},
+        {"wordpages/ole_preview.docx", ""},
         {"wordpages/left_off_diagram.docx", "1 diagram"},
         {"wordpages/left_off_picture.docx", "1 picture"},
         {"docx/drawings/pd_vml.docx", "3 group members"},
@@ -2323,6 +2374,54 @@ TEST(TessaryWordPages, AMultipleSpacesALinesTextNotItsPicture) {
 TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
+}
+
+// A table whose own width is a share of its column (w:tblW of type "pct"; tests/fixtures/
+// wordpages/NOTE, share_widths: 40 % with a grid as wide, with one wider than the column and with
+// cells all of fixed widths, and 78.76 % with cells given as shares) fills that share, its columns
+// in proportion, as LibreOffice lays it out: every word within 1.5 points across and up or down of
+// LibreOffice's. Such tables filled the whole column, the second cells 130 points right of
+// LibreOffice's, and the one of fixed cells kept them, 64 points right.
+TEST(TessaryWordPages, ATableWhoseWidthIsAShareFillsThatShare) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/share_widths.docx", 20);
+}
+
+// Text whose styles name the theme's minor font in a package without a theme part (tests/fixtures/
+// wordpages/NOTE, themeless; as the peer folder's header-simple.docx and a fuzzed file are) is set
+// in the face this machine gives a name it does not know, as LibreOffice sets it: every word within
+// 1.5 points across and up or down of LibreOffice's. It was set in the face for text naming none,
+// Liberation Sans, each line's words drawing further left of LibreOffice's, 20 points by its end.
+TEST(TessaryWordPages, AThemeFaceThePackageLacksIsSetAsAnUnknownName) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/themeless.docx", 22);
+}
+
+// A list's number is set in the face its paragraph's text is drawn in where the name has no face
+// of its own here (tests/fixtures/wordpages/NOTE, label_face: "Aptos", which this machine draws
+// in DejaVu Sans, as LibreOffice does): every word of LibreOffice's in order, each number as wide
+// as LibreOffice's within 0.3 points. The numbers were set in the list's default face, Liberation
+// Sans, 1.4 points narrower.
+TEST(TessaryWordPages, AListsNumberIsSetInItsTextsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/label_face.docx"), out = folder.native("labels.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto wordsOf = [](const std::string& pdf) {
+        return tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    };
+    const auto ours = wordsOf(out), theirs = wordsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 18u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    size_t numbers = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        if (!std::regex_match(theirs[i].text, std::regex(R"([0-9]+\.)"))) continue;
+        ++numbers;
+        EXPECT_NEAR(ours[i].xMax - ours[i].xMin, theirs[i].xMax - theirs[i].xMin, 0.3) << theirs[i].text;
+    }
+    EXPECT_EQ(numbers, 3u);
 }
 
 // The pixels near a colour (each channel within 40) on a PDF's first page drawn at 72 dpi by

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/frames/ImageFrameView.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
@@ -380,7 +381,12 @@ void PathAction::FillWithFillStyle(graphics::Context* context, TessaryFillStyle*
         case kTessaryFillPicture: {
             Ref<graphics::Image> image;
             ImageAttributes1* picture = fill->GetImage();
-            if (picture) image = PremultipliedImageOfEncodedPicture(picture->m_pData_.get(), kAnyPictureType);
+            // A metafile is played into a bitmap at the shape's size, as a picture frame plays it
+            // (an embedded object's preview is one); any other picture is decoded.
+            if (picture && (picture->m_type == ImageAttributes1::EMF || picture->m_type == ImageAttributes1::WMF))
+                image = ImageFrameView::PlayMetafile(picture->m_type, picture->m_pData_.get(), m_rect.size);
+            else if (picture)
+                image = PremultipliedImageOfEncodedPicture(picture->m_pData_.get(), kAnyPictureType);
             context->saveGState();
             context->clip();
             if (image && !RectIsEmpty(m_rect) && fill->m_pictureTiling.tiled &&

@@ -27,7 +27,9 @@ ListLabelLook ListLabelLookOfParagraph(Paragraph1* paragraph) {
 }
 
 Ref<text::TextFont> ListLabelFont(const ListLabelLook& look) {
-    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(look.fontName.Str()), look.bold, look.italic);
+    // The face the paragraph's text is drawn in for the same name (a stand-in where the list has
+    // none of its own), so that a number is set as its text is, not in the list's default.
+    Ref<String> face = GetStyledFontName(GetFontFamilyIndexOrStandIn(look.fontName.Str()), look.bold, look.italic);
     return text::TextFont::fontWithName(face ? face->u16() : std::u16string(), float(look.size));
 }
 

@@ -27,6 +27,12 @@ XMLTag* firstPictureChild(const XMLTag* parent, const char16_t* name) {
     return parent ? parent->FindSubTag(String::literal(name).get(), 0) : nullptr;
 }
 
+// The run's VML picture element: its "w:pict", else the "w:object" whose preview it shows.
+XMLTag* vmlPictureOfRun(const XMLTag* run) {
+    XMLTag* pict = firstPictureChild(run, u"w:pict");
+    return pict ? pict : firstPictureChild(run, u"w:object");
+}
+
 // One "name:value" property of a VML style text.
 struct PictureStyleProperty {
     std::u16string name;
@@ -180,7 +186,7 @@ void DOCXDocument::SetImagePosition(DOCXDocumentObject* paragraph, uint32_t offs
 
 void DOCXDocument::SetPictDrawingStyleValue(DOCXRun* run, const String* name, const String* value) {
     XMLTag* shape =
-        run ? DOCXHelper::GetXMLShapeFromXMLPict(firstPictureChild(run->m_pXMLContainerTag.get(), u"w:pict")) : nullptr;
+        run ? DOCXHelper::GetXMLShapeFromXMLPict(vmlPictureOfRun(run->m_pXMLContainerTag.get())) : nullptr;
     if (!shape) return;
     const Ref<String> styleName = String::literal(u"style");
     Ref<String> style = SetStyle(shape->GetUnquotedAttributeValue(styleName.get()).get(), name, value);
@@ -236,7 +242,7 @@ XMLTag* DOCXDocument::GetXMLXFrm(DOCXDocumentObject* paragraph, uint32_t offset)
 
 XMLTag* DOCXDocument::GetXMLPict(DOCXDocumentObject* paragraph, uint32_t offset) {
     DOCXRun* run = DOCXHelper::DrawingRunAtOffset(paragraph, offset);
-    return firstPictureChild(run ? run->m_pXMLContainerTag.get() : nullptr, u"w:pict");
+    return vmlPictureOfRun(run ? run->m_pXMLContainerTag.get() : nullptr);
 }
 
 XMLTag* DOCXDocument::GetXMLShape(DOCXDocumentObject* paragraph, uint32_t offset) {

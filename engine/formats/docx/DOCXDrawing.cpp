@@ -81,7 +81,11 @@ bool DOCXDrawing::IsDrawingML() const { return m_pXMLDrawingTag_ && m_pXMLDrawin
 
 // --- kinds ------------------------------------------------------------------------------------
 
-bool DOCXDrawing::IsPicture() const { return m_pXMLDrawingTag_ && m_pXMLDrawingTag_->NameView() == u"w:pict"; }
+bool DOCXDrawing::IsPicture() const {
+    if (!m_pXMLDrawingTag_) return false;
+    const std::u16string_view name = m_pXMLDrawingTag_->NameView();
+    return name == u"w:pict" || name == u"w:object";
+}
 
 bool DOCXDrawing::IsInline() {
     if (IsPicture()) {

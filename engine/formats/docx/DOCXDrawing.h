@@ -28,7 +28,7 @@ public:
     ~DOCXDrawing() override;
 
     // --- kinds ----------------------------------------------------------------------------
-    // A VML drawing ("w:pict").
+    // A VML drawing ("w:pict", or an embedded object's "w:object" showing its preview picture).
     bool IsPicture() const;
     // VML: a "v:shape" child whose style has no "z-index" entry; DrawingML: a "wp:inline" child.
     bool IsInline();

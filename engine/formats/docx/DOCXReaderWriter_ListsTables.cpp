@@ -3,6 +3,7 @@
 // table keeps its grid's widths unless the grid does not fit its rows.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "engine/formats/docx/DOCXDocument.h"
@@ -397,6 +398,23 @@ bool docxTableWidthIsShare(DOCXTable* docxTable) {
     return type && type->view() == u"pct";
 }
 
+// The share of its column a "pct" "w:tblW" gives the table: fiftieths of a per cent, or a per
+// cent where the value ends in "%" (as strict files write it); 0 for none, at most 1.
+double docxTableWidthShare(DOCXTable* docxTable) {
+    if (!docxTableWidthIsShare(docxTable)) return 0.0;
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    const Ref<String> prefix = properties ? properties->GetNamespace() : nullptr;
+    const XMLTag* width =
+        tblPr && prefix ? tblPr->FindSubTagEx(prefix.get(), String::literal(u"tblW").get(), 0) : nullptr;
+    const Ref<String> value =
+        width ? width->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"w").get()) : nullptr;
+    if (!value || value->empty()) return 0.0;
+    const double share = value->view().back() == u'%' ? OpenXMLHelper::RealFromString(value.get()) / 100.0
+                                                       : double(IntegerValueOfDOCXText(value.get())) / 5000.0;
+    return std::isfinite(share) && share > 0 ? std::min(share, 1.0) : 0.0;
+}
+
 // The twips of a "w:tblInd": "w:w" of type "dxa" or of no type; a fraction or "nil" is none.
 int32_t docxTableIndentTwips(const XMLTag* indent, const String* prefix) {
     const Ref<String> type = indent->GetUnquotedAttributeValueEx(prefix, String::literal(u"type").get());
@@ -452,6 +470,7 @@ void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHe
     }
     table->m_bKeepsGridWidths = grid && gridColumns != 0 && gridColumns == table->GetMaxColumnCount() &&
                                 !docxTableWidthIsShare(docxTable);
+    table->m_dWidthShare = docxTableWidthShare(docxTable);
     table->SetDOCXDocumentObject(docxTable);
     // A table naming no style is in the part's default table style.
     DOCXStyle* style = docxTable->GetStyle(nullptr);

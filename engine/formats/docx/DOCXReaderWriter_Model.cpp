@@ -404,17 +404,24 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
     cell->SetBorderColor_(Side::kTop, top.color);
     cell->SetBorderColor_(Side::kBottom, bottom.color);
     // The row's first and last cells take the table's outer sides, the others the lines between
-    // columns; a cell names its own sides "left" and "right", or "start" and "end".
+    // columns; a cell and a table name their sides "left" and "right", or "start" and "end".
     const bool leftmost = index == 0, rightmost = index + 1 >= row->GetCellCount();
-    auto side = [&](const char16_t* own, const char16_t* logical, const char16_t* shared) {
+    auto side = [&](const char16_t* own, const char16_t* logical, bool outer) {
         if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[0], prefix.get(), own)) return *found;
         if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[0], prefix.get(), logical)) return *found;
-        for (size_t i = 1; i < sources.size(); ++i)
-            if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[i], prefix.get(), shared)) return *found;
+        for (size_t i = 1; i < sources.size(); ++i) {
+            if (!outer) {
+                if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[i], prefix.get(), u"insideV"))
+                    return *found;
+                continue;
+            }
+            if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[i], prefix.get(), own)) return *found;
+            if (std::optional<DOCXBorderSide> found = docxBorderSide(sources[i], prefix.get(), logical)) return *found;
+        }
         return DOCXBorderSide{};
     };
-    const DOCXBorderSide left = side(u"left", u"start", leftmost ? u"left" : u"insideV");
-    const DOCXBorderSide right = side(u"right", u"end", rightmost ? u"right" : u"insideV");
+    const DOCXBorderSide left = side(u"left", u"start", leftmost);
+    const DOCXBorderSide right = side(u"right", u"end", rightmost);
     cell->SetSideBorderWidths_(left.width, right.width);
     cell->SetBorderColor_(Side::kLeft, left.color);
     cell->SetBorderColor_(Side::kRight, right.color);

@@ -500,7 +500,7 @@ void GetDrawingWrapDetails(DOCXDrawing* drawing, int32_t* wrapType, bool* belowT
         else if (findDrawingChildNamed(anchor, u"wp:wrapSquare") || findDrawingChildNamed(anchor, u"wp:wrapTight") ||
                  findDrawingChildNamed(anchor, u"wp:wrapThrough"))
             *wrapType = 1;
-    } else if (element->NameView() == u"w:pict") {
+    } else if (drawing->IsPicture()) {
         const XMLTag* shape = DOCXHelper::GetXMLShapeFromXMLPict(element);
         if (!shape) return;
         const Ref<String> style = shape->GetUnquotedAttributeValue(String::literal(u"style").get());

@@ -75,7 +75,8 @@ public:
     bool IsEndnoteReference();
     bool IsEndnoteRef();
     bool IsCommentReference();
-    // An embedded object ("w:object": its VML preview and the object's part).
+    // An embedded object ("w:object": its VML preview and the object's part). One whose preview
+    // is a picture is a drawing first (IsDrawing).
     bool IsEmbeddedObject() const { return findPrefixedChild(u"object") != nullptr; }
     // A non-breaking hyphen ("noBreakHyphen"), an optional hyphen ("softHyphen", U+00AD) and a
     // carriage return ("cr", a line break) are characters, each one glyph like a break.

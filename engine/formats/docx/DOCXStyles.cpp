@@ -474,6 +474,11 @@ XMLTag* styleChildNamed(const XMLTag* tag, std::u16string_view name) {
     return nullptr;
 }
 
+// Whether a theme font name is one of the Latin text's ("minorHAnsi", "majorAscii", ...).
+bool isLatinThemeName(std::u16string_view name) {
+    return name == u"minorHAnsi" || name == u"minorAscii" || name == u"majorHAnsi" || name == u"majorAscii";
+}
+
 // The face of a theme font name ("minorHAnsi", "majorAscii", ...): the Latin typeface of the
 // theme's minor or major font; none for the other scripts' names or a theme without one.
 Ref<String> themeLatinFace(XMLDocument* theme, const String* themeName) {
@@ -481,7 +486,7 @@ Ref<String> themeLatinFace(XMLDocument* theme, const String* themeName) {
     if (!root || !themeName) return nullptr;
     const std::u16string_view name = themeName->view();
     const bool minor = name == u"minorHAnsi" || name == u"minorAscii";
-    if (!minor && name != u"majorHAnsi" && name != u"majorAscii") return nullptr;
+    if (!isLatinThemeName(name)) return nullptr;
     const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(root);
     XMLTag* scheme = OpenXMLHelper::findDrawingChild(OpenXMLHelper::findDrawingChild(root, prefix, u"themeElements"),
                                                      prefix, u"fontScheme");
@@ -536,6 +541,13 @@ Ref<String> DOCXStyles::RunPropertiesFace(const DOCXRunProperties* properties) {
         Ref<String> face =
             themeLatinFace(m_pOpenXMLDocument ? m_pOpenXMLDocument->GetThemesXMLDocument() : nullptr, themeName.get());
         if (face) return face;
+        // A Latin theme face the package does not give (no theme part, or a theme naming none)
+        // and no face of the run's own: the face is named by its theme name, which no face of
+        // the machine answers to, so the page draws it in the face an unknown name takes, as
+        // LibreOffice draws it, not as text that names no face at all.
+        Ref<String> own = properties->GetFont_();
+        if (!own && isLatinThemeName(themeName->view())) return themeName;
+        return own;
     }
     return properties->GetFont_();
 }

@@ -67,6 +67,7 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_pNamedStyle = m_pNamedStyle.get();
         table->m_bFixedLayout = m_bFixedLayout;
         table->m_bKeepsGridWidths = m_bKeepsGridWidths;
+        table->m_dWidthShare = m_dWidthShare;
         table->m_iIndentTwips = m_iIndentTwips;
         table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
     }
@@ -228,7 +229,9 @@ void Table1::DoLayoutTable(bool sync) {
     const bool fixed = AllCellsFixedWidth();
     int32_t total = 0;
     for (uint32_t c = 0; c < needed; ++c) total += GetColumnWidthTWIPS(c);
-    const auto limit = static_cast<uint32_t>(static_cast<int32_t>(twipsFromInches16(m_luMaxTableWidth)));
+    const bool shared = m_dWidthShare > 0 && m_dWidthShare <= 1;
+    const auto limit = static_cast<uint32_t>(static_cast<int32_t>(
+        twipsFromInches16(shared ? m_luMaxTableWidth * m_dWidthShare : m_luMaxTableWidth)));
     const auto sum = static_cast<uint32_t>(total);
     // A table never laid out has no width to fit: scaling it to zero would empty every column.
     // A table of fixed widths inside a cell keeps them where the cell is narrower, standing out
@@ -238,8 +241,10 @@ void Table1::DoLayoutTable(bool sync) {
     // margin whatever the layout type); any other shrinks to its column. One whose cells do not
     // all have widths fills its column, unless its file's grid gives them.
     const bool keepsFixedWidths = fixed && (GetParentTable() != nullptr || m_bFixedLayout || m_bKeepsGridWidths);
-    if (limit != 0 &&
-        ((fixed && sum > limit && !keepsFixedWidths) || (!fixed && sum != limit && !m_bKeepsGridWidths))) {
+    // A table whose file makes its width a share of the column fills that share whatever its
+    // columns' widths.
+    if (limit != 0 && ((shared && sum != limit) || (fixed && sum > limit && !keepsFixedWidths) ||
+                       (!fixed && sum != limit && !m_bKeepsGridWidths))) {
         // Columns that add up to nothing have nothing to scale.
         m_dDisplayColumnScaling = sum == 0 ? 1.0 : (double(limit) / double(sum)) * m_dDisplayColumnScaling;
     }

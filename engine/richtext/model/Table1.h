@@ -131,6 +131,10 @@ public:
     // its cells have widths, and its cells' where they all do and reach past the column, as
     // LibreOffice lays such files out.
     bool m_bKeepsGridWidths = false;
+    // The share of its column the table's file makes its width (a .docx "w:tblW" of type "pct",
+    // at most the whole column), its columns widened or narrowed in proportion to fill it, fixed
+    // widths too, as LibreOffice lays such files out; 0 for a table whose file gives none.
+    double m_dWidthShare = 0.0;
     // Twips from the left edge of the text the table stands in to the table: where the first
     // cell's text starts, or, where the indent places the edge, the table's left edge (files of
     // the newer layout mode measure it so). Negative pulls the table into the margin.
