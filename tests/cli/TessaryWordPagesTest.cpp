@@ -2647,4 +2647,23 @@ TEST(TessaryWordPages, ATextBoxsBreaksAndFieldsAreDrawn) {
     expectWordsInPlace(out, fixture + ".lo.pdf", 29, {}, 3);
 }
 
+// A list item's own indent that names its first line but not its left edge puts the item at its
+// style's edge, not its level's; one that names only its hanging, its left edge or its right keeps
+// the level's other values (tests/fixtures/wordpages/NOTE, own_indents): every word of
+// LibreOffice's page on ours, in order, within 1.5 points across and 2 up or down. The level's
+// left edge stood under every such item: its lines 36 points right of LibreOffice's.
+TEST(TessaryWordPages, AListItemsOwnFirstLineLeavesItsLevelsEdge) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/own_indents.docx", 252);
+}
+
+// A paragraph whose style switches widow control off (w:widowControl w:val="0") breaks where the
+// page ends, its last line alone at the next page's head, while one in Normal goes on whole
+// (tests/fixtures/wordpages/NOTE, widow_off): every word of LibreOffice's four pages on ours, in
+// order and in place. Two lines were held back for every paragraph: the first went on whole.
+TEST(TessaryWordPages, AParagraphWithoutWidowControlBreaksWhereThePageEnds) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/widow_off.docx", 886);
+}
+
 }  // namespace
