@@ -2666,4 +2666,16 @@ TEST(TessaryWordPages, AParagraphWithoutWidowControlBreaksWhereThePageEnds) {
     expectLibreOfficesWordsInPlace("wordpages/widow_off.docx", 886);
 }
 
+// A cell whose table of its own is its last content ends at that table's foot: the empty
+// paragraph a cell must end in takes no room; and the inner table's edge stands at the cell's
+// text, its own text a cell margin further in, though the file's older layout mode puts an outer
+// table's first text at its indent (tests/fixtures/wordpages/NOTE, nested_last): every word of
+// LibreOffice's page on ours, in order and in place. The empty paragraph took its line and its
+// space after, so the next row and the text after the table stood 24.5 points low, and the inner
+// table's words stood 5.4 points left.
+TEST(TessaryWordPages, ACellEndingInATableEndsAtItsFoot) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_last.docx", 35);
+}
+
 }  // namespace
