@@ -208,7 +208,9 @@ std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint
 // w:tblBorders with one cell's w:tcBorders, a .docx and .doc of LibreOffice's with borders on
 // every cell, and a .doc whose table's own borders (sprmTTableBorders) frame cells that have none
 // of their own, lines between its rows and none between its columns (table_frame; no line was
-// drawn, as in the peer folder's simple-table2.doc). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
+// drawn, as in the peer folder's simple-table2.doc), and a .docx whose cells draw their own
+// bottom lines under a table that draws only its outer edges (cell_bottoms; only the lower cells'
+// tops were read for the lines between rows, so none was drawn). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
 // as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
 // the paragraphs' spacing around the tables, which is no border's.
 TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
@@ -216,7 +218,7 @@ TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture :
          {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc",
-          "wordpages/table_frame.doc"}) {
+          "wordpages/table_frame.doc", "wordpages/cell_bottoms.docx"}) {
         SCOPED_TRACE(fixture);
         const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), ours, "--dpi", "72"});
