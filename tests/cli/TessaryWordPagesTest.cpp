@@ -2680,4 +2680,36 @@ TEST(TessaryWordPages, ACellEndingInATableEndsAtItsFoot) {
     expectLibreOfficesWordsInPlace("wordpages/nested_last.docx", 35);
 }
 
+// A link's text is underlined where its character style says so (tests/fixtures/wordpages/NOTE,
+// link_underline): our first page, drawn at 72 dpi, is ruled as LibreOffice's, one underline under each
+// link, each within 2 pixels up or down of LibreOffice's (ours at the line's foot, 1 to 2 pixels
+// below LibreOffice's, which follows the face's underline position: not mended here). A field's result was laid out from its
+// own paragraph's runs but their underlines never drawn: no link had one.
+TEST(TessaryWordPages, ALinksTextIsUnderlinedAsItsStyleSays) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/link_underline.docx");
+    // Both PDFs drawn by the same program: our own pictures of pages leave out an underline in the
+    // page's first line (not looked into here).
+    const std::string pdf = folder.native("ours.pdf"), ours = folder.native("ours"), theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& [from, to] : {std::pair{pdf, ours}, std::pair{fixture + ".lo.pdf", theirs}})
+        ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + to + "'").status,
+                  0);
+    const auto [w, h] = pngSizeOf(ours + ".png");
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    // Grey from 0 to 1, so that the blue lines count as dark.
+    const auto unitGrey = [](std::vector<double> grey) {
+        for (double& g : grey) g /= 255.0;
+        return grey;
+    };
+    const std::vector<double> under = ruledLines(unitGrey(tsr::testing::GreyOfPNGFile(ours + ".png")), w, h, true, 40);
+    const std::vector<double> underTheirs =
+        ruledLines(unitGrey(tsr::testing::GreyOfPNGFile(theirs + ".png")), w, h, true, 40);
+    ASSERT_EQ(underTheirs.size(), 2u) << ::testing::PrintToString(underTheirs);
+    ASSERT_EQ(under.size(), underTheirs.size()) << ::testing::PrintToString(under);
+    for (size_t i = 0; i < under.size(); ++i) EXPECT_NEAR(under[i], underTheirs[i], 2) << "underline " << i;
+}
+
 }  // namespace

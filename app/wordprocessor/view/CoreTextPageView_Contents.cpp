@@ -22,6 +22,7 @@
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/text/CTFramesetter.h"
 #include "platform/text/TextDrawing.h"
 
@@ -390,8 +391,29 @@ void CoreTextPageView::drawCharacterAttributes(ParagraphFrame* frame, graphics::
         const uint32_t childStart = running, childEnd = running + child->GetGlyphLength();
         running = childEnd;
         // A run that ends exactly at the frame's start passes too.
-        if (auto* run = cast<TextRun>(child); run && childEnd >= s && childStart < e)
-            drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+        if (childEnd < s || childStart >= e) continue;
+        if (auto* run = cast<TextRun>(child)) drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+        // A field's result (a link's text) is laid out in the paragraph's line from its own
+        // paragraphs' runs, at their places in the document: their underlines and highlights too.
+        else if (auto* field = cast<Tsr_Field>(child))
+            drawCharacterAttributesOfFieldResult(frame, field, context, 0);
+    }
+}
+
+void CoreTextPageView::drawCharacterAttributesOfFieldResult(ParagraphFrame* frame, Tsr_Field* field,
+                                                            graphics::Context* context, uint32_t depth) {
+    // As deep as the layout lays out results inside results.
+    constexpr uint32_t kDeepestResult = 8;
+    FieldContent* content = field ? field->GetFieldContent() : nullptr;
+    if (!content || depth >= kDeepestResult) return;
+    for (uint32_t p = 0; p < content->GetObjectCount(); ++p) {
+        auto* paragraph = cast<Paragraph1>(content->GetObjectEx(p));
+        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i) {
+            BaseChildObject1* child = paragraph->GetObjectEx(i);
+            if (auto* run = cast<TextRun>(child)) drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+            else if (auto* inner = cast<Tsr_Field>(child))
+                drawCharacterAttributesOfFieldResult(frame, inner, context, depth + 1);
+        }
     }
 }
 
