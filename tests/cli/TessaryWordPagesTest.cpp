@@ -2680,11 +2680,12 @@ TEST(TessaryWordPages, ACellEndingInATableEndsAtItsFoot) {
     expectLibreOfficesWordsInPlace("wordpages/nested_last.docx", 35);
 }
 
-// A link's text is underlined where its character style says so (tests/fixtures/wordpages/NOTE,
-// link_underline): our first page, drawn at 72 dpi, is ruled as LibreOffice's, one underline under each
-// link, each within 2 pixels up or down of LibreOffice's (ours at the line's foot, 1 to 2 pixels
-// below LibreOffice's, which follows the face's underline position: not mended here). A field's result was laid out from its
-// own paragraph's runs but their underlines never drawn: no link had one.
+// A link's text is underlined where its character style says so, the whole link where its first
+// run names the style, as LibreOffice draws it (tests/fixtures/wordpages/NOTE, link_underline): our
+// first page, drawn at 72 dpi, is ruled as LibreOffice's, one underline under each link, each
+// within 1 pixel up or down and 2 pixels as long as LibreOffice's, at the face's underline
+// position below the baseline. A field's result was laid out from its own paragraph's runs but
+// their underlines were never drawn: no link had one.
 TEST(TessaryWordPages, ALinksTextIsUnderlinedAsItsStyleSays) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -2699,17 +2700,37 @@ TEST(TessaryWordPages, ALinksTextIsUnderlinedAsItsStyleSays) {
                   0);
     const auto [w, h] = pngSizeOf(ours + ".png");
     ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
-    // Grey from 0 to 1, so that the blue lines count as dark.
+    // Grey from 0 to 1, so that the blue lines count as dark; each ruled row's longest dark run.
     const auto unitGrey = [](std::vector<double> grey) {
         for (double& g : grey) g /= 255.0;
         return grey;
     };
-    const std::vector<double> under = ruledLines(unitGrey(tsr::testing::GreyOfPNGFile(ours + ".png")), w, h, true, 40);
-    const std::vector<double> underTheirs =
-        ruledLines(unitGrey(tsr::testing::GreyOfPNGFile(theirs + ".png")), w, h, true, 40);
-    ASSERT_EQ(underTheirs.size(), 2u) << ::testing::PrintToString(underTheirs);
+    const auto longestRun = [w = w](const std::vector<double>& grey, double row) {
+        uint32_t run = 0, longest = 0;
+        for (uint32_t x = 0; x < w; ++x) {
+            run = grey[size_t(row) * w + x] < 0.5 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    const std::vector<double> a = unitGrey(tsr::testing::GreyOfPNGFile(ours + ".png"));
+    const std::vector<double> b = unitGrey(tsr::testing::GreyOfPNGFile(theirs + ".png"));
+    const std::vector<double> under = ruledLines(a, w, h, true, 40), underTheirs = ruledLines(b, w, h, true, 40);
+    ASSERT_EQ(underTheirs.size(), 3u) << ::testing::PrintToString(underTheirs);
     ASSERT_EQ(under.size(), underTheirs.size()) << ::testing::PrintToString(under);
-    for (size_t i = 0; i < under.size(); ++i) EXPECT_NEAR(under[i], underTheirs[i], 2) << "underline " << i;
+    for (size_t i = 0; i < under.size(); ++i) {
+        EXPECT_NEAR(under[i], underTheirs[i], 1) << "underline " << i;
+        EXPECT_NEAR(double(longestRun(a, under[i])), double(longestRun(b, underTheirs[i])), 2) << "underline " << i;
+    }
+}
+
+// A text form field's result of en spaces, each in a run of its own without xml:space, holds its
+// room on the line (tests/fixtures/wordpages/NOTE, form_field): every word of LibreOffice's page on
+// ours, in order and in place. The parser skipped the en spaces as blanks: the words after the
+// field stood 30 points left, run into the word before it.
+TEST(TessaryWordPages, AFormFieldsEnSpacesHoldTheirRoom) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/form_field.docx", 6);
 }
 
 }  // namespace

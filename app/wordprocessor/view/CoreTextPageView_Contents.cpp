@@ -24,7 +24,10 @@
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/text/CTFramesetter.h"
+#include "platform/text/CTLine.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
 
 namespace tsr {
 
@@ -451,7 +454,23 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* lin
     const float x = lineRect.origin.x, y = lineRect.origin.y, w = lineRect.size.width, h = lineRect.size.height;
     const float x1 = ls > rs ? x : float(x + CTLineGetOffsetForStringIndex(line, rs, nullptr));
     const float x2 = le >= re ? float(x + CTLineGetOffsetForStringIndex(line, re, nullptr)) : x + w;
-    if (underline != 0) drawUnderlineOfStyle(context, underline, x1, x2, y + h, float(pixelsPerTextUnit()) * 0.5f);
+    if (underline != 0) {
+        // Below the baseline where the run's face puts its underline, as the other programs draw
+        // it; the line's foot (its descent and any spacing below) where the run has no face.
+        double descent = 0;
+        CTLineGetTypographicBounds(line, nullptr, &descent, nullptr);
+        float at = y + h;
+        for (const Ref<CTRun>& glyphs : CTLineGetGlyphRuns(line)) {
+            const CFRange span = CTRunGetStringRange(glyphs.get());
+            const text::TextFont* font = glyphs->font();
+            if (span.location + span.length <= rs || span.location >= re || !font || !font->face()) continue;
+            const text::FontFace* face = font->face();
+            at = float(double(y + h) - descent -
+                       double(face->underlinePosition()) * font->pointSize() / double(face->unitsPerEm()));
+            break;
+        }
+        drawUnderlineOfStyle(context, underline, x1, x2, at, float(pixelsPerTextUnit()) * 0.5f);
+    }
     if (highlight) {
         SetFillColorRGBA(context, highlightColor);
         context->fillRect({{x1, y}, {x2 - x1, h}});
