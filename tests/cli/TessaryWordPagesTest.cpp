@@ -158,7 +158,7 @@ TEST(TessaryWordPages, PagesAreBoundedByTheTextAndShowAllOfIt) {
     } rows[] = {
         {"wordpages/section_after_table.doc", {"612x792", "792x612"}, {"Before", "four", "landscape", "second"}, 0},
         {"wordpages/split_nested_row.docx",
-         std::vector<std::string>(9, "612x792"),
+         std::vector<std::string>(8, "612x792"),
          {"inner first", "inner last", "cell 1 2", "After the table."},
          200},
     };
