@@ -210,9 +210,10 @@ std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint
 // of their own, lines between its rows and none between its columns (table_frame; no line was
 // drawn, as in the peer folder's simple-table2.doc), and a .docx whose cells draw their own
 // bottom lines under a table that draws only its outer edges (cell_bottoms; only the lower cells'
-// tops were read for the lines between rows, so none was drawn). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
-// as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
-// the paragraphs' spacing around the tables, which is no border's.
+// tops were read for the lines between rows, so none was drawn). The first page at 72 dpi: as
+// many horizontal lines (a double one counting once), and as many vertical ones as far apart as
+// LibreOffice's. Where the horizontal ones stand depends on the paragraphs' spacing around the
+// tables, which is no border's.
 TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -2696,8 +2697,8 @@ TEST(TessaryWordPages, ALinksTextIsUnderlinedAsItsStyleSays) {
     const TessaryRun run = RunTessary({"convert", fixture, pdf});
     ASSERT_EQ(run.status, 0) << run.err;
     for (const auto& [from, to] : {std::pair{pdf, ours}, std::pair{fixture + ".lo.pdf", theirs}})
-        ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + to + "'").status,
-                  0);
+        ASSERT_EQ(
+            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + to + "'").status, 0);
     const auto [w, h] = pngSizeOf(ours + ".png");
     ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
     // Grey from 0 to 1, so that the blue lines count as dark; each ruled row's longest dark run.

@@ -398,8 +398,7 @@ void CoreTextPageView::drawCharacterAttributes(ParagraphFrame* frame, graphics::
         if (auto* run = cast<TextRun>(child)) drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
         // A field's result (a link's text) is laid out in the paragraph's line from its own
         // paragraphs' runs, at their places in the document: their underlines and highlights too.
-        else if (auto* field = cast<Tsr_Field>(child))
-            drawCharacterAttributesOfFieldResult(frame, field, context, 0);
+        else if (auto* field = cast<Tsr_Field>(child)) drawCharacterAttributesOfFieldResult(frame, field, context, 0);
     }
 }
 
@@ -413,7 +412,8 @@ void CoreTextPageView::drawCharacterAttributesOfFieldResult(ParagraphFrame* fram
         auto* paragraph = cast<Paragraph1>(content->GetObjectEx(p));
         for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i) {
             BaseChildObject1* child = paragraph->GetObjectEx(i);
-            if (auto* run = cast<TextRun>(child)) drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+            if (auto* run = cast<TextRun>(child))
+                drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
             else if (auto* inner = cast<Tsr_Field>(child))
                 drawCharacterAttributesOfFieldResult(frame, inner, context, depth + 1);
         }

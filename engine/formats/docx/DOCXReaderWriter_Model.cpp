@@ -392,9 +392,10 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
         DOCXTableCell* above = r > 0 && r < rows ? table->GetRow(r - 1)->GetCell(index) : nullptr;
         if (!above) return std::nullopt;
         DOCXTableCellProperties* aboveProperties = above->GetTableCellProperties();
-        if (std::optional<DOCXBorderSide> found = docxBorderSide(
-                docxSubTag(aboveProperties ? aboveProperties->m_pXMLPropertiesTag : nullptr, prefix.get(), u"tcBorders"),
-                prefix.get(), u"bottom");
+        if (std::optional<DOCXBorderSide> found =
+                docxBorderSide(docxSubTag(aboveProperties ? aboveProperties->m_pXMLPropertiesTag : nullptr,
+                                          prefix.get(), u"tcBorders"),
+                               prefix.get(), u"bottom");
             found && found->width > 0)
             return found;
         for (const DOCXTableCell::RegionBorders& region : above->GetRegionBorders())

@@ -436,7 +436,8 @@ TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
             if (e.kind == graphics::PathElement::Kind::MoveTo && e.p[0].y < baseline && e.p[0].y > foot + 1e-3)
                 underlined = true;
     }
-    EXPECT_TRUE(underlined) << "the underline runs under the baseline, above the line's foot (where it stood before), two pixels wide";
+    EXPECT_TRUE(underlined)
+        << "the underline runs under the baseline, above the line's foot (where it stood before), two pixels wide";
 }
 
 // The drawing of a page at 144 dpi holding one paragraph of one run, its character style set by
