@@ -35,6 +35,11 @@ constexpr UnitClassTable kUnitClasses;
 // Spaces are that class plus the en and em spaces.
 inline bool IsSpace(char16_t c) { return c < 128 ? (kUnitClasses.ascii[c] & kSpace) : (c == 0x2002 || c == 0x2003); }
 
+// The blanks a text run does not start with: that class only. En and em spaces are text, as
+// XML has them: a word processor's empty form field shows as en spaces of their own, which
+// skipped would vanish from the page.
+inline bool IsTextSpace(char16_t c) { return c < 128 && (kUnitClasses.ascii[c] & kSpace); }
+
 // Units that begin a tag's name straight after '<' or '</', as the states below would take it:
 // anything but '!', '/', '?', '<', '>' and spaces. A name that begins with '&' is left to the
 // states too, which note it.
@@ -506,7 +511,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
             case 0:  // between tags
                 if (c == u'<') {
                     if (!readMarkup()) return false;
-                } else if (!preserve && IsSpace(c)) {
+                } else if (!preserve && IsTextSpace(c)) {
                 } else {
                     textOffset = pos;
                     ampersand |= c == u'&';

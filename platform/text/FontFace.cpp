@@ -246,6 +246,13 @@ Ref<FontFace> FontFace::load(const std::string& path, uint32_t faceIndex) {
             xHeight = glyph.y_bearing;
     }
     face->m_xHeight = xHeight;
+    // The underline's centre from the baseline (negative below it), by the face's own tables;
+    // a tenth of the em below where they say nothing.
+    hb_position_t underline = 0;
+    face->m_underlinePosition =
+        hb_ot_metrics_get_position(face->m_shapingFont, HB_OT_METRICS_TAG_UNDERLINE_OFFSET, &underline) && underline < 0
+            ? underline
+            : -int32_t(face->m_unitsPerEm / 10);
     face->m_shapingFont = fontWithCachedCharacterMap(face->m_shapingFont);
     hb_font_make_immutable(face->m_shapingFont);
     return face;

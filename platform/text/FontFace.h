@@ -52,6 +52,8 @@ public:
     int32_t descender() const { return m_descender; }
     int32_t lineGap() const { return m_lineGap; }
     int32_t xHeight() const { return m_xHeight; }
+    // Where the underline's centre stands from the baseline, negative below it.
+    int32_t underlinePosition() const { return m_underlinePosition; }
 
     // Glyphs of the text on one line, appended to out (when given) in visual order: runs of one
     // direction (the Unicode bidirectional algorithm, paragraph direction from the first strong
@@ -89,6 +91,7 @@ private:
     int32_t m_descender = 0;
     int32_t m_lineGap = 0;
     int32_t m_xHeight = 0;
+    int32_t m_underlinePosition = 0;
     FT_FaceRec_* m_freetypeFace = nullptr;
     hb_face_t* m_shapingFace = nullptr;
     hb_font_t* m_shapingFont = nullptr;

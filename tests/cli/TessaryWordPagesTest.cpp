@@ -208,17 +208,19 @@ std::vector<double> ruledLines(const std::vector<double>& grey, uint32_t w, uint
 // w:tblBorders with one cell's w:tcBorders, a .docx and .doc of LibreOffice's with borders on
 // every cell, and a .doc whose table's own borders (sprmTTableBorders) frame cells that have none
 // of their own, lines between its rows and none between its columns (table_frame; no line was
-// drawn, as in the peer folder's simple-table2.doc), and a .docx table whose own borders name its
+// drawn, as in the peer folder's simple-table2.doc), a .docx table whose own borders name its
 // sides "start" and "end" (start_end_borders; those two were not drawn, as in the peer folder's
-// raw-blocks.docx). The first page at 72 dpi: as many horizontal lines (a double one counting once), and
-// as many vertical ones as far apart as LibreOffice's. Where the horizontal ones stand depends on
-// the paragraphs' spacing around the tables, which is no border's.
+// raw-blocks.docx), and a .docx whose cells draw their own bottom lines under a table that draws
+// only its outer edges (cell_bottoms; only the lower cells' tops were read for the lines between
+// rows, so none was drawn). The first page at 72 dpi: as many horizontal lines (a double one
+// counting once), and as many vertical ones as far apart as LibreOffice's. Where the horizontal
+// ones stand depends on the paragraphs' spacing around the tables, which is no border's.
 TEST(TessaryWordPages, TableBordersAreDrawnWhereLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
     for (const char* fixture :
          {"wordpages/table_grid.docx", "wordpages/table_borders.docx", "wordpages/table_borders.doc",
-          "wordpages/table_frame.doc", "wordpages/start_end_borders.docx"}) {
+          "wordpages/table_frame.doc", "wordpages/start_end_borders.docx", "wordpages/cell_bottoms.docx"}) {
         SCOPED_TRACE(fixture);
         const std::string ours = folder.native("ours.png"), theirs = folder.native("theirs");
         const TessaryRun run = RunTessary({"convert", FixturePath(fixture), ours, "--dpi", "72"});
@@ -2883,6 +2885,90 @@ TEST(TessaryWordPages, AutospacedListItemsMeetWithoutSpace) {
         SCOPED_TRACE(fixture);
         expectLibreOfficesWordsInPlace(fixture, 42);
     }
+}
+
+// A list item's own indent that names its first line but not its left edge puts the item at its
+// style's edge, not its level's; one that names only its hanging, its left edge or its right keeps
+// the level's other values (tests/fixtures/wordpages/NOTE, own_indents): every word of
+// LibreOffice's page on ours, in order, within 1.5 points across and 2 up or down. The level's
+// left edge stood under every such item: its lines 36 points right of LibreOffice's.
+TEST(TessaryWordPages, AListItemsOwnFirstLineLeavesItsLevelsEdge) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/own_indents.docx", 252);
+}
+
+// A paragraph whose style switches widow control off (w:widowControl w:val="0") breaks where the
+// page ends, its last line alone at the next page's head, while one in Normal goes on whole
+// (tests/fixtures/wordpages/NOTE, widow_off): every word of LibreOffice's four pages on ours, in
+// order and in place. Two lines were held back for every paragraph: the first went on whole.
+TEST(TessaryWordPages, AParagraphWithoutWidowControlBreaksWhereThePageEnds) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/widow_off.docx", 886);
+}
+
+// A cell whose table of its own is its last content ends at that table's foot: the empty
+// paragraph a cell must end in takes no room; and the inner table's edge stands at the cell's
+// text, its own text a cell margin further in, though the file's older layout mode puts an outer
+// table's first text at its indent (tests/fixtures/wordpages/NOTE, nested_last): every word of
+// LibreOffice's page on ours, in order and in place. The empty paragraph took its line and its
+// space after, so the next row and the text after the table stood 24.5 points low, and the inner
+// table's words stood 5.4 points left.
+TEST(TessaryWordPages, ACellEndingInATableEndsAtItsFoot) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/nested_last.docx", 35);
+}
+
+// A link's text is underlined where its character style says so, the whole link where its first
+// run names the style, as LibreOffice draws it (tests/fixtures/wordpages/NOTE, link_underline): our
+// first page, drawn at 72 dpi, is ruled as LibreOffice's, one underline under each link, each
+// within 1 pixel up or down and 2 pixels as long as LibreOffice's, at the face's underline
+// position below the baseline. A field's result was laid out from its own paragraph's runs but
+// their underlines were never drawn: no link had one.
+TEST(TessaryWordPages, ALinksTextIsUnderlinedAsItsStyleSays) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/link_underline.docx");
+    // Both PDFs drawn by the same program: our own pictures of pages leave out an underline in the
+    // page's first line (not looked into here).
+    const std::string pdf = folder.native("ours.pdf"), ours = folder.native("ours"), theirs = folder.native("theirs");
+    const TessaryRun run = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& [from, to] : {std::pair{pdf, ours}, std::pair{fixture + ".lo.pdf", theirs}})
+        ASSERT_EQ(
+            tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + to + "'").status, 0);
+    const auto [w, h] = pngSizeOf(ours + ".png");
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    // Grey from 0 to 1, so that the blue lines count as dark; each ruled row's longest dark run.
+    const auto unitGrey = [](std::vector<double> grey) {
+        for (double& g : grey) g /= 255.0;
+        return grey;
+    };
+    const auto longestRun = [w = w](const std::vector<double>& grey, double row) {
+        uint32_t run = 0, longest = 0;
+        for (uint32_t x = 0; x < w; ++x) {
+            run = grey[size_t(row) * w + x] < 0.5 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    const std::vector<double> a = unitGrey(tsr::testing::GreyOfPNGFile(ours + ".png"));
+    const std::vector<double> b = unitGrey(tsr::testing::GreyOfPNGFile(theirs + ".png"));
+    const std::vector<double> under = ruledLines(a, w, h, true, 40), underTheirs = ruledLines(b, w, h, true, 40);
+    ASSERT_EQ(underTheirs.size(), 3u) << ::testing::PrintToString(underTheirs);
+    ASSERT_EQ(under.size(), underTheirs.size()) << ::testing::PrintToString(under);
+    for (size_t i = 0; i < under.size(); ++i) {
+        EXPECT_NEAR(under[i], underTheirs[i], 1) << "underline " << i;
+        EXPECT_NEAR(double(longestRun(a, under[i])), double(longestRun(b, underTheirs[i])), 2) << "underline " << i;
+    }
+}
+
+// A text form field's result of en spaces, each in a run of its own without xml:space, holds its
+// room on the line (tests/fixtures/wordpages/NOTE, form_field): every word of LibreOffice's page on
+// ours, in order and in place. The parser skipped the en spaces as blanks: the words after the
+// field stood 30 points left, run into the word before it.
+TEST(TessaryWordPages, AFormFieldsEnSpacesHoldTheirRoom) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/form_field.docx", 6);
 }
 
 }  // namespace

@@ -417,6 +417,11 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
     // A row split over pages breaks its cells' paragraphs at the last line that fits: LibreOffice
     // holds no lines back for widows and orphans inside table cells.
     const bool inTableCell = inTableCellKnown ? *inTableCellKnown : range->GetStart()->GetTable_(1) != nullptr;
+    // Nor does it for a paragraph whose file switches widow control off: its lines break where
+    // the column ends.
+    const ParagraphStyle1* startStyle =
+        range->GetStart()->GetParagraph() ? range->GetStart()->GetParagraph()->GetParagraphStyle() : nullptr;
+    const bool widowsWatched = !startStyle || startStyle->GetWidowControl_();
     // An empty last paragraph of a section (the one a section break after a table makes) holds
     // nothing but the section's closing glyph, which is no part of the attributed text: laid out
     // as an empty line of its own it takes its place on the page, where nothing at all would leave
@@ -455,7 +460,7 @@ bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column,
         // Lines held back for widows and orphans are decided before the page objects of the
         // hidden text leave the page: the whole text, laid out to count its lines, still calls
         // on their entries.
-        if (overflowed && !forced && !tall && !linesKept && visible > 0 && !inTableCell) {
+        if (overflowed && !forced && !tall && !linesKept && visible > 0 && !inTableCell && widowsWatched) {
             const uint32_t keep = linesKeptForWidowsAndOrphans(textFrame.get(), framesetter.get(), working, page,
                                                                range->GetStart()->IsAtStartOfParagraph(),
                                                                !column->GetColumnFrames().empty());

@@ -39,6 +39,7 @@ class Paragraph1;
 class ParagraphFrame;
 class TableFrame;
 class TextRun;
+class Tsr_Field;
 class TrackChangeInfo;
 class TrackChangesViewContainer;
 class Object;
@@ -100,6 +101,9 @@ public:
     void drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context);
     void drawParagraphBordersAndShading(Paragraph1* paragraph, ParagraphFrame* frame, graphics::Context* context);
     void drawCharacterAttributes(ParagraphFrame* frame, graphics::Context* context);
+    // The underlines, highlights and strikes of a field result's runs, results inside it too.
+    void drawCharacterAttributesOfFieldResult(ParagraphFrame* frame, Tsr_Field* field, graphics::Context* context,
+                                              uint32_t depth);
     void drawCharacterAttributesForTextRunInParagraphFrame(ParagraphFrame* frame, TextRun* run,
                                                            graphics::Context* context);
     // underline: 0 none, else the style the readers store (1 single); strike: 0 none, 1 a single

@@ -22,8 +22,12 @@
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/text/CTFramesetter.h"
+#include "platform/text/CTLine.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
 
 namespace tsr {
 
@@ -396,8 +400,29 @@ void CoreTextPageView::drawCharacterAttributes(ParagraphFrame* frame, graphics::
         const uint32_t childStart = running, childEnd = running + child->GetGlyphLength();
         running = childEnd;
         // A run that ends exactly at the frame's start passes too.
-        if (auto* run = cast<TextRun>(child); run && childEnd >= s && childStart < e)
-            drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+        if (childEnd < s || childStart >= e) continue;
+        if (auto* run = cast<TextRun>(child)) drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+        // A field's result (a link's text) is laid out in the paragraph's line from its own
+        // paragraphs' runs, at their places in the document: their underlines and highlights too.
+        else if (auto* field = cast<Tsr_Field>(child)) drawCharacterAttributesOfFieldResult(frame, field, context, 0);
+    }
+}
+
+void CoreTextPageView::drawCharacterAttributesOfFieldResult(ParagraphFrame* frame, Tsr_Field* field,
+                                                            graphics::Context* context, uint32_t depth) {
+    // As deep as the layout lays out results inside results.
+    constexpr uint32_t kDeepestResult = 8;
+    FieldContent* content = field ? field->GetFieldContent() : nullptr;
+    if (!content || depth >= kDeepestResult) return;
+    for (uint32_t p = 0; p < content->GetObjectCount(); ++p) {
+        auto* paragraph = cast<Paragraph1>(content->GetObjectEx(p));
+        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i) {
+            BaseChildObject1* child = paragraph->GetObjectEx(i);
+            if (auto* run = cast<TextRun>(child))
+                drawCharacterAttributesForTextRunInParagraphFrame(frame, run, context);
+            else if (auto* inner = cast<Tsr_Field>(child))
+                drawCharacterAttributesOfFieldResult(frame, inner, context, depth + 1);
+        }
     }
 }
 
@@ -435,7 +460,23 @@ void CoreTextPageView::drawCharacterAttributesForTextRunInLine(const CTLine* lin
     const float x = lineRect.origin.x, y = lineRect.origin.y, w = lineRect.size.width, h = lineRect.size.height;
     const float x1 = ls > rs ? x : float(x + CTLineGetOffsetForStringIndex(line, rs, nullptr));
     const float x2 = le >= re ? float(x + CTLineGetOffsetForStringIndex(line, re, nullptr)) : x + w;
-    if (underline != 0) drawUnderlineOfStyle(context, underline, x1, x2, y + h, float(pixelsPerTextUnit()) * 0.5f);
+    if (underline != 0) {
+        // Below the baseline where the run's face puts its underline, as the other programs draw
+        // it; the line's foot (its descent and any spacing below) where the run has no face.
+        double descent = 0;
+        CTLineGetTypographicBounds(line, nullptr, &descent, nullptr);
+        float at = y + h;
+        for (const Ref<CTRun>& glyphs : CTLineGetGlyphRuns(line)) {
+            const CFRange span = CTRunGetStringRange(glyphs.get());
+            const text::TextFont* font = glyphs->font();
+            if (span.location + span.length <= rs || span.location >= re || !font || !font->face()) continue;
+            const text::FontFace* face = font->face();
+            at = float(double(y + h) - descent -
+                       double(face->underlinePosition()) * font->pointSize() / double(face->unitsPerEm()));
+            break;
+        }
+        drawUnderlineOfStyle(context, underline, x1, x2, at, float(pixelsPerTextUnit()) * 0.5f);
+    }
     if (highlight) {
         SetFillColorRGBA(context, highlightColor);
         context->fillRect({{x1, y}, {x2 - x1, h}});

@@ -166,9 +166,13 @@ int16_t DOCXParagraph::GetFirstLeftMargin(uint32_t level, const DOCXStyleParagra
 int16_t DOCXParagraph::GetLeftMargin(uint32_t level, int16_t defaultMargin,
                                      const DOCXStyleParagraphFormatting* chained) const {
     auto* self = const_cast<DOCXParagraph*>(this);
-    if (String* own = self->GetParagraphProperties()->GetLeftIndent()) return paragraphTwipsOf(own);
-    // A list item without its own indent stands where its level's definition puts it.
-    if (XMLTag* indent = listLevelIndent(level)) {
+    DOCXParagraphProperties* properties = self->GetParagraphProperties();
+    if (String* own = properties->GetLeftIndent()) return paragraphTwipsOf(own);
+    // A list item without its own indent stands where its level's definition puts it. One whose
+    // own indent names its first line (and no hanging) but not its left edge stands at its
+    // style's edge instead, as LibreOffice lays such items out; a hanging one keeps its level's.
+    const bool ownFirstLineAlone = properties->GetIndentFirstLine() && !properties->GetIndentHang();
+    if (XMLTag* indent = ownFirstLineAlone ? nullptr : listLevelIndent(level)) {
         const Ref<String> prefix = self->GetNamespace();
         if (Ref<String> left = paragraphListAttribute(indent, prefix.get(), u"left")) return paragraphTwipsOf(left);
     }

@@ -450,10 +450,12 @@ void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHe
     table->m_bFixedLayout = docxTableLaidOutFixed(docxTable);
     table->m_iIndentTwips = docxTableIndent(docxTable);
     // Files of the newer layout mode measure the indent to the table's edge, older ones to the
-    // first cell's text.
+    // first cell's text; a table inside a cell stands with its edge at its indent from the cell's
+    // text in either, as LibreOffice places it.
     if (context && context->GetDOCXDocument()) {
         if (!context->m_layoutMode) context->m_layoutMode = DocxLayoutMode(context->GetDOCXDocument());
-        table->m_bIndentPlacesEdge = *context->m_layoutMode >= 15;
+        table->m_bIndentPlacesEdge =
+            *context->m_layoutMode >= 15 || cast<DOCXTableCell>(docxTable->GetDocumentObjectContainer()) != nullptr;
     }
     DOCXTableGrid* grid = docxTable->m_pTableGrid.get();
     const uint32_t gridColumns = grid ? grid->GetColumnCount() : 0;

@@ -381,8 +381,9 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
         return DOCXBorderSide{};
     };
     using Side = TableCell1::BorderSide;
-    // The line between two rows is the upper row's region's bottom where it draws one (a first
-    // row underlined), before what the lower cell's own regions and the table say.
+    // The line between two rows is the upper cell's own bottom where it draws one, else its row's
+    // region's bottom (a first row underlined), before what the lower cell's own regions and the
+    // table say; the lower cell's own top goes before them all.
     uint32_t index = 0;
     while (index < row->GetCellCount() && row->GetCell(index) != docxCell) ++index;
     const auto lineUnderRowAbove = [&]() -> std::optional<DOCXBorderSide> {
@@ -390,6 +391,13 @@ void SetupCellBorderWidths(TableCell1* cell, DOCXTableCell* docxCell) {
         while (r < rows && table->GetRow(r) != row) ++r;
         DOCXTableCell* above = r > 0 && r < rows ? table->GetRow(r - 1)->GetCell(index) : nullptr;
         if (!above) return std::nullopt;
+        DOCXTableCellProperties* aboveProperties = above->GetTableCellProperties();
+        if (std::optional<DOCXBorderSide> found =
+                docxBorderSide(docxSubTag(aboveProperties ? aboveProperties->m_pXMLPropertiesTag : nullptr,
+                                          prefix.get(), u"tcBorders"),
+                               prefix.get(), u"bottom");
+            found && found->width > 0)
+            return found;
         for (const DOCXTableCell::RegionBorders& region : above->GetRegionBorders())
             if (std::optional<DOCXBorderSide> found = docxBorderSide(region.borders, prefix.get(), u"bottom");
                 region.row && found && found->width > 0)

@@ -229,6 +229,9 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         if (!present) keepLines = chained && chained->keepLines;
         style->SetKeepWithNext_(keepNext);
         style->SetKeepTogether_(keepLines);
+        // Widow control stands unless the paragraph or its chain switches it off.
+        const bool widowControl = own->GetToggle(u"widowControl", &present);
+        style->SetWidowControl_(present ? widowControl : !(chained && chained->widowControlOff));
     }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     uint32_t borderColor = 0x000000FFu;

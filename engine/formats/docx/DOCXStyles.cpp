@@ -432,6 +432,8 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.pageBreakBefore = GetPageBreakBefore(nullptr);
     made.keepNext = GetToggle(u"keepNext", nullptr);
     made.keepLines = GetToggle(u"keepLines", nullptr);
+    bool widowControlSet = false;
+    made.widowControlOff = !GetToggle(u"widowControl", &widowControlSet) && widowControlSet;
     bool directionSet = false;
     const int32_t direction =
         chainedParagraphValue<int32_t>(&directionSet, false, [](DOCXParagraphProperties* properties, bool* present) {

@@ -53,6 +53,8 @@ struct DOCXStyleParagraphFormatting {
     uint32_t spacingLine = 0;
     int32_t spacingLineRule = 0;
     bool noSpaceWhenAdjacentSameStyle = false, pageBreakBefore = false, keepNext = false, keepLines = false;
+    // "w:widowControl" stated off by a style of the chain.
+    bool widowControlOff = false;
     // "w:beforeAutospacing" and "w:afterAutospacing" turned on by a style of the chain.
     bool beforeAutospacing = false, afterAutospacing = false;
     // Right to left ("w:bidi"): 1, stated off 0, -1 where no style of the chain says.

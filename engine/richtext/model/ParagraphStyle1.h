@@ -104,6 +104,11 @@ public:
     // carries it, so a paragraph pasted or restored from one joins the flow.
     const std::optional<ParagraphPosition>& GetPosition_() const { return m_position; }
     void SetPosition_(const std::optional<ParagraphPosition>& position) { m_position = position; }
+    // Whether the page holds lines back so that neither the paragraph's first nor its last line
+    // stands alone at a column's foot or head; the file's styles may switch it off. Like the
+    // position, the paragraph's own as the readers resolve it, and carried by no record.
+    bool GetWidowControl_() const { return m_bWidowControl; }
+    void SetWidowControl_(bool watched) { m_bWidowControl = watched; }
     MarginInfo* GetMarginInfo_() const { return m_pMarginInfo.get(); }
     LineSpacing* GetLineSpacing_() const { return m_pLineSpacing.get(); }
     TabInfo* GetTabInfo_() const { return m_pTabInfo.get(); }
@@ -161,6 +166,7 @@ private:
     bool m_bKeepWithNext = false;
     bool m_bKeepTogether = false;
     std::optional<ParagraphPosition> m_position;
+    bool m_bWidowControl = true;
     // Marked only while a flag is on, so a style without keeps writes the record it always wrote.
     void markKeeps() {
         if (m_bKeepWithNext || m_bKeepTogether) m_wMask_ |= kKeepBit;

@@ -26,6 +26,8 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/graphics/RecordingContext.h"
+#include "platform/text/CTFramesetter.h"
+#include "platform/text/CTLine.h"
 #include "platform/text/FontFace.h"
 #include "tests/app/wordprocessor/PageLayoutTestSupport.h"
 #include "tests/support/Files.h"
@@ -420,11 +422,22 @@ TEST(PageViewDrawing, BordersStayOnePixelAndUnderlinesScaleWithTheZoom) {
     std::vector<double> top = strokeWidthsAlong(operations, 1000 - 2.0 * rect.origin.y);
     ASSERT_FALSE(top.empty()) << "the top border is stroked";
     for (double width : top) EXPECT_NEAR(width, 1.0, 1e-6) << "one pixel";
+    // The underline: a stroke two pixels wide (1.0 text unit) between the line's baseline and its
+    // foot, where the face puts it.
     const Rect line = DocumentLayoutHelper::GetRectOfLineInFrame(frame, 0);
-    std::vector<double> under = strokeWidthsAlong(operations, 1000 - 2.0 * (line.origin.y + line.size.height));
-    // The bottom border may lie on the same edge; the underline is the stroke two pixels wide.
-    EXPECT_NE(std::find(under.begin(), under.end(), 2.0), under.end())
-        << "the underline runs along the line box's bottom, 1.0 text unit (two pixels) wide";
+    double descent = 0;
+    CTLineGetTypographicBounds(CTFrameGetLines(frame->GetTextFrame())[0].get(), nullptr, &descent, nullptr);
+    const double foot = 1000 - 2.0 * (line.origin.y + line.size.height), baseline = foot + 2.0 * descent;
+    bool underlined = false;
+    for (const RecordedOperation& op : operations) {
+        if (op.kind != RecordedOperation::Kind::Stroke || std::abs(op.line.width * std::abs(op.ctm.d) - 2.0) > 1e-6)
+            continue;
+        for (const graphics::PathElement& e : op.path.elements())
+            if (e.kind == graphics::PathElement::Kind::MoveTo && e.p[0].y < baseline && e.p[0].y > foot + 1e-3)
+                underlined = true;
+    }
+    EXPECT_TRUE(underlined)
+        << "the underline runs under the baseline, above the line's foot (where it stood before), two pixels wide";
 }
 
 // The drawing of a page at 144 dpi holding one paragraph of one run, its character style set by

@@ -123,7 +123,8 @@ TEST(XMLParser, WhiteSpaceRulesOfTextRuns) {
         {"blank-only text preserved", "<a xml:space='preserve'>  </a>", false, u"  "},
         {"text at end of input not reported", "<a>text", false, u""},
         {"entities stay encoded", "<a>&lt;x&gt;</a>", false, u"&lt;x&gt;"},
-        {"en and em spaces are white space", "<a>\u2002\u2003x</a>", false, u"x"},
+        {"en and em spaces are text", "<a>\u2002\u2003x</a>", false, u"\u2002\u2003x"},
+        {"an en space alone is text", "<a>\u2002</a>", false, u"\u2002"},
         {"no-break space is text", "<a>\u00A0x</a>", false, u"\u00A0x"},
     };
     for (const TextCase& c : cases) {
@@ -476,7 +477,7 @@ TEST(XMLParser, TagsReadWholeMatchTheUnitByUnitReading) {
         {"<r><a/><?xml version='1.0'?><b/></r>", " \"\" | r \"\" {a \"\", b \"\"}"},
         {"<r></!-- c --><a/></r>", "fails"},
         {"<r><!DOCTYPE x></r>", "fails"},
-        {"<r>\u2002<a/></r>", " \"\" | r \"\" {a \"\"}"},
+        {"<r>\u2002<a/></r>", " \"\" | r \"\u2002\" {a \"\"}"},
         {"<r><a\u2002x='1'/></r\u2002>", " \"\" | r \"\" {a [x='1'] \"\"}"},
         {"<r><\u00E9 x='1'/><\u00E9>t</\u00E9></r>", " \"\" | r \"\" {\u00E9 [x='1'] \"\", \u00E9 \"t\"}"},
         {"<r><a=/><b?/></r>", " \"\" | r \"\" {a= \"\", b? \"\"}"},
