@@ -231,21 +231,6 @@ bool DocumentLayoutHelper::layoutCell(TableCellFrame* cellFrame, Rect& rect, Col
         start = ownStart.get();
     }
     layoutColumn(column, tableLevel, start, end.get(), info, page, next.get(), nullptr);
-    // A cell whose last table is its last content ends in the empty paragraph every cell must end
-    // in; LibreOffice gives that paragraph no room, so the cell ends at the table's foot.
-    if (const std::vector<Ref<ColumnFrame>>& frames = column->GetColumnFrames(); frames.size() >= 2) {
-        auto* mark = cast<ParagraphFrame>(frames.back().get());
-        auto* table = cast<TableFrame>(frames[frames.size() - 2].get());
-        DocumentPosition* from = mark ? mark->startPosition() : nullptr;
-        const DocumentPosition* to = mark ? mark->endPosition() : nullptr;
-        if (table && from && to && from->IsAtStartOfParagraph() && sameGlyph(to, end.get()) &&
-            to->GetGlyphOffset() <= from->GetGlyphOffset() + 1) {
-            Rect laid = column->rect();
-            const Rect above = table->GetRect();
-            laid.size.height = std::max(0.0f, above.origin.y + above.size.height - laid.origin.y);
-            column->setRect(laid);
-        }
-    }
     // The column's frames start below its top by its first paragraph's space before, which the
     // cell holds all the same.
     if (Rect laid = column->rect(); laid.origin.y > textRect.origin.y) {
