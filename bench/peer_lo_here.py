@@ -2,7 +2,7 @@
 """LibreOffice's PDFs, made on this machine, of the peer folder's files that have a stored one.
 
 usage: bench/peer_lo_here.py --out DIR [--peer DIR] [--kinds docx,doc,pptx,ppt] [--only TEXT] [--jobs N]
-                             [--dated] [--final]
+                             [--dated] [--final] [--model-page]
 
 Every file of PEER/files/KIND/SOURCE/NAME whose LibreOffice PDF is stored
 (PEER/libreoffice/KIND/SOURCE/NAME.lo.pdf) is converted here with `soffice --headless
@@ -17,8 +17,11 @@ machine differs. Each file is converted from a copy named in.EXT (its own extens
 stored PDFs were: their file-name fields print "in.doc". With --final, a .docx copy has its
 tracked changes settled as our pages show them (deleted text leaves the page, inserted text stays
 as plain text) before LibreOffice, which draws deletions struck through, converts it: the floor
-of a program that draws the document's final text, as ours does by design. A conversion that
-fails or takes over 300 s is listed and leaves no PDF. Not run by CI.
+of a program that draws the document's final text, as ours does by design. With --model-page, a
+.docx that names no paper (no w:pgSz) is given the word-processing model's default page, which
+ours keeps by design: 8 x 12 inches, margins of 1.25 inches left and right and 1 inch top and
+bottom (LibreOffice sets Letter there). A conversion that fails or takes over 300 s is listed
+and leaves no PDF. Not run by CI.
 """
 import argparse
 import concurrent.futures
@@ -49,7 +52,26 @@ def stored_date(pdf):
 WORD_MAIN = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 
 
-def settle_tracked_changes(source, target):
+MODEL_PAGE = (b'<w:pgSz w:w="11520" w:h="17280"/><w:pgMar w:top="1440" w:right="1800" w:bottom="1440" '
+              b'w:left="1800" w:header="720" w:footer="720" w:gutter="0"/>')
+
+
+def with_model_page(document):
+    """The main part's markup with the model's default page in its body's section properties
+    where the part names no paper; as it is otherwise."""
+    if b"w:pgSz" in document:
+        return document
+    body_end = document.rfind(b"</w:body>")
+    at = document.rfind(b"<w:sectPr", 0, body_end)
+    if at < 0:
+        return document[:body_end] + b"<w:sectPr>" + MODEL_PAGE + b"</w:sectPr>" + document[body_end:]
+    opened = document.find(b">", at)
+    if document[opened - 1:opened] == b"/":
+        return document[:opened - 1] + b">" + MODEL_PAGE + b"</w:sectPr>" + document[opened + 1:]
+    return document[:opened + 1] + MODEL_PAGE + document[opened + 1:]
+
+
+def settle_tracked_changes(source, target, model_page=False):
     """Copies a .docx with its deletions removed and its insertions unwrapped; the parts without
     either are copied byte for byte. Answers how many revisions it settled."""
     import zipfile
@@ -83,11 +105,21 @@ def settle_tracked_changes(source, target):
                         parent.remove(element)
                         settled += 1
                 data = etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
+            if model_page and item.filename == "word/document.xml":
+                data = with_model_page(data)
             zout.writestr(item, data)
     return settled
 
 
-def convert(path, out, profiles, scratch, peer, dated, final=False):
+def copy_with_model_page(source, target):
+    import zipfile
+    with zipfile.ZipFile(source) as zin, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as zout:
+        for item in zin.infolist():
+            data = zin.read(item.filename)
+            zout.writestr(item, with_model_page(data) if item.filename == "word/document.xml" else data)
+
+
+def convert(path, out, profiles, scratch, peer, dated, final=False, model_page=False):
     kind, source, name = path.split(os.sep)[-3:]
     at = stored_date(os.path.join(peer, "libreoffice", kind, source, name + ".lo.pdf")) if dated else None
     clock = ["faketime", at] if at else []
@@ -98,9 +130,12 @@ def convert(path, out, profiles, scratch, peer, dated, final=False):
     outdir = tempfile.mkdtemp(dir=scratch)
     copy = os.path.join(outdir, "in" + os.path.splitext(name)[1])
     try:
-        if not (final and copy.endswith(".docx")):
+        if not ((final or model_page) and copy.endswith(".docx")):
             raise ValueError("kept as it is")
-        settle_tracked_changes(path, copy)
+        if final:
+            settle_tracked_changes(path, copy, model_page)
+        else:
+            copy_with_model_page(path, copy)
     except Exception:  # noqa: BLE001 - a package Python cannot read is LibreOffice's to read as it is
         shutil.copyfile(path, copy)
     started = time.monotonic()
@@ -136,6 +171,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--dated", action="store_true")
     parser.add_argument("--final", action="store_true")
+    parser.add_argument("--model-page", action="store_true")
     args = parser.parse_args()
     paths = []
     for kind in args.kinds.split(","):
@@ -151,7 +187,7 @@ def main():
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             rows = list(pool.map(lambda p: convert(p, args.out, profiles, scratch, args.peer, args.dated,
-                                                             args.final), paths))
+                                                             args.final, args.model_page), paths))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for kind, name, seconds, failure in rows:
