@@ -558,7 +558,8 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
         }
         // The text of a tracked change stays marked as one: deleted text written as plain text
         // would come back in every reader, and a hidden run is the model's deleted text.
-        if (dynamic_cast<HiddenTextRun*>(run) || run->m_pTrackDeleteInfo_) writerAddByte(chpx, sprmCFRMarkDel, 1, &m_modifiers);
+        if (dynamic_cast<HiddenTextRun*>(run) || run->m_pTrackDeleteInfo_)
+            writerAddByte(chpx, sprmCFRMarkDel, 1, &m_modifiers);
         else if (run->m_pTrackInsertInfo) writerAddByte(chpx, sprmCFRMarkIns, 1, &m_modifiers);
         m_cp += length;
         return;
@@ -735,7 +736,8 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t leve
     m_bRunAwaitsMark = false;
     m_fc = int32_t(end);
     BaseChildObject1* cell = paragraph ? paragraph->GetParent() : node;
-    if (dynamic_cast<TableCell1*>(cell)) writerAddInTableProperties(run, node->GetTableLevel(), !paragraph, &m_modifiers);
+    if (dynamic_cast<TableCell1*>(cell))
+        writerAddInTableProperties(run, node->GetTableLevel(), !paragraph, &m_modifiers);
 }
 
 // ---- fields
