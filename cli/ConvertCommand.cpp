@@ -127,7 +127,7 @@ int ConvertPlainText(const std::string& in, const std::string& out, OutputFormat
     std::unique_ptr<PlainTextFileLines> lines = TextFiles::ReadLines(in);
     if (!lines) return Fail(in, "cannot be read");
     if (format == OutputFormat::Text) saved = TextFiles::WriteText(*lines, out);
-    else if (format == OutputFormat::DOC) saved = TextFiles::WriteDOC(*lines, out, engineText);
+    else if (format == OutputFormat::DOC) saved = TextFiles::WriteDOC(std::move(lines), out, engineText);
     else saved = TextFiles::WriteDOCX(*lines, out);
     return saved ? kExitSuccess : Fail(out, WriteFailureCause(out, engineText));
 }

@@ -90,20 +90,23 @@ bool WriteText(const PlainTextFileLines& lines, const std::string& path) {
     return lines.WriteExportText(String::createFromUTF8(path));
 }
 
-bool WriteDOC(const PlainTextFileLines& lines, const std::string& path, std::string& engineText) {
+bool WriteDOC(std::unique_ptr<PlainTextFileLines> lines, const std::string& path, std::string& engineText) {
     Ref<Document1> engineDocument;
     {
         // Each paragraph is let go once converted: the light document of a large file is never
         // whole beside the engine's.
         EngineDocumentBuilder builder;
         try {
-            lines.ForEachParagraph([&builder](Paragraph* paragraph) { builder.Add(paragraph); });
+            lines->ForEachParagraph([&builder](Paragraph* paragraph) { builder.Add(paragraph); });
         } catch (const Exception&) {
             return false;
         }
         // Kept to the end like a document read: its millions of objects are not freed one by one.
         engineDocument = ExitRelease::Kept(builder.Finish());
     }
+    // The file's text is the model's now: its units (20 MB of a 10 MB file) are not kept beside
+    // the file the model is written to.
+    lines.reset();
     if (!engineDocument) return false;
     Ref<ErrorOb> error = make<ErrorOb>();
     const bool saved = DOCReaderWriter::DocumentToDOCFile(engineDocument, String::createFromUTF8(path), error, nullptr);

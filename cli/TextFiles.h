@@ -30,9 +30,10 @@ void PrintInfo(Document* document, std::FILE* out);
 // In the export's form, not the file's. The file at path is replaced only when the write is
 // complete.
 bool WriteText(const PlainTextFileLines& lines, const std::string& path);
-// Converted to the engine's model a paragraph at a time and saved as a DOC file; engineText gets
-// the writer's reason for a failure when it gives one.
-bool WriteDOC(const PlainTextFileLines& lines, const std::string& path, std::string& engineText);
+// Converted to the engine's model a paragraph at a time, the lines let go once the model holds
+// them, and saved as a DOC file; engineText gets the writer's reason for a failure when it gives
+// one.
+bool WriteDOC(std::unique_ptr<PlainTextFileLines> lines, const std::string& path, std::string& engineText);
 // Saved as a word-processing package, its body's markup made a paragraph at a time.
 bool WriteDOCX(const PlainTextFileLines& lines, const std::string& path);
 

@@ -60,6 +60,13 @@ public:
         return true;
     }
 
+    // Room for this many bytes in all, taken at once: a writer that knows about how large its
+    // stream grows spares it the doubling, where the old buffer and the new, zeroed whole, were
+    // held together at each step. Nothing for a caller's buffer.
+    void Reserve(uint32_t bytes) {
+        if (m_pData && !m_bCallersBuffer) m_pData->mutableVector().reserve(bytes);
+    }
+
     // The buffer's own bytes, valid until the next write; null when empty.
     uint8_t* GetBytes(uint32_t* outLength = nullptr);
     // Hands the buffer to the caller; later writes start a new buffer.

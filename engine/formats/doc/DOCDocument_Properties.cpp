@@ -344,10 +344,10 @@ void turnParagraphRunDirection(PX* run, bool rtl) {
     MutableArray* sprms = run->m_pSPRMs.get();
     bool physical = false;
     if ((was != 0) != rtl) {
-        for (const Ref<Object>& entry : sprms->objects()) {
-            auto* sprm = static_cast<SPRM*>(entry.get());
-            if (sprm->m_usOpCode == kEditLeft80 || sprm->m_usOpCode == kEditRight80) {
-                sprm->m_usOpCode = sprm->m_usOpCode == kEditLeft80 ? kEditRight80 : kEditLeft80;
+        for (uint32_t i = 0; i < sprms->count(); ++i) {
+            const uint16_t opCode = static_cast<const SPRM*>(sprms->objectAtIndex(i))->m_usOpCode;
+            if (opCode == kEditLeft80 || opCode == kEditRight80) {
+                OwnSPRMAt(sprms, i)->m_usOpCode = opCode == kEditLeft80 ? kEditRight80 : kEditLeft80;
                 physical = true;
             }
         }

@@ -136,16 +136,17 @@ WriterLeafCharacter writerLeafCharacter(BaseChildObject1* leaf, bool insideField
     return {kWriterPlainStandIn, false};
 }
 
-void writerAddByte(PX* run, uint16_t opCode, uint8_t value) {
-    run->m_pSPRMs->addObject(SPRM::initWithByte(opCode, value));
+// Without the pass's shared modifiers (a style's exceptions), each run gets its own.
+void writerAddByte(PX* run, uint16_t opCode, uint8_t value, WriterModifiers* shared) {
+    run->m_pSPRMs->addObject(shared ? shared->Byte(opCode, value) : SPRM::initWithByte(opCode, value));
 }
 
-void writerAddWord(PX* run, uint16_t opCode, uint16_t value) {
-    run->m_pSPRMs->addObject(SPRM::initWithWord(opCode, value));
+void writerAddWord(PX* run, uint16_t opCode, uint16_t value, WriterModifiers* shared) {
+    run->m_pSPRMs->addObject(shared ? shared->Word(opCode, value) : SPRM::initWithWord(opCode, value));
 }
 
-void writerAddDWord(PX* run, uint16_t opCode, uint32_t value) {
-    run->m_pSPRMs->addObject(SPRM::initWithDWord(opCode, value));
+void writerAddDWord(PX* run, uint16_t opCode, uint32_t value, WriterModifiers* shared) {
+    run->m_pSPRMs->addObject(shared ? shared->DWord(opCode, value) : SPRM::initWithDWord(opCode, value));
 }
 
 template <class Operand>
@@ -156,27 +157,28 @@ void writerAddOperand(PX* run, uint16_t opCode, const Operand& operand, uint16_t
 }
 
 // The character formatting of a text run that the DOC file can hold, in the order readers expect.
-void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, DOCDocument* document) {
+void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, DOCDocument* document,
+                                  WriterModifiers* shared) {
     bool flag = false;
-    if (style->GetBold(&flag) && flag) writerAddByte(run, kWriterCFBold, 1);
+    if (style->GetBold(&flag) && flag) writerAddByte(run, kWriterCFBold, 1, shared);
     flag = false;
-    if (style->GetItalic(&flag) && flag) writerAddByte(run, kWriterCFItalic, 1);
+    if (style->GetItalic(&flag) && flag) writerAddByte(run, kWriterCFItalic, 1, shared);
     flag = false;
-    if (style->GetUnderline(&flag) && flag) writerAddByte(run, kWriterCKul, 1);
+    if (style->GetUnderline(&flag) && flag) writerAddByte(run, kWriterCKul, 1, shared);
     flag = false;
-    if (style->GetStrikethrough(&flag) && flag) writerAddByte(run, kWriterCFStrike, 1);
+    if (style->GetStrikethrough(&flag) && flag) writerAddByte(run, kWriterCFStrike, 1, shared);
     flag = false;
-    if (style->GetHidden(&flag) && flag) writerAddByte(run, kWriterCFVanish, 1);
+    if (style->GetHidden(&flag) && flag) writerAddByte(run, kWriterCFVanish, 1, shared);
     uint32_t color = kWriterOpaqueBlack;
     if (style->GetTextColorInternal(&color) && color != kWriterOpaqueBlack) {
         if (const uint8_t ico = DocHelper::IcoFromColor(color, kWriterOpaqueBlack))
-            writerAddByte(run, kWriterCIco, ico);
-        writerAddDWord(run, kWriterCCv, docColorRef(color));
+            writerAddByte(run, kWriterCIco, ico, shared);
+        writerAddDWord(run, kWriterCCv, docColorRef(color), shared);
     }
     uint32_t highlight = kWriterNoHighlight;
     if (style->GetHighlightColorInternal(&highlight) && highlight != kWriterNoHighlight) {
         if (const uint8_t ico = DocHelper::IcoFromColor(highlight, kWriterNoHighlight)) {
-            writerAddByte(run, kWriterCHighlight, ico);
+            writerAddByte(run, kWriterCHighlight, ico, shared);
         }
         SHDOperand shading;
         shading.shd->ipat = 1;
@@ -187,16 +189,16 @@ void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, DOCDoc
     double size = 0;
     if (style->GetFontSize(&size) && !std::isnan(size)) {
         const uint16_t halfPoints = uint16_t(docClampTruncated(size * 2, 0, INT16_MAX));
-        writerAddWord(run, kWriterCHps, halfPoints);
-        writerAddWord(run, kWriterCHpsBi, halfPoints);
+        writerAddWord(run, kWriterCHps, halfPoints, shared);
+        writerAddWord(run, kWriterCHpsBi, halfPoints, shared);
     }
     ObjectRef name;
     // A name the table lacks gets an entry: left out, the run would show the style's font.
     if (document && style->GetFontName(&name) && name.Str() && !name.Str()->empty()) {
         const uint32_t index = document->FontTableIndexForName(name.Str());
         if (index <= UINT16_MAX) {
-            writerAddWord(run, kWriterCRgFtc0, uint16_t(index));
-            writerAddWord(run, kWriterCRgFtc2, uint16_t(index));
+            writerAddWord(run, kWriterCRgFtc0, uint16_t(index), shared);
+            writerAddWord(run, kWriterCRgFtc2, uint16_t(index), shared);
         }
     }
 }
@@ -220,22 +222,22 @@ uint32_t writerLineSpacingOperand(const LineSpacing* spacing) {
 
 // The older indents name the page's sides: a right-to-left paragraph's logical left indent is its
 // physical right one, read so once the paragraph's direction is set before them.
-void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightToLeft) {
+void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightToLeft, WriterModifiers* shared) {
     if (MarginInfo* margins = style->GetMarginInfo()) {
         const auto left = uint16_t(twipsFromInches16(margins->GetLeftMargin()));
         const auto right = uint16_t(twipsFromInches16(margins->GetRightMargin()));
-        writerAddWord(run, sprmPDxaLeft, left);
-        writerAddWord(run, sprmPDxaLeft80, rightToLeft ? right : left);
-        writerAddWord(run, sprmPDxaRight, right);
-        writerAddWord(run, sprmPDxaRight80, rightToLeft ? left : right);
-        writerAddWord(run, sprmPDyaBefore, uint16_t(twipsFromInches16(margins->GetTopMargin())));
-        writerAddWord(run, sprmPDyaAfter, uint16_t(twipsFromInches16(margins->GetBottomMargin())));
+        writerAddWord(run, sprmPDxaLeft, left, shared);
+        writerAddWord(run, sprmPDxaLeft80, rightToLeft ? right : left, shared);
+        writerAddWord(run, sprmPDxaRight, right, shared);
+        writerAddWord(run, sprmPDxaRight80, rightToLeft ? left : right, shared);
+        writerAddWord(run, sprmPDyaBefore, uint16_t(twipsFromInches16(margins->GetTopMargin())), shared);
+        writerAddWord(run, sprmPDyaAfter, uint16_t(twipsFromInches16(margins->GetBottomMargin())), shared);
     }
     double firstLine = 0;
     if (style->GetFirstLineOffset(&firstLine) && firstLine != 0) {
         const auto first = uint16_t(twipsFromInches16(firstLine));
-        writerAddWord(run, sprmPDxaLeft180, first);
-        writerAddWord(run, sprmPDxaLeft1, first);
+        writerAddWord(run, sprmPDxaLeft180, first, shared);
+        writerAddWord(run, sprmPDxaLeft1, first, shared);
     }
     // Stops the paragraph only clears name no stop of the styles this writer lays down, and the
     // stops they hide are not the paragraph's.
@@ -252,19 +254,19 @@ void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightT
         }
     }
     if (LineSpacing* spacing = style->GetLineSpacing()) {
-        writerAddDWord(run, sprmPDyaLine, writerLineSpacingOperand(spacing));
+        writerAddDWord(run, sprmPDyaLine, writerLineSpacingOperand(spacing), shared);
     }
     int32_t alignment = 0;
     style->GetAlignment(&alignment);
     const uint8_t jc = alignment >= 0 && alignment <= 3 ? uint8_t(alignment) : 0;
-    writerAddByte(run, sprmPJc80, jc);
-    writerAddByte(run, sprmPJc, jc);
+    writerAddByte(run, sprmPJc80, jc, shared);
+    writerAddByte(run, sprmPJc, jc, shared);
     // The page's flow properties: written where on, and off where the style below would turn them
     // on, so a converted document breaks its pages where the source did.
     const NamedStyle* named = style->GetNamedStyle();
     const ParagraphStyle1* below = named ? named->m_pParagraphStyle.get() : nullptr;
-    const auto addFlow = [run](uint16_t opCode, bool own, bool inherited) {
-        if (own || inherited) writerAddByte(run, opCode, own ? 1 : 0);
+    const auto addFlow = [run, shared](uint16_t opCode, bool own, bool inherited) {
+        if (own || inherited) writerAddByte(run, opCode, own ? 1 : 0, shared);
     };
     bool pageBreak = false, pageBreakBelow = false;
     style->GetPageBreakBefore(&pageBreak);
@@ -276,10 +278,10 @@ void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style, bool rightT
 
 // endsCell: the mark is its cell's own. In a nested table only that mark says it ends the cell: the
 // other paragraphs' marks end paragraphs of the cell.
-void writerAddInTableProperties(PAPX* run, uint32_t level, bool endsCell) {
-    writerAddByte(run, sprmPFInTable, 1);
-    writerAddDWord(run, sprmPItap, level);
-    if (level >= 2 && endsCell) writerAddByte(run, sprmPFInnerTableCell, 1);
+void writerAddInTableProperties(PAPX* run, uint32_t level, bool endsCell, WriterModifiers* shared) {
+    writerAddByte(run, sprmPFInTable, 1, shared);
+    writerAddDWord(run, sprmPItap, level, shared);
+    if (level >= 2 && endsCell) writerAddByte(run, sprmPFInnerTableCell, 1, shared);
 }
 
 uint32_t writerWalkedLength(FieldContent* content, int32_t level) {
@@ -379,9 +381,9 @@ void AppendConvertedNamedStyles(DOCDocument* document, Document1* model) {
         const bool paragraph = named->m_eKind == NamedStyle::kParagraphKind;
         const uint16_t istd = istds[named];
         CHPX characters(0, 0);
-        writerAddCharacterProperties(&characters, named->m_pCharacterStyle.get(), document);
+        writerAddCharacterProperties(&characters, named->m_pCharacterStyle.get(), document, nullptr);
         PAPX paragraphs(0, 0);
-        if (paragraph) writerAddParagraphProperties(&paragraphs, named->m_pParagraphStyle.get(), false);
+        if (paragraph) writerAddParagraphProperties(&paragraphs, named->m_pParagraphStyle.get(), false, nullptr);
         const uint16_t base = istdOf(writerStyleBase(named), paragraph ? 0 : 10);
         NamedStyle* following = paragraph ? named->m_pNextStyle.get() : nullptr;
         DocHelper::AddOwnStyleSheetEntry(document, named->styleName(), paragraph ? 1 : 2, base == istd ? 0 : base,
@@ -482,6 +484,35 @@ void TextCopyDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t 
     if (const char16_t mark = DocWriterEndMark(this, node, level, index, count)) AddCharacter(mark);
 }
 
+// ---- shared modifiers
+
+template <class Make>
+Ref<SPRM> WriterModifiers::find(uint64_t key, Make make) {
+    Slot& slot = m_slots[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits))];
+    if (slot.key != key || !slot.sprm) {
+        slot.sprm = make();
+        slot.sprm->m_bShared = true;
+        slot.key = key;
+    }
+    return slot.sprm;
+}
+
+// The key: the operand's size (never 0, so no key is 0), the opcode and the operand.
+Ref<SPRM> WriterModifiers::Byte(uint16_t opCode, uint8_t value) {
+    return find((uint64_t(1) << 48) | (uint64_t(opCode) << 32) | value,
+                [&] { return SPRM::initWithByte(opCode, value); });
+}
+
+Ref<SPRM> WriterModifiers::Word(uint16_t opCode, uint16_t value) {
+    return find((uint64_t(2) << 48) | (uint64_t(opCode) << 32) | value,
+                [&] { return SPRM::initWithWord(opCode, value); });
+}
+
+Ref<SPRM> WriterModifiers::DWord(uint16_t opCode, uint32_t value) {
+    return find((uint64_t(4) << 48) | (uint64_t(opCode) << 32) | value,
+                [&] { return SPRM::initWithDWord(opCode, value); });
+}
+
 // ---- character runs
 
 Ref<CHPXDocumentIterator1> CHPXDocumentIterator1::init(DOCDocument* document, MutableArray* runs, int32_t fc,
@@ -507,10 +538,10 @@ CHPX* CHPXDocumentIterator1::CreateCHPX(uint32_t characterCount) {
 
 void CHPXDocumentIterator1::addSpecialCharacterRun(uint32_t pictureLocation, bool picture) {
     CHPX* run = CreateCHPX(1);
-    writerAddByte(run, sprmCFSpec, 1);
+    writerAddByte(run, sprmCFSpec, 1, &m_modifiers);
     if (picture) {
-        writerAddDWord(run, sprmCPicLocation, pictureLocation);
-        writerAddByte(run, sprmCFNoProof, 1);
+        writerAddDWord(run, sprmCPicLocation, pictureLocation, &m_modifiers);
+        writerAddByte(run, sprmCFNoProof, 1, &m_modifiers);
     }
     m_cp += 1;
 }
@@ -522,13 +553,14 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
         CHPX* chpx = CreateCHPX(length);
         const CharacterStyle* style = run->GetStyle() ? run->GetStyle() : run->GetCharacterStyle();
         if (style) {
-            writerAddCharacterProperties(chpx, style, m_pDOCDocument);
+            writerAddCharacterProperties(chpx, style, m_pDOCDocument, &m_modifiers);
             writeNamedStyleOfRun(chpx, run, style);
         }
         // The text of a tracked change stays marked as one: deleted text written as plain text
         // would come back in every reader, and a hidden run is the model's deleted text.
-        if (dynamic_cast<HiddenTextRun*>(run) || run->m_pTrackDeleteInfo_) writerAddByte(chpx, sprmCFRMarkDel, 1);
-        else if (run->m_pTrackInsertInfo) writerAddByte(chpx, sprmCFRMarkIns, 1);
+        if (dynamic_cast<HiddenTextRun*>(run) || run->m_pTrackDeleteInfo_)
+            writerAddByte(chpx, sprmCFRMarkDel, 1, &m_modifiers);
+        else if (run->m_pTrackInsertInfo) writerAddByte(chpx, sprmCFRMarkIns, 1, &m_modifiers);
         m_cp += length;
         return;
     }
@@ -622,15 +654,15 @@ void CHPXDocumentIterator1::writeNamedStyleOfRun(CHPX* chpx, TextRunBase* run, c
     // What the styles turn on and the run has off is written off: only what is on is written.
     const WriterStyledRun styled = writerStyledRun(paragraphNamed, characterNamed);
     bool flag = false;
-    if (styled.bold && !(style->GetBold(&flag) && flag)) writerAddByte(chpx, kWriterCFBold, 0);
+    if (styled.bold && !(style->GetBold(&flag) && flag)) writerAddByte(chpx, kWriterCFBold, 0, &m_modifiers);
     flag = false;
-    if (styled.italic && !(style->GetItalic(&flag) && flag)) writerAddByte(chpx, kWriterCFItalic, 0);
+    if (styled.italic && !(style->GetItalic(&flag) && flag)) writerAddByte(chpx, kWriterCFItalic, 0, &m_modifiers);
     flag = false;
-    if (styled.underline && !(style->GetUnderline(&flag) && flag)) writerAddByte(chpx, kWriterCKul, 0);
+    if (styled.underline && !(style->GetUnderline(&flag) && flag)) writerAddByte(chpx, kWriterCKul, 0, &m_modifiers);
     uint32_t color = kWriterOpaqueBlack;
     if (styled.color != kWriterOpaqueBlack && (!style->GetTextColorInternal(&color) || color == kWriterOpaqueBlack)) {
-        writerAddByte(chpx, kWriterCIco, 1);
-        writerAddDWord(chpx, kWriterCCv, docColorRef(kWriterOpaqueBlack));
+        writerAddByte(chpx, kWriterCIco, 1, &m_modifiers);
+        writerAddDWord(chpx, kWriterCCv, docColorRef(kWriterOpaqueBlack), &m_modifiers);
     }
 }
 
@@ -664,14 +696,14 @@ void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int32_t, i
     m_bRunAwaitsMark = false;
     paragraph->SetSaveLoadCookie(run);
     const bool rightToLeft = paragraph->GetRTL();
-    if (rightToLeft) writerAddByte(run, sprmPFBiDi, 1);
+    if (rightToLeft) writerAddByte(run, sprmPFBiDi, 1, &m_modifiers);
     ParagraphStyle1* style = paragraph->GetParagraphStyle();
     if (NamedStyle* named = style && m_pDOCDocument ? style->GetNamedStyle() : nullptr)
         if (const auto found = m_pDOCDocument->m_convertedStyleIstds.find(named);
             found != m_pDOCDocument->m_convertedStyleIstds.end() && named->m_eKind == NamedStyle::kParagraphKind)
             run->m_usISTD = found->second;
-    if (style) writerAddParagraphProperties(run, style, rightToLeft);
-    if (!rightToLeft) writerAddByte(run, sprmPFBiDi, 0);
+    if (style) writerAddParagraphProperties(run, style, rightToLeft, &m_modifiers);
+    if (!rightToLeft) writerAddByte(run, sprmPFBiDi, 0, &m_modifiers);
 }
 
 void PAPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t) {
@@ -704,7 +736,8 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t leve
     m_bRunAwaitsMark = false;
     m_fc = int32_t(end);
     BaseChildObject1* cell = paragraph ? paragraph->GetParent() : node;
-    if (dynamic_cast<TableCell1*>(cell)) writerAddInTableProperties(run, node->GetTableLevel(), !paragraph);
+    if (dynamic_cast<TableCell1*>(cell))
+        writerAddInTableProperties(run, node->GetTableLevel(), !paragraph, &m_modifiers);
 }
 
 // ---- fields

@@ -2,9 +2,11 @@
 // The walks over the body content that build a new DOC file's main text, its character and
 // paragraph runs (with the table-row marks and their shading) and its field plex. Every pass
 // counts the same characters for the same node, so the CPs and FCs they hand out agree.
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/formats/doc/SPRM.h"
 #include "engine/richtext/model/DocumentIterator1.h"
 
 namespace tsr {
@@ -74,6 +76,29 @@ public:
 // named as one of the fixed ones is that one. Their indexes go to m_convertedStyleIstds.
 void AppendConvertedNamedStyles(DOCDocument* document, Document1* model);
 
+// The one-, two- and four-byte modifiers a pass writes, one object for each opcode and operand,
+// handed to every run that takes them (SPRM::m_bShared): a plain text of 149,000 lines gave each
+// paragraph and run its own dozen or so, 100 MB of a 460 MB save. Each of a few hundred slots
+// keeps the last modifier made for the operands that fall in it; one pushed out by another is
+// made again when next asked for.
+class WriterModifiers {
+public:
+    Ref<SPRM> Byte(uint16_t opCode, uint8_t value);
+    Ref<SPRM> Word(uint16_t opCode, uint16_t value);
+    Ref<SPRM> DWord(uint16_t opCode, uint32_t value);
+
+private:
+    template <class Make>
+    Ref<SPRM> find(uint64_t key, Make make);
+
+    static constexpr uint32_t kSlotBits = 9;
+    struct Slot {
+        uint64_t key = 0;
+        Ref<SPRM> sprm;
+    };
+    std::array<Slot, size_t(1) << kSlotBits> m_slots;
+};
+
 class CHPXDocumentIterator1 : public DocumentIterator1 {
 public:
     // Everything borrowed; CP 0 at the first FC.
@@ -95,6 +120,7 @@ public:
     uint32_t m_uiFieldNesting = 0;
 
 private:
+    WriterModifiers m_modifiers;
     // One character under sprmCFSpec; a picture's also with its Data-stream position.
     void addSpecialCharacterRun(uint32_t pictureLocation, bool picture);
     // The run's character style written as its own (sprmCIstd), and what its styles turn on that
@@ -117,6 +143,7 @@ public:
     bool m_bUnicode = false;
 
 private:
+    WriterModifiers m_modifiers;
     PAPX* appendRun(uint32_t fcMax);
     PAPX* m_pLastPAPX = nullptr;  // held by the array
     // The last run belongs to a paragraph that ended its container: the container's mark is its.

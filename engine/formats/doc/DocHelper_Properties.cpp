@@ -20,6 +20,14 @@ SPRM* firstSPRMWithOpCode(const Array* sprms, uint16_t opCode) {
     return nullptr;
 }
 
+// The same, for a caller that changes it: the list's own copy where the modifier is shared.
+SPRM* ownFirstSPRMWithOpCode(MutableArray* sprms, uint16_t opCode) {
+    const uint32_t count = sprms->count();
+    for (uint32_t i = 0; i < count; ++i)
+        if (static_cast<const SPRM*>(sprms->objectAtIndex(i))->m_usOpCode == opCode) return OwnSPRMAt(sprms, i);
+    return nullptr;
+}
+
 // clang-format off
 constexpr uint32_t kDocIcoColors[17] = {
     0,          0x000000FF, 0x0000FFFF, 0x00FFFFFF, 0x00FF00FF, 0xFF00FFFF, 0xFF0000FF, 0xFFFF00FF,
@@ -60,24 +68,24 @@ bool GetPropertyData(const PX* px, uint16_t opCode, uint8_t** data, uint16_t* si
 void SetPropertyByte(PX* px, uint16_t opCode, uint8_t value) { DoSetPropertyByte(px->m_pSPRMs.get(), opCode, value); }
 
 void DoSetPropertyByte(MutableArray* sprms, uint16_t opCode, uint8_t value) {
-    if (SPRM* sprm = firstSPRMWithOpCode(sprms, opCode)) sprm->m_cbParam = value;
+    if (SPRM* sprm = ownFirstSPRMWithOpCode(sprms, opCode)) sprm->m_cbParam = value;
     else sprms->addObject(SPRM::initWithByte(opCode, value));
 }
 
 void SetPropertyWORD(PX* px, uint16_t opCode, uint16_t value) { DoSetPropertyWORD(px->m_pSPRMs.get(), opCode, value); }
 
 void DoSetPropertyWORD(MutableArray* sprms, uint16_t opCode, uint16_t value) {
-    if (SPRM* sprm = firstSPRMWithOpCode(sprms, opCode)) sprm->m_wParam = value;
+    if (SPRM* sprm = ownFirstSPRMWithOpCode(sprms, opCode)) sprm->m_wParam = value;
     else sprms->addObject(SPRM::initWithWord(opCode, value));
 }
 
 void SetPropertyDWORD(PX* px, uint16_t opCode, uint32_t value) {
-    if (SPRM* sprm = firstSPRMWithOpCode(px->m_pSPRMs.get(), opCode)) sprm->m_dwParam = value;
+    if (SPRM* sprm = ownFirstSPRMWithOpCode(px->m_pSPRMs.get(), opCode)) sprm->m_dwParam = value;
     else px->m_pSPRMs->addObject(SPRM::initWithDWord(opCode, value));
 }
 
 void SetPropertyBytes(PX* px, uint16_t opCode, uint8_t b0, uint8_t b1, uint8_t b2) {
-    SPRM* sprm = firstSPRMWithOpCode(px->m_pSPRMs.get(), opCode);
+    SPRM* sprm = ownFirstSPRMWithOpCode(px->m_pSPRMs.get(), opCode);
     if (!sprm) {
         px->m_pSPRMs->addObject(SPRM::initWithBytes(opCode, b0, b1, b2));
         return;
@@ -90,7 +98,7 @@ void SetPropertyBytes(PX* px, uint16_t opCode, uint8_t b0, uint8_t b1, uint8_t b
 }
 
 void SetPropertyData(PX* px, uint16_t opCode, const uint8_t* data, uint16_t size) {
-    SPRM* sprm = px->FindSPRM(opCode);
+    SPRM* sprm = ownFirstSPRMWithOpCode(px->m_pSPRMs.get(), opCode);
     if (!sprm) {
         Ref<SPRM> added = make<SPRM>();
         added->m_usOpCode = opCode;

@@ -17,6 +17,7 @@
 #include "engine/formats/doc/DocHelper_TableReaders.h"
 #include "engine/formats/doc/DocHelper_Tables.h"
 #include "engine/formats/doc/DocHelper_TextWrite.h"
+#include "engine/formats/doc/FKP.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -121,6 +122,16 @@ uint32_t keptDocStreamLength(const DOCDocument* document, const char16_t* name) 
 
 const char16_t* docTableStreamName(const DOCDocument* document) {
     return document->m_pFIB->fWhichTblStm ? u"1Table" : u"0Table";
+}
+
+// About how long the WordDocument stream grows from the text on: the text, then a page for each
+// run page and the sections' and pictures' bytes, the stream padded to its sectors. A 10 MB text
+// took its stream from 16 MB to a 33 MB buffer by doubling, both held at once.
+uint32_t docWordDocumentLengthAfterText(const DOCDocument* document, uint32_t textStart) {
+    const uint64_t text = uint64_t(document->m_cpFullTextLength) * (document->m_bUnicodeText ? 2 : 1);
+    const uint64_t pages = uint64_t(document->m_pCHPXFKPs_->m_uiElements) + document->m_pPAPXFKPs_->m_uiElements;
+    const uint64_t length = uint64_t(textStart) + text + FKP::kPageSize * (pages + 1) + kDocStreamSectors * 512;
+    return uint32_t(std::min<uint64_t>(length, UINT32_MAX));
 }
 
 struct DocSavedStreams {
@@ -305,6 +316,8 @@ bool WriteDocument(DOCDocument* document, BaseBinaryOutputStream* wordDocument, 
         const uint32_t textStart = document->GetTextStart();
         if (wordDocument->GetPosition() > textStart) ok = false;
         else wordDocument->Pad(textStart - wordDocument->GetPosition());
+        if (MemoryOutputStream* memory = MemoryOutputStream::DirectWriteTarget(wordDocument))
+            memory->Reserve(docWordDocumentLengthAfterText(document, textStart));
         ok = ok && WriteText(document, wordDocument) && WriteCHPXs(document, wordDocument, tableStream) &&
              WritePAPXs(document, wordDocument, tableStream, dataStream) &&
              WriteSectionInfo(document, wordDocument, tableStream) &&

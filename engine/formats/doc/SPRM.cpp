@@ -10,6 +10,7 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/foundation/SafeMalloc.h"
+#include "platform/foundation/Array.h"
 
 namespace tsr {
 
@@ -254,6 +255,15 @@ Ref<SPRM> SPRM::copy() const {
         std::memcpy(sprm->m_baParam, m_baParam, m_usParamSize);
     }
     return sprm;
+}
+
+SPRM* OwnSPRMAt(MutableArray* sprms, uint32_t index) {
+    auto* sprm = static_cast<SPRM*>(sprms->objectAtIndex(index));
+    if (!sprm || !sprm->m_bShared) return sprm;
+    Ref<SPRM> own = sprm->copy();
+    SPRM* owned = own.get();
+    sprms->replaceObjectAtIndex(index, std::move(own));
+    return owned;
 }
 
 }  // namespace tsr

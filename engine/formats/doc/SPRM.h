@@ -62,6 +62,10 @@ public:
 
     uint16_t m_usOpCode = 0;
     uint8_t m_cbParam = 0;
+    // Held by many runs' lists at once (a writer hands one object to every run with the same
+    // opcode and operand): never changed in place. A list about to change it puts a copy of its
+    // own in its place first (OwnSPRMAt); copies are not shared.
+    bool m_bShared = false;
     uint16_t m_wParam = 0;
     uint32_t m_dwParam = 0;
     uint16_t m_usParamSize = 0;
@@ -74,5 +78,11 @@ private:
     uint16_t readTabChange(BaseBinaryInputStream* stream, uint8_t sizeByte);
     uint16_t readTableDefinition(BaseBinaryInputStream* stream, uint8_t lowSizeByte);
 };
+
+class MutableArray;
+
+// The list's modifier at the index, made the list's own first where it is shared, so that the
+// caller may change it.
+SPRM* OwnSPRMAt(MutableArray* sprms, uint32_t index);
 
 }  // namespace tsr

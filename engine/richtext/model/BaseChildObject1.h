@@ -272,7 +272,9 @@ public:
 
     // Fields the model declares. Other parts of the model (copying, readers) read and preload
     // them directly. They stand by width, references, then 32-bit values, then flags, so that a
-    // node carries no padding between them: a document holds one for every run of its text.
+    // node carries no padding between them: a document holds one for every run of its text. The
+    // object number goes first, into the word the base's count ends (8 bytes a node).
+    uint32_t m_ulObjectNumber;
     // The node that took this node's place when it was deleted under review; not held, and it
     // reads as none once that node is gone.
     WeakRef<BaseChildObject1> m_pReplacedBy;
@@ -281,7 +283,6 @@ public:
     Ref<MutableArray> objects;
     Ref<Object> m_pSaveLoadCookie;
     Ref<Object> m_pUICookie;
-    uint32_t m_ulObjectNumber;
     uint32_t m_ulParentObjectNumber = 0;
     int32_t m_b3RTL = -1;
     uint32_t m_ulGlyphOffset = 0;

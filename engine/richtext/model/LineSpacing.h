@@ -35,9 +35,10 @@ public:
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
+    // The flags after the sizes, not between them: 64 bytes a paragraph, not 72.
     double m_dMultiplierOrSize = 1.15;
-    bool m_bMultiplier = true;
     double m_dLineSpacingReduction = 0;
+    bool m_bMultiplier = true;
     bool m_bExactHeight = false;
 };
 

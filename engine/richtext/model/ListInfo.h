@@ -121,18 +121,20 @@ public:
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
+    // Narrow fields first, then the wide ones: every paragraph of a converted text has a list
+    // object, which the padding between them made 112 bytes for 96.
     bool m_bList = false;
     bool m_bNumbered = false;
+    bool m_bNumberFromZero = false;
     uint32_t m_uiNumber = 0;
     uint32_t m_uiIndentLevel_ = 0;
+    int32_t m_iNumberScheme = kArabicPeriod;
+    uint32_t m_uiListKey = 0;
+    uint32_t m_uiLabelFollow = kFollowTab;
     Ref<String> m_psBulletText;
     Ref<String> m_psBulletFontName;
     double m_dBulletSize = 1;
-    int32_t m_iNumberScheme = kArabicPeriod;
     Ref<String> m_psNumberText;
-    uint32_t m_uiListKey = 0;
-    bool m_bNumberFromZero = false;
-    uint32_t m_uiLabelFollow = kFollowTab;
 };
 
 // The number formats' writing lives with the model's other helpers; a format that writes no

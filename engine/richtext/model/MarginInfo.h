@@ -67,11 +67,12 @@ private:
     // (11 points when no paragraph owns the style that holds this margin info).
     double inchesOfFontFraction(double fraction) const;
 
+    // The flags after the sizes, not between them: a paragraph's margins take 80 bytes, not 88.
     double m_leftMargin = 0;
     double m_rightMargin = 0;
     double m_topMargin = 0;
-    bool m_bTopMarginIsPercentage = false;
     double m_bottomMargin = 0;
+    bool m_bTopMarginIsPercentage = false;
     bool m_bBottomMarginIsPercentage = false;
 };
 

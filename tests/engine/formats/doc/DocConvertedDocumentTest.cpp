@@ -24,6 +24,7 @@
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "tests/support/ExternalTools.h"
@@ -438,6 +439,51 @@ TEST(DocConvertedDocumentTest, EditedDocumentSavesAndReadsBackTheSameModel) {
         EXPECT_EQ(again->GetSectionCount(), 2u);
         EXPECT_NE(convertedFirstRunFormat(again->GetDocumentContent()).find("bold"), std::string::npos);
     }
+}
+
+// The writer hands one modifier object to every run with the same opcode and operand. The file it
+// made is kept and takes the model's next edits: centring one paragraph, or indenting it, changes
+// that paragraph alone, on the next save as in the model.
+TEST(DocConvertedDocumentTest, AnEditToOneParagraphOfAKeptConvertedFileLeavesItsLikesAlone) {
+    const auto alignments = [](Document1* document) {
+        std::vector<std::pair<int32_t, double>> found;
+        Section1* section = document->GetSection(0);
+        for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i) {
+            auto* paragraph = cast<Paragraph1>(section->GetObject(i));
+            ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+            int32_t alignment = -1;
+            double left = -1;
+            if (style) style->GetAlignment(&alignment);
+            if (style && style->GetMarginInfo()) left = style->GetMarginInfo()->GetLeftMargin();
+            found.emplace_back(alignment, left);
+        }
+        return found;
+    };
+    Ref<Document1> model = convertedModel({{u"One", u"Two", u"Three"}});
+    ErrorOb error;
+    ASSERT_TRUE(DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr));
+    ASSERT_TRUE(model->m_pDOCDocument);
+    DocumentContent* content = model->GetDocumentContent();
+    Ref<DocumentPosition> second = content->newOffsetPosition(5);
+    Ref<ParagraphStyle1> centred = make<ParagraphStyle1>();
+    centred->SetAlignment_(1);
+    model->SetParagraphStyleEx(second.get(), second.get(), centred.get());
+    Ref<ParagraphStyle1> indented = make<ParagraphStyle1>();
+    indented->GetOrCreateMarginInfo()->SetLeftMargin_(0.5);
+    Ref<DocumentPosition> third = content->newOffsetPosition(9);
+    model->SetParagraphStyleEx(third.get(), third.get(), indented.get());
+    Ref<MutableData> saved = DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
+    ASSERT_TRUE(saved);
+    Ref<Document1> again = convertedReadBack(saved.get());
+    ASSERT_TRUE(again);
+    const auto back = alignments(again.get());
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].first, 0);
+    EXPECT_EQ(back[1].first, 1);
+    EXPECT_EQ(back[2].first, 0);
+    EXPECT_NEAR(back[0].second, 0, 1e-9);
+    EXPECT_NEAR(back[1].second, 0, 1e-9);
+    EXPECT_NEAR(back[2].second, 0.5, 1e-9);
 }
 
 // The same saves read by LibreOffice (text export), catdoc and antiword give the model's words in
