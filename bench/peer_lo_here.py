@@ -83,6 +83,7 @@ def settle_tracked_changes(source, target, model_page=False):
             if item.filename.startswith("word/") and item.filename.endswith(".xml") and \
                     (b"w:del" in data or b"w:ins" in data or b"w:move" in data):
                 root = etree.fromstring(data)
+                before = settled
                 for tag in ("del", "moveFrom"):
                     for element in list(root.iter("{%s}%s" % (WORD_MAIN, tag))):
                         parent = element.getparent()
@@ -104,7 +105,10 @@ def settle_tracked_changes(source, target, model_page=False):
                             at += 1
                         parent.remove(element)
                         settled += 1
-                data = etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
+                # A part without revisions is kept byte for byte: written again, its namespace
+                # declarations and spacing could read otherwise.
+                if settled > before:
+                    data = etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
             if model_page and item.filename == "word/document.xml":
                 data = with_model_page(data)
             zout.writestr(item, data)
