@@ -672,8 +672,7 @@ TEST(TessaryWordPages, AParagraphsAlternateContentIsReadAsItsChoice) {
 
 // What the pages leave out is named on standard error once a .pdf or a .png is written, each kind
 // once with its count, in the form a conversion to the other word-processing format uses
-// (tests/fixtures/wordpages/NOTE): an embedded object read without its preview (LibreOffice's PDF
-// of the file draws it), a diagram whose drawn shapes were taken out, a picture whose part was,
+// (tests/fixtures/wordpages/NOTE): an embedded object without a preview picture, a diagram whose drawn shapes were taken out, a picture whose part was,
 // a VML group's members (which the reading gives no box), a picture floating in a text box, and a
 // .doc's group of a text box and a picture, which the reading keeps no drawing of. Pages that
 // show everything say nothing.
@@ -682,7 +681,8 @@ TEST(TessaryWordPages, WhatThePagesLeaveOutIsNamed) {
         const char* fixture;
         const char* leftOut;  // after "not carried over: "; empty for nothing
     } rows[] = {
-        {"wordpages/ole_preview.docx", "1 OLE object preview"},
+        {"wordpages/left_off_object.docx", "1 OLE object preview"},
+        {"wordpages/ole_preview.docx", ""},
         {"wordpages/left_off_diagram.docx", "1 diagram"},
         {"wordpages/left_off_picture.docx", "1 picture"},
         {"docx/drawings/pd_vml.docx", "3 group members"},
@@ -1040,6 +1040,29 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
     expectWordsInPlace(out, fixture + ".lo.pdf", count, kept);
+}
+
+// An embedded object's stand-in picture (w:object holding a VML shape with v:imagedata) is drawn
+// in its line as LibreOffice draws it (tests/fixtures/wordpages/NOTE, object_preview.docx): one
+// picture, the words after it on the line and the paragraph below within a point of LibreOffice's
+// (the picture 144 points wide and 96 high). The peer collection's EMF preview (ole_preview.docx)
+// is drawn as one picture, its bitmap, as LibreOffice draws it, not as the metafile's records
+// and their words. Both were left out, named on standard error, and "after it." stood 144
+// points to the left, the paragraph below 86 points too high.
+TEST(TessaryWordPages, AnEmbeddedObjectsPreviewIsDrawnInItsLine) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"wordpages/object_preview.docx", "wordpages/ole_preview.docx"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(name), pdf = folder.native("object.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(fixture + ".lo.pdf"));
+        EXPECT_EQ(sortedWordsOf(pdf), sortedWordsOf(fixture + ".lo.pdf"));
+    }
+    expectLibreOfficesWordsInPlace("wordpages/object_preview.docx", 10);
 }
 
 // Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on

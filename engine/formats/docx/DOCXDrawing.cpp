@@ -81,7 +81,13 @@ bool DOCXDrawing::IsDrawingML() const { return m_pXMLDrawingTag_ && m_pXMLDrawin
 
 // --- kinds ------------------------------------------------------------------------------------
 
-bool DOCXDrawing::IsPicture() const { return m_pXMLDrawingTag_ && m_pXMLDrawingTag_->NameView() == u"w:pict"; }
+bool DOCXDrawing::IsPicture() const {
+    return m_pXMLDrawingTag_ && (m_pXMLDrawingTag_->NameView() == u"w:pict" || IsObjectPreview());
+}
+
+bool DOCXDrawing::IsObjectPreview() const {
+    return m_pXMLDrawingTag_ && m_pXMLDrawingTag_->NameView() == u"w:object";
+}
 
 bool DOCXDrawing::IsInline() {
     if (IsPicture()) {
