@@ -170,7 +170,8 @@ const DML_21_2_chart_Base* chartTypeSeriesOwner(const DML_21_2_Base* element) {
     return dynamic_cast<const DML_21_2_chart_Base*>(element);
 }
 
-void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner);
+void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner,
+                                    OpenXMLSetupShapeHelper* hook);
 
 // The chart and the chart-type element for the first known type in the plot area.
 Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* plot, DML_21_2_Base** selected) {
@@ -659,12 +660,12 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     ReadChartPlotArea(chart.get(), chartSpace, hook);
     ReadChartStyle(chart.get(), chartSpace, hook);
     ReadChartSeriesInfo(chart.get(), selected);
-    readChartExplicitSeriesColours(chart.get(), chartTypeSeriesOwner(selected));
+    readChartExplicitSeriesColours(chart.get(), chartTypeSeriesOwner(selected), hook);
     // A stock chart's volume bars are a bar group beside it; their series join the same chart.
     if (DML_21_2_barChart* volume = plot->m_pBarChart.get(); volume && volume != selected) {
         ReadChartData(chart.get(), volume);
         ReadChartSeriesInfo(chart.get(), volume);
-        readChartExplicitSeriesColours(chart.get(), volume);
+        readChartExplicitSeriesColours(chart.get(), volume, hook);
     }
     // A stock chart's series play their roles (open, high, low, close) by position; a file that
     // numbers them from 1, keeping 0 for volume bars it does not have, would shift every role.
@@ -839,18 +840,24 @@ std::optional<uint32_t> chartSolidFillColour(const DML_21_2_spPr* properties) {
 }
 
 // A series without a theme colour (a package without a theme) keeps the reader's "no colour"
-// unless its own properties give a solid fill. A pie's slices take their categories' colours: the
-// first series' points give those a theme did not.
-void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) {
+// unless its own properties give a solid fill. A pie's slices take their categories' colours: a
+// point of the first series that gives its own solid fill, a theme's colour with its transforms
+// too, is drawn in it, as the file's own program and LibreOffice draw it (the automatic colours
+// differ from the file's past the sixth slice).
+void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner,
+                                    OpenXMLSetupShapeHelper* hook) {
     if (!chart || !owner) return;
     if (cast<TessaryPieChart>(chart)) {
         const DML_21_2_ser_Base* first = owner->m_pSers.empty() ? nullptr : owner->m_pSers[0].get();
         for (const Ref<DML_21_2_dPt>& point : first ? first->m_pDPts : std::vector<Ref<DML_21_2_dPt>>()) {
             const uint32_t index = point && point->m_idx ? point->m_idx->m_uiIndex : kMaxChartSeriesIndex;
             TessaryDataCategory* category = index < chart->GetCategoryCount() ? chart->GetCategory(index) : nullptr;
-            if (!category || category->m_color_ != kNoThemeColor) continue;
-            if (const std::optional<uint32_t> colour = chartSolidFillColour(point->m_spPr.get()))
-                category->m_color_ = *colour;
+            if (!category) continue;
+            const XMLTag* spPr = point->m_spPr ? point->m_spPr->m_pXMLTag : nullptr;
+            const XMLTag* fill = OpenXMLHelper::findDrawingChildNamed(spPr, u"a:solidFill");
+            uint32_t colour = kNoThemeColor;
+            if (fill && DoGetSolidFillColor(nullptr, fill, nullptr, nullptr, &colour, hook) && colour != kNoThemeColor)
+                category->m_color_ = colour;
         }
     }
     for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {

@@ -2244,14 +2244,15 @@ TEST(TessaryWordPages, ATableWithoutAllItsCellWidthsKeepsItsGrid) {
     expectLibreOfficesWordsInPlace("wordpages/grid_widths.docx", 15);
 }
 
-// The pixels near a colour (each channel within 40) on a PDF's first page drawn at 72 dpi by
-// pdftoppm into the folder under the name, and the box around them (left, top, right, bottom).
+// The pixels near a colour (each channel within `near`, 40 unless given) on a PDF's first page
+// drawn at 72 dpi by pdftoppm into the folder under the name, and the box around them (left, top,
+// right, bottom).
 struct ColourPixels {
     size_t count = 0;
     std::array<int, 4> box{1 << 20, 1 << 20, -1, -1};
 };
 ColourPixels colourPixelsOf(const tsr::testing::TemporaryFolder& folder, const std::string& from,
-                            const std::string& name, std::array<int, 3> color) {
+                            const std::string& name, std::array<int, 3> color, int near = 40) {
     ColourPixels found;
     const std::string stem = folder.native(name);
     if (tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + stem + "'").status != 0)
@@ -2262,7 +2263,8 @@ ColourPixels colourPixelsOf(const tsr::testing::TemporaryFolder& folder, const s
     for (uint32_t y = 0; y < decoded->pixelHeight(); ++y)
         for (uint32_t x = 0; x < decoded->pixelWidth(); ++x) {
             const uint8_t* p = decoded->row(y) + size_t(x) * decoded->channels();
-            if (std::abs(p[0] - color[0]) >= 40 || std::abs(p[1] - color[1]) >= 40 || std::abs(p[2] - color[2]) >= 40)
+            if (std::abs(p[0] - color[0]) >= near || std::abs(p[1] - color[1]) >= near ||
+                std::abs(p[2] - color[2]) >= near)
                 continue;
             ++found.count;
             found.box = {std::min(found.box[0], int(x)), std::min(found.box[1], int(y)),
@@ -2280,11 +2282,14 @@ struct ExpectedColour {
     size_t least;
 };
 void expectColoursLikeLibreOffices(const tsr::testing::TemporaryFolder& folder, const std::string& ours,
-                                   const std::string& theirs, std::initializer_list<ExpectedColour> colours) {
+                                   const std::string& theirs, std::initializer_list<ExpectedColour> colours,
+                                   int near = 40) {
     for (const ExpectedColour& colour : colours) {
         SCOPED_TRACE(colour.name);
-        const ColourPixels found = colourPixelsOf(folder, ours, std::string("ours_") + colour.name, colour.color);
-        const ColourPixels wanted = colourPixelsOf(folder, theirs, std::string("theirs_") + colour.name, colour.color);
+        const ColourPixels found =
+            colourPixelsOf(folder, ours, std::string("ours_") + colour.name, colour.color, near);
+        const ColourPixels wanted =
+            colourPixelsOf(folder, theirs, std::string("theirs_") + colour.name, colour.color, near);
         ASSERT_GT(wanted.count, colour.least);
         if (colour.counted) EXPECT_NEAR(double(found.count), double(wanted.count), wanted.count / 5.0);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(found.box[i], wanted.box[i], 2) << "edge " << i;
@@ -2320,6 +2325,38 @@ TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
         for (size_t i = 0; i < (colour.table ? 4 : 3); ++i)
             EXPECT_NEAR(ours.box[i], theirs.box[i], colour.table ? 2 : 3) << "edge " << i;
     }
+}
+
+// A pie chart's part (tests/fixtures/wordpages/NOTE, pie_below) is drawn as LibreOffice draws it:
+// each of its eight slices in the fill its point gives (the last two the first two accents at
+// 60 % of their luminance), flat, its pixels (each channel within 12) within a fifth of
+// LibreOffice's in number and their box within 2 pixels at 72 dpi; the disc centred in the room
+// the title and the legend leave; the legend below it in two rows of four columns, each month
+// within 1.5 points across and 2.5 up or down of LibreOffice's. Before, the slices were shaded
+// from light to dark, the last two lightened where the file darkens them, the disc 8 points
+// narrower and left of the middle, and the legend one column at the right.
+TEST(TessaryWordPages, APieChartsSlicesAndLegendStandWhereLibreOfficeDrawsThem) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/pie_below.docx"), theirs = fixture + ".lo.pdf";
+    const std::string ours = folder.native("pie.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sortedWordsOf(ours), sortedWordsOf(theirs));
+    const std::set<std::string> months = {"January", "February", "March", "April", "May", "June", "July", "August"};
+    expectWordsInPlace(ours, theirs, 8, [&](const tsr::testing::PDFWordBox& word) { return months.count(word.text); },
+                       2.5, 1.5);
+    expectColoursLikeLibreOffices(folder, ours, theirs,
+                                  {{"accent1", {79, 129, 189}, true, 200},
+                                   {"accent2", {192, 80, 77}, true, 200},
+                                   {"accent3", {155, 187, 89}, true, 200},
+                                   {"accent4", {128, 100, 162}, true, 200},
+                                   {"accent5", {75, 172, 198}, true, 200},
+                                   {"accent6", {247, 150, 70}, true, 200},
+                                   {"accent1 at 60 %", {44, 77, 117}, true, 200},
+                                   {"accent2 at 60 %", {119, 44, 42}, true, 200}},
+                                  12);
 }
 
 // A paragraph's border lines and their distances from the text take room above and below it, and
