@@ -2327,6 +2327,25 @@ TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
     }
 }
 
+// A table whose width is a share of its column (w:tblW of type "pct") is that wide, and a floating
+// one at the margin's right (w:tblpPr, tblpXSpec "right") stands there, its distance from the text
+// short of the margin, as LibreOffice sets them (tests/fixtures/wordpages/NOTE, floating_table):
+// every word within 1.5 points across and 2 up or down, the black lines of the table in the flow
+// and the green ones of the floating table each spanning LibreOffice's box within 2 pixels at
+// 72 dpi. Both tables filled the column, the floating one at its left.
+TEST(TessaryWordPages, ATablesShareOfItsColumnAndItsFloatingSideHoldOnThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/floating_table.docx"), theirs = fixture + ".lo.pdf";
+    const std::string ours = folder.native("tables.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(ours, theirs, 12);
+    expectColoursLikeLibreOffices(folder, ours, theirs,
+                                  {{"black lines", {0, 0, 0}, false, 100}, {"green lines", {155, 187, 89}, false, 100}});
+}
+
 // A pie chart's part (tests/fixtures/wordpages/NOTE, pie_below) is drawn as LibreOffice draws it:
 // each of its eight slices in the fill its point gives (the last two the first two accents at
 // 60 % of their luminance), flat, its pixels (each channel within 12) within a fifth of

@@ -425,12 +425,56 @@ int32_t docxTableIndent(DOCXTable* docxTable) {
     return 0;
 }
 
+// The table's own "w:tblW" of type "pct" as a share of its column ("w:w" in fiftieths of a per
+// cent, or a per cent with its sign); 0 for any other width or none.
+double docxTableWidthShare(DOCXTable* docxTable) {
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    const Ref<String> prefix = properties ? properties->GetNamespace() : nullptr;
+    const XMLTag* width = tblPr && prefix ? tblPr->FindSubTagEx(prefix.get(), String::literal(u"tblW").get(), 0) : nullptr;
+    if (!width || !docxTableWidthIsShare(docxTable)) return 0;
+    const Ref<String> value = width->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"w").get());
+    if (!value || value->empty()) return 0;
+    const bool percent = value->view().back() == u'%';
+    const double number =
+        double(IntegerValueOfDOCXText(percent ? String::create(value->view().substr(0, value->length() - 1)).get()
+                                              : value.get()));
+    const double share = percent ? number / 100.0 : number / 5000.0;
+    return share > 0 && share < 1 ? share : 0;
+}
+
+// A floating table's side from its "w:tblpPr": "w:tblpXSpec" "right" or "center" against the
+// margin or the text, with its distance from the text on that side; none otherwise (a table
+// placed by an offset, against the page or at the left stays at its indent).
+void readDOCXTableFloatSide(Table1* table, DOCXTable* docxTable) {
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    const Ref<String> prefix = properties ? properties->GetNamespace() : nullptr;
+    const XMLTag* place = tblPr && prefix ? tblPr->FindSubTagEx(prefix.get(), String::literal(u"tblpPr").get(), 0) : nullptr;
+    if (!place) return;
+    const auto attribute = [&](const char16_t* name) {
+        return place->GetUnquotedAttributeValueEx(prefix.get(), String::literal(name).get());
+    };
+    const Ref<String> anchor = attribute(u"horzAnchor");
+    if (anchor && anchor->view() == u"page") return;
+    const Ref<String> side = attribute(u"tblpXSpec");
+    if (!side) return;
+    if (side->view() == u"center") {
+        table->m_eFloatSide = Table1::FloatSide::kCentre;
+    } else if (side->view() == u"right") {
+        table->m_eFloatSide = Table1::FloatSide::kRight;
+        table->m_iFloatDistanceTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"rightFromText").get()));
+    }
+}
+
 }  // namespace
 
 void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context) {
     docxTable->SetupTable();
     table->m_bFixedLayout = docxTableLaidOutFixed(docxTable);
     table->m_iIndentTwips = docxTableIndent(docxTable);
+    table->m_dWidthShare = docxTableWidthShare(docxTable);
+    readDOCXTableFloatSide(table, docxTable);
     // Files of the newer layout mode measure the indent to the table's edge, older ones to the
     // first cell's text.
     if (context && context->GetDOCXDocument()) {

@@ -69,6 +69,9 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_bKeepsGridWidths = m_bKeepsGridWidths;
         table->m_iIndentTwips = m_iIndentTwips;
         table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
+        table->m_dWidthShare = m_dWidthShare;
+        table->m_eFloatSide = m_eFloatSide;
+        table->m_iFloatDistanceTwips = m_iFloatDistanceTwips;
     }
 }
 
@@ -228,7 +231,9 @@ void Table1::DoLayoutTable(bool sync) {
     const bool fixed = AllCellsFixedWidth();
     int32_t total = 0;
     for (uint32_t c = 0; c < needed; ++c) total += GetColumnWidthTWIPS(c);
-    const auto limit = static_cast<uint32_t>(static_cast<int32_t>(twipsFromInches16(m_luMaxTableWidth)));
+    // A table whose width is a share of its column lays out to that share.
+    const double widest = m_dWidthShare > 0 && m_dWidthShare < 1 ? m_luMaxTableWidth * m_dWidthShare : m_luMaxTableWidth;
+    const auto limit = static_cast<uint32_t>(static_cast<int32_t>(twipsFromInches16(widest)));
     const auto sum = static_cast<uint32_t>(total);
     // A table never laid out has no width to fit: scaling it to zero would empty every column.
     // A table of fixed widths inside a cell keeps them where the cell is narrower, standing out
