@@ -50,10 +50,13 @@ Ref<text::TextFont> chartTitleFont(const ChartFrameView& view, const TessaryChar
     const TessaryChartBase::PartLook& look = chart->m_partLook;
     const float unitsPerPoint = view.DrawnTextUnitsPerPoint() * view.getTextScaleFactor();
     // A title whose run gives no size is a fifth larger than the chart's text, where the part
-    // gives that (LibreOffice's 21.6 points over text of 18).
-    if (look.fromPart && !(look.titlePoints > 0) && look.textPoints > 0)
-        return ChartFrameView::ChartTextFont(look.titleFace, false, float(look.textPoints * 1.2) * unitsPerPoint);
-    if (!look.fromPart || !(look.titlePoints > 0))
+    // gives that (LibreOffice's 21.6 points over text of 18), else 18 points, in its own face and
+    // weight, as LibreOffice sets it.
+    if (look.fromPart && !(look.titlePoints > 0)) {
+        const double points = look.textPoints > 0 ? look.textPoints * 1.2 : 18;
+        return ChartFrameView::ChartTextFont(look.titleFace, look.titleBold, float(points) * unitsPerPoint);
+    }
+    if (!look.fromPart)
         return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
     // The labels' 18 units stand for 10 points: the title takes the size and face its run gives.
     return ChartFrameView::ChartTextFont(look.titleFace, look.titleBold, float(look.titlePoints) * unitsPerPoint);

@@ -405,7 +405,7 @@ double textPropertiesPoints(const XMLTag* owner) {
 }
 
 // The size, weight and face of the title's text: its first run's properties, else its paragraph's
-// defaults.
+// defaults. A title that states no weight is bold, as the format's and LibreOffice's titles are.
 void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpace* chartSpace) {
     using OpenXMLHelper::findDrawingChildNamed;
     const XMLTag* space = chartSpace ? chartSpace->m_pXMLTag : nullptr;
@@ -423,14 +423,19 @@ void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpa
         look.titleFace = latinTypeface(properties);
         if (!look.titleFace.empty()) break;
     }
+    look.titleBold = true;
+    for (const XMLTag* properties : runs) {
+        const Ref<String> bold = properties ? properties->GetUnquotedAttributeValue(boldName.get()) : nullptr;
+        if (!bold) continue;
+        look.titleBold = bold->view() == u"1" || bold->view() == u"true";
+        break;
+    }
     for (const XMLTag* properties : runs) {
         const Ref<String> size = properties ? properties->GetUnquotedAttributeValue(sizeName.get()) : nullptr;
         if (!size) continue;
         const double hundredths = std::atof(size->toUTF8().c_str());
         if (!(hundredths >= 100 && hundredths <= 400000)) continue;
         look.titlePoints = hundredths / 100;
-        const Ref<String> bold = properties->GetUnquotedAttributeValue(boldName.get());
-        look.titleBold = bold && (bold->view() == u"1" || bold->view() == u"true");
         return;
     }
 }

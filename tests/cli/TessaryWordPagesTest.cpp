@@ -2100,7 +2100,10 @@ TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
 // page as it prints, its title, axis labels, categories and legend as text at the 10 points a
 // document's chart text takes where its part names no size: the PDF's words are LibreOffice's
 // (28), and each category's name stays on one line, left to right. The chart was a bitmap with
-// no words in it; at the chart view's own size the categories were turned aslant and cut.
+// no words in it; at the chart view's own size the categories were turned aslant and cut. The
+// title, which names no size or weight, is 18 points and bold, as LibreOffice sets it: it spans
+// LibreOffice's "Sales" to "quarter" within 1.5 points (it was the view's own regular face, 9
+// points narrower at each end).
 TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -2120,6 +2123,21 @@ TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
         EXPECT_LT(categories[i].yMax - categories[i].yMin, 16) << i;
         if (i > 0) EXPECT_GT(categories[i].xMin, categories[i - 1].xMax) << i;
     }
+    // The title's ends: its first word's left and its last word's right (pdftotext may read our
+    // title as one word).
+    const auto titleEnds = [](const std::string& pdf) {
+        double left = 1e9, right = -1e9;
+        for (const auto& word : wordsInPlaceOf(pdf)) {
+            if (word.text.rfind("Sales", 0) == 0) left = std::min(left, word.xMin);
+            if (word.text.size() >= 7 && word.text.compare(word.text.size() - 7, 7, "quarter") == 0)
+                right = std::max(right, word.xMax);
+        }
+        return std::pair{left, right};
+    };
+    const auto [left, right] = titleEnds(out);
+    const auto [theirLeft, theirRight] = titleEnds(fixture + ".lo.pdf");
+    EXPECT_NEAR(left, theirLeft, 1.5);
+    EXPECT_NEAR(right, theirRight, 1.5);
 }
 
 // A metafile set in its line (tests/fixtures/wordpages/NOTE, metafile_inline: LibreOffice's .doc
