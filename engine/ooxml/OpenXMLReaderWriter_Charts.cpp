@@ -556,7 +556,8 @@ void readAxisTitles(TessaryChartBase::PartLook& look, const DML_21_2_plotArea* p
 
 // The look the chart view takes from the part: the chart space's outline, the category axis's
 // grid lines and direction, and the line and scatter series' marker sizes.
-void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chartSpace, const DML_21_2_plotArea* plot) {
+void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chartSpace, const DML_21_2_plotArea* plot,
+                       OpenXMLSetupShapeHelper* hook) {
     TessaryChartBase::PartLook& look = chart->m_partLook;
     look = {};
     look.fromPart = true;
@@ -564,8 +565,20 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
         uint32_t colour = 0;
         double points = 0, alpha = 1;
         int32_t dash = 0;
-        if (OpenXMLHelper::GetLineDetailsFromXMLPicTag(chartSpace->m_pXMLTag, &colour, &points, &dash, &alpha) &&
-            colour != 0) {
+        const bool described =
+            OpenXMLHelper::GetLineDetailsFromXMLPicTag(chartSpace->m_pXMLTag, &colour, &points, &dash, &alpha);
+        // A theme's colour (the file's own program writes its frame as "tx1" lightened to 85 %)
+        // with its transforms.
+        if (described && colour == 0) {
+            using OpenXMLHelper::findDrawingChildNamed;
+            const XMLTag* fill = findDrawingChildNamed(
+                findDrawingChildNamed(findDrawingChildNamed(chartSpace->m_pXMLTag, u"c:spPr"), u"a:ln"), u"a:solidFill");
+            uint32_t themed = kNoThemeColor;
+            if (fill && findDrawingChildNamed(fill, u"a:schemeClr") &&
+                DoGetSolidFillColor(nullptr, fill, nullptr, nullptr, &themed, hook) && themed != kNoThemeColor)
+                colour = themed;
+        }
+        if (described && colour != 0) {
             look.outlineColour = (colour & 0xFFFFFF00u) | uint32_t(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
             look.outlineWidth = points;
         }
@@ -676,7 +689,7 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     // numbers them from 1, keeping 0 for volume bars it does not have, would shift every role.
     if (cast<TessaryStockChart>(chart.get()))
         std::erase_if(chart->m_pSeries, [](const Ref<TessaryDataSeries>& series) { return !series; });
-    readChartPartLook(chart.get(), chartSpace, plot);
+    readChartPartLook(chart.get(), chartSpace, plot, hook);
     // Text the part names no face for is in its theme's minor (body) font, as LibreOffice sets a
     // chart's text: a deck's chart under a Calibri theme in Calibri's stand-in, not in the view's
     // own default face.

@@ -2369,9 +2369,11 @@ TEST(TessaryWordPages, ATablesShareOfItsColumnAndItsFloatingSideHoldOnThePage) {
 // 60 % of their luminance), flat, its pixels (each channel within 12) within a fifth of
 // LibreOffice's in number and their box within 2 pixels at 72 dpi; the disc centred in the room
 // the title and the legend leave; the legend below it in two rows of four columns, each month
-// within 1.5 points across and 2.5 up or down of LibreOffice's. Before, the slices were shaded
-// from light to dark, the last two lightened where the file darkens them, the disc 8 points
-// narrower and left of the middle, and the legend one column at the right.
+// within 1.5 points across and 2.5 up or down of LibreOffice's; the chart space's frame, in a
+// theme colour lightened, as light a grey as LibreOffice's and around the same box. Before, the
+// slices were shaded from light to dark, the last two lightened where the file darkens them, the
+// disc 8 points narrower and left of the middle, the legend one column at the right, and the
+// frame not drawn.
 TEST(TessaryWordPages, APieChartsSlicesAndLegendStandWhereLibreOfficeDrawsThem) {
     if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
         GTEST_SKIP() << "poppler's tools are not installed";
@@ -2392,7 +2394,8 @@ TEST(TessaryWordPages, APieChartsSlicesAndLegendStandWhereLibreOfficeDrawsThem) 
                                    {"accent5", {75, 172, 198}, true, 200},
                                    {"accent6", {247, 150, 70}, true, 200},
                                    {"accent1 at 60 %", {44, 77, 117}, true, 200},
-                                   {"accent2 at 60 %", {119, 44, 42}, true, 200}},
+                                   {"accent2 at 60 %", {119, 44, 42}, true, 200},
+                                   {"frame", {217, 217, 217}, false, 200}},
                                   12);
 }
 
