@@ -169,6 +169,13 @@ bool ChartFrameView::ChartFollowsAutomaticLayout(const TessaryChartBase* chart) 
            dynamic_cast<const TessaryBubbleChart*>(chart) || dynamic_cast<const TessaryStockChart*>(chart);
 }
 
+bool ChartFrameView::ChartPieFollowsAutomaticLayout(const TessaryChartBase* chart) {
+    if (!chart || !chart->m_partLook.fromPart || chart->m_b3D || ChartPlacedPlotRect(chart)) return false;
+    if (!dynamic_cast<const TessaryPieChart*>(chart) || !chart->m_partLook.legendBelow) return false;
+    const TessaryChartLayout* legend = chart->m_pLegendArea.get();
+    return !legend || RirizoReruzu::IsNull(legend->m_pArea.get());
+}
+
 bool ChartFrameView::ChartCategoryLabelsAtZero(const TessaryChartBase* chart) {
     const int32_t axisType = AxisTypeFromChartType(chart);
     return ChartFollowsAutomaticLayout(chart) && (axisType == 1 || axisType == 4) && GetMinYValueShownInGrid(chart) < 0;

@@ -374,6 +374,9 @@ public:
     // part that places none of it: a margin of 2% of the frame round everything, the title above,
     // the legend at the right, and the axis labels outside the plot.
     static bool ChartFollowsAutomaticLayout(const TessaryChartBase* chart);
+    // A flat pie (or doughnut) of a part whose legend stands below it, no plot or legend placed by
+    // the part: the disc fills the room the title and the legend leave, as the other program sets it.
+    static bool ChartPieFollowsAutomaticLayout(const TessaryChartBase* chart);
     // The plot's rectangle where the chart's part places it, else null (the part leaves the plot
     // to the automatic layout).
     static const TessaryRect* ChartPlacedPlotRect(const TessaryChartBase* chart);

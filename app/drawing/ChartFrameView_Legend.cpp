@@ -1,8 +1,10 @@
 // The legend and the title, laid out in the view's inner rectangle after the plot is drawn. The
 // legend's size is also asked by the chart-area layout, which keeps its width free at the right.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
@@ -48,10 +50,13 @@ Ref<text::TextFont> chartTitleFont(const ChartFrameView& view, const TessaryChar
     const TessaryChartBase::PartLook& look = chart->m_partLook;
     const float unitsPerPoint = view.DrawnTextUnitsPerPoint() * view.getTextScaleFactor();
     // A title whose run gives no size is a fifth larger than the chart's text, where the part
-    // gives that (LibreOffice's 21.6 points over text of 18).
-    if (look.fromPart && !(look.titlePoints > 0) && look.textPoints > 0)
-        return ChartFrameView::ChartTextFont(look.titleFace, false, float(look.textPoints * 1.2) * unitsPerPoint);
-    if (!look.fromPart || !(look.titlePoints > 0))
+    // gives that (LibreOffice's 21.6 points over text of 18), else 18 points, in its own face and
+    // weight, as LibreOffice sets it.
+    if (look.fromPart && !(look.titlePoints > 0)) {
+        const double points = look.textPoints > 0 ? look.textPoints * 1.2 : 18;
+        return ChartFrameView::ChartTextFont(look.titleFace, look.titleBold, float(points) * unitsPerPoint);
+    }
+    if (!look.fromPart)
         return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
     // The labels' 18 units stand for 10 points: the title takes the size and face its run gives.
     return ChartFrameView::ChartTextFont(look.titleFace, look.titleBold, float(look.titlePoints) * unitsPerPoint);
@@ -93,6 +98,45 @@ CompactLegendMetrics compactLegendMetrics(const ChartFrameView& view, const Tess
     return {line, 1.2f * line, 0.45f * line, (lines ? 1.9f : 0.45f) * line, 0.3f * line};
 }
 
+// A legend below the plot in rows of columns, as the other program sets one: as many columns as
+// entries of the widest one's width fit across the frame, then the rows that takes, filled a row
+// at a time and balanced (eight entries that fit seven to a row stand in two rows of four). Each
+// column is as wide as its widest entry; entries are a little over half a line apart, rows a
+// little over a line.
+struct BelowLegendGrid {
+    size_t columns = 0, rows = 0;
+    std::vector<float> columnWidths;  // key, gap and text of the column's widest entry
+    float spacing = 0;  // from an entry's text to the next column's key
+    float rowPitch = 0;
+    float width = 0, height = 0;
+};
+
+BelowLegendGrid belowLegendGrid(const ChartFrameView& view, const std::vector<Ref<LegendMarker>>& markers,
+                                const CompactLegendMetrics& m, float across) {
+    BelowLegendGrid grid;
+    const size_t n = markers.size();
+    if (n == 0) return grid;
+    grid.spacing = 0.555f * m.line;
+    grid.rowPitch = 1.075f * m.line;
+    std::vector<float> entries(n);
+    float widest = 0;
+    for (size_t k = 0; k < n; ++k) {
+        entries[k] = m.keyWidth + m.gap + view.SizeOfChartText(legendLabelView(markers[k]->m_psLabel)).width;
+        widest = std::max(widest, entries[k]);
+    }
+    const float fit = std::floor((across + grid.spacing) / (widest + grid.spacing));
+    grid.columns = std::clamp<size_t>(fit > 0 ? size_t(fit) : 1, 1, n);
+    grid.rows = (n + grid.columns - 1) / grid.columns;
+    grid.columns = (n + grid.rows - 1) / grid.rows;
+    grid.columnWidths.assign(grid.columns, 0);
+    for (size_t k = 0; k < n; ++k)
+        grid.columnWidths[k % grid.columns] = std::max(grid.columnWidths[k % grid.columns], entries[k]);
+    for (const float column : grid.columnWidths) grid.width += column;
+    grid.width += float(grid.columns - 1) * grid.spacing;
+    grid.height = m.pitch + float(grid.rows - 1) * grid.rowPitch;
+    return grid;
+}
+
 }  // namespace
 
 bool ChartFrameView::ChartHasCompactLegend(const TessaryChartBase* chart) {
@@ -100,8 +144,8 @@ bool ChartFrameView::ChartHasCompactLegend(const TessaryChartBase* chart) {
 }
 
 bool ChartFrameView::ChartHasLegendBelow(const TessaryChartBase* chart) {
-    if (!ChartHasCompactLegend(chart) || !chart->m_partLook.legendBelow || !ChartFollowsAutomaticLayout(chart))
-        return false;
+    if (!ChartHasCompactLegend(chart) || !chart->m_partLook.legendBelow) return false;
+    if (!ChartFollowsAutomaticLayout(chart) && !ChartPieFollowsAutomaticLayout(chart)) return false;
     const TessaryChartLayout* layout = chart->m_pLegendArea.get();
     return !layout || IsNull(layout->m_pArea.get());
 }
@@ -178,13 +222,13 @@ Size ChartFrameView::GetLegendSize(graphics::Context* /*context*/, TessaryChartB
     if (ChartHasCompactLegend(chart)) {
         const std::vector<Ref<LegendMarker>> markers = GetLegendLabelsAndColor(chart);
         const CompactLegendMetrics m = compactLegendMetrics(*this, chart, markers.size());
-        float text = 0, row = 0;
-        for (const Ref<LegendMarker>& marker : markers) {
-            const float width = SizeOfChartText(legendLabelView(marker->m_psLabel)).width;
-            text = std::max(text, width);
-            row += (row > 0 ? m.pitch : 0) + m.keyWidth + m.gap + width;
+        if (ChartHasLegendBelow(chart)) {
+            const BelowLegendGrid grid = belowLegendGrid(*this, markers, m, 0.96f * GetRectInner().size.width);
+            return {grid.width, grid.height};
         }
-        if (ChartHasLegendBelow(chart)) return {row, markers.empty() ? 0 : m.pitch};
+        float text = 0;
+        for (const Ref<LegendMarker>& marker : markers)
+            text = std::max(text, SizeOfChartText(legendLabelView(marker->m_psLabel)).width);
         return {m.keyWidth + m.gap + text, float(markers.size()) * m.pitch};
     }
     const int32_t type = GetLegendTypeFromChart(chart);
@@ -243,17 +287,23 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             left = rect.origin.x + rect.size.width * fx;
             top = rect.origin.y + rect.size.height * fy;
         }
-        // Below the plot: one row centred across the frame, a margin of 2% of the height from
-        // its bottom, the entries a line apart.
+        // Below the plot: its rows of columns centred across the frame, a margin of 2% of the
+        // height from its bottom, less a quarter line and a bit, where the other program's keys
+        // and text stand (2.7 points lower in a pie's legend of 9-point text, 6.7 in a slide's bar
+        // chart legend of 18).
         const bool below = ChartHasLegendBelow(chart);
+        BelowLegendGrid grid;
         if (below) {
+            grid = belowLegendGrid(*this, markers, m, 0.96f * GetRectInner().size.width);
             left = rect.origin.x + (rect.size.width - legend.width) / 2;
-            top = rect.origin.y + rect.size.height * 0.98f - legend.height;
+            top = rect.origin.y + rect.size.height * 0.98f - legend.height + 0.28f * m.line;
         }
+        const float firstLeft = left;
         // A stock chart's marks are hairlines, as its lines are drawn.
         const bool stock = dynamic_cast<const TessaryStockChart*>(chart) != nullptr;
         for (size_t k = 0; k < markers.size(); ++k) {
-            const float y = below ? top : top + float(k) * m.pitch;
+            if (below && k % grid.columns == 0) left = firstLeft;
+            const float y = below ? top + float(k / grid.columns) * grid.rowPitch : top + float(k) * m.pitch;
             const graphics::Color colour = CGColorFromRGBA(markers[k]->m_color);
             context->saveGState();
             if (chartLegendRowIsLine(chart, k)) {
@@ -280,7 +330,7 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
                                        {{left + m.keyWidth + m.gap, y + (m.pitch - size.height) / 2}, size},
                                        text::LineBreakMode::WordWrap, text::TextAlignment::Left);
             }
-            if (below) left += m.keyWidth + m.gap + SizeOfChartText(text).width + m.pitch;
+            if (below) left += grid.columnWidths[k % grid.columns] + grid.spacing;
         }
         return;
     }

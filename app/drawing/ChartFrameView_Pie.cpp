@@ -21,6 +21,9 @@ using RirizoReruzu::IsNull;
 
 constexpr double kPiePi = std::numbers::pi;
 constexpr double kPieStart = -kPiePi / 2;
+// The radius of a pie in the automatic layout, a share of its room's shorter side
+// (LibreOffice's disc of testWORD_charts.docx, 137.5 points across in a room 143.9 high).
+constexpr float kAutomaticPieRadius = 0.478f;
 
 // One slice's value: its magnitude in single precision; a missing value or a zero or
 // not-a-number one has no slice and does not turn the pie.
@@ -166,8 +169,10 @@ void drawPieWalls(graphics::Context* context, const TessaryPieChart* pie, const 
 }
 
 // The top faces: one ring per series of a doughnut, the first innermost, else series 0 alone;
-// the outermost ring of an exploded pie is pushed out by 0.3 of the radius.
+// the outermost ring of an exploded pie is pushed out by 0.3 of the radius. A flat pie of a part
+// fills each slice with its one colour, as the other program draws the fill the part gives.
 void drawPieTops(graphics::Context* context, const TessaryPieChart* pie, const PieLayout& p) {
+    const bool flat = pie->m_partLook.fromPart && !pie->m_b3D;
     const size_t rings = pie->m_bDoughnut ? pie->m_pSeries.size() : std::min<size_t>(pie->m_pSeries.size(), 1);
     for (size_t k = 0; k < rings; ++k) {
         const TessaryDataSeries* series = pie->m_pSeries[k].get();
@@ -188,8 +193,13 @@ void drawPieTops(graphics::Context* context, const TessaryPieChart* pie, const P
             context->addArc(sx, sy, ro, a, b, false);
             if (pie->m_bDoughnut) context->addArc(sx, sy, ri, b, a, true);
             context->closePath();
-            context->clip();
-            drawPieSliceGradient(context, pieSliceColour(value.get()), {0, p.cy - p.R - d}, {0, p.cy + p.R + d});
+            if (flat) {
+                context->setFillColor(pieSliceColour(value.get()));
+                context->fillPath();
+            } else {
+                context->clip();
+                drawPieSliceGradient(context, pieSliceColour(value.get()), {0, p.cy - p.R - d}, {0, p.cy + p.R + d});
+            }
             context->restoreGState();
             a = b;
         }
@@ -222,9 +232,18 @@ void ChartFrameView::drawPieChart(graphics::Context* context, const Rect& /*rect
         ex = float(plot->m_pArea->GetWidth());
         ey = float(plot->m_pArea->GetHeight());
     }
-    const float xfrac = ox + 0.5f * ex, yfrac = oy + (titled ? 0.55f : 0.5f) * ey;
-    const float radiusFraction = titled ? 0.4f : 0.45f;
-    const Rect area = GetChartArea(context, chart);
+    float xfrac = ox + 0.5f * ex, yfrac = oy + (titled ? 0.55f : 0.5f) * ey;
+    float radiusFraction = titled ? 0.4f : 0.45f;
+    Rect area = GetChartArea(context, chart);
+    if (ChartPieFollowsAutomaticLayout(chart)) {
+        // The disc is centred in the room the title and the legend leave, and nearly fills its
+        // height.
+        const ChartRoom room = GetAutomaticRoom(context, chart);
+        const float left = room.x + room.mx, bottom = room.y + room.h - room.my;
+        area = {{left, room.top}, {std::max(room.right - left, 0.0f), std::max(bottom - room.top, 0.0f)}};
+        xfrac = yfrac = 0.5f;
+        radiusFraction = kAutomaticPieRadius;
+    }
     const float x = area.origin.x, y = area.origin.y, w = area.size.width, h = area.size.height;
     float R = std::trunc(radiusFraction * std::min(w, h));
     if (pie->m_bExploded) R = std::trunc(R * 0.8f);

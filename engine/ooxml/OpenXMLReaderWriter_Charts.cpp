@@ -170,7 +170,8 @@ const DML_21_2_chart_Base* chartTypeSeriesOwner(const DML_21_2_Base* element) {
     return dynamic_cast<const DML_21_2_chart_Base*>(element);
 }
 
-void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner);
+void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner,
+                                    OpenXMLSetupShapeHelper* hook);
 
 // The chart and the chart-type element for the first known type in the plot area.
 Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* plot, DML_21_2_Base** selected) {
@@ -404,7 +405,7 @@ double textPropertiesPoints(const XMLTag* owner) {
 }
 
 // The size, weight and face of the title's text: its first run's properties, else its paragraph's
-// defaults.
+// defaults. A title that states no weight is bold, as the format's and LibreOffice's titles are.
 void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpace* chartSpace) {
     using OpenXMLHelper::findDrawingChildNamed;
     const XMLTag* space = chartSpace ? chartSpace->m_pXMLTag : nullptr;
@@ -422,14 +423,19 @@ void readChartTitleRun(TessaryChartBase::PartLook& look, const DML_21_2_chartSpa
         look.titleFace = latinTypeface(properties);
         if (!look.titleFace.empty()) break;
     }
+    look.titleBold = true;
+    for (const XMLTag* properties : runs) {
+        const Ref<String> bold = properties ? properties->GetUnquotedAttributeValue(boldName.get()) : nullptr;
+        if (!bold) continue;
+        look.titleBold = bold->view() == u"1" || bold->view() == u"true";
+        break;
+    }
     for (const XMLTag* properties : runs) {
         const Ref<String> size = properties ? properties->GetUnquotedAttributeValue(sizeName.get()) : nullptr;
         if (!size) continue;
         const double hundredths = std::atof(size->toUTF8().c_str());
         if (!(hundredths >= 100 && hundredths <= 400000)) continue;
         look.titlePoints = hundredths / 100;
-        const Ref<String> bold = properties->GetUnquotedAttributeValue(boldName.get());
-        look.titleBold = bold && (bold->view() == u"1" || bold->view() == u"true");
         return;
     }
 }
@@ -550,7 +556,8 @@ void readAxisTitles(TessaryChartBase::PartLook& look, const DML_21_2_plotArea* p
 
 // The look the chart view takes from the part: the chart space's outline, the category axis's
 // grid lines and direction, and the line and scatter series' marker sizes.
-void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chartSpace, const DML_21_2_plotArea* plot) {
+void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chartSpace, const DML_21_2_plotArea* plot,
+                       OpenXMLSetupShapeHelper* hook) {
     TessaryChartBase::PartLook& look = chart->m_partLook;
     look = {};
     look.fromPart = true;
@@ -558,8 +565,20 @@ void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chart
         uint32_t colour = 0;
         double points = 0, alpha = 1;
         int32_t dash = 0;
-        if (OpenXMLHelper::GetLineDetailsFromXMLPicTag(chartSpace->m_pXMLTag, &colour, &points, &dash, &alpha) &&
-            colour != 0) {
+        const bool described =
+            OpenXMLHelper::GetLineDetailsFromXMLPicTag(chartSpace->m_pXMLTag, &colour, &points, &dash, &alpha);
+        // A theme's colour (the file's own program writes its frame as "tx1" lightened to 85 %)
+        // with its transforms.
+        if (described && colour == 0) {
+            using OpenXMLHelper::findDrawingChildNamed;
+            const XMLTag* fill = findDrawingChildNamed(
+                findDrawingChildNamed(findDrawingChildNamed(chartSpace->m_pXMLTag, u"c:spPr"), u"a:ln"), u"a:solidFill");
+            uint32_t themed = kNoThemeColor;
+            if (fill && findDrawingChildNamed(fill, u"a:schemeClr") &&
+                DoGetSolidFillColor(nullptr, fill, nullptr, nullptr, &themed, hook) && themed != kNoThemeColor)
+                colour = themed;
+        }
+        if (described && colour != 0) {
             look.outlineColour = (colour & 0xFFFFFF00u) | uint32_t(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
             look.outlineWidth = points;
         }
@@ -659,18 +678,18 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     ReadChartPlotArea(chart.get(), chartSpace, hook);
     ReadChartStyle(chart.get(), chartSpace, hook);
     ReadChartSeriesInfo(chart.get(), selected);
-    readChartExplicitSeriesColours(chart.get(), chartTypeSeriesOwner(selected));
+    readChartExplicitSeriesColours(chart.get(), chartTypeSeriesOwner(selected), hook);
     // A stock chart's volume bars are a bar group beside it; their series join the same chart.
     if (DML_21_2_barChart* volume = plot->m_pBarChart.get(); volume && volume != selected) {
         ReadChartData(chart.get(), volume);
         ReadChartSeriesInfo(chart.get(), volume);
-        readChartExplicitSeriesColours(chart.get(), volume);
+        readChartExplicitSeriesColours(chart.get(), volume, hook);
     }
     // A stock chart's series play their roles (open, high, low, close) by position; a file that
     // numbers them from 1, keeping 0 for volume bars it does not have, would shift every role.
     if (cast<TessaryStockChart>(chart.get()))
         std::erase_if(chart->m_pSeries, [](const Ref<TessaryDataSeries>& series) { return !series; });
-    readChartPartLook(chart.get(), chartSpace, plot);
+    readChartPartLook(chart.get(), chartSpace, plot, hook);
     // Text the part names no face for is in its theme's minor (body) font, as LibreOffice sets a
     // chart's text: a deck's chart under a Calibri theme in Calibri's stand-in, not in the view's
     // own default face.
@@ -839,18 +858,24 @@ std::optional<uint32_t> chartSolidFillColour(const DML_21_2_spPr* properties) {
 }
 
 // A series without a theme colour (a package without a theme) keeps the reader's "no colour"
-// unless its own properties give a solid fill. A pie's slices take their categories' colours: the
-// first series' points give those a theme did not.
-void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) {
+// unless its own properties give a solid fill. A pie's slices take their categories' colours: a
+// point of the first series that gives its own solid fill, a theme's colour with its transforms
+// too, is drawn in it, as the file's own program and LibreOffice draw it (the automatic colours
+// differ from the file's past the sixth slice).
+void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner,
+                                    OpenXMLSetupShapeHelper* hook) {
     if (!chart || !owner) return;
     if (cast<TessaryPieChart>(chart)) {
         const DML_21_2_ser_Base* first = owner->m_pSers.empty() ? nullptr : owner->m_pSers[0].get();
         for (const Ref<DML_21_2_dPt>& point : first ? first->m_pDPts : std::vector<Ref<DML_21_2_dPt>>()) {
             const uint32_t index = point && point->m_idx ? point->m_idx->m_uiIndex : kMaxChartSeriesIndex;
             TessaryDataCategory* category = index < chart->GetCategoryCount() ? chart->GetCategory(index) : nullptr;
-            if (!category || category->m_color_ != kNoThemeColor) continue;
-            if (const std::optional<uint32_t> colour = chartSolidFillColour(point->m_spPr.get()))
-                category->m_color_ = *colour;
+            if (!category) continue;
+            const XMLTag* spPr = point->m_spPr ? point->m_spPr->m_pXMLTag : nullptr;
+            const XMLTag* fill = OpenXMLHelper::findDrawingChildNamed(spPr, u"a:solidFill");
+            uint32_t colour = kNoThemeColor;
+            if (fill && DoGetSolidFillColor(nullptr, fill, nullptr, nullptr, &colour, hook) && colour != kNoThemeColor)
+                category->m_color_ = colour;
         }
     }
     for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {

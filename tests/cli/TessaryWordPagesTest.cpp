@@ -645,9 +645,11 @@ TEST(TessaryWordPages, AnEmbeddedObjectShowsItsPreview) {
     const std::array<int, 4> mine = inkBox(tsr::testing::GreyOfPNGFile(ours));
     const std::array<int, 4> lo = inkBox(tsr::testing::GreyOfPNGFile(theirs + ".png"));
     ASSERT_GE(lo[3], 0);
+    // The preview is drawn as its bitmap, whose icon's top edge is a lighter grey than the
+    // outline LibreOffice plays from the metafile: its first dark row can stand a pixel lower.
     for (size_t side = 0; side < 4; ++side)
-        EXPECT_NEAR(mine[side], lo[side], 3) << "side " << side << ": " << ::testing::PrintToString(mine)
-                                             << " against " << ::testing::PrintToString(lo);
+        EXPECT_NEAR(mine[side], lo[side], side == 1 ? 4 : 3)
+            << "side " << side << ": " << ::testing::PrintToString(mine) << " against " << ::testing::PrintToString(lo);
 }
 
 // A group of DrawingML shapes (wpg:wgp inside mc:AlternateContent, as LibreOffice writes a group
@@ -724,8 +726,7 @@ TEST(TessaryWordPages, AParagraphsAlternateContentIsReadAsItsChoice) {
 
 // What the pages leave out is named on standard error once a .pdf or a .png is written, each kind
 // once with its count, in the form a conversion to the other word-processing format uses
-// (tests/fixtures/wordpages/NOTE): an embedded object read without its preview (LibreOffice's PDF
-// of the file draws it), a diagram whose drawn shapes were taken out, a picture whose part was,
+// (tests/fixtures/wordpages/NOTE): an embedded object without a preview picture, a diagram whose drawn shapes were taken out, a picture whose part was,
 // a VML group's members (which the reading gives no box), a picture floating in a text box, and a
 // .doc's group of a text box and a picture, which the reading keeps no drawing of. Pages that
 // show everything say nothing.
@@ -735,6 +736,7 @@ TEST(TessaryWordPages, WhatThePagesLeaveOutIsNamed) {
         const char* leftOut;  // after "not carried over: "; empty for nothing
     } rows[] = {
         {"wordpages/ole_without_preview.docx", "1 OLE object preview"},
+        {"wordpages/left_off_object.docx", "1 OLE object preview"},
         {"wordpages/ole_preview.docx", ""},
         {"wordpages/left_off_diagram.docx", "1 diagram"},
         {"wordpages/left_off_picture.docx", "1 picture"},
@@ -1158,6 +1160,29 @@ TEST(TessaryWordPages, ALineBrokenAtAnOptionalHyphenShowsIt) {
         SCOPED_TRACE(name);
         expectLibreOfficesWordsInPlace(name, 84);
     }
+}
+
+// An embedded object's stand-in picture (w:object holding a VML shape with v:imagedata) is drawn
+// in its line as LibreOffice draws it (tests/fixtures/wordpages/NOTE, object_preview.docx): one
+// picture, the words after it on the line and the paragraph below within a point of LibreOffice's
+// (the picture 144 points wide and 96 high). The peer collection's EMF preview (ole_preview.docx)
+// is drawn as one picture, its bitmap, as LibreOffice draws it, not as the metafile's records
+// and their words. Both were left out, named on standard error, and "after it." stood 144
+// points to the left, the paragraph below 86 points too high.
+TEST(TessaryWordPages, AnEmbeddedObjectsPreviewIsDrawnInItsLine) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdfimages"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"wordpages/object_preview.docx", "wordpages/ole_preview.docx"}) {
+        SCOPED_TRACE(name);
+        const std::string fixture = FixturePath(name), pdf = folder.native("object.pdf");
+        const TessaryRun run = RunTessary({"convert", fixture, pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(picturesDrawnIn(pdf), picturesDrawnIn(fixture + ".lo.pdf"));
+        EXPECT_EQ(sortedWordsOf(pdf), sortedWordsOf(fixture + ".lo.pdf"));
+    }
+    expectLibreOfficesWordsInPlace("wordpages/object_preview.docx", 10);
 }
 
 // Automatic spacing (web-page spacing, 14 points before and after) that a paragraph style turns on
@@ -2202,7 +2227,10 @@ TEST(TessaryWordPages, LinesThroughAndScriptsSurviveADocSavedAsDocx) {
 // page as it prints, its title, axis labels, categories and legend as text at the 10 points a
 // document's chart text takes where its part names no size: the PDF's words are LibreOffice's
 // (28), and each category's name stays on one line, left to right. The chart was a bitmap with
-// no words in it; at the chart view's own size the categories were turned aslant and cut.
+// no words in it; at the chart view's own size the categories were turned aslant and cut. The
+// title, which names no size or weight, is 18 points and bold, as LibreOffice sets it: it spans
+// LibreOffice's "Sales" to "quarter" within 1.5 points (it was the view's own regular face, 9
+// points narrower at each end).
 TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -2222,6 +2250,21 @@ TEST(TessaryWordPages, AChartsTextIsTextOnThePage) {
         EXPECT_LT(categories[i].yMax - categories[i].yMin, 16) << i;
         if (i > 0) EXPECT_GT(categories[i].xMin, categories[i - 1].xMax) << i;
     }
+    // The title's ends: its first word's left and its last word's right (pdftotext may read our
+    // title as one word).
+    const auto titleEnds = [](const std::string& pdf) {
+        double left = 1e9, right = -1e9;
+        for (const auto& word : wordsInPlaceOf(pdf)) {
+            if (word.text.rfind("Sales", 0) == 0) left = std::min(left, word.xMin);
+            if (word.text.size() >= 7 && word.text.compare(word.text.size() - 7, 7, "quarter") == 0)
+                right = std::max(right, word.xMax);
+        }
+        return std::pair{left, right};
+    };
+    const auto [left, right] = titleEnds(out);
+    const auto [theirLeft, theirRight] = titleEnds(fixture + ".lo.pdf");
+    EXPECT_NEAR(left, theirLeft, 1.5);
+    EXPECT_NEAR(right, theirRight, 1.5);
 }
 
 // A metafile set in its line (tests/fixtures/wordpages/NOTE, metafile_inline: LibreOffice's .doc
@@ -2428,12 +2471,15 @@ TEST(TessaryWordPages, AListsNumberIsSetInItsTextsFace) {
 
 // The pixels near a colour (each channel within 40) on a PDF's first page drawn at 72 dpi by
 // pdftoppm into the folder under the name, and the box around them (left, top, right, bottom).
+// The pixels near a colour (each channel within `near`, 40 unless given) on a PDF's first page
+// drawn at 72 dpi by pdftoppm into the folder under the name, and the box around them (left, top,
+// right, bottom).
 struct ColourPixels {
     size_t count = 0;
     std::array<int, 4> box{1 << 20, 1 << 20, -1, -1};
 };
 ColourPixels colourPixelsOf(const tsr::testing::TemporaryFolder& folder, const std::string& from,
-                            const std::string& name, std::array<int, 3> color) {
+                            const std::string& name, std::array<int, 3> color, int near = 40) {
     ColourPixels found;
     const std::string stem = folder.native(name);
     if (tsr::testing::RunShell("pdftoppm -r 72 -png -singlefile '" + from + "' '" + stem + "'").status != 0)
@@ -2444,7 +2490,8 @@ ColourPixels colourPixelsOf(const tsr::testing::TemporaryFolder& folder, const s
     for (uint32_t y = 0; y < decoded->pixelHeight(); ++y)
         for (uint32_t x = 0; x < decoded->pixelWidth(); ++x) {
             const uint8_t* p = decoded->row(y) + size_t(x) * decoded->channels();
-            if (std::abs(p[0] - color[0]) >= 40 || std::abs(p[1] - color[1]) >= 40 || std::abs(p[2] - color[2]) >= 40)
+            if (std::abs(p[0] - color[0]) >= near || std::abs(p[1] - color[1]) >= near ||
+                std::abs(p[2] - color[2]) >= near)
                 continue;
             ++found.count;
             found.box = {std::min(found.box[0], int(x)), std::min(found.box[1], int(y)),
@@ -2462,11 +2509,14 @@ struct ExpectedColour {
     size_t least;
 };
 void expectColoursLikeLibreOffices(const tsr::testing::TemporaryFolder& folder, const std::string& ours,
-                                   const std::string& theirs, std::initializer_list<ExpectedColour> colours) {
+                                   const std::string& theirs, std::initializer_list<ExpectedColour> colours,
+                                   int near = 40) {
     for (const ExpectedColour& colour : colours) {
         SCOPED_TRACE(colour.name);
-        const ColourPixels found = colourPixelsOf(folder, ours, std::string("ours_") + colour.name, colour.color);
-        const ColourPixels wanted = colourPixelsOf(folder, theirs, std::string("theirs_") + colour.name, colour.color);
+        const ColourPixels found =
+            colourPixelsOf(folder, ours, std::string("ours_") + colour.name, colour.color, near);
+        const ColourPixels wanted =
+            colourPixelsOf(folder, theirs, std::string("theirs_") + colour.name, colour.color, near);
         ASSERT_GT(wanted.count, colour.least);
         if (colour.counted) EXPECT_NEAR(double(found.count), double(wanted.count), wanted.count / 5.0);
         for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(found.box[i], wanted.box[i], 2) << "edge " << i;
@@ -2502,6 +2552,60 @@ TEST(TessaryWordPages, BordersAreDrawnInTheirColours) {
         for (size_t i = 0; i < (colour.table ? 4 : 3); ++i)
             EXPECT_NEAR(ours.box[i], theirs.box[i], colour.table ? 2 : 3) << "edge " << i;
     }
+}
+
+// A table whose width is a share of its column (w:tblW of type "pct") is that wide, and a floating
+// one at the margin's right (w:tblpPr, tblpXSpec "right") stands there, its distance from the text
+// short of the margin, as LibreOffice sets them (tests/fixtures/wordpages/NOTE, floating_table):
+// every word within 1.5 points across and 2 up or down, the black lines of the table in the flow
+// and the green ones of the floating table each spanning LibreOffice's box within 2 pixels at
+// 72 dpi. Both tables filled the column, the floating one at its left.
+TEST(TessaryWordPages, ATablesShareOfItsColumnAndItsFloatingSideHoldOnThePage) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/floating_table.docx"), theirs = fixture + ".lo.pdf";
+    const std::string ours = folder.native("tables.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(ours, theirs, 12);
+    expectColoursLikeLibreOffices(folder, ours, theirs,
+                                  {{"black lines", {0, 0, 0}, false, 100}, {"green lines", {155, 187, 89}, false, 100}});
+}
+
+// A pie chart's part (tests/fixtures/wordpages/NOTE, pie_below) is drawn as LibreOffice draws it:
+// each of its eight slices in the fill its point gives (the last two the first two accents at
+// 60 % of their luminance), flat, its pixels (each channel within 12) within a fifth of
+// LibreOffice's in number and their box within 2 pixels at 72 dpi; the disc centred in the room
+// the title and the legend leave; the legend below it in two rows of four columns, each month
+// within 1.5 points across and 2.5 up or down of LibreOffice's; the chart space's frame, in a
+// theme colour lightened, as light a grey as LibreOffice's and around the same box. Before, the
+// slices were shaded from light to dark, the last two lightened where the file darkens them, the
+// disc 8 points narrower and left of the middle, the legend one column at the right, and the
+// frame not drawn.
+TEST(TessaryWordPages, APieChartsSlicesAndLegendStandWhereLibreOfficeDrawsThem) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/pie_below.docx"), theirs = fixture + ".lo.pdf";
+    const std::string ours = folder.native("pie.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, ours});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sortedWordsOf(ours), sortedWordsOf(theirs));
+    const std::set<std::string> months = {"January", "February", "March", "April", "May", "June", "July", "August"};
+    expectWordsInPlace(ours, theirs, 8, [&](const tsr::testing::PDFWordBox& word) { return months.count(word.text); },
+                       2.5, 1.5);
+    expectColoursLikeLibreOffices(folder, ours, theirs,
+                                  {{"accent1", {79, 129, 189}, true, 200},
+                                   {"accent2", {192, 80, 77}, true, 200},
+                                   {"accent3", {155, 187, 89}, true, 200},
+                                   {"accent4", {128, 100, 162}, true, 200},
+                                   {"accent5", {75, 172, 198}, true, 200},
+                                   {"accent6", {247, 150, 70}, true, 200},
+                                   {"accent1 at 60 %", {44, 77, 117}, true, 200},
+                                   {"accent2 at 60 %", {119, 44, 42}, true, 200},
+                                   {"frame", {217, 217, 217}, false, 200}},
+                                  12);
 }
 
 // A paragraph's border lines and their distances from the text take room above and below it, and

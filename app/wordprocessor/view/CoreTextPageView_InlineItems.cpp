@@ -38,10 +38,11 @@ bool inlineBitmapSide(double length, uint32_t& side) {
     return true;
 }
 
-// An embedded object's preview: a picture in the result of an EMBED field. It prints as the
-// bitmap the screen shows, as LibreOffice prints an object's stand-in picture; the records of
-// such a preview are another program's drawing of its content.
+// An embedded object's preview: a picture read as one, or one in the result of an EMBED field.
+// It prints as the bitmap the screen shows, as LibreOffice prints an object's stand-in picture;
+// the records of such a preview are another program's drawing of its content.
 bool isEmbeddedObjectPreview(const InlineItem* item) {
+    if (item->m_bObjectPreview) return true;
     for (BaseChildObject1* node = item->GetParent(); node; node = node->GetParent()) {
         auto* field = cast<Tsr_Field>(node);
         if (!field || !field->m_pFieldInstructions) continue;

@@ -82,9 +82,11 @@ bool DOCXDrawing::IsDrawingML() const { return m_pXMLDrawingTag_ && m_pXMLDrawin
 // --- kinds ------------------------------------------------------------------------------------
 
 bool DOCXDrawing::IsPicture() const {
-    if (!m_pXMLDrawingTag_) return false;
-    const std::u16string_view name = m_pXMLDrawingTag_->NameView();
-    return name == u"w:pict" || name == u"w:object";
+    return m_pXMLDrawingTag_ && (m_pXMLDrawingTag_->NameView() == u"w:pict" || IsObjectPreview());
+}
+
+bool DOCXDrawing::IsObjectPreview() const {
+    return m_pXMLDrawingTag_ && m_pXMLDrawingTag_->NameView() == u"w:object";
 }
 
 bool DOCXDrawing::IsInline() {

@@ -28,8 +28,10 @@ public:
     ~DOCXDrawing() override;
 
     // --- kinds ----------------------------------------------------------------------------
-    // A VML drawing ("w:pict", or an embedded object's "w:object" showing its preview picture).
+    // A VML drawing ("w:pict"), or an embedded object's VML stand-in picture.
     bool IsPicture() const;
+    // An embedded object ("w:object") whose VML shape holds its stand-in picture.
+    bool IsObjectPreview() const;
     // VML: a "v:shape" child whose style has no "z-index" entry; DrawingML: a "wp:inline" child.
     bool IsInline();
     bool IsChart();

@@ -443,12 +443,38 @@ int32_t docxTableIndent(DOCXTable* docxTable) {
     return 0;
 }
 
+// A floating table's side from its "w:tblpPr": "w:tblpXSpec" "right" or "center" against the
+// margin or the text, with its distance from the text on that side; none otherwise (a table
+// placed by an offset, against the page or at the left stays at its indent).
+void readDOCXTableFloatSide(Table1* table, DOCXTable* docxTable) {
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    const Ref<String> prefix = properties ? properties->GetNamespace() : nullptr;
+    const XMLTag* place = tblPr && prefix ? tblPr->FindSubTagEx(prefix.get(), String::literal(u"tblpPr").get(), 0) : nullptr;
+    if (!place) return;
+    const auto attribute = [&](const char16_t* name) {
+        return place->GetUnquotedAttributeValueEx(prefix.get(), String::literal(name).get());
+    };
+    const Ref<String> anchor = attribute(u"horzAnchor");
+    if (anchor && anchor->view() == u"page") return;
+    const Ref<String> side = attribute(u"tblpXSpec");
+    if (!side) return;
+    if (side->view() == u"center") {
+        table->m_eFloatSide = Table1::FloatSide::kCentre;
+    } else if (side->view() == u"right") {
+        table->m_eFloatSide = Table1::FloatSide::kRight;
+        table->m_iFloatDistanceTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"rightFromText").get()));
+    }
+}
+
 }  // namespace
 
 void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context) {
     docxTable->SetupTable();
     table->m_bFixedLayout = docxTableLaidOutFixed(docxTable);
     table->m_iIndentTwips = docxTableIndent(docxTable);
+    table->m_dWidthShare = docxTableWidthShare(docxTable);
+    readDOCXTableFloatSide(table, docxTable);
     // Files of the newer layout mode measure the indent to the table's edge, older ones to the
     // first cell's text; a table inside a cell stands with its edge at its indent from the cell's
     // text in either, as LibreOffice places it.
@@ -472,7 +498,6 @@ void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHe
     }
     table->m_bKeepsGridWidths = grid && gridColumns != 0 && gridColumns == table->GetMaxColumnCount() &&
                                 !docxTableWidthIsShare(docxTable);
-    table->m_dWidthShare = docxTableWidthShare(docxTable);
     table->SetDOCXDocumentObject(docxTable);
     // A table naming no style is in the part's default table style.
     DOCXStyle* style = docxTable->GetStyle(nullptr);

@@ -586,6 +586,13 @@ DOCXDocument* packageOfParagraph(DOCXParagraph* paragraph, DocFromDOCXHelper* co
 ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run, DocFromDOCXHelper* context) {
     DOCXDrawing* drawing = run->m_pDrawing.get();
     const bool inlined = drawing->IsInline();
+    if (drawing->IsObjectPreview() && inlined) {
+        // An embedded object's stand-in picture prints as its bitmap, as LibreOffice prints it.
+        InlineItem* item = target->NewImage(kDOCXModelAppend);
+        item->m_bObjectPreview = true;
+        SetupInlineImageFromDOCXRun(item, run, context);
+        return item;
+    }
     if (drawing->IsPicture()) {
         if (!inlined) {
             ObjectAnchor* anchor = target->NewObjectAnchor();

@@ -76,14 +76,21 @@ void SetupInlineImageFromDOCXRun(InlineItem* item, DOCXRun* run, DocFromDOCXHelp
     drawing->GetOriginalExtent(&originalWidth, &originalHeight);
     data->m_uiOriginalWidth = DOCXHelper::EMUToTwips(originalWidth);
     data->m_uiOriginalHeight = DOCXHelper::EMUToTwips(originalHeight);
-    int32_t width = 0, height = 0;
-    drawing->GetExtent(&width, &height);
+    // An embedded object's stand-in is drawn at its VML shape's size, its picture the shape's
+    // "v:imagedata".
+    const bool preview = drawing->IsObjectPreview();
+    int32_t width = originalWidth, height = originalHeight;
+    if (!preview) drawing->GetExtent(&width, &height);
     data->m_usXRatio = pictureScaleRatio(width, originalWidth);
     data->m_usYRatio = pictureScaleRatio(height, originalHeight);
     image->SetExtent_(0, 0, DOCXHelper::EMUToTwips(width) / 1440.0, DOCXHelper::EMUToTwips(height) / 1440.0);
     SetupImageCropInfo(image, drawing);
-    if (const Ref<String> id = drawing->GetBlipEmbedRefId())
-        SetupImageAttributesFromImageRef(data, id.get(), mainDocumentOfDrawingRun(run), context);
+    const XMLTag* imageData =
+        preview ? OpenXMLHelper::findDrawingChildNamed(drawing->GetXMLShapeTag(), u"v:imagedata") : nullptr;
+    const Ref<String> id = preview ? (imageData ? imageData->GetUnquotedAttributeValue(String::literal(u"r:id").get())
+                                                : nullptr)
+                                   : drawing->GetBlipEmbedRefId();
+    if (id && !id->empty()) SetupImageAttributesFromImageRef(data, id.get(), mainDocumentOfDrawingRun(run), context);
 }
 
 void SetupImageCropInfo(TessaryImage* image, DOCXDrawing* drawing) {

@@ -251,10 +251,10 @@ XMLTag* drawingMLDrawingOfChoice(XMLTag* alternate, std::u16string_view prefix) 
     return DOCXHelper::drawingReadAsDrawingML(drawing) ? drawing : nullptr;
 }
 
-// An embedded object ("w:object") whose VML shape shows a picture: its preview, which the page
-// draws as it draws a "w:pict"'s picture. One without a picture stays an object unread.
-XMLTag* objectPreviewOf(XMLTag* object) {
-    XMLTag* shape = OpenXMLHelper::findDrawingChildNamed(object, u"v:shape");
+// An embedded object ("w:object") whose VML shape holds its stand-in picture, which is drawn as
+// an inline picture is; an object without one has nothing to draw.
+XMLTag* objectWithPreview(XMLTag* object) {
+    const XMLTag* shape = OpenXMLHelper::findDrawingChildNamed(object, u"v:shape");
     return OpenXMLHelper::findDrawingChildNamed(shape, u"v:imagedata") ? object : nullptr;
 }
 
@@ -265,7 +265,7 @@ void DOCXRun::SetupDrawing() {
     m_pDrawing = make<DOCXDrawing>(this, true);
     XMLTag* drawing = findPrefixedChild(u"drawing");
     if (!drawing) drawing = findPrefixedChild(u"pict");
-    if (!drawing) drawing = objectPreviewOf(findPrefixedChild(u"object"));
+    if (!drawing) drawing = objectWithPreview(findPrefixedChild(u"object"));
     if (!drawing) {
         XMLTag* alternate = OpenXMLHelper::findDrawingChildNamed(m_pXMLContainerTag, u"mc:AlternateContent");
         drawing = drawingMLDrawingOfChoice(alternate, GetNamespace()->view());

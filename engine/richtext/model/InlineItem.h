@@ -112,6 +112,8 @@ public:
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
     Ref<DocumentGraphicWrapper> m_pGraphicWrapper;
+    // The picture is an embedded object's stand-in, which prints as the bitmap the screen shows.
+    bool m_bObjectPreview = false;
 
 private:
     // Runs an edit with internal calls allowed, restoring the previous setting afterwards.

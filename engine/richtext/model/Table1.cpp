@@ -70,6 +70,8 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_dWidthShare = m_dWidthShare;
         table->m_iIndentTwips = m_iIndentTwips;
         table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
+        table->m_eFloatSide = m_eFloatSide;
+        table->m_iFloatDistanceTwips = m_iFloatDistanceTwips;
     }
 }
 

@@ -140,6 +140,12 @@ public:
     // the newer layout mode measure it so). Negative pulls the table into the margin.
     int32_t m_iIndentTwips = 0;
     bool m_bIndentPlacesEdge = false;
+    // A floating table's side (a .docx "w:tblpPr" placing it at the column's right or centre):
+    // it stands there rather than at its indent, a right one its distance from the text short
+    // of the column's edge, as LibreOffice sets such a table's frame.
+    enum class FloatSide : uint8_t { kNone, kCentre, kRight };
+    FloatSide m_eFloatSide = FloatSide::kNone;
+    int32_t m_iFloatDistanceTwips = 0;
     // Set while the cells are emptied for the table to go whole (the deletion, and its redo):
     // what the cells hold goes with the table, so a field there goes whole, however it would
     // answer alone. The table's own undo builds it again with empty cells.

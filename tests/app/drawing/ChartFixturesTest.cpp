@@ -514,7 +514,9 @@ TEST(ChartFixtures, TheChartSpaceOutlineIsTheFilesLine) {
 }
 
 // A title takes the size and weight its first run gives (else its paragraph's defaults): 18 label
-// units stand for 10 points. A title whose part gives neither keeps the view's 28 units.
+// units stand for 10 points. A title whose part gives no size is 18 points, and one that states no
+// weight is bold, as LibreOffice sets them (chart_inline.docx's "Sales by quarter" in the words
+// test of the document pages).
 TEST(ChartFixtures, TheTitleTakesTheSizeAndWeightOfItsRun) {
     struct Case {
         const char* paragraph;
@@ -525,8 +527,9 @@ TEST(ChartFixtures, TheTitleTakesTheSizeAndWeightOfItsRun) {
         {"<a:r><a:rPr b=\"1\" sz=\"1800\"/><a:t>T</a:t></a:r>", 32.4, true},
         {"<a:pPr><a:defRPr b=\"0\" sz=\"1400\"/></a:pPr><a:r><a:t>T</a:t></a:r>", 25.2, false},
         {"<a:pPr><a:defRPr b=\"0\" sz=\"1400\"/></a:pPr><a:r><a:rPr b=\"1\" sz=\"1000\"/><a:t>T</a:t></a:r>", 18, true},
-        {"<a:r><a:rPr b=\"1\"/><a:t>T</a:t></a:r>", 28, false},
-        {"<a:r><a:rPr sz=\"0\"/><a:t>T</a:t></a:r>", 28, false},
+        {"<a:r><a:rPr b=\"1\"/><a:t>T</a:t></a:r>", 32.4, true},
+        {"<a:r><a:rPr sz=\"0\"/><a:t>T</a:t></a:r>", 32.4, true},
+        {"<a:r><a:rPr b=\"0\"/><a:t>T</a:t></a:r>", 32.4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paragraph);
@@ -542,7 +545,7 @@ TEST(ChartFixtures, TheTitleTakesTheSizeAndWeightOfItsRun) {
         // The recording's text scale is 96 / 72.
         EXPECT_NEAR(title->glyphs.pointSize, c.units * 96 / 72, 0.01);
         ASSERT_NE(title->glyphs.face, nullptr);
-        if (c.bold) EXPECT_TRUE(text::FaceOf(title->glyphs.face)->isBold());
+        EXPECT_EQ(text::FaceOf(title->glyphs.face)->isBold(), c.bold);
     }
 }
 
