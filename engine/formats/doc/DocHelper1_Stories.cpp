@@ -11,6 +11,7 @@
 #include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocFieldRecords.h"
 #include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/GenericPLC.h"
 #include "engine/formats/doc/PAP.h"
@@ -125,7 +126,8 @@ Item* storyFindReference(const MutableArray* list, uint32_t* search, uint32_t cp
 // The note's text is set as its story sets it: its first paragraph's properties (the footnote
 // text style) and the character properties of its first character after the reference mark and
 // the spaces that follow it, for the whole of the note, which the model keeps as one run.
-void storyFormatNote(DOCDocument* document, Document1* model, Note1* note, uint32_t from, uint32_t to) {
+void storyFormatNote(DOCDocument* document, Document1* model, Note1* note, uint32_t from, uint32_t to,
+                     DocParagraphRunCursor* paragraphs, const DocCharacterRunFinder& characters) {
     Paragraph1* paragraph = note->GetNoteText(false);
     auto* run = paragraph ? cast<TextRun>(paragraph->GetObjectEx(0)) : nullptr;
     if (!run || from >= to) return;
@@ -136,11 +138,10 @@ void storyFormatNote(DOCDocument* document, Document1* model, Note1* note, uint3
         if (character != kNoteReferenceMark && character != u' ' && character != u'\t') break;
         ++at;
     }
-    uint32_t page = 0, index = 0;
     Ref<PAP> pap = make<PAP>();
-    if (PAPX* papx = document->GetPAPXAtOffset(from, &page, &index)) pap->AdjustWithPAPX(document, papx);
+    if (PAPX* papx = paragraphs->Find(from)) pap->AdjustWithPAPX(document, papx);
     SetupParagraph(paragraph, document, pap.get(), nullptr);
-    const CHPX* chpx = document->GetCHPXAtOffset(at, &page, &index);
+    const CHPX* chpx = characters.Find(at);
     Ref<CharacterStyle> style = StyleObjectFromCHPX(nullptr, document, model, pap.get(), chpx);
     run->SetStyleClone(style.get());
 }
@@ -152,6 +153,11 @@ void storySetupNotes(DOCDocument* document, Document1* model, const PLC* texts, 
     // A reference plex with fewer entries than the text plex ends the matching where it ends.
     const uint32_t count = std::min(storyTextEntries(texts), references->m_uiElements);
     StoryStretches stretches(document, storyStart, storySize);
+    // The notes' runs are found by halving, or walking on as the notes climb: each note asking
+    // from the first run grew with notes x runs (450 notes took three quarters of a .doc's
+    // conversion to .docx).
+    DocParagraphRunCursor paragraphs(document);
+    const DocCharacterRunFinder characters(document);
     uint32_t search = 0, noteIndex = 0;
     for (uint32_t k = 0; k < count; ++k) {
         FootEndNote* note = storyFindReference<FootEndNote>(notes, &search, references->m_pCPs[k]);
@@ -160,7 +166,7 @@ void storySetupNotes(DOCDocument* document, Document1* model, const PLC* texts, 
         note->m_uiNoteIndex = noteIndex++;
         note->AppendText(storyText(document, stretches.Next(texts->m_pCPs[k], texts->m_pCPs[k + 1]), false, 0).get());
         storyFormatNote(document, model, note, uint32_t(storyStart + texts->m_pCPs[k]),
-                        uint32_t(storyStart + texts->m_pCPs[k + 1]));
+                        uint32_t(storyStart + texts->m_pCPs[k + 1]), &paragraphs, characters);
     }
 }
 
