@@ -100,6 +100,25 @@ Size noteReferenceSize(void* refCon) {
 double noteAscent(void* refCon) { return noteReferenceSize(refCon).height; }
 double noteWidth(void* refCon) { return noteReferenceSize(refCon).width; }
 
+// A check box is a square as high as its face's line, ascent and descent as the face's own (the
+// line gap above the ascender), as LibreOffice lays out a check-box form field.
+double checkBoxAscent(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->ascent; }
+double checkBoxDescent(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->descent; }
+double checkBoxWidth(void* refCon) {
+    auto* entry = static_cast<CheckBoxInfo*>(refCon);
+    return entry->ascent + entry->descent;
+}
+void releaseCheckBox(void* refCon) { static_cast<CheckBoxInfo*>(refCon)->release(); }
+
+// Whether a check box's result is the one placeholder its reader puts for the box, which the
+// layout sizes and the page draws.
+bool shownAsCheckBox(Tsr_Field* field) {
+    FieldContent* content = field->GetFieldContent();
+    if (!content || field->GetGlyphLength() != 1) return false;
+    Ref<MutableString> text = content->GetText(false);
+    return text && text->view() == std::u16string_view(&kObjectReplacement, 1);
+}
+
 Ref<CTRunDelegate> makeRunDelegate(void* refCon, double (*ascent)(void*), double (*width)(void*)) {
     CTRunDelegateCallbacks callbacks;
     callbacks.version = 1;
@@ -576,6 +595,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 field->SetText(String::fromUTF8(std::to_string(int64_t(page->pageNumber()) + 1)).get());
             else if (field->GetType() == Tsr_Field::kTypeNumPages && page)
                 field->SetText(String::fromUTF8(std::to_string(shownPageCount())).get());
+            const bool checkBox = field->m_eCheckBox != Tsr_Field::kCheckBoxNone && shownAsCheckBox(field);
             FieldContent* content = field->GetFieldContent();
             const bool nested = content && content->GetObjectCount() > 0 && cast<Paragraph1>(content->GetObjectEx(0)) &&
                                 depth < kDeepestFieldNesting;
@@ -612,6 +632,28 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             // The result's objects have their delegates already, which the string's appends would
             // hand on to what follows: the text after a picture in a field would be laid out as
             // that picture, character by character.
+            if (checkBox && string->length() == resultStart + 1) {
+                // The entry lives as long as the delegate that measures with it; the page's list
+                // holds it too where there is a page to draw it on.
+                Ref<CheckBoxInfo> entry =
+                    page ? Ref<CheckBoxInfo>(page->findOrCreateCheckBoxInfo(field)) : make<CheckBoxInfo>();
+                if (!page) entry->setField(field);
+                auto* font = dynamic_cast<text::TextFont*>(
+                    string->attributeAtIndex(kCTFontAttributeName(), resultStart, nullptr));
+                if (font) {
+                    entry->descent = double(font->descender());
+                    entry->ascent = double(font->lineHeight()) - entry->descent;
+                }
+                CTRunDelegateCallbacks callbacks;
+                callbacks.version = 1;
+                callbacks.getAscent = checkBoxAscent;
+                callbacks.getDescent = checkBoxDescent;
+                callbacks.getWidth = checkBoxWidth;
+                callbacks.dealloc = releaseCheckBox;
+                entry->retain();
+                string->addAttribute(kCTRunDelegateAttributeName(), CTRunDelegateCreate(&callbacks, entry.get()),
+                                     NSMakeRange(resultStart, 1));
+            }
             for (uint32_t at = resultStart; at < string->length(); ++at) {
                 const Dictionary* attributes = string->attributesAtIndex(at, nullptr);
                 if (Object* delegate = attributes ? attributes->objectForKey(kCTRunDelegateAttributeName()) : nullptr)

@@ -20,7 +20,23 @@ class FootEndNote;
 class InlineItem;
 class ObjectAnchor;
 class PageBreak;
+class Tsr_Field;
 class Paragraph1;
+
+// A check-box form field on the page: the box its result's placeholder stands for, as high as
+// its face's line (its ascent and descent, in points) and as wide.
+class CheckBoxInfo : public Object {
+public:
+    CheckBoxInfo();
+    ~CheckBoxInfo() override;
+    Tsr_Field* field() const { return _field.get(); }
+    void setField(Tsr_Field* field);
+
+    double ascent = 0, descent = 0;
+
+private:
+    Ref<Tsr_Field> _field;
+};
 
 class PageBreakInfo : public Object {
 public:
