@@ -100,24 +100,12 @@ Size noteReferenceSize(void* refCon) {
 double noteAscent(void* refCon) { return noteReferenceSize(refCon).height; }
 double noteWidth(void* refCon) { return noteReferenceSize(refCon).width; }
 
-// A check box is a square as high as its face's line, ascent and descent as the face's own (the
-// line gap above the ascender), as LibreOffice lays out a check-box form field.
+// A check box is as wide as its face's line is high, as LibreOffice lays out a check-box form
+// field, and no taller than the face's text.
 double checkBoxAscent(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->ascent; }
 double checkBoxDescent(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->descent; }
-double checkBoxWidth(void* refCon) {
-    auto* entry = static_cast<CheckBoxInfo*>(refCon);
-    return entry->ascent + entry->descent;
-}
+double checkBoxWidth(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->side; }
 void releaseCheckBox(void* refCon) { static_cast<CheckBoxInfo*>(refCon)->release(); }
-
-// Whether a check box's result is the one placeholder its reader puts for the box, which the
-// layout sizes and the page draws.
-bool shownAsCheckBox(Tsr_Field* field) {
-    FieldContent* content = field->GetFieldContent();
-    if (!content || field->GetGlyphLength() != 1) return false;
-    Ref<MutableString> text = content->GetText(false);
-    return text && text->view() == std::u16string_view(&kObjectReplacement, 1);
-}
 
 Ref<CTRunDelegate> makeRunDelegate(void* refCon, double (*ascent)(void*), double (*width)(void*)) {
     CTRunDelegateCallbacks callbacks;
@@ -513,6 +501,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     std::vector<std::pair<NSRange, Ref<Object>>> shiftedRuns;
     // Where a field's result put an object's placeholder, with its delegate.
     std::vector<std::pair<uint32_t, Ref<Object>>> resultDelegates;
+    // Where a check box's placeholder is, with its delegate: set once the paragraph's text is
+    // built, as every text appended after it would take it too.
+    std::vector<std::pair<uint32_t, Ref<Object>>> boxDelegates;
 
     std::vector<MetObject<PageBreak>> pageBreaks;
     std::vector<MetObject<ColumnBreak>> columnBreaks;
@@ -595,7 +586,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 field->SetText(String::fromUTF8(std::to_string(int64_t(page->pageNumber()) + 1)).get());
             else if (field->GetType() == Tsr_Field::kTypeNumPages && page)
                 field->SetText(String::fromUTF8(std::to_string(shownPageCount())).get());
-            const bool checkBox = field->m_eCheckBox != Tsr_Field::kCheckBoxNone && shownAsCheckBox(field);
+            const bool checkBox = field->ShowsCheckBox();
             FieldContent* content = field->GetFieldContent();
             const bool nested = content && content->GetObjectCount() > 0 && cast<Paragraph1>(content->GetObjectEx(0)) &&
                                 depth < kDeepestFieldNesting;
@@ -641,8 +632,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 auto* font = dynamic_cast<text::TextFont*>(
                     string->attributeAtIndex(kCTFontAttributeName(), resultStart, nullptr));
                 if (font) {
+                    entry->ascent = double(font->ascender());
                     entry->descent = double(font->descender());
-                    entry->ascent = double(font->lineHeight()) - entry->descent;
+                    entry->side = double(font->lineHeight());
                 }
                 CTRunDelegateCallbacks callbacks;
                 callbacks.version = 1;
@@ -651,8 +643,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 callbacks.getWidth = checkBoxWidth;
                 callbacks.dealloc = releaseCheckBox;
                 entry->retain();
-                string->addAttribute(kCTRunDelegateAttributeName(), CTRunDelegateCreate(&callbacks, entry.get()),
-                                     NSMakeRange(resultStart, 1));
+                boxDelegates.push_back({resultStart, CTRunDelegateCreate(&callbacks, entry.get())});
             }
             for (uint32_t at = resultStart; at < string->length(); ++at) {
                 const Dictionary* attributes = string->attributesAtIndex(at, nullptr);
@@ -726,6 +717,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         for (const auto& [at, delegate] : resultDelegates)
             string->addAttribute(kCTRunDelegateAttributeName(), delegate, NSMakeRange(at, 1));
     }
+    for (const auto& [at, delegate] : boxDelegates)
+        if (at < string->length()) string->addAttribute(kCTRunDelegateAttributeName(), delegate, NSMakeRange(at, 1));
     if (!shiftedRuns.empty()) {
         string->removeAttribute(kCTBaselineOffsetAttributeName(), NSMakeRange(base, string->length() - base));
         for (const auto& [range, shift] : shiftedRuns)

@@ -271,9 +271,9 @@ void CoreTextPageView::drawCheckBoxes(graphics::Context* context) {
     for (const Ref<CheckBoxInfo>& record : page->checkBoxes()) {
         Tsr_Field* field = record->field();
         BaseChildObject1* top = field ? field->GetTopLevelParent_() : nullptr;
-        const double side = record->ascent + record->descent;
+        const double side = record->side;
         // An edit may have put other text in the box's place.
-        if (!top || field->GetGlyphLength() != 1 || !(side > 0)) continue;
+        if (!top || !field->ShowsCheckBox() || !(side > 0)) continue;
         Ref<DocumentPosition> start = top->newOffsetPosition(field->GetGlyphOffset());
         if (!start) continue;
         Ref<DocumentPosition> end = start->copy();
@@ -290,13 +290,15 @@ void CoreTextPageView::drawCheckBoxes(graphics::Context* context) {
         const float length = float(side) - 2 * kInset;
         if (!(length > 0)) continue;
         const Rect r = scrollView->TextRectToPixelRect(
-            {{at.x + kInset, baseline - float(record->ascent) + kInset}, {length, length}});
+            {{at.x + kInset, baseline + float(record->descent) - float(side) + kInset}, {length, length}});
         context->saveGState();
         context->setShouldAntialias(true);
         context->setLineDash(0, {});
         context->setStrokeColor(graphics::Color::rgb(0, 0, 0));
-        // A hairline, as LibreOffice's; never thinner than a pixel of the screen.
-        context->setLineWidth(scrollView->IsPrinting() ? double(p) * 0.1 : std::max(1.0, double(p) * 0.1));
+        // A page written as vector drawing has LibreOffice's hairline (a tenth of a point, which
+        // a reader shows a device pixel wide); one of pixels never thinner than a pixel.
+        const bool pixels = !context->backend() || context->backend()->isPixelSurface();
+        context->setLineWidth(pixels ? std::max(1.0, double(p) * 0.1) : double(p) * 0.1);
         context->strokeRect(r);
         if (field->m_eCheckBox == Tsr_Field::kCheckBoxChecked) {
             const float x0 = r.origin.x, y0 = r.origin.y, x1 = x0 + r.size.width, y1 = y0 + r.size.height;

@@ -692,8 +692,7 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
             // the box in.
             if (Tsr_Field* field = context->GetOpenField();
                 field && field->m_eCheckBox != Tsr_Field::kCheckBoxNone && field->GetGlyphLength() == 0) {
-                constexpr char16_t kBox = 0xFFFC;
-                field->SetText(String::create(std::u16string_view(&kBox, 1)).get());
+                field->SetText(String::create(std::u16string_view(&Tsr_Field::kCheckBoxPlaceholder, 1)).get());
             }
             context->m_pFieldStack->removeLastObject();
         }

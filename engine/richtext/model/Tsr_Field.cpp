@@ -212,6 +212,12 @@ FieldContent* Tsr_Field::SeparatorRead() {
     return m_pFieldContent.get();
 }
 
+bool Tsr_Field::ShowsCheckBox() {
+    if (m_eCheckBox == kCheckBoxNone || !m_pFieldContent || GetGlyphLength() != 1) return false;
+    Ref<MutableString> text = m_pFieldContent->GetText(false);
+    return text && text->view() == std::u16string_view(&kCheckBoxPlaceholder, 1);
+}
+
 void Tsr_Field::SetInstructionsText_(const String* text) { SetFieldInstructions(newFieldContentOfOneRun(text).get()); }
 
 void Tsr_Field::SetText(const String* text) {

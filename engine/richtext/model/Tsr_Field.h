@@ -127,6 +127,14 @@ public:
     enum : int32_t { kCheckBoxNone = 0, kCheckBoxUnchecked, kCheckBoxChecked };
     int32_t m_eCheckBox = kCheckBoxNone;
     Ref<TextRun> m_pCheckBoxLook;
+    // A check box whose result is still the one placeholder the reader put for the box, which the
+    // layout sizes and the page draws; it is no text.
+    static constexpr char16_t kCheckBoxPlaceholder = 0xFFFC;
+    bool ShowsCheckBox();
+    // The result a writer writes: a check box's as its file had it (none), not the placeholder.
+    FieldContent* GetWrittenFieldContent() {
+        return ShowsCheckBox() ? m_pOriginalFieldContent.get() : m_pFieldContent.get();
+    }
 
 private:
     // Where the result starts, relative to the field's DOC offset.
