@@ -620,9 +620,6 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                                  checkSpelling, appliers, depth + 1, room, paragraph);
                 afterPrevious = resultParagraph->m_bHasEndMarker ? std::optional<float>(after) : std::nullopt;
             }
-            // The result's objects have their delegates already, which the string's appends would
-            // hand on to what follows: the text after a picture in a field would be laid out as
-            // that picture, character by character.
             if (checkBox && string->length() == resultStart + 1) {
                 // The entry lives as long as the delegate that measures with it; the page's list
                 // holds it too where there is a page to draw it on.
@@ -645,6 +642,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 entry->retain();
                 boxDelegates.push_back({resultStart, CTRunDelegateCreate(&callbacks, entry.get())});
             }
+            // The result's objects have their delegates already, which the string's appends would
+            // hand on to what follows: the text after a picture in a field would be laid out as
+            // that picture, character by character.
             for (uint32_t at = resultStart; at < string->length(); ++at) {
                 const Dictionary* attributes = string->attributesAtIndex(at, nullptr);
                 if (Object* delegate = attributes ? attributes->objectForKey(kCTRunDelegateAttributeName()) : nullptr)
