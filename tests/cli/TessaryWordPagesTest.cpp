@@ -3075,4 +3075,71 @@ TEST(TessaryWordPages, AFormFieldsEnSpacesHoldTheirRoom) {
     expectLibreOfficesWordsInPlace("wordpages/form_field.docx", 6);
 }
 
+// The share of plane a's dark pixels (grey under 128) that have one of plane b's within `reach`
+// pixels across and down; 1 for a plane without any.
+double darkShareNear(const std::vector<double>& a, const std::vector<double>& b, uint32_t w, uint32_t h,
+                     int reach) {
+    size_t dark = 0, near = 0;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            if (!(a[size_t(y) * w + x] < 128)) continue;
+            ++dark;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int64_t yy = int64_t(y) + dy, xx = int64_t(x) + dx;
+                    found = yy >= 0 && xx >= 0 && yy < h && xx < w && b[size_t(yy) * w + size_t(xx)] < 128;
+                }
+            near += found;
+        }
+    return dark ? double(near) / double(dark) : 1.0;
+}
+
+// Check-box form fields with empty results (tests/fixtures/wordpages/NOTE, check_boxes), checked
+// and not by their w:default or w:checked, one at 24 points, three opening a line: every word of
+// LibreOffice's page is on ours in place (each box takes its face's line height across), and at
+// 72 dpi 0.97 of each PDF's dark pixels lie within 2 pixels of the other's, the boxes and their
+// crosses among them; the text printed, and a .doc written from it, hold no placeholder for a
+// box. The page drew nothing for a check box: the words after one stood its width left, and
+// LibreOffice's boxes were ink ours lacked.
+TEST(TessaryWordPages, ACheckBoxIsDrawnAsLibreOfficeDrawsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    const std::string fixture = FixturePath("wordpages/check_boxes.docx");
+    tsr::testing::TemporaryFolder folder;
+    const std::string pdf = folder.native("ours.pdf");
+    const TessaryRun converted = RunTessary({"convert", fixture, pdf});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    // Up or down within 2.5 points: the two PDFs' Liberation Serif give its words boxes 1.6 points
+    // apart in height (their tops stand within 0.2 points), and the words are placed by bottoms.
+    expectWordsInPlace(pdf, fixture + ".lo.pdf", 22, {}, 2.5);
+
+    // Both PDFs through one renderer, which draws the hairlines of both alike.
+    const std::string ours = folder.native("ours"), theirs = folder.native("theirs");
+    for (const auto& [from, to] : {std::pair{pdf, ours}, std::pair{fixture + ".lo.pdf", theirs}})
+        ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 72 -png -f 1 -l 1 -singlefile '" + from + "' '" + to + "'").status,
+                  0);
+    const auto [w, h] = pngSizeOf(ours + ".png");
+    ASSERT_EQ(pngSizeOf(theirs + ".png"), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(ours + ".png");
+    const std::vector<double> b = tsr::testing::GreyOfPNGFile(theirs + ".png");
+    ASSERT_EQ(a.size(), size_t(w) * h);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_GE(darkShareNear(a, b, w, h, 2), 0.97) << "our ink near LibreOffice's";
+    EXPECT_GE(darkShareNear(b, a, w, h, 2), 0.97) << "LibreOffice's ink near ours";
+
+    // Nor is the placeholder written: a .doc made from the file holds the words alone.
+    const std::string doc = folder.native("boxes.doc");
+    const TessaryRun written = RunTessary({"convert", fixture, doc});
+    ASSERT_EQ(written.status, 0) << written.err;
+    for (const std::string& from : {fixture, doc}) {
+        const TessaryRun text = RunTessary({"cat", from});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out.find("\xEF\xBF\xBC"), std::string::npos) << from << ": " << text.out;
+        EXPECT_NE(text.out.find("Not checked:  and checked:  then the words after them."), std::string::npos)
+            << from << ": " << text.out;
+    }
+}
+
 }  // namespace
+

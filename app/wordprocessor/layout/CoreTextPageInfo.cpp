@@ -34,6 +34,7 @@ void CoreTextPageInfo::emptyLists(bool keepEndnotes) {
     _sectionInfos.clear();
     _floatingObjects.clear();
     _inlineItems.clear();
+    _checkBoxes.clear();
     pageBreaks.clear();
     columnBreaks.clear();
     spellingErrors.clear();

@@ -26,6 +26,7 @@ class InlineItem;
 class PageBreak;
 class ReviewObjectBase;
 class Table1;
+class Tsr_Field;
 class TableFrame;
 
 class CoreTextPageInfo : public Object {
@@ -176,6 +177,7 @@ public:
     std::vector<Ref<FootnoteInfo>>& GetFootnotes() { return footnotes; }
     std::vector<Ref<FootnoteInfo>>& GetEndnotes() { return endnotes; }
     std::vector<Ref<PageBreakInfo>>& GetPageBreaks() { return pageBreaks; }
+    std::vector<Ref<CheckBoxInfo>>& checkBoxes() { return _checkBoxes; }
     std::vector<Ref<ColumnBreakInfo>>& GetColumnBreaks() { return columnBreaks; }
     void AddFootnote(FootnoteInfo* note);
     void AddTrackedChange(TrackChangeInfo* change);
@@ -193,6 +195,7 @@ public:
     ColumnBreakInfo* findOrCreateColumnBreakInfo(ColumnBreak* columnBreak);
     FloatingItemInfo* findOrCreateFloatingItemInfo(FloatingItem* item);
     InlineImageInfo* findOrCreateInlineImageInfo(InlineItem* item);
+    CheckBoxInfo* findOrCreateCheckBoxInfo(Tsr_Field* field);
     TrackChangeInfo* FindOrCreateTrackChangeInfo(ReviewObjectBase* object, DocumentInfo* info);
 
     bool FootOrEndNoteAtOffset(uint32_t glyphOffset) const;
@@ -319,6 +322,7 @@ private:
     bool _placedNothing = false;
     Ref<ColumnContinuationObject> _pageContinuationInfo;
     std::vector<Ref<InlineImageInfo>> _inlineItems;
+    std::vector<Ref<CheckBoxInfo>> _checkBoxes;
     std::vector<Ref<TrackChangeInfo>> _trackChanges;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -132,6 +133,14 @@ InlineImageInfo* CoreTextPageInfo::findOrCreateInlineImageInfo(InlineItem* item)
     entry->setImage(item);
     entry->setPageInfo(this);
     _inlineItems.push_back(entry);
+    return entry.get();
+}
+
+CheckBoxInfo* CoreTextPageInfo::findOrCreateCheckBoxInfo(Tsr_Field* field) {
+    if (CheckBoxInfo* found = lastEntryHolding(_checkBoxes, field, &CheckBoxInfo::field)) return found;
+    Ref<CheckBoxInfo> entry = make<CheckBoxInfo>();
+    entry->setField(field);
+    _checkBoxes.push_back(entry);
     return entry.get();
 }
 

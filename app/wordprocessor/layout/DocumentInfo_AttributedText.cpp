@@ -100,6 +100,13 @@ Size noteReferenceSize(void* refCon) {
 double noteAscent(void* refCon) { return noteReferenceSize(refCon).height; }
 double noteWidth(void* refCon) { return noteReferenceSize(refCon).width; }
 
+// A check box is as wide as its face's line is high, as LibreOffice lays out a check-box form
+// field, and no taller than the face's text.
+double checkBoxAscent(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->ascent; }
+double checkBoxDescent(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->descent; }
+double checkBoxWidth(void* refCon) { return static_cast<CheckBoxInfo*>(refCon)->side; }
+void releaseCheckBox(void* refCon) { static_cast<CheckBoxInfo*>(refCon)->release(); }
+
 Ref<CTRunDelegate> makeRunDelegate(void* refCon, double (*ascent)(void*), double (*width)(void*)) {
     CTRunDelegateCallbacks callbacks;
     callbacks.version = 1;
@@ -494,6 +501,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     std::vector<std::pair<NSRange, Ref<Object>>> shiftedRuns;
     // Where a field's result put an object's placeholder, with its delegate.
     std::vector<std::pair<uint32_t, Ref<Object>>> resultDelegates;
+    // Where a check box's placeholder is, with its delegate: set once the paragraph's text is
+    // built, as every text appended after it would take it too.
+    std::vector<std::pair<uint32_t, Ref<Object>>> boxDelegates;
 
     std::vector<MetObject<PageBreak>> pageBreaks;
     std::vector<MetObject<ColumnBreak>> columnBreaks;
@@ -576,6 +586,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 field->SetText(String::fromUTF8(std::to_string(int64_t(page->pageNumber()) + 1)).get());
             else if (field->GetType() == Tsr_Field::kTypeNumPages && page)
                 field->SetText(String::fromUTF8(std::to_string(shownPageCount())).get());
+            const bool checkBox = field->ShowsCheckBox();
             FieldContent* content = field->GetFieldContent();
             const bool nested = content && content->GetObjectCount() > 0 && cast<Paragraph1>(content->GetObjectEx(0)) &&
                                 depth < kDeepestFieldNesting;
@@ -608,6 +619,28 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 addParagraphText(string, resultParagraph, inner.get(), page, frame, pageBreak, columnBreak,
                                  checkSpelling, appliers, depth + 1, room, paragraph);
                 afterPrevious = resultParagraph->m_bHasEndMarker ? std::optional<float>(after) : std::nullopt;
+            }
+            if (checkBox && string->length() == resultStart + 1) {
+                // The entry lives as long as the delegate that measures with it; the page's list
+                // holds it too where there is a page to draw it on.
+                Ref<CheckBoxInfo> entry =
+                    page ? Ref<CheckBoxInfo>(page->findOrCreateCheckBoxInfo(field)) : make<CheckBoxInfo>();
+                if (!page) entry->setField(field);
+                auto* font = dynamic_cast<text::TextFont*>(
+                    string->attributeAtIndex(kCTFontAttributeName(), resultStart, nullptr));
+                if (font) {
+                    entry->ascent = double(font->ascender());
+                    entry->descent = double(font->descender());
+                    entry->side = double(font->lineHeight());
+                }
+                CTRunDelegateCallbacks callbacks;
+                callbacks.version = 1;
+                callbacks.getAscent = checkBoxAscent;
+                callbacks.getDescent = checkBoxDescent;
+                callbacks.getWidth = checkBoxWidth;
+                callbacks.dealloc = releaseCheckBox;
+                entry->retain();
+                boxDelegates.push_back({resultStart, CTRunDelegateCreate(&callbacks, entry.get())});
             }
             // The result's objects have their delegates already, which the string's appends would
             // hand on to what follows: the text after a picture in a field would be laid out as
@@ -684,6 +717,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         for (const auto& [at, delegate] : resultDelegates)
             string->addAttribute(kCTRunDelegateAttributeName(), delegate, NSMakeRange(at, 1));
     }
+    for (const auto& [at, delegate] : boxDelegates)
+        if (at < string->length()) string->addAttribute(kCTRunDelegateAttributeName(), delegate, NSMakeRange(at, 1));
     if (!shiftedRuns.empty()) {
         string->removeAttribute(kCTBaselineOffsetAttributeName(), NSMakeRange(base, string->length() - base));
         for (const auto& [range, shift] : shiftedRuns)

@@ -27,6 +27,7 @@
 #include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Number.h"
 
 namespace tsr {
@@ -292,6 +293,12 @@ void DocumentLayoutHelper::RemovePageObjectsThatDidntFit(uint32_t visibleLength,
         *at = model->GetGlyphOffset();
         return true;
     };
+    cutListAtLastVisibleGlyph(page->checkBoxes(), lastVisible, range, [&](CheckBoxInfo* entry, int64_t* at) {
+        Tsr_Field* field = entry->field();
+        if (!field || field->GetTopLevelParent_() != text) return false;
+        *at = field->GetGlyphOffset();
+        return true;
+    });
     cutListAtLastVisibleGlyph(page->GetPageBreaks(), lastVisible, range,
                               [&](PageBreakInfo* entry, int64_t* at) { return byModelOffset(entry->pageBreak(), at); });
     cutListAtLastVisibleGlyph(page->GetColumnBreaks(), lastVisible, range, [&](ColumnBreakInfo* entry, int64_t* at) {

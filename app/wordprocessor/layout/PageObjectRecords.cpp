@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "engine/richtext/edit/Document1.h"
@@ -31,6 +32,10 @@ double heldExtent(double inches) {
 bool measuredFromContainer(int32_t mode) { return mode == 0 || mode == 2; }
 
 }  // namespace
+
+CheckBoxInfo::CheckBoxInfo() = default;
+CheckBoxInfo::~CheckBoxInfo() = default;
+void CheckBoxInfo::setField(Tsr_Field* field) { _field = field; }
 
 PageBreakInfo::PageBreakInfo() = default;
 PageBreakInfo::~PageBreakInfo() = default;

@@ -20,7 +20,24 @@ class FootEndNote;
 class InlineItem;
 class ObjectAnchor;
 class PageBreak;
+class Tsr_Field;
 class Paragraph1;
+
+// A check-box form field on the page: the box its result's placeholder stands for, a square as
+// high as its face's line (side, in points), from its descent under the baseline up. The face's
+// ascent is all it takes of the line's height, as the face's text would.
+class CheckBoxInfo : public Object {
+public:
+    CheckBoxInfo();
+    ~CheckBoxInfo() override;
+    Tsr_Field* field() const { return _field.get(); }
+    void setField(Tsr_Field* field);
+
+    double ascent = 0, descent = 0, side = 0;
+
+private:
+    Ref<Tsr_Field> _field;
+};
 
 class PageBreakInfo : public Object {
 public:

@@ -59,6 +59,7 @@ void CoreTextPageView::drawLayer(CALayer* layer, graphics::Context* context) {
     drawPageHeader(context);
     drawPageContents(context);
     drawInlineItems(context);
+    drawCheckBoxes(context);
     if (!printing() && m_parent && m_parent->GetDrawParagraphMarkers()) {
         drawPageBreaks(context);
         drawColumnBreaks(context);

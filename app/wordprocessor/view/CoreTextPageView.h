@@ -130,6 +130,8 @@ public:
 
     // --- inline pictures (CoreTextPageView_InlineItems.cpp)
     virtual void drawInlineItems(graphics::Context* context);
+    // Check-box form fields: each a square in its place, crossed when checked.
+    void drawCheckBoxes(graphics::Context* context);
     void SetupCachedImageForTessaryImage(InlineImageInfo* record);
     void SetupCachedImageForTessaryObject(InlineImageInfo* record);
     // Draws the object at its own size in the view's units from the context's origin, or

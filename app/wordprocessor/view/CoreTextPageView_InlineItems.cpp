@@ -264,4 +264,54 @@ void CoreTextPageView::drawInlineItems(graphics::Context* context) {
     }
 }
 
+void CoreTextPageView::drawCheckBoxes(graphics::Context* context) {
+    CoreTextPageInfo* page = pageInfo();
+    CoreTextScrollView* scrollView = GetCoreTextScrollView();
+    if (!page || !context || !scrollView) return;
+    const float p = pixelsPerTextUnit();
+    for (const Ref<CheckBoxInfo>& record : page->checkBoxes()) {
+        Tsr_Field* field = record->field();
+        BaseChildObject1* top = field ? field->GetTopLevelParent_() : nullptr;
+        const double side = record->side;
+        // An edit may have put other text in the box's place.
+        if (!top || !field->ShowsCheckBox() || !(side > 0)) continue;
+        Ref<DocumentPosition> start = top->newOffsetPosition(field->GetGlyphOffset());
+        if (!start) continue;
+        Ref<DocumentPosition> end = start->copy();
+        end->Move(1);
+        const Point at = DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(start.get(), page, true);
+        const Point after =
+            DocumentLayoutHelper::GetPointFromDocumentPositionOnPageFavourStartOfLine(end.get(), page, false);
+        const float baseline =
+            after.y +
+            DocumentLayoutHelper::GetHeightOfLineAtDocumentPositionOnPageFavourStartOfLine(end.get(), page, false) -
+            DocumentLayoutHelper::GetDescentOfLineAtDocumentPositionOnPageFavourStartOfLine(end.get(), page, false);
+        // Half a point in from each side of its place, as LibreOffice draws the box (10 twips).
+        constexpr float kInset = 0.5f;
+        const float length = float(side) - 2 * kInset;
+        if (!(length > 0)) continue;
+        const Rect r = scrollView->TextRectToPixelRect(
+            {{at.x + kInset, baseline + float(record->descent) - float(side) + kInset}, {length, length}});
+        context->saveGState();
+        context->setShouldAntialias(true);
+        context->setLineDash(0, {});
+        context->setStrokeColor(graphics::Color::rgb(0, 0, 0));
+        // A page written as vector drawing has LibreOffice's hairline (a tenth of a point, which
+        // a reader shows a device pixel wide); one of pixels never thinner than a pixel.
+        const bool pixels = !context->backend() || context->backend()->isPixelSurface();
+        context->setLineWidth(pixels ? std::max(1.0, double(p) * 0.1) : double(p) * 0.1);
+        context->strokeRect(r);
+        if (field->m_eCheckBox == Tsr_Field::kCheckBoxChecked) {
+            const float x0 = r.origin.x, y0 = r.origin.y, x1 = x0 + r.size.width, y1 = y0 + r.size.height;
+            context->beginPath();
+            context->moveToPoint(x0, y0);
+            context->addLineToPoint(x1, y1);
+            context->moveToPoint(x1, y0);
+            context->addLineToPoint(x0, y1);
+            context->strokePath();
+        }
+        context->restoreGState();
+    }
+}
+
 }  // namespace tsr

@@ -287,7 +287,7 @@ private:
         }
         if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
             // The result stands in the story, as in the part's plain text.
-            walk(field->GetFieldContent());
+            walk(field->GetWrittenFieldContent());
             return;
         }
         if (auto* table = dynamic_cast<Table1*>(node); table && m_cellDepth == 0) {

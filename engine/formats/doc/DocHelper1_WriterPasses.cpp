@@ -299,7 +299,7 @@ void writerWalkField(Tsr_Field* field, int32_t level, DocumentIterator1* iterato
     if (FieldContent* instruction = field->m_pFieldInstructions.get())
         instruction->DoIterate(level + 1, 0, 1, iterator);
     onMark(kWriterFieldSeparator);
-    if (FieldContent* result = field->GetFieldContent()) result->DoIterate(level + 1, 0, 1, iterator);
+    if (FieldContent* result = field->GetWrittenFieldContent()) result->DoIterate(level + 1, 0, 1, iterator);
     onMark(kWriterFieldEnd);
 }
 
@@ -395,7 +395,9 @@ uint32_t DocWriterFieldInstructionLength(Tsr_Field* field) {
     return writerWalkedLength(field->m_pFieldInstructions.get(), 0);
 }
 
-uint32_t DocWriterFieldResultLength(Tsr_Field* field) { return writerWalkedLength(field->GetFieldContent(), 0); }
+uint32_t DocWriterFieldResultLength(Tsr_Field* field) {
+    return writerWalkedLength(field->GetWrittenFieldContent(), 0);
+}
 
 uint32_t DocWriterLeafLength(BaseChildObject1* leaf) {
     if (auto* run = dynamic_cast<TextRunBase*>(leaf)) return run->GetTextLength();

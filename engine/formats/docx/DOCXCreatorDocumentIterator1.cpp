@@ -670,7 +670,7 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
         writeNote(paragraph, offset, note);
     } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
         // The code is not written, but what the field shows is the paragraph's text.
-        if (FieldContent* result = field->GetFieldContent()) {
+        if (FieldContent* result = field->GetWrittenFieldContent()) {
             m_fieldResultParagraphs.push_back(0);
             result->DoIterate(level + 1, 0, 1, this);
             m_fieldResultParagraphs.pop_back();
@@ -903,7 +903,7 @@ public:
             if (!text) return;
             AddText(text->view());
         } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
-            if (FieldContent* result = field->GetFieldContent()) {
+            if (FieldContent* result = field->GetWrittenFieldContent()) {
                 m_fieldResultParagraphs.push_back(0);
                 result->DoIterate(level + 1, 0, 1, this);
                 m_fieldResultParagraphs.pop_back();

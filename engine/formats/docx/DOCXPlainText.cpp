@@ -304,7 +304,8 @@ private:
                 ++counts.fields;
                 if (m_bForCounting && field->m_pFieldInstructions)
                     text += field->m_pFieldInstructions->GetText(false)->view();
-                if (FieldContent* result = field->GetFieldContent()) {
+                // A check box's placeholder is drawn, not read.
+                if (FieldContent* result = field->GetFieldContent(); result && !field->ShowsCheckBox()) {
                     ++m_uiFieldResultDepth;
                     spanned = FieldResult(result) || spanned;
                     --m_uiFieldResultDepth;

@@ -575,6 +575,36 @@ void setupReferencedNote(Note1* note, DOCXFootEndnotes* notes, DOCXRun* run, Doc
     if (!note->GetNoteText(false)) note->GetNoteText(true);
 }
 
+// The child of the element with that local name in the element's own namespace, none without.
+const XMLTag* childNamed(const XMLTag* tag, std::u16string_view localName) {
+    if (!tag) return nullptr;
+    const Ref<String> prefix = tag->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
+        if (const XMLTag* child = tag->GetSubTag(i); DOCXHelper::elementNameIs(child, p, localName)) return child;
+    return nullptr;
+}
+
+// A begin mark's check-box form data (w:ffData's w:checkBox): its state, w:checked where the
+// box has one (no value is checked), else its w:default, and the mark's run as its look.
+void setupCheckBoxOfField(Tsr_Field* field, DOCXRun* run, DOCXStyle* style, uint32_t bits,
+                          DocFromDOCXHelper* context) {
+    const XMLTag* box = childNamed(childNamed(run->GetFldCharTag(), u"ffData"), u"checkBox");
+    if (!box) return;
+    bool checked = false;
+    for (std::u16string_view state : {u"checked", u"default"}) {
+        const XMLTag* given = childNamed(box, state);
+        if (!given) continue;
+        const Ref<String> prefix = given->GetNamespace();
+        const Ref<String> value = given->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        checked = !value || OpenXMLHelper::BoolFromString(value.get());
+        break;
+    }
+    field->m_eCheckBox = checked ? Tsr_Field::kCheckBoxChecked : Tsr_Field::kCheckBoxUnchecked;
+    field->m_pCheckBoxLook = make<TextRun>();
+    SetupTextRunStyleFromDOCXRun(field->m_pCheckBoxLook.get(), run, style, bits, context);
+}
+
 DOCXDocument* packageOfParagraph(DOCXParagraph* paragraph, DocFromDOCXHelper* context) {
     DOCXMainDocument* main = paragraph ? paragraph->GetMainDocument() : nullptr;
     if (main && main->m_pDOCXDocument) return main->m_pDOCXDocument.get();
@@ -659,11 +689,18 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
     } else if (run->IsFldChar()) {
         if (DOCXHelper::isFldCharOfType(run, u"begin")) {
             Tsr_Field* field = target->NewField();
+            setupCheckBoxOfField(field, run, style, bits, context);
             context->m_pFieldStack->addObject(field);
             made = field;
         } else if (DOCXHelper::isFldCharOfType(run, u"separate")) {
             if (Tsr_Field* field = context->GetOpenField()) field->SeparatorRead();
         } else if (context->m_pFieldStack->count() > 0) {
+            // A check box's result, which the file leaves empty, is a placeholder the page draws
+            // the box in.
+            if (Tsr_Field* field = context->GetOpenField();
+                field && field->m_eCheckBox != Tsr_Field::kCheckBoxNone && field->GetGlyphLength() == 0) {
+                field->SetText(String::create(std::u16string_view(&Tsr_Field::kCheckBoxPlaceholder, 1)).get());
+            }
             context->m_pFieldStack->removeLastObject();
         }
     } else if (run->IsInstrText()) {

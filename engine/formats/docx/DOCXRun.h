@@ -125,6 +125,7 @@ public:
     String* GetBreakType() const { return m_pChildren ? m_pChildren->m_psBreakType.get() : nullptr; }
     String* GetFldCharType() const { return m_pChildren ? m_pChildren->m_psFldCharType.get() : nullptr; }
     XMLTag* GetInstrTextTag() const { return m_pChildren ? m_pChildren->m_pXMLInstrTextTag : nullptr; }
+    XMLTag* GetFldCharTag() const { return m_pChildren ? m_pChildren->m_pXMLFldCharTag : nullptr; }
     String* GetFootEndnoteReferenceID() const {
         return m_pChildren ? m_pChildren->m_psFootEndnoteReferenceID.get() : nullptr;
     }

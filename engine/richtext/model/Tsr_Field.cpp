@@ -111,6 +111,8 @@ void Tsr_Field::Copy_(BaseChildObject1* target, const CopyParams* params) {
     field->m_eType = m_eType;
     std::copy(std::begin(m_auDOCMarkEntries), std::end(m_auDOCMarkEntries), std::begin(field->m_auDOCMarkEntries));
     field->m_psHyperlinkURL = m_psHyperlinkURL ? Ref<String>(String::create(m_psHyperlinkURL->view())) : nullptr;
+    field->m_eCheckBox = m_eCheckBox;
+    field->m_pCheckBoxLook = m_pCheckBoxLook;
     auto copyContent = [params](FieldContent* content) -> Ref<FieldContent> {
         if (!content) return nullptr;
         Ref<BaseChildObject1> made = content->copy(params);
@@ -210,6 +212,12 @@ FieldContent* Tsr_Field::SeparatorRead() {
     return m_pFieldContent.get();
 }
 
+bool Tsr_Field::ShowsCheckBox() {
+    if (m_eCheckBox == kCheckBoxNone || !m_pFieldContent || GetGlyphLength() != 1) return false;
+    Ref<MutableString> text = m_pFieldContent->GetText(false);
+    return text && text->view() == std::u16string_view(&kCheckBoxPlaceholder, 1);
+}
+
 void Tsr_Field::SetInstructionsText_(const String* text) { SetFieldInstructions(newFieldContentOfOneRun(text).get()); }
 
 void Tsr_Field::SetText(const String* text) {
@@ -217,6 +225,7 @@ void Tsr_Field::SetText(const String* text) {
     // the number the file shows.
     Ref<TextRun> shown(firstTextRunOfFieldResult(m_pFieldContent.get()));
     if (!shown) shown = firstTextRunOfFieldResult(m_pOriginalFieldContent.get());
+    if (!shown) shown = m_pCheckBoxLook;
     if (!m_pOriginalFieldContent) {
         Ref<FieldContent> read = m_pFieldContent;
         m_pFieldContent = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/TextRun.h"
 
 namespace tsr {
 
@@ -77,6 +78,7 @@ public:
     // One paragraph without mark holding one run of the text.
     void SetInstructionsText_(const String* text);
     // The same for the result; the result read from the file stays the one the DOC length counts.
+    // It takes the look of the result it replaces, else a check box's.
     void SetText(const String* text);
     // Passed on to the result; 0 without one.
     uint32_t DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted);
@@ -119,6 +121,20 @@ public:
     // kind byte, the flags byte above it; 0 for none), so that the field put back whole is the
     // same field to a reader that goes by the table's field type.
     uint16_t m_auDOCMarkEntries[3] = {0, 0, 0};
+    // A check-box form field, as the file's form data gives it: its result, which the file leaves
+    // empty, shows as a box, crossed when checked. The look is that of the run of its begin mark,
+    // whose face sizes the box.
+    enum : int32_t { kCheckBoxNone = 0, kCheckBoxUnchecked, kCheckBoxChecked };
+    int32_t m_eCheckBox = kCheckBoxNone;
+    Ref<TextRun> m_pCheckBoxLook;
+    // A check box whose result is still the one placeholder the reader put for the box, which the
+    // layout sizes and the page draws; it is no text.
+    static constexpr char16_t kCheckBoxPlaceholder = 0xFFFC;
+    bool ShowsCheckBox();
+    // The result a writer writes: a check box's as its file had it (none), not the placeholder.
+    FieldContent* GetWrittenFieldContent() {
+        return ShowsCheckBox() ? m_pOriginalFieldContent.get() : m_pFieldContent.get();
+    }
 
 private:
     // Where the result starts, relative to the field's DOC offset.
