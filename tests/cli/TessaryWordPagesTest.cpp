@@ -3075,4 +3075,21 @@ TEST(TessaryWordPages, AFormFieldsEnSpacesHoldTheirRoom) {
     expectLibreOfficesWordsInPlace("wordpages/form_field.docx", 6);
 }
 
+// A text box wrapped above and below, raised from its anchor's paragraph over the paragraph
+// before it (tests/fixtures/wordpages/NOTE, raised_box_empty and raised_box_text), stands where
+// its anchor first put it, and the paragraph it overlaps moves below it with the anchor's: every
+// word of LibreOffice's page outside the box on ours within 1.5 points across and 2 up or down,
+// for an empty paragraph and one of words. Before, only the anchor's lines moved below the box:
+// they stood a line high, the words of the paragraph before it under the box at the page's top.
+TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    // The box's own text is another matter: its insets, not its place.
+    const auto outsideTheBox = [](const tsr::testing::PDFWordBox& word) { return word.text != "Letterhead"; };
+    for (const auto& [name, count] : {std::pair{"wordpages/raised_box_empty.docx", size_t(15)},
+                                      std::pair{"wordpages/raised_box_text.docx", size_t(18)}}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, count, outsideTheBox);
+    }
+}
+
 }  // namespace
