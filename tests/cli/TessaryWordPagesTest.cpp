@@ -1097,6 +1097,17 @@ void expectLibreOfficesWordsInPlace(const std::string& fixtureName, size_t count
     expectWordsInPlace(out, fixture + ".lo.pdf", count, kept);
 }
 
+// Our first page of the fixture and LibreOffice's (its .lo.pdf beside it) drawn at 144 dpi into
+// the folder: the two PNGs' paths, both empty where either could not be drawn.
+std::pair<std::string, std::string> firstPagesAt144(const std::string& fixture, tsr::testing::TemporaryFolder& folder) {
+    const std::string png = folder.native("ours.png"), theirs = folder.native("theirs");
+    if (RunTessary({"convert", fixture, png, "--dpi", "144"}).status != 0) return {};
+    if (tsr::testing::RunShell("pdftoppm -r 144 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" + theirs + "'")
+            .status != 0)
+        return {};
+    return {png, theirs + ".png"};
+}
+
 // The share of a page's red among its red and green in the row that holds the most red (the
 // picture_crop fixture's red and green quadrants, grey 88 and 110 at 144 dpi); -1 for none.
 double redShareOfPictureRow(const std::string& png) {
@@ -1127,14 +1138,9 @@ TEST(TessaryWordPages, ADocsCroppedPictureShowsWhatItsCropsLeave) {
         GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/picture_crop.doc", 18);
     tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/picture_crop.doc"), png = folder.native("ours.png");
-    const std::string theirs = folder.native("theirs");
-    ASSERT_EQ(RunTessary({"convert", fixture, png, "--dpi", "144"}).status, 0);
-    ASSERT_EQ(tsr::testing::RunShell("pdftoppm -r 144 -png -f 1 -l 1 -singlefile '" + fixture + ".lo.pdf' '" +
-                                     theirs + "'")
-                  .status,
-              0);
-    const double expected = redShareOfPictureRow(theirs + ".png");
+    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/picture_crop.doc"), folder);
+    ASSERT_FALSE(png.empty());
+    const double expected = redShareOfPictureRow(theirs);
     EXPECT_NEAR(expected, 0.25 / 0.6, 0.03);
     EXPECT_NEAR(redShareOfPictureRow(png), expected, 0.03);
 }
@@ -3138,6 +3144,70 @@ TEST(TessaryWordPages, ACheckBoxIsDrawnAsLibreOfficeDrawsIt) {
         EXPECT_EQ(text.out.find("\xEF\xBF\xBC"), std::string::npos) << from << ": " << text.out;
         EXPECT_NE(text.out.find("Not checked:  and checked:  then the words after them."), std::string::npos)
             << from << ": " << text.out;
+    }
+}
+
+// The boxes {left, top, right, bottom} of a page's marks, one a stretch of rows each holding a
+// pixel darker than 200 (0 to 255), in order down the page.
+std::vector<std::array<int, 4>> inkBandsOf(const std::string& png) {
+    const auto [w, h] = pngSizeOf(png);
+    const std::vector<double> grey = tsr::testing::GreyOfPNGFile(png);
+    std::vector<std::array<int, 4>> bands;
+    if (grey.size() != size_t(w) * h) return bands;
+    bool inBand = false;
+    for (uint32_t y = 0; y < h; ++y) {
+        int left = -1, right = -1;
+        for (uint32_t x = 0; x < w; ++x)
+            if (grey[size_t(y) * w + x] < 200) {
+                if (left < 0) left = int(x);
+                right = int(x);
+            }
+        if (left < 0) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand) bands.push_back({left, int(y), right, int(y)});
+        inBand = true;
+        std::array<int, 4>& band = bands.back();
+        band = {std::min(band[0], left), band[1], std::max(band[2], right), int(y)};
+    }
+    return bands;
+}
+
+// A flow chart's VML shapes (tests/fixtures/wordpages/NOTE, vml_types) are drawn where
+// LibreOffice draws them: a shape that names a shape type another picture defines takes that
+// type's outline, and a line runs from its "from" to its "to" though it runs back, in the default
+// black stroke. At 144 dpi each of the page's three marks spans LibreOffice's box within 3 pixels
+// at its left, top and right and 8 at its bottom (our document shape's wave, drawn from its
+// preset, dips 3.5 points less than the shape type's own path, our arrowhead is the larger). Before, the
+// second shape was not drawn and the line stood 12 points square at its paragraph's left.
+TEST(TessaryWordPages, AFlowChartsVMLShapesAndLinesStandWhereTheyAreDrawn) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/vml_types.docx"), folder);
+    ASSERT_FALSE(png.empty());
+    const std::vector<std::array<int, 4>> ours = inkBandsOf(png), expected = inkBandsOf(theirs);
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
+    for (size_t i = 0; i < ours.size(); ++i)
+        for (size_t edge = 0; edge < 4; ++edge)
+            EXPECT_NEAR(ours[i][edge], expected[i][edge], edge == 3 ? 8 : 3) << "mark " << i << " edge " << edge;
+}
+
+// A text box wrapped above and below, raised from its anchor's paragraph over the paragraph
+// before it (tests/fixtures/wordpages/NOTE, raised_box_empty and raised_box_text), stands where
+// its anchor first put it, and the paragraph it overlaps moves below it with the anchor's: every
+// word of LibreOffice's page outside the box on ours within 1.5 points across and 2 up or down,
+// for an empty paragraph and one of words. Before, only the anchor's lines moved below the box:
+// they stood a line high, the words of the paragraph before it under the box at the page's top.
+TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    // The box's own text is another matter: its insets, not its place.
+    const auto outsideTheBox = [](const tsr::testing::PDFWordBox& word) { return word.text != "Letterhead"; };
+    for (const auto& [name, count] : {std::pair{"wordpages/raised_box_empty.docx", size_t(15)},
+                                      std::pair{"wordpages/raised_box_text.docx", size_t(18)}}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, count, outsideTheBox);
     }
 }
 

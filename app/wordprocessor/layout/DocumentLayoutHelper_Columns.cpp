@@ -5,15 +5,20 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
 #include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutGeometry.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/PageObjectRecords.h"
 #include "app/wordprocessor/layout/PositionedParagraphs.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -170,6 +175,40 @@ const ParagraphStyle1* startedParagraphStyle(DocumentPosition* at) {
     return paragraph ? paragraph->GetParagraphStyle() : nullptr;
 }
 
+// The first of the column's frames before `before` that a box anchored in [from, to), wrapped
+// above and below only, reaches up over. LibreOffice places such a box from where its anchor
+// first stood and then moves the paragraphs above the anchor that it overlaps below it as well,
+// the box held where it was placed; a box already held has had its paragraphs moved.
+std::optional<size_t> firstFrameUnderRaisedBox(ColumnInfo* column, size_t before, uint32_t from, uint32_t to,
+                                               CoreTextPageInfo* page, FloatingItemInfo** raised) {
+    constexpr int32_t kWrapTopAndBottom = 2;
+    constexpr float kEMUPerPoint = 12700.0f;
+    const std::vector<Ref<ColumnFrame>>& frames = column->GetColumnFrames();
+    const Rect columnRect = column->rect();
+    for (const Ref<FloatingItemInfo>& entry : page->floatingObjects()) {
+        FloatingItem* item = entry->floatingItem();
+        ObjectAnchor* anchor = entry->anchor();
+        if (!item || !anchor || entry->placeHeld() || item->GetWrapType() != kWrapTopAndBottom ||
+            item->GetRotation() != 0)
+            continue;
+        if (anchor->GetGlyphOffset() < from || anchor->GetGlyphOffset() >= to) continue;
+        const WrapDistances d = item->GetWrapDistances();
+        const Rect r = entry->GetRect(page, false);
+        const float top = r.origin.y - float(d.top) / kEMUPerPoint;
+        const float bottom = r.origin.y + r.size.height + float(d.bottom) / kEMUPerPoint;
+        if (r.origin.x + r.size.width <= columnRect.origin.x ||
+            r.origin.x >= columnRect.origin.x + columnRect.size.width)
+            continue;
+        for (size_t i = 0; i < before && i < frames.size(); ++i) {
+            const Rect f = frames[i]->GetRect();
+            if (f.origin.y + f.size.height <= top || f.origin.y >= bottom) continue;
+            *raised = entry.get();
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
@@ -214,6 +253,9 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     // or footer holds its frames whole.
     std::optional<positioned::Run> run;
     float positionedBottom = topAtStart;
+    // Where each paragraph laid out here began, by the count of frames before it: a box wrapped
+    // above and below that reaches up over it lays the column out again from there.
+    std::vector<std::pair<size_t, std::pair<Rect, Ref<DocumentPosition>>>> paragraphStarts;
     const bool positionsHere = tableLevel == 0 && cast<HeaderFooterInfo>(column) != nullptr;
     while (madeFrame) {
         if (run) {
@@ -318,6 +360,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             const size_t framesBefore = column->GetColumnFrames().size();
             const float topBefore = working.origin.y;
             Ref<DocumentPosition> paragraphStart = started ? at->copy() : nullptr;
+            if (tableLevel == 0) paragraphStarts.push_back({framesBefore, {working, at->copy()}});
             // At the story's level the table asked for above is the one a cell's text lies in.
             madeFrame = CreateParagraphFrameForColumnInfo(
                 column, working, range.get(), info, page, continuation, &pageBreak, &columnBreak, lastInSection,
@@ -325,6 +368,30 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             at = range->GetStart()->copy();
             handOverParagraphHint(range->GetStart(), at.get());
             if (start) start->setPosition(at->copy().get());
+            FloatingItemInfo* raised = nullptr;
+            const std::optional<size_t> under =
+                tableLevel == 0 && madeFrame && page && framesBefore > 0
+                    ? firstFrameUnderRaisedBox(column, framesBefore, c, at->GetGlyphOffset(), page, &raised)
+                    : std::nullopt;
+            const auto restart = under ? std::find_if(paragraphStarts.begin(), paragraphStarts.end(),
+                                                      [&](const auto& s) { return s.first == *under; })
+                                       : paragraphStarts.end();
+            if (restart != paragraphStarts.end()) {
+                raised->holdPlace();
+                while (column->GetColumnFrames().size() > *under) column->RemoveLastColumnFrame();
+                working = restart->second.first;
+                at = restart->second.second->copy();
+                paragraphStarts.erase(restart, paragraphStarts.end());
+                if (start) start->setPosition(at->copy().get());
+                if (continuation) continuation->setPosition(at->copy().get());
+                column->setEnd(at->copy());
+                keptFrom = nullptr;
+                pageBreak = columnBreak = false;
+                c = at->GetGlyphOffset();
+                nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+                rangeEnd = std::min(nextEnd, limit);
+                continue;
+            }
             // As LibreOffice prints them: a paragraph kept together that the column would split,
             // or the first of a chain kept with the next paragraph when that one starts no line
             // here, moves to the next column, unless nothing stands before it in this one (a

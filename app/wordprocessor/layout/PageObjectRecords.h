@@ -78,7 +78,12 @@ public:
     DocumentInfo* documentInfo() const { return _documentInfo; }
     void setDocumentInfo(DocumentInfo* info) { _documentInfo = info; }
     Point ptContainerOffset() const { return _ptContainerOffset; }
-    void setPtContainerOffset(Point offset) { _ptContainerOffset = offset; }
+    void setPtContainerOffset(Point offset) {
+        if (!_placeHeld) _ptContainerOffset = offset;
+    }
+    // Held, the record keeps the container offset it has when its anchor is laid out again.
+    bool placeHeld() const { return _placeHeld; }
+    void holdPlace() { _placeHeld = true; }
 
     // Points on the page. Computed in double from edges held to +-1,000 inches, so that no stored
     // extent gives an infinite or wrapped rectangle; keepOnPage holds its bottom on the page.
@@ -93,6 +98,7 @@ private:
     Ref<ObjectAnchor> _anchor;
     DocumentInfo* _documentInfo = nullptr;
     Point _ptContainerOffset;
+    bool _placeHeld = false;
 };
 
 class InlineImageInfo : public Object {

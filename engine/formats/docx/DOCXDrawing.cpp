@@ -1,5 +1,6 @@
 #include "engine/formats/docx/DOCXDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -220,6 +221,37 @@ Ref<String> DOCXDrawing::ShapeStyleValue(const char16_t* name) const {
     return GetStyleValue(String::literal(name).get(), style.get());
 }
 
+namespace {
+
+// One coordinate of a VML point: a length with its unit, a bare number a CSS pixel.
+double vmlCoordinatePoints(std::u16string_view text) {
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    const bool bare = text.find_first_not_of(u"0123456789.-+ ") == std::u16string_view::npos;
+    return bare ? leadingVMLDecimal(text) * 0.75 : DOCXDrawing::GetPointSize(String::create(text).get());
+}
+
+bool vmlPoint(const String* value, double* x, double* y) {
+    const std::u16string_view text = value ? value->view() : std::u16string_view();
+    const size_t comma = text.find(u',');
+    if (comma == std::u16string_view::npos) return false;
+    *x = vmlCoordinatePoints(text.substr(0, comma));
+    *y = vmlCoordinatePoints(text.substr(comma + 1));
+    return true;
+}
+
+}  // namespace
+
+bool DOCXDrawing::LineEnds(double* fromX, double* fromY, double* toX, double* toY) const {
+    const XMLTag* shape = IsPicture() ? GetXMLShapeTag() : nullptr;
+    if (!shape || shape->NameView() != u"v:line") return false;
+    // The format's defaults: from the origin to 10 points right and down.
+    *fromX = *fromY = 0;
+    *toX = *toY = 10;
+    vmlPoint(drawingAttribute(shape, u"from").get(), fromX, fromY);
+    vmlPoint(drawingAttribute(shape, u"to").get(), toX, toY);
+    return true;
+}
+
 void DOCXDrawing::GetPosition(int32_t* x, int32_t* y) {
     if (x) *x = 0;
     if (y) *y = 0;
@@ -233,6 +265,12 @@ void DOCXDrawing::GetPosition(int32_t* x, int32_t* y) {
         if (y && vertical) *y = integerOfDrawingText(vertical->GetCText(true).get());
     } else if (IsPicture()) {
         if (!GetXMLShapeTag()) return;
+        // A line has no box in its style: its ends give it, from its anchor as a box's margins do.
+        if (double x0, y0, x1, y1; LineEnds(&x0, &y0, &x1, &y1)) {
+            if (x) *x = PointsToEMU(std::min(x0, x1));
+            if (y) *y = PointsToEMU(std::min(y0, y1));
+            return;
+        }
         const Ref<String> left = ShapeStyleValue(u"margin-left");
         const Ref<String> top = ShapeStyleValue(u"margin-top");
         if (x && left) *x = PointsToEMU(GetPointSize(left.get()));
@@ -270,6 +308,9 @@ void DOCXDrawing::GetOriginalExtent(int32_t* width, int32_t* height) {
         if (!extent) return;
         if (width) *width = integerOfDrawingText(extent->m_psCx.get());
         if (height) *height = integerOfDrawingText(extent->m_psCy.get());
+    } else if (double x0, y0, x1, y1; IsPicture() && LineEnds(&x0, &y0, &x1, &y1)) {
+        if (width) *width = PointsToEMU(std::fabs(x1 - x0));
+        if (height) *height = PointsToEMU(std::fabs(y1 - y0));
     } else if (IsPicture() && GetXMLShapeTag()) {
         // An absent size reads as the 12 points every unreadable length gives.
         if (width) *width = PointsToEMU(GetPointSize(ShapeStyleValue(u"width").get()));
@@ -307,9 +348,9 @@ bool DOCXDrawing::GetLineDetails(uint32_t* color, double* width, int32_t* dash, 
         described = strokeColor || strokeWeight;
         if (strokeColor && color) *color = OpenXMLHelper::ColorFromColorString(strokeColor.get(), *color);
         if (strokeWeight && width) *width = GetPointSize(strokeWeight.get());
-        // A text box that says nothing of its line has the format's default one, three quarters
-        // of a point of black, as the files' other readers draw it.
-        if (!described && findDrawingChildNamed(shape, u"v:textbox")) {
+        // A text box or a line that says nothing of its line has the format's default one, three
+        // quarters of a point of black, as the files' other readers draw it.
+        if (!described && (findDrawingChildNamed(shape, u"v:textbox") || shape->NameView() == u"v:line")) {
             if (color) *color = 0x000000FFu;
             if (width) *width = 0.75;
             described = true;

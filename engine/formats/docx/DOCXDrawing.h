@@ -70,6 +70,8 @@ public:
     // The preset name of the VML shape, or none.
     Ref<String> GetShapeType() const;
     // The floating position: an anchor's offsets ("wp:align" reads as 0), a VML shape's margins.
+    // A VML line's ends in points ("from" and "to"); false for any other shape.
+    bool LineEnds(double* fromX, double* fromY, double* toX, double* toY) const;
     void GetPosition(int32_t* x, int32_t* y);
     // What the anchor's offsets are measured from, as the floating item keeps it: 1 the page, 0 the
     // margin, 2 the column or character (horizontally) and the paragraph or line (vertically).

@@ -411,6 +411,25 @@ void SetupInlinePictureFromDOCXRun(InlineItem* item, DOCXRun* run, DocFromDOCXHe
     DoSetupPictureFromDOCXRun(graphic, run, context);
 }
 
+namespace {
+
+// The preset of a VML shape. A word processor defines each shape type once, in the first
+// picture that uses it, and the later shapes of that type only name it: such a shape took no
+// preset and was drawn as nothing.
+Ref<String> drawingShapePreset(DOCXDrawing* drawing, DOCXRun* run) {
+    if (Ref<String> preset = drawing->GetShapeType()) return preset;
+    const XMLTag* shape = drawing->GetXMLShapeTag();
+    if (!shape || shape->NameView() != u"v:shape") return nullptr;
+    const Ref<String> type = shape->GetUnquotedAttributeValue(String::literal(u"type").get());
+    DOCXMainDocument* main = type ? mainDocumentOfDrawingRun(run) : nullptr;
+    const XMLTag* shapeType = main ? main->GetShapeTypeXMLTag(type.get()) : nullptr;
+    if (!shapeType) return nullptr;
+    const Ref<String> spt = shapeType->GetUnquotedAttributeValue(String::literal(u"o:spt").get());
+    return DOCXHelper::PrstFromShapeType(OpenXMLHelper::NumberFromString(spt.get()));
+}
+
+}  // namespace
+
 void SetupFloatingPictureFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
     DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
     if (!anchor || !drawing) return;
@@ -419,7 +438,7 @@ void SetupFloatingPictureFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFrom
     if (drawing->IsGroup()) {
         object = make<TessaryObjectGroup>(item.get(), false);
     } else {
-        const Ref<String> preset = drawing->GetShapeType();
+        const Ref<String> preset = drawingShapePreset(drawing, run);
         const int32_t type = preset ? OpenXMLReaderWriter::ShapeTypeFromPrst(preset.get()) : 15;
         object = TessaryObjectBase::CreateObjectFromType_(type, preset.get(), item.get());
     }
@@ -454,6 +473,12 @@ void DoSetupPictureFromDOCXRun(TessaryObjectBase* object, DOCXRun* run, DocFromD
     double opacity = 1.0;
     if (drawing->GetFillOpacity(&opacity)) shape->SetFillOpacity_(opacity);
     setupDrawingOutline(shape, drawing);
+    // A VML line runs from its "from" to its "to", whichever way: its box is theirs, flipped
+    // along each axis where the line runs back.
+    if (double x0, y0, x1, y1; drawing->LineEnds(&x0, &y0, &x1, &y1)) {
+        shape->SetFlipX_(x1 < x0);
+        shape->SetFlipY_(y1 < y0);
+    }
     if (auto* line = cast<TessaryLine>(shape)) {
         int32_t connector = 0;
         double point = 0;
