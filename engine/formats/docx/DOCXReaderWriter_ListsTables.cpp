@@ -179,6 +179,13 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
         if (value && value->view() == u"space") bullet.labelFollow = ListInfo::kFollowSpace;
         else if (value && value->view() == u"nothing") bullet.labelFollow = ListInfo::kFollowNothing;
     }
+    // The label is set at its level's size where the level names one, whatever its text's.
+    if (XMLTag* properties = elements[level]->FindSubTagEx(prefix.get(), String::literal(u"rPr").get(), 0)) {
+        if (XMLTag* size = properties->FindSubTagEx(prefix.get(), String::literal(u"sz").get(), 0)) {
+            const int64_t halfPoints = IntegerValueOfDOCXText(listLevelValue(size, prefix.get()).get());
+            if (halfPoints > 0 && halfPoints <= 3276) bullet.size = double(halfPoints) / 2;
+        }
+    }
     if (shown->GetStyle() == ListStyle::kNone) {
         // "%1" and the like name numbers this level does not draw.
         std::u16string text = shown->GetFormat() ? shown->GetFormat()->u16() : std::u16string();
@@ -192,6 +199,8 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
     }
     if (shown->GetStyle() != ListStyle::kBullet) {
         bullet.numberText = numberTextOfLevel(levels, *shown);
+        // A number is set in its level's face where the level names one, as LibreOffice sets it.
+        if (CharacterStyle* character = shown->GetCharacterStyle()) bullet.fontName = character->GetFontName_();
         return bullet;
     }
     // A picture bullet's text is only what a reader without pictures shows: the paragraph keeps
@@ -213,9 +222,11 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
     if (made) found->second = listLevelBulletOf(num.get(), context->GetDOCXDocument(), level);
     const DocFromDOCXHelper::ListLevelBullet& bullet = found->second;
     ListInfo* info = style->GetListInfo();
+    if (bullet.size > 0) info->SetBulletSize_(-bullet.size);
     if (bullet.numberText) {
         info->SetNumberText_(bullet.numberText.get());
         info->SetLabelFollow_(bullet.labelFollow);
+        if (!bullet.shown && bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());
     }
     if (!bullet.shown) return;
     if (bullet.text) info->SetBulletText_(bullet.text.get());
