@@ -2910,6 +2910,16 @@ TEST(TessaryWordPages, ANestedTablesWidthsHoldOnTheNextPage) {
     expectLibreOfficesWordsInPlace("wordpages/split_nested_widths.docx", 382);
 }
 
+// A table narrower than its column stands where its own "w:jc" puts it: centred, or against the
+// right edge, its indent left aside, or at its indent (tests/fixtures/wordpages/NOTE,
+// placed_tables): every word of LibreOffice's page on ours, in order and in place. Every table
+// stood at its indent: the centred one's text 85.5 points left of LibreOffice's, the right one's
+// 201.5.
+TEST(TessaryWordPages, ATableStandsWhereItsPlacementPutsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/placed_tables.docx", 35);
+}
+
 // A list item's own indent that names its first line but not its left edge puts the item at its
 // style's edge, not its level's; one that names only its hanging, its left edge or its right keeps
 // the level's other values (tests/fixtures/wordpages/NOTE, own_indents): every word of

@@ -264,6 +264,15 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
         if (table && table->m_bIndentPlacesEdge) x += first->GetLeftBorderWidth() / 2;
         else x -= fittedInsets(cellTextInsets(first), float(first->CalculateWidth() * 72.0)).left;
     }
+    // A centred table, or one set against the far edge, stands by the room its row leaves in the
+    // column, whatever its indent.
+    if (table && table->m_ePlacement != Table1::Placement::kStart) {
+        float rowWidth = 0;
+        for (uint32_t i = 0; i < row->GetObjectCount(); ++i)
+            if (auto* cell = cast<TableCell1>(row->GetObject(i))) rowWidth += float(cell->CalculateWidth() * 72.0);
+        const float room = rect.size.width - rowWidth;
+        if (room > 0) x = rect.origin.x + (table->m_ePlacement == Table1::Placement::kCentre ? room / 2 : room);
+    }
     const float y = rect.origin.y;
     const int32_t index = table && row ? table->GetObjectIndex(row) : -1;
     const uint32_t rowIndex = index < 0 ? 0xFFFFFFFEu : uint32_t(index);

@@ -454,11 +454,25 @@ int32_t docxTableIndent(DOCXTable* docxTable) {
     return 0;
 }
 
+// Where the table's own "w:jc" places it across its column.
+Table1::Placement docxTablePlacement(DOCXTable* docxTable) {
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    const Ref<String> prefix = properties ? properties->GetNamespace() : nullptr;
+    const XMLTag* jc = tblPr && prefix ? tblPr->FindSubTagEx(prefix.get(), String::literal(u"jc").get(), 0) : nullptr;
+    const Ref<String> value = jc ? jc->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get()) : nullptr;
+    if (!value) return Table1::Placement::kStart;
+    if (value->view() == u"center") return Table1::Placement::kCentre;
+    if (value->view() == u"right" || value->view() == u"end") return Table1::Placement::kEnd;
+    return Table1::Placement::kStart;
+}
+
 }  // namespace
 
 void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context) {
     docxTable->SetupTable();
     table->m_bFixedLayout = docxTableLaidOutFixed(docxTable);
+    table->m_ePlacement = docxTablePlacement(docxTable);
     table->m_iIndentTwips = docxTableIndent(docxTable);
     // Files of the newer layout mode measure the indent to the table's edge, older ones to the
     // first cell's text; a table inside a cell stands with its edge at its indent from the cell's

@@ -140,6 +140,11 @@ public:
     // the newer layout mode measure it so). Negative pulls the table into the margin.
     int32_t m_iIndentTwips = 0;
     bool m_bIndentPlacesEdge = false;
+    // Where a table narrower than the text it stands in is placed across it: at its indent
+    // (kStart), centred, or against the far edge, the indent left aside for the last two, as a
+    // .docx table's "w:jc" says.
+    enum class Placement : uint8_t { kStart, kCentre, kEnd };
+    Placement m_ePlacement = Placement::kStart;
     // Set while the cells are emptied for the table to go whole (the deletion, and its redo):
     // what the cells hold goes with the table, so a field there goes whole, however it would
     // answer alone. The table's own undo builds it again with empty cells.
