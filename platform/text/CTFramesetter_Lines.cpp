@@ -315,6 +315,21 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     LayoutMetrics lineMetrics;
     // The fonts' room alone: a delegate's run counts its font, not its own size.
     LayoutMetrics textMetrics;
+    // The label drawn beside the paragraph's first line is part of that line: its font's room
+    // above the baseline (ascent and gap together) and below it count each on its own (a
+    // 10-point Courier bullet deepens a 10-point Verdana line by its descent: 12.3 points where
+    // the text alone gives 11.65; beside 11-point Carlito, whose gap is 2.4 points, it raises
+    // nothing). A multiple's room still comes of the text's own height, as LibreOffice spaces
+    // such lines.
+    const text::TextFont* labelFont =
+        start == m_paragraph.start && m_paragraph.style ? m_paragraph.style->firstLineFont.get() : nullptr;
+    const LayoutMetrics label = labelFont ? fontLayoutMetrics(labelFont) : LayoutMetrics{};
+    const auto withLabel = [&](LayoutMetrics metrics) {
+        if (!labelFont) return metrics;
+        metrics.ascent = std::max(metrics.ascent + metrics.leading, label.ascent + label.leading) - metrics.leading;
+        metrics.descent = std::max(metrics.descent, label.descent);
+        return metrics;
+    };
     // Whether every run is a placeholder of no size (a floating object's anchor).
     bool onlySizeless = true;
     double x = 0;
@@ -434,7 +449,7 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     } else {
         lineMetrics.text = textMetrics.ascent + textMetrics.descent + textMetrics.leading;
     }
-    lineMetrics = styledLineMetrics(m_paragraph.style, lineMetrics);
+    lineMetrics = styledLineMetrics(m_paragraph.style, withLabel(lineMetrics));
     line->m_width = x;
     line->m_ascent = lineMetrics.ascent;
     line->m_descent = lineMetrics.descent;

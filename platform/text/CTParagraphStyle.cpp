@@ -76,6 +76,11 @@ Ref<CTParagraphStyle> CTParagraphStyle::create(const CTParagraphStyleSetting* se
             case kCTParagraphStyleSpecifierParagraphSpacingBefore:
                 readDistance(setting, style->paragraphSpacingBefore);
                 break;
+            case kCTParagraphStyleSpecifierFirstLineFont: {
+                const text::TextFont* font = nullptr;
+                if (readSetting(setting, font)) style->firstLineFont = const_cast<text::TextFont*>(font);
+                break;
+            }
             case kCTParagraphStyleSpecifierBaseWritingDirection: {
                 int8_t direction = 0;
                 if (readSetting(setting, direction) && direction >= -1 && direction <= 1)
@@ -108,6 +113,8 @@ bool CTParagraphStyle::getValueForSpecifier(CTParagraphStyleSpecifier specifier,
             return writeValue(paragraphSpacingBefore, valueSize, value);
         case kCTParagraphStyleSpecifierBaseWritingDirection:
             return writeValue(int8_t(baseWritingDirection), valueSize, value);
+        case kCTParagraphStyleSpecifierFirstLineFont:
+            return writeValue(static_cast<const text::TextFont*>(firstLineFont.get()), valueSize, value);
     }
     return false;
 }
@@ -121,10 +128,17 @@ bool CTParagraphStyle::isEqual(const Object* other) const {
            style->lineHeightMultiple == lineHeightMultiple && style->maximumLineHeight == maximumLineHeight &&
            style->minimumLineHeight == minimumLineHeight && style->lineSpacing == lineSpacing &&
            style->paragraphSpacing == paragraphSpacing && style->paragraphSpacingBefore == paragraphSpacingBefore &&
-           style->baseWritingDirection == baseWritingDirection;
+           style->baseWritingDirection == baseWritingDirection &&
+           CTParagraphStyleFontsAlike(style->firstLineFont.get(), firstLineFont.get());
 }
 
 size_t CTParagraphStyle::hash() const { return size_t(alignment) ^ (tabStops.size() << 4); }
+
+bool CTParagraphStyleFontsAlike(const text::TextFont* a, const text::TextFont* b) {
+    // Fonts are made anew for each asking: the same face at the same size is the same font.
+    if (!a || !b) return a == b;
+    return a->face() == b->face() && a->pointSize() == b->pointSize();
+}
 
 double CTParagraphStyleMultipleRoom(const CTParagraphStyle* style, double textHeight) {
     if (!style || !(style->lineHeightMultiple > 1) || !(textHeight > 0)) return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/text/TextFont.h"
 
 namespace tsr {
 
@@ -50,6 +51,7 @@ enum CTParagraphStyleSpecifier : uint32_t {
     kCTParagraphStyleSpecifierParagraphSpacing = 11,
     kCTParagraphStyleSpecifierParagraphSpacingBefore = 12,
     kCTParagraphStyleSpecifierBaseWritingDirection = 13,
+    kCTParagraphStyleSpecifierFirstLineFont = 14,
 };
 
 // A tab stop: where it stands from the line's leading edge, and how text after it lines up there
@@ -67,7 +69,8 @@ struct CTParagraphStyleSetting {
     CTParagraphStyleSpecifier specifier;
     size_t valueSize;
     const void* value;  // CTTextAlignment, CTLineBreakMode, CTWritingDirection: one byte; distances
-                        // and the multiple: a double; tab stops: a std::vector<CTTextTab>
+                        // and the multiple: a double; tab stops: a std::vector<CTTextTab>; the
+                        // first line's font: a const text::TextFont* (none: a null one)
 };
 
 class CTParagraphStyle : public Object {
@@ -95,6 +98,10 @@ public:
     double paragraphSpacing = 0;  // after the paragraph
     double paragraphSpacingBefore = 0;
     CTWritingDirection baseWritingDirection = kCTWritingDirectionNatural;
+    // A font whose room the paragraph's first line takes as though the line held its text: a
+    // list label the page draws beside the line's text is part of that line, its face and size
+    // raising and deepening it as a run of the text would.
+    Ref<text::TextFont> firstLineFont;
 
     bool isEqual(const Object* other) const override;
     size_t hash() const override;
@@ -107,6 +114,9 @@ inline Ref<CTParagraphStyle> CTParagraphStyleCreate(const CTParagraphStyleSettin
 // past x. None where the tab goes to the hanging indent instead, which comes before any such stop
 // in a first line that starts left of it (*toIndent set), or to a default stop (no stop past x).
 const CTTextTab* CTParagraphStyleTabStopAfter(const CTParagraphStyle* style, double x, bool* toIndent);
+
+// Whether two fonts are one face at one size (both none counts as alike).
+bool CTParagraphStyleFontsAlike(const text::TextFont* a, const text::TextFont* b);
 
 // Twips as points, held to the nearest 1024th of a point: a twentieth is no binary fraction, and
 // lines of 13.8 points added up down a column stood a few millionths apart from the same lines

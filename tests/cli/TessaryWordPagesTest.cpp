@@ -2997,6 +2997,39 @@ TEST(TessaryWordPages, AutospacedListItemsMeetWithoutSpace) {
     }
 }
 
+// A list item's label is part of its first line: a label in a face or size of its own raises and
+// deepens that line as a run of the text would, ascent and gap together above the baseline, the
+// descent below, and is drawn at its level's size and, for a number, in its level's face; a symbol
+// font's bullet, drawn in another face, raises nothing (tests/fixtures/wordpages/NOTE,
+// label_lines): every word of LibreOffice's page on ours, in order, within 1.5 points across and 2
+// up or down. The label took no room: each item of a 10-point Courier bullet stood 0.65 points
+// short, of a 16-point one 4 points, of an 18-point number 8.
+TEST(TessaryWordPages, AListsLabelTakesItsRoomInTheFirstLine) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/label_lines.docx", 496);
+}
+
+// A table laid out again on a later page keeps the widths it had: a split row's nested tables,
+// whose columns are scaled to their cell, wrap their text on page 2 as on page 1
+// (tests/fixtures/wordpages/NOTE, split_nested_widths): every word of LibreOffice's two pages on
+// ours, in order and in place. Each layout of a table scaled its columns again from their widths
+// cut to whole twips, so the middle column grew a few twips a page and page 2's second line took
+// a word LibreOffice moves on.
+TEST(TessaryWordPages, ANestedTablesWidthsHoldOnTheNextPage) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/split_nested_widths.docx", 382);
+}
+
+// A table narrower than its column stands where its own "w:jc" puts it: centred, or against the
+// right edge, its indent left aside, or at its indent (tests/fixtures/wordpages/NOTE,
+// placed_tables): every word of LibreOffice's page on ours, in order and in place. Every table
+// stood at its indent: the centred one's text 85.5 points left of LibreOffice's, the right one's
+// 201.5.
+TEST(TessaryWordPages, ATableStandsWhereItsPlacementPutsIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/placed_tables.docx", 35);
+}
+
 // A list item's own indent that names its first line but not its left edge puts the item at its
 // style's edge, not its level's; one that names only its hanging, its left edge or its right keeps
 // the level's other values (tests/fixtures/wordpages/NOTE, own_indents): every word of

@@ -92,6 +92,14 @@ struct ParagraphStyleGathering {
     // The document's default tab interval, in points.
     float tabInterval = 36;
     std::vector<CTTextTab> tabs;
+    // The font of the file's list label the first line begins with (none without one): the line
+    // takes its room.
+    struct LabelFont {
+        Ref<text::TextFont> font;
+        bool operator==(const LabelFont& other) const {
+            return CTParagraphStyleFontsAlike(font.get(), other.font.get());
+        }
+    } labelFont;
     bool operator==(const ParagraphStyleGathering&) const = default;
 };
 

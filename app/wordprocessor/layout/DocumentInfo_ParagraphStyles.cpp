@@ -175,6 +175,7 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
     ParagraphStyleSettingValue lineHeight, direction, alignment, firstIndent, headIndent, tailIndent, spacing;
     g.lineHeight = g.firstIndent = g.headIndent = g.tailIndent = g.spacing = 0;
     g.direction = g.alignment = 0;
+    g.labelFont.font = nullptr;
     g.hasLineHeight = SetupLineHeightSetting(style, &lineHeight, &g.lineHeight);
     g.lineHeightSpecifier = g.hasLineHeight ? lineHeight.specifier : kCTParagraphStyleSpecifierAlignment;
     SetupWritingDirectionSetting(style, &direction, &g.direction);
@@ -205,7 +206,8 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
     if (labelled && includeFirstLineIndent && !rightToLeft && !wrapToScreenWidth()) {
         const float labelStart = g.hasFirstIndent ? g.firstIndent : 0.0f;
         if (const std::optional<float> start = ListLabelTextStart(
-                labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs, g.tabInterval)) {
+                labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs, g.tabInterval,
+                &g.labelFont.font)) {
             g.firstIndent = *start;
             g.hasFirstIndent = true;
         }
@@ -220,8 +222,9 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
                  tailIndentPoints = g.tailIndent, spacingPoints = g.spacing, tabIntervalPoints = g.tabInterval,
                  spacingBeforePoints = g.spacingBefore;
     const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
-    // At most the eleven below, in place: a vector of them grew four times for every paragraph.
-    std::array<CTParagraphStyleSetting, 11> settings;
+    const text::TextFont* labelFont = g.labelFont.font.get();
+    // At most the twelve below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 12> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
@@ -240,6 +243,7 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
     if (g.hasSpacing) add(kCTParagraphStyleSpecifierParagraphSpacing, sizeof(double), &spacingPoints);
     if (g.spacingBefore > 0)
         add(kCTParagraphStyleSpecifierParagraphSpacingBefore, sizeof(double), &spacingBeforePoints);
+    if (labelFont) add(kCTParagraphStyleSpecifierFirstLineFont, sizeof(labelFont), &labelFont);
     return CTParagraphStyleCreate(settings.data(), count);
 }
 

@@ -387,7 +387,18 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
         CTLineGetTypographicBounds(last, &ascent, &descent, &leading);
         below = CTParagraphStyleMultipleRoom(style, std::min(last->textHeight(), ascent + descent + leading));
     }
-    return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y) + float(below);
+    // Down to the last baseline, then the last band's own descent: a first line deepened by its
+    // label (or by a larger run) says nothing of the last line's room below.
+    const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame);
+    double lastDescent = 0;
+    for (size_t k = 0; k < lines.size() && k < origins.size(); ++k) {
+        if (origins[k].y != origins.back().y) continue;
+        double descent = 0;
+        CTLineGetTypographicBounds(lines[k].get(), nullptr, &descent, nullptr);
+        lastDescent = std::max(lastDescent, descent);
+    }
+    const Rect box = textFrame->path().boundingBox();
+    return float(box.size.height - origins.back().y + lastDescent + below);
 }
 
 bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column, Rect& working, DocumentRange* range,

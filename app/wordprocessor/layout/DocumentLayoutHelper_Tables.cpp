@@ -264,15 +264,18 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
         if (table && table->m_bIndentPlacesEdge) x += first->GetLeftBorderWidth() / 2;
         else x -= fittedInsets(cellTextInsets(first), float(first->CalculateWidth() * 72.0)).left;
     }
-    // A floating table at the column's right or centre stands there, whatever its indent.
-    if (table && row && table->m_eFloatSide != Table1::FloatSide::kNone) {
-        float width = 0;
+    // A centred table, or one set against the far edge (its own placement or a floating table's
+    // side), stands by the room its row leaves in the column, whatever its indent; a floating one
+    // at the far edge its distance from the text short of it. A row wider than the column stays.
+    if (table && row && table->m_ePlacement != Table1::Placement::kStart) {
+        float rowWidth = 0;
         for (uint32_t i = 0; i < row->GetObjectCount(); ++i)
-            if (auto* cell = cast<TableCell1>(row->GetObject(i))) width += float(cell->CalculateWidth() * 72.0);
-        const float room = rect.size.width - width;
-        x = table->m_eFloatSide == Table1::FloatSide::kCentre
-                ? rect.origin.x + room / 2
-                : rect.origin.x + room - float(table->m_iFloatDistanceTwips) / 20.0f;
+            if (auto* cell = cast<TableCell1>(row->GetObject(i))) rowWidth += float(cell->CalculateWidth() * 72.0);
+        const float room = rect.size.width - rowWidth;
+        if (room > 0)
+            x = table->m_ePlacement == Table1::Placement::kCentre
+                    ? rect.origin.x + room / 2
+                    : rect.origin.x + room - float(table->m_iFloatDistanceTwips) / 20.0f;
     }
     const float y = rect.origin.y;
     const int32_t index = table && row ? table->GetObjectIndex(row) : -1;

@@ -23,6 +23,17 @@ ListLabelLook ListLabelLookOfParagraph(Paragraph1* paragraph) {
         last->GetItalic(&look.italic);
         last->GetTextColor(&look.colour);
     }
+    ParagraphStyle1* style = paragraph->GetParagraphStyle();
+    ListInfo* list = style ? style->GetListInfo() : nullptr;
+    if (!list) return look;
+    // A size the list gives its label: in points where negative, else a share of the text's.
+    if (double size = 0; list->GetBulletSize(&size)) {
+        if (size < 0) look.size = -size;
+        else if (size > 0) look.size *= size;
+    }
+    // A number's own face, where its file's list names one (a bullet's is asked apart).
+    if (Ref<String> face; !list->GetBulletedList() && list->GetBulletFontName(&face) && face && !face->empty())
+        look.fontName.SetRef(face);
     return look;
 }
 
@@ -66,13 +77,28 @@ Ref<String> FileListBulletOfParagraph(Paragraph1* paragraph, Ref<text::TextFont>
     return text;
 }
 
+bool IsListSymbolFontName(std::u16string_view fontName) {
+    std::u16string lower;
+    for (char16_t ch : fontName) lower += (ch >= u'A' && ch <= u'Z') ? char16_t(ch - u'A' + u'a') : ch;
+    return lower == u"symbol" || lower.starts_with(u"wingdings") || lower == u"webdings" ||
+           lower == u"monotype sorts";
+}
+
 std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
-                                        const std::vector<CTTextTab>& tabs, float tabInterval) {
+                                        const std::vector<CTTextTab>& tabs, float tabInterval,
+                                        Ref<text::TextFont>* labelFont) {
     Ref<text::TextFont> font;
     Ref<String> label = FileListLabelOfParagraph(paragraph);
     if (label) font = ListLabelFont(ListLabelLookOfParagraph(paragraph));
     else label = FileListBulletOfParagraph(paragraph, &font);
     if (!label) return std::nullopt;
+    if (labelFont) {
+        Ref<String> fontName;
+        ListInfo* list = paragraph->GetParagraphStyle()->GetListInfo();
+        const bool symbol = list->GetBulletedList() && list->GetBulletFontName(&fontName) && fontName &&
+                            IsListSymbolFontName(fontName->view());
+        *labelFont = symbol ? nullptr : font;
+    }
     const auto widthOf = [&](const String* text) {
         Ref<MutableAttributedString> string = make<MutableAttributedString>(text);
         if (font) string->addAttribute(kCTFontAttributeName(), Ref<Object>(font), NSMakeRange(0, string->length()));

@@ -3,6 +3,7 @@
 // layout that leaves it room: the label stands where the paragraph's first line begins, and the
 // first line's text after it, where the label's follow puts it.
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/foundation/ObjectRef.h"
@@ -35,12 +36,20 @@ Ref<String> FileListLabelOfParagraph(Paragraph1* paragraph);
 // none for a bullet no file gave a text.
 Ref<String> FileListBulletOfParagraph(Paragraph1* paragraph, Ref<text::TextFont>* font);
 
+// Whether a font name is one of the symbol fonts whose bullets are written as their private-use
+// codes (Symbol, Wingdings, Webdings, Monotype Sorts): such a bullet is drawn as the mark it
+// stands for in another face, not in the named one.
+bool IsListSymbolFontName(std::u16string_view fontName);
+
 // Where the first line's text begins, in points from the frame's left edge, for a left-to-right
 // paragraph with a file's label or bullet that stands at labelStart: right after it, after a space,
 // or at the first stop past its end: the hanging indent's end (indent) when the label ends before
 // it, else the paragraph's next tab stop, else the next of the document's default stops, every
-// tabInterval points. None for a paragraph without such a label.
+// tabInterval points. None for a paragraph without such a label. With labelFont given, the font
+// whose room the label takes in its line is written there: none for a symbol font's bullet,
+// whose mark another, smaller face draws (LibreOffice's own symbol face, no taller than text).
 std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
-                                        const std::vector<CTTextTab>& tabs, float tabInterval);
+                                        const std::vector<CTTextTab>& tabs, float tabInterval,
+                                        Ref<text::TextFont>* labelFont = nullptr);
 
 }  // namespace tsr

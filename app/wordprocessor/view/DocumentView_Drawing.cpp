@@ -8,6 +8,7 @@
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "app/wordprocessor/layout/ListLabels.h"
 #include "app/wordprocessor/light/Block.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/ImageBlock.h"
@@ -421,10 +422,7 @@ namespace {
 // A symbol font's bullet written as its one-byte code (as slide-show files write it) as the
 // private-use code the font's characters have, so that it is found as a code of that font.
 std::u16string SymbolFontCodes(std::u16string_view written, std::u16string_view fontName) {
-    std::u16string lower;
-    for (char16_t ch : fontName) lower += (ch >= u'A' && ch <= u'Z') ? char16_t(ch - u'A' + u'a') : ch;
-    const bool symbol =
-        lower == u"symbol" || lower.starts_with(u"wingdings") || lower == u"webdings" || lower == u"monotype sorts";
+    const bool symbol = IsListSymbolFontName(fontName);
     std::u16string codes(written);
     if (symbol)
         for (char16_t& ch : codes)

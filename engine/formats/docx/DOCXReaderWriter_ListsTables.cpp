@@ -179,6 +179,13 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
         if (value && value->view() == u"space") bullet.labelFollow = ListInfo::kFollowSpace;
         else if (value && value->view() == u"nothing") bullet.labelFollow = ListInfo::kFollowNothing;
     }
+    // The label is set at its level's size where the level names one, whatever its text's.
+    if (XMLTag* properties = elements[level]->FindSubTagEx(prefix.get(), String::literal(u"rPr").get(), 0)) {
+        if (XMLTag* size = properties->FindSubTagEx(prefix.get(), String::literal(u"sz").get(), 0)) {
+            const int64_t halfPoints = IntegerValueOfDOCXText(listLevelValue(size, prefix.get()).get());
+            if (halfPoints > 0 && halfPoints <= 3276) bullet.size = double(halfPoints) / 2;
+        }
+    }
     if (shown->GetStyle() == ListStyle::kNone) {
         // "%1" and the like name numbers this level does not draw.
         std::u16string text = shown->GetFormat() ? shown->GetFormat()->u16() : std::u16string();
@@ -192,6 +199,8 @@ DocFromDOCXHelper::ListLevelBullet listLevelBulletOf(const DOCXListNum* num, DOC
     }
     if (shown->GetStyle() != ListStyle::kBullet) {
         bullet.numberText = numberTextOfLevel(levels, *shown);
+        // A number is set in its level's face where the level names one, as LibreOffice sets it.
+        if (CharacterStyle* character = shown->GetCharacterStyle()) bullet.fontName = character->GetFontName_();
         return bullet;
     }
     // A picture bullet's text is only what a reader without pictures shows: the paragraph keeps
@@ -213,9 +222,11 @@ void SetupParagraphBulletFromDOCXList(ParagraphStyle1* style, DOCXParagraph* doc
     if (made) found->second = listLevelBulletOf(num.get(), context->GetDOCXDocument(), level);
     const DocFromDOCXHelper::ListLevelBullet& bullet = found->second;
     ListInfo* info = style->GetListInfo();
+    if (bullet.size > 0) info->SetBulletSize_(-bullet.size);
     if (bullet.numberText) {
         info->SetNumberText_(bullet.numberText.get());
         info->SetLabelFollow_(bullet.labelFollow);
+        if (!bullet.shown && bullet.fontName) info->SetBulletFontName_(bullet.fontName.get());
     }
     if (!bullet.shown) return;
     if (bullet.text) info->SetBulletText_(bullet.text.get());
@@ -443,9 +454,23 @@ int32_t docxTableIndent(DOCXTable* docxTable) {
     return 0;
 }
 
-// A floating table's side from its "w:tblpPr": "w:tblpXSpec" "right" or "center" against the
-// margin or the text, with its distance from the text on that side; none otherwise (a table
-// placed by an offset, against the page or at the left stays at its indent).
+// Where the table's own "w:jc" places it across its column.
+Table1::Placement docxTablePlacement(DOCXTable* docxTable) {
+    DOCXTableProperties* properties = docxTable->GetTableProperties();
+    const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    const Ref<String> prefix = properties ? properties->GetNamespace() : nullptr;
+    const XMLTag* jc = tblPr && prefix ? tblPr->FindSubTagEx(prefix.get(), String::literal(u"jc").get(), 0) : nullptr;
+    const Ref<String> value = jc ? jc->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get()) : nullptr;
+    if (!value) return Table1::Placement::kStart;
+    if (value->view() == u"center") return Table1::Placement::kCentre;
+    if (value->view() == u"right" || value->view() == u"end") return Table1::Placement::kEnd;
+    return Table1::Placement::kStart;
+}
+
+// A floating table's side from its "w:tblpPr", which places it as its own "w:jc" would: "w:tblpXSpec" "right" or "center" against the
+// (read after it, so the side wins): "w:tblpXSpec" "right" or "center" against the margin or the
+// text, with its distance from the text on that side; nothing otherwise (a table placed by an
+// offset, against the page or at the left keeps its own placement).
 void readDOCXTableFloatSide(Table1* table, DOCXTable* docxTable) {
     DOCXTableProperties* properties = docxTable->GetTableProperties();
     const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
@@ -460,9 +485,9 @@ void readDOCXTableFloatSide(Table1* table, DOCXTable* docxTable) {
     const Ref<String> side = attribute(u"tblpXSpec");
     if (!side) return;
     if (side->view() == u"center") {
-        table->m_eFloatSide = Table1::FloatSide::kCentre;
+        table->m_ePlacement = Table1::Placement::kCentre;
     } else if (side->view() == u"right") {
-        table->m_eFloatSide = Table1::FloatSide::kRight;
+        table->m_ePlacement = Table1::Placement::kEnd;
         table->m_iFloatDistanceTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"rightFromText").get()));
     }
 }
@@ -472,6 +497,7 @@ void readDOCXTableFloatSide(Table1* table, DOCXTable* docxTable) {
 void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context) {
     docxTable->SetupTable();
     table->m_bFixedLayout = docxTableLaidOutFixed(docxTable);
+    table->m_ePlacement = docxTablePlacement(docxTable);
     table->m_iIndentTwips = docxTableIndent(docxTable);
     table->m_dWidthShare = docxTableWidthShare(docxTable);
     readDOCXTableFloatSide(table, docxTable);

@@ -140,6 +140,8 @@ public:
         Ref<String> numberText;
         // What follows it ("suff"): ListInfo's tab, space or nothing.
         uint32_t labelFollow = 0;
+        // The label's own size in points (its level's w:sz), 0 where the level names none.
+        double size = 0;
     };
     // Per list and level (its place among the definition's levels), made the first time a
     // paragraph asks: the package does not change while it is read, and a long list would

@@ -70,7 +70,7 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_dWidthShare = m_dWidthShare;
         table->m_iIndentTwips = m_iIndentTwips;
         table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
-        table->m_eFloatSide = m_eFloatSide;
+        table->m_ePlacement = m_ePlacement;
         table->m_iFloatDistanceTwips = m_iFloatDistanceTwips;
     }
 }
@@ -229,8 +229,11 @@ void Table1::DoLayoutTable(bool sync) {
         }
     }
     const bool fixed = AllCellsFixedWidth();
-    int32_t total = 0;
-    for (uint32_t c = 0; c < needed; ++c) total += GetColumnWidthTWIPS(c);
+    int32_t total = 0, stored = 0;
+    for (uint32_t c = 0; c < needed; ++c) {
+        total += GetColumnWidthTWIPS(c);
+        stored += GetColumnWidthTWIPSEx(c, false);
+    }
     const bool shared = m_dWidthShare > 0 && m_dWidthShare <= 1;
     const auto limit = static_cast<uint32_t>(static_cast<int32_t>(
         twipsFromInches16(shared ? m_luMaxTableWidth * m_dWidthShare : m_luMaxTableWidth)));
@@ -247,8 +250,11 @@ void Table1::DoLayoutTable(bool sync) {
     // columns' widths.
     if (limit != 0 && ((shared && sum != limit) || (fixed && sum > limit && !keepsFixedWidths) ||
                        (!fixed && sum != limit && !m_bKeepsGridWidths))) {
-        // Columns that add up to nothing have nothing to scale.
-        m_dDisplayColumnScaling = sum == 0 ? 1.0 : (double(limit) / double(sum)) * m_dDisplayColumnScaling;
+        // Columns that add up to nothing have nothing to scale. The scale is taken from the
+        // stored widths, not the scaled ones: each scaled width is cut to a whole twip, so a
+        // scale made from their sum grew at every layout of the table, its widest column a few
+        // twips wider on each later page (a split row's text rewrapped on its second page).
+        m_dDisplayColumnScaling = stored <= 0 || sum == 0 ? 1.0 : double(limit) / double(stored);
     }
     if (sync) SyncCellWidthsWithGridCols(false);
 }

@@ -140,11 +140,13 @@ public:
     // the newer layout mode measure it so). Negative pulls the table into the margin.
     int32_t m_iIndentTwips = 0;
     bool m_bIndentPlacesEdge = false;
-    // A floating table's side (a .docx "w:tblpPr" placing it at the column's right or centre):
-    // it stands there rather than at its indent, a right one its distance from the text short
-    // of the column's edge, as LibreOffice sets such a table's frame.
-    enum class FloatSide : uint8_t { kNone, kCentre, kRight };
-    FloatSide m_eFloatSide = FloatSide::kNone;
+    // Where a table narrower than the text it stands in is placed across it: at its indent
+    // (kStart), centred, or against the far edge, the indent left aside for the last two, as a
+    // .docx table's "w:jc" says, or a floating table's side ("w:tblpPr" placing it at the
+    // column's centre or right), which LibreOffice sets the same way; a floating table at the far
+    // edge stands its distance from the text short of it.
+    enum class Placement : uint8_t { kStart, kCentre, kEnd };
+    Placement m_ePlacement = Placement::kStart;
     int32_t m_iFloatDistanceTwips = 0;
     // Set while the cells are emptied for the table to go whole (the deletion, and its redo):
     // what the cells hold goes with the table, so a field there goes whole, however it would

@@ -795,7 +795,7 @@ TEST(DOCXToModelLists, LevelsOfEachInstance) {
 }
 
 // A bulleted paragraph keeps its level's text and the font the level's run properties name; a
-// picture bullet and a numbered level give it none. Items met again take the same as the first
+// picture bullet gives it none, a numbered level no text but its number's font. Items met again take the same as the first
 // item of their list and level, and another list's item at the same level takes its own list's.
 TEST(DOCXToModelLists, BulletedParagraphsKeepTheirLevelsTextAndFont) {
     const std::string numbering =
@@ -826,7 +826,7 @@ TEST(DOCXToModelLists, BulletedParagraphsKeepTheirLevelsTextAndFont) {
         {"the font of the other alphabet's slot", 7, 1, u"o", u"Courier New"},
         {"no run properties", 7, 2, u"\u2013", nullptr},
         {"a picture bullet", 7, 3, nullptr, nullptr},
-        {"a numbered level", 7, 4, nullptr, nullptr},
+        {"a numbered level", 7, 4, nullptr, u"Arial"},
         {"the first level met again", 7, 0, u"\uF0B7", u"Symbol"},
         {"another list's first level", 8, 0, u"-", nullptr},
         {"the first list's second level met again", 7, 1, u"o", u"Courier New"},
