@@ -1,5 +1,6 @@
 // The drawing backend over Cairo: image, PDF and SVG surfaces.
 #include <cairo-ft.h>
+#include <freetype/ftadvanc.h>
 #include <freetype/tttables.h>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -1399,14 +1400,65 @@ public:
                 std::vector<cairo_text_cluster_t> clusters;
                 bool backward = false;
                 glyphTextClusters(run, utf8, clusters, backward);
+                if (m_isPDF) placeForPDFReaders(run, to, count, size, clusters, backward);
                 cairo_show_text_glyphs(m_cairo, utf8.data(), int(utf8.size()), to, int(count), clusters.data(),
                                        int(clusters.size()),
                                        backward ? CAIRO_TEXT_CLUSTER_FLAG_BACKWARD : cairo_text_cluster_flags_t(0));
             } else {
+                if (m_isPDF) placeForPDFReaders(run, to, count, size, {}, false);
                 cairo_show_glyphs(m_cairo, to, int(count));
             }
         }
         if (!moved) cairo_identity_matrix(m_cairo);
+    }
+
+    // A PDF reader places each glyph after the one before by the glyph's width in the font's
+    // widths, which the PDF surface writes cut down to whole thousandths of the em (a 12-point
+    // DejaVu Sans dot of 0.31787 em as 0.317), while it counts the glyph's exact advance when it
+    // works out the moves between glyphs. Along a string of glyphs the reader's places so fall
+    // behind the drawn ones, about a point over a contents line's hundred dots, and pdftotext
+    // reads a space between the leader and its page number. Each glyph of a run is given the
+    // shortfall of the glyphs before it, so that the move the surface writes brings the reader to
+    // the glyph's own place. The count starts again where the surface writes the place whole: at
+    // the run's start (a run on one line after another may go on from the last one's string,
+    // whose shortfall is left) and where a glyph lies more than ten ems from the end of the one
+    // before. The glyphs are counted in the order the surface writes them: a run whose clusters
+    // go backward (right-to-left text) is written cluster by cluster from its last glyphs, each
+    // cluster's glyphs in their own order. Only TrueType outlines: their widths are written so.
+    static void placeForPDFReaders(const GlyphRun& run, cairo_glyph_t* glyphs, size_t count, double size,
+                                   const std::vector<cairo_text_cluster_t>& clusters, bool backward) {
+        FT_Face face = run.face->freetypeFace();
+        if (!face || count < 2 || !(face->face_flags & FT_FACE_FLAG_SCALABLE) || face->units_per_EM == 0) return;
+        FT_ULong length = 0;
+        if (FT_Load_Sfnt_Table(face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) != 0 || length == 0) return;
+        std::vector<size_t> order;
+        order.reserve(count);
+        if (backward) {
+            size_t end = count;
+            for (const cairo_text_cluster_t& cluster : clusters) {
+                const size_t glyphsOf = std::min(size_t(std::max(cluster.num_glyphs, 0)), end);
+                for (size_t i = end - glyphsOf; i < end; ++i) order.push_back(i);
+                end -= glyphsOf;
+            }
+            if (order.size() != count) return;
+        } else {
+            for (size_t i = 0; i < count; ++i) order.push_back(i);
+        }
+        const double em = double(face->units_per_EM);
+        double behind = 0, end = 0, lastY = 0;
+        for (size_t n = 0; n < count; ++n) {
+            const size_t i = order[n];
+            const double x = glyphs[i].x, y = glyphs[i].y;
+            if (n > 0 && (std::fabs(x - end) > 10 * size || y != lastY)) behind = 0;
+            FT_Fixed units = 0;
+            if (FT_Get_Advance(face, FT_UInt(glyphs[i].index), FT_LOAD_NO_SCALE, &units) != 0) return;
+            const double advance = double(units) / em;
+            const double written = std::floor(advance * 1000.0 + 1e-9) / 1000.0;
+            glyphs[i].x = x + behind;
+            end = x + advance * size;
+            lastY = y;
+            behind += (advance - written) * size;
+        }
     }
 
     // The PDF surface places a run relative to the text position it wrote last, at six decimals

@@ -291,6 +291,50 @@ TEST(PrintToPDF, APlacedRunIsReadWhereItsPlacementPutsIt) {
     }
 }
 
+// A long run of glyphs is read where it was drawn to its end: the PDF's widths are whole
+// thousandths of the em, cut down, so a reader adding them up fell behind the drawn glyphs (a
+// contents line's hundred 12-point DejaVu Sans dots ended a point short, and pdftotext read a
+// space before the page number drawn after them).
+TEST(PrintToPDF, ALongRunIsReadToWhereItsLastGlyphEnds) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    struct Case {
+        const char16_t* face;
+        float size;
+        const char16_t* text;
+        int repeats;
+    };
+    const Case cases[] = {
+        {u"DejaVuSans", 12, u".", 100},
+        {u"DejaVuSans", 8, u"_", 150},
+        {u"LiberationSans", 11, u"leaders", 12},
+        {u"LiberationSerif", 14, u"page", 20},
+    };
+    for (const Case& c : cases) {
+        Ref<text::TextFont> font = text::TextFont::fontWithName(c.face, c.size);
+        ASSERT_NE(font, nullptr);
+        std::u16string word;
+        for (int i = 0; i < c.repeats; ++i) word += c.text;
+        SCOPED_TRACE(std::string(word.begin(), word.begin() + std::min<size_t>(word.size(), 12)));
+        graphics::GlyphRun run;
+        run.face = font->face();
+        run.pointSize = font->pointSize();
+        run.text = word;
+        double pen = 20;
+        for (const text::ShapedGlyph& glyph : font->shapeString(word).glyphs) {
+            run.glyphs.push_back(glyph.glyph);
+            run.positions.push_back({float(pen + glyph.xOffset), 60});
+            pen += glyph.xAdvance;
+        }
+        const std::vector<testing::PDFWordBox> boxes =
+            wordBoxesOfOnePage({1200, 200}, [&](graphics::Context* context) { context->showGlyphRun(run, {}); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NEAR(boxes[0].xMin, 20, 0.01);
+        // The surface leaves out moves under three thousandths of the em (keeping count of them),
+        // and the last glyph's own width is still cut down.
+        EXPECT_NEAR(boxes[0].xMax, pen, 0.004 * c.size + 0.005);
+    }
+}
+
 // Runs drawn one after another on a page each take their own placement, face and size, whatever
 // the run before them was drawn with: one grown by a scale does not leave the next grown, one of
 // another size or face does not leave the next at it.
