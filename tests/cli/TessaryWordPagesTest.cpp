@@ -3032,6 +3032,22 @@ TEST(TessaryWordPages, ATableStandsWhereItsPlacementPutsIt) {
     expectLibreOfficesWordsInPlace("wordpages/placed_tables.docx", 35);
 }
 
+// A table's first cell's text stands by the table's indent and the margins: in the older layout
+// mode the row stands out to the left of the indent by the left margin the table gives its cells
+// (w:tblCellMar, the format's 108 twips where it gives none), whatever the first cell's own
+// (w:tcMar); in the newer one the indent places the row's edge (tests/fixtures/wordpages/NOTE,
+// cell_margins_14 and cell_margins_15, 27 cases each): every word of LibreOffice's page on ours,
+// in order and in place. The row stood out by the first cell's own margin, so a cell of a margin
+// other than the table's put its text at the indent: up to 9.7 points off in the older mode (the
+// peer folder's bug65738.docx, its tables' text 2.4 points left); the newer mode guards the edge.
+TEST(TessaryWordPages, ATablesFirstTextStandsByItsIndentAndMargins) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* fixture : {"wordpages/cell_margins_14.docx", "wordpages/cell_margins_15.docx"}) {
+        SCOPED_TRACE(fixture);
+        expectLibreOfficesWordsInPlace(fixture, 81);
+    }
+}
+
 // A list item's own indent that names its first line but not its left edge puts the item at its
 // style's edge, not its level's; one that names only its hanging, its left edge or its right keeps
 // the level's other values (tests/fixtures/wordpages/NOTE, own_indents): every word of

@@ -255,13 +255,16 @@ bool DocumentLayoutHelper::layoutRow(TableRowFrame* rowFrame, Rect& rect, Column
     bool nothing = false;
     TableRow1* row = rowFrame ? rowFrame->row() : nullptr;
     // The table's indent places its first cell's text, so the row stands out to the left of it
-    // by that cell's left margin (at no indent the text lines up with the text around the
-    // table, as the word-processing formats place it); or it places the outer side of the row's
-    // left border, whose line is drawn centred on the cell's edge.
+    // by the left margin the table gives its cells, or the first cell's own where it keeps none
+    // apart (at no indent a cell of the table's margin lines its text up with the text around
+    // the table, as the word-processing formats place it; one of its own margin shifts it); or
+    // the indent places the outer side of the row's left border, whose line is drawn centred on
+    // the cell's edge.
     Table1* table = row ? row->GetTable() : nullptr;
     float x = rect.origin.x + (table ? float(table->m_iIndentTwips) / 20.0f : 0.0f);
     if (auto* first = row && row->GetObjectCount() > 0 ? cast<TableCell1>(row->GetObject(0)) : nullptr) {
         if (table && table->m_bIndentPlacesEdge) x += first->GetLeftBorderWidth() / 2;
+        else if (table && table->m_iCellLeftMarginTwips >= 0) x -= float(table->m_iCellLeftMarginTwips) / 20.0f;
         else x -= fittedInsets(cellTextInsets(first), float(first->CalculateWidth() * 72.0)).left;
     }
     // A centred table, or one set against the far edge (its own placement or a floating table's

@@ -822,7 +822,8 @@ namespace {
 // Where the row's table stands, as the .doc reader places it: the first boundary is the table's
 // edge, and its first cell's text starts the row's default left margin after it. The table's
 // indent places that text, or in newer .docx layouts the outer side of the edge's border line,
-// which is drawn centred on the edge.
+// which is drawn centred on the edge. The edge stands out from the indent by the margin the table
+// gives its cells where it keeps one, as the pages lay the table out, else by the first cell's.
 DocHelper::RowEdgeTwips writerRowEdge(TableRow1* row) {
     DocHelper::RowEdgeTwips edge;
     auto* first = row->GetObjectCount() > 0 ? dynamic_cast<TableCell1*>(row->GetObject(0)) : nullptr;
@@ -837,7 +838,9 @@ DocHelper::RowEdgeTwips writerRowEdge(TableRow1* row) {
     const int32_t indent = table ? table->m_iIndentTwips : 0;
     const int32_t boundary = table && table->m_bIndentPlacesEdge
                                  ? indent + (first ? int32_t(std::lround(first->GetLeftBorderWidth() * 10.0f)) : 0)
-                                 : indent - edge.leftPadding;
+                                 : indent - (table && table->m_iCellLeftMarginTwips >= 0
+                                                 ? table->m_iCellLeftMarginTwips
+                                                 : int32_t(edge.leftPadding));
     edge.firstBoundary = saturatingTwips16(boundary);
     // Cells as wide as the pages show them, while the boundaries stay in the format's range.
     int32_t right = edge.firstBoundary;

@@ -509,6 +509,7 @@ void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHe
         table->m_bIndentPlacesEdge =
             *context->m_layoutMode >= 15 || cast<DOCXTableCell>(docxTable->GetDocumentObjectContainer()) != nullptr;
     }
+    table->m_iCellLeftMarginTwips = DOCXTableCellLeftMarginTwips(docxTable);
     DOCXTableGrid* grid = docxTable->m_pTableGrid.get();
     const uint32_t gridColumns = grid ? grid->GetColumnCount() : 0;
     for (uint32_t i = 0; i < gridColumns; ++i) table->SetColumnWidth_(i, grid->GetColumnWidth(i));

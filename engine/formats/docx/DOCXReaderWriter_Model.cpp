@@ -290,6 +290,26 @@ std::optional<int16_t> docxCellMarginSide(const XMLTag* margins, const String* p
 
 }  // namespace
 
+namespace {
+
+const XMLTag* docxTableCellMargins(DOCXTable* table, const String* prefix) {
+    DOCXTableProperties* tableProperties = table ? table->GetTableProperties() : nullptr;
+    return tableProperties && tableProperties->m_pXMLPropertiesTag
+               ? tableProperties->m_pXMLPropertiesTag->FindSubTagEx(prefix, String::literal(u"tblCellMar").get(), 0)
+               : nullptr;
+}
+
+}  // namespace
+
+int32_t DOCXTableCellLeftMarginTwips(DOCXTable* table) {
+    if (!table) return 108;
+    const Ref<String> prefix = table->GetNamespace();
+    const int16_t twips =
+        docxCellMarginSide(docxTableCellMargins(table, prefix.get()), prefix.get(), {u"left", u"start"})
+            .value_or(int16_t(108));
+    return std::max<int32_t>(0, twips);
+}
+
 void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell) {
     if (!cell || !docxCell) return;
     const Ref<String> prefix = docxCell->GetNamespace();
@@ -300,11 +320,7 @@ void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell) {
             : nullptr;
     // A side the cell does not give is the table's, for all its cells.
     DOCXTable* table = docxCell->GetTableRow() ? docxCell->GetTableRow()->GetTable() : nullptr;
-    DOCXTableProperties* tableProperties = table ? table->GetTableProperties() : nullptr;
-    const XMLTag* shared =
-        tableProperties && tableProperties->m_pXMLPropertiesTag
-            ? tableProperties->m_pXMLPropertiesTag->FindSubTagEx(prefix.get(), String::literal(u"tblCellMar").get(), 0)
-            : nullptr;
+    const XMLTag* shared = docxTableCellMargins(table, prefix.get());
     auto side = [&](std::initializer_list<const char16_t*> names) {
         const std::optional<int16_t> value = docxCellMarginSide(own, prefix.get(), names);
         return value ? value : docxCellMarginSide(shared, prefix.get(), names);

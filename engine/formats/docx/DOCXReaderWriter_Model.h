@@ -211,6 +211,9 @@ void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableC
 // model cell's own margin information, not into a paragraph style: a cell answers for the
 // document's default style, which every cell would overwrite in turn.
 void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell);
+// Twips of the left margin the table's "w:tblCellMar" gives cells that name none; the format's
+// default of 108 where it gives none in twips.
+int32_t DOCXTableCellLeftMarginTwips(DOCXTable* table);
 // The widths of the border lines above and below the cell: the cell's "tcBorders", else the
 // table's "tblBorders", else its style's (through the styles it is based on); "top" for the
 // first row and "insideH" above every other, "bottom" below the last row only.

@@ -70,6 +70,7 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_dWidthShare = m_dWidthShare;
         table->m_iIndentTwips = m_iIndentTwips;
         table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
+        table->m_iCellLeftMarginTwips = m_iCellLeftMarginTwips;
         table->m_ePlacement = m_ePlacement;
         table->m_iFloatDistanceTwips = m_iFloatDistanceTwips;
     }

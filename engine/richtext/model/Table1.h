@@ -140,6 +140,11 @@ public:
     // the newer layout mode measure it so). Negative pulls the table into the margin.
     int32_t m_iIndentTwips = 0;
     bool m_bIndentPlacesEdge = false;
+    // Twips of the left margin the table gives its cells where they give none (a .docx
+    // "w:tblCellMar"): where the indent places the first cell's text, the row stands out to the
+    // left of it by this margin whatever that cell's own, as LibreOffice lays such files out;
+    // negative where the table keeps no margin apart from its cells' (the first cell's counts).
+    int32_t m_iCellLeftMarginTwips = -1;
     // Where a table narrower than the text it stands in is placed across it: at its indent
     // (kStart), centred, or against the far edge, the indent left aside for the last two, as a
     // .docx table's "w:jc" says, or a floating table's side ("w:tblpPr" placing it at the
