@@ -1231,6 +1231,21 @@ TEST(TessaryWordPages, ATableStylesAlignmentAlignsItsCells) {
     expectLibreOfficesWordsInPlace("wordpages/table_style_alignment.docx", 21);
 }
 
+// A cell's paragraph in the default paragraph style, whose 11 or 12 point size that style sets,
+// takes its table style's size, else the document's defaults', else 10 points, unless the settings
+// turn "overrideTableStyleFontSizeAndJustification" on (tests/fixtures/wordpages/NOTE,
+// table_style_sizes): every word of LibreOffice's page within 1.5 points across and 2 up or down,
+// with the setting off (10 and 16 point lines) and on (11 throughout). The cells kept the style's
+// 11 points, each row of the peer folder's filenames.docx 1.2 points taller than LibreOffice's
+// and its page 1's last line on page 2.
+TEST(TessaryWordPages, ANormalCellsSizeYieldsToItsTableStyles) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    for (const char* name : {"wordpages/table_style_sizes.docx", "wordpages/table_style_sizes_kept.docx"}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, 60);
+    }
+}
+
 // A .doc paragraph of nothing but a page break (its text a form feed and the mark, as in the peer
 // folder's HeaderFooterUnicode.doc, tests/fixtures/wordpages/NOTE) opens the next page with its
 // empty line, as LibreOffice reads it: every word of LibreOffice's second page is on ours within

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/containers/ZipFile.h"
@@ -139,17 +140,32 @@ bool DocxUsesHTMLAutoSpacing(DOCXDocument* document) {
     return !compat || !compat->FindSubTag(String::literal(u"w:doNotUseHTMLParagraphAutoSpacing").get(), 0);
 }
 
-int32_t DocxLayoutMode(DOCXDocument* document) {
+namespace {
+
+// The value of the settings part's "w:compatSetting" of that name in "w:compat", or none.
+Ref<String> docxCompatSetting(DOCXDocument* document, std::u16string_view wanted) {
     XMLTag* root = document->m_pSettingsXMLDocument ? document->m_pSettingsXMLDocument->GetRootTag() : nullptr;
     XMLTag* compat = root ? root->FindSubTag(String::literal(u"w:compat").get(), 0) : nullptr;
     for (uint32_t i = 0; compat && i < compat->GetSubTagCount(); ++i) {
         const XMLTag* setting = compat->GetSubTag(i);
         const Ref<String> name = setting->GetUnquotedAttributeValue(String::literal(u"w:name").get());
-        if (!name || name->view() != u"compatibilityMode") continue;
-        const Ref<String> value = setting->GetUnquotedAttributeValue(String::literal(u"w:val").get());
-        return int32_t(std::clamp<int64_t>(IntegerValueOfDOCXText(value.get()), 0, INT32_MAX));
+        if (name && name->view() == wanted)
+            return setting->GetUnquotedAttributeValue(String::literal(u"w:val").get());
     }
-    return 0;
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t DocxLayoutMode(DOCXDocument* document) {
+    const Ref<String> value = docxCompatSetting(document, u"compatibilityMode");
+    if (!value) return 0;
+    return int32_t(std::clamp<int64_t>(IntegerValueOfDOCXText(value.get()), 0, INT32_MAX));
+}
+
+bool DocxTableStylesKeepNormalSizes(DOCXDocument* document) {
+    const Ref<String> value = docxCompatSetting(document, u"overrideTableStyleFontSizeAndJustification");
+    return value && (value->view() == u"1" || value->view() == u"true" || value->view() == u"on");
 }
 
 void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper*) {

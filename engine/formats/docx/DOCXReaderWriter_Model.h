@@ -184,6 +184,8 @@ public:
     const void* m_autoSpacedListItemStory = nullptr;
     // DocxLayoutMode of the package, asked once.
     std::optional<int32_t> m_layoutMode;
+    // DocxTableStylesKeepNormalSizes of the package, asked once.
+    std::optional<bool> m_tableStylesKeepNormalSizes;
 };
 
 namespace DOCXReaderWriter {
@@ -197,6 +199,10 @@ bool DocxUsesHTMLAutoSpacing(DOCXDocument* document);
 // The layout mode the settings part names ("w:compatSetting" "compatibilityMode" in "w:compat"):
 // 15 and above lay tables out as the newer versions do; 0 where none is named.
 int32_t DocxLayoutMode(DOCXDocument* document);
+// Whether the settings part turns "overrideTableStyleFontSizeAndJustification" on: where it does
+// not, a cell paragraph in the default paragraph style whose size that style sets at 11 or 12
+// points takes its table style's size instead (LibreOffice's reading of such files).
+bool DocxTableStylesKeepNormalSizes(DOCXDocument* document);
 // Presence of "w:trackRevisions" in the settings part switches tracking on, whatever its value.
 void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
 void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* mainDocument, DocFromDOCXHelper* context);

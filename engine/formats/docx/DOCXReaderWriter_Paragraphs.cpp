@@ -913,6 +913,7 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
     DOCXStyle* runStyle = docxRunCharacterStyle(properties->m_pXMLPropertiesTag, context);
     if (runStyle) inheritFrom(chainOf(runStyle, 0));
     if (style) {
+        const bool sizeNamed = sizeFound;
         inheritFrom(chainOf(style, bits));
         auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
         auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;
@@ -920,6 +921,22 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
         DOCXTable* table = row ? row->GetTable() : nullptr;
         uint32_t tableBits = 0;
         DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr;
+        // An 11 or 12 point size the default paragraph style gives a cell's text yields to its
+        // table style's, else the document's defaults' ("w:sz": their "w:szCs" alone does not
+        // count here), else the format's 10 points, unless the settings keep it: LibreOffice sets
+        // these cells so (the peer folder's filenames.docx, whose table holds 10-point lines
+        // among 11-point ones).
+        if (!sizeNamed && sizeFound && (size == 11.0 || size == 12.0) && tableStyle && tableStyle != style &&
+            packageStyles && style == packageStyles->m_pDefaultParagraphStyle && context &&
+            context->GetDOCXDocument()) {
+            if (!context->m_tableStylesKeepNormalSizes)
+                context->m_tableStylesKeepNormalSizes = DocxTableStylesKeepNormalSizes(context->GetDOCXDocument());
+            if (!*context->m_tableStylesKeepNormalSizes) {
+                const DocFromDOCXHelper::StyleRunFormatting& tabled = chainOf(tableStyle, 0);
+                const DOCXDefaultRunFormatting& defaults = packageStyles->GetDefaultRunFormatting();
+                size = tabled.sizeFound ? tabled.size : defaults.latinSizeFound ? defaults.size : kDOCXDefaultFontSize;
+                    }
+        }
         if (color && color->view() == u"auto" && tableStyle) color = tableStyle->GetColor_(bits);
         // The regions of a table style (its first row's bold, say) set what the paragraph's own
         // chain leaves unset, as LibreOffice sets them; its face and size stay the paragraph's.

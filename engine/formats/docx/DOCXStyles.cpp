@@ -533,6 +533,7 @@ void DOCXStyles::readDocumentDefaults() {
         properties->Setup_(false);
         DOCXDefaultRunFormatting& made = m_defaultRunFormatting;
         made.size = properties->GetFontSize(&made.sizeFound);
+        made.latinSizeFound = made.sizeFound && properties->m_pXMLSzTag;
         made.font = RunPropertiesFace(properties.get());
     }
 }

@@ -79,6 +79,8 @@ struct DOCXDefaultRunFormatting {
     Ref<String> font;
     double size = 0.0;
     bool sizeFound = false;
+    // Whether the size is "w:sz"'s, not only the complex scripts' "w:szCs".
+    bool latinSizeFound = false;
 };
 
 class DOCXStyle : public OXMLStyle_ {
