@@ -71,56 +71,50 @@ def with_model_page(document):
     return document[:opened + 1] + MODEL_PAGE + document[opened + 1:]
 
 
-def settle_tracked_changes(source, target, model_page=False):
-    """Copies a .docx with its deletions removed and its insertions unwrapped; the parts without
-    either are copied byte for byte. Answers how many revisions it settled."""
-    import zipfile
+def settled_revisions(data):
+    """A part's markup with its deletions removed and its insertions unwrapped; the markup as it
+    is where it holds none: written again, its namespace declarations and spacing could read
+    otherwise."""
     from lxml import etree
+    root = etree.fromstring(data)
     settled = 0
+    for tag in ("del", "moveFrom"):
+        for element in list(root.iter("{%s}%s" % (WORD_MAIN, tag))):
+            parent = element.getparent()
+            # A deleted paragraph mark (pPr/rPr/del) keeps its paragraph, as ours does.
+            if parent is not None and etree.QName(parent).localname != "rPr":
+                parent.remove(element)
+                settled += 1
+    for tag in ("ins", "moveTo"):
+        for element in list(root.iter("{%s}%s" % (WORD_MAIN, tag))):
+            parent = element.getparent()
+            if parent is None or etree.QName(parent).localname in ("pPr", "trPr"):
+                continue
+            if etree.QName(parent).localname == "rPr":
+                parent.remove(element)
+                continue
+            at = parent.index(element)
+            for child in list(element):
+                parent.insert(at, child)
+                at += 1
+            parent.remove(element)
+            settled += 1
+    return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True) if settled else data
+
+
+def copy_for_floor(source, target, final, model_page):
+    """Copies a .docx with its tracked changes settled (final) and the model's page where its
+    main part names no paper (model_page); every other part byte for byte."""
+    import zipfile
     with zipfile.ZipFile(source) as zin, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as zout:
         for item in zin.infolist():
             data = zin.read(item.filename)
-            if item.filename.startswith("word/") and item.filename.endswith(".xml") and \
+            if final and item.filename.startswith("word/") and item.filename.endswith(".xml") and \
                     (b"w:del" in data or b"w:ins" in data or b"w:move" in data):
-                root = etree.fromstring(data)
-                before = settled
-                for tag in ("del", "moveFrom"):
-                    for element in list(root.iter("{%s}%s" % (WORD_MAIN, tag))):
-                        parent = element.getparent()
-                        # A deleted paragraph mark (pPr/rPr/del) keeps its paragraph, as ours does.
-                        if parent is not None and etree.QName(parent).localname != "rPr":
-                            parent.remove(element)
-                            settled += 1
-                for tag in ("ins", "moveTo"):
-                    for element in list(root.iter("{%s}%s" % (WORD_MAIN, tag))):
-                        parent = element.getparent()
-                        if parent is None or etree.QName(parent).localname in ("pPr", "trPr"):
-                            continue
-                        if etree.QName(parent).localname == "rPr":
-                            parent.remove(element)
-                            continue
-                        at = parent.index(element)
-                        for child in list(element):
-                            parent.insert(at, child)
-                            at += 1
-                        parent.remove(element)
-                        settled += 1
-                # A part without revisions is kept byte for byte: written again, its namespace
-                # declarations and spacing could read otherwise.
-                if settled > before:
-                    data = etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
+                data = settled_revisions(data)
             if model_page and item.filename == "word/document.xml":
                 data = with_model_page(data)
             zout.writestr(item, data)
-    return settled
-
-
-def copy_with_model_page(source, target):
-    import zipfile
-    with zipfile.ZipFile(source) as zin, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as zout:
-        for item in zin.infolist():
-            data = zin.read(item.filename)
-            zout.writestr(item, with_model_page(data) if item.filename == "word/document.xml" else data)
 
 
 def convert(path, out, profiles, scratch, peer, dated, final=False, model_page=False):
@@ -133,14 +127,12 @@ def convert(path, out, profiles, scratch, peer, dated, final=False, model_page=F
     profile = profiles.get()
     outdir = tempfile.mkdtemp(dir=scratch)
     copy = os.path.join(outdir, "in" + os.path.splitext(name)[1])
-    try:
-        if not ((final or model_page) and copy.endswith(".docx")):
-            raise ValueError("kept as it is")
-        if final:
-            settle_tracked_changes(path, copy, model_page)
-        else:
-            copy_with_model_page(path, copy)
-    except Exception:  # noqa: BLE001 - a package Python cannot read is LibreOffice's to read as it is
+    if (final or model_page) and copy.endswith(".docx"):
+        try:
+            copy_for_floor(path, copy, final, model_page)
+        except Exception:  # noqa: BLE001 - a package Python cannot read is LibreOffice's to read as it is
+            shutil.copyfile(path, copy)
+    else:
         shutil.copyfile(path, copy)
     started = time.monotonic()
     try:
