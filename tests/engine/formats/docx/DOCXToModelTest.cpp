@@ -1318,5 +1318,39 @@ TEST(DOCXToModelEntryPoints, ReadingDataGivesALinkedCleanDocument) {
     EXPECT_TRUE(checkDOCXParagraphLinks(model.get()).empty());
 }
 
+// An inline plain-text content control (w:text) holds ordinary runs: each keeps its own formatting
+// and its line breaks stand where they are written, as the format asks of such a control
+// (existing soft breaks are kept). LibreOffice 7.4 sets such a control's text as one field in
+// the paragraph's own formatting, its breaks moved before it; that is its reading, not followed.
+TEST(DOCXToModelRuns, APlainTextControlsRunsKeepTheirFormattingAndBreaks) {
+    const std::string styles = DOCXPartXML(
+        "styles", "<w:style w:type=\"character\" w:styleId=\"PlaceholderText\"><w:name w:val=\"Placeholder Text\"/>"
+                  "<w:rPr><w:color w:val=\"808080\"/></w:rPr></w:style>");
+    const std::string control =
+        "<w:sdt><w:sdtPr><w:id w:val=\"7\"/><w:showingPlcHdr/><w:text w:multiLine=\"1\"/></w:sdtPr><w:sdtContent>" +
+        runXML("shown ", "<w:rStyle w:val=\"PlaceholderText\"/>") + runXML("new", "<w:sz w:val=\"40\"/><w:b/>") +
+        "<w:r><w:br/><w:t>line</w:t></w:r></w:sdtContent></w:sdt>";
+    ModelPackage source;
+    source.body = paragraphXML("", runXML("Before ") + control + runXML(" after"));
+    source.part("rIdS", "styles", "styles.xml", styles);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
+    EXPECT_EQ(textOf(paragraph), "Before shown new\rline after\n");
+    std::map<std::string, CharacterStyle*> styleOf;
+    for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
+        if (auto* run = cast<TextRun>(objectAt(paragraph, i))) styleOf[textOf(run)] = run->GetStyle();
+    }
+    ASSERT_TRUE(styleOf.count("shown ") && styleOf.count("new"));
+    uint32_t color = 0;
+    EXPECT_TRUE(styleOf["shown "]->GetTextColor(&color));
+    EXPECT_EQ(color, 0x808080FFu) << "the placeholder's run keeps its character style's grey";
+    double size = 0;
+    bool bold = false;
+    EXPECT_TRUE(styleOf["new"]->GetFontSize(&size));
+    EXPECT_DOUBLE_EQ(size, 20.0);
+    EXPECT_TRUE(styleOf["new"]->GetBold(&bold) && bold);
+}
+
 }  // namespace
 }  // namespace tsr
