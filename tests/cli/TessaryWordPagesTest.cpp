@@ -3277,5 +3277,14 @@ TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
     }
 }
 
-}  // namespace
+// A .doc whose sections restart their page numbers, one of them in small roman numerals
+// (tests/fixtures/wordpages/NOTE, page_number_restart), numbers its footers as LibreOffice does:
+// 1, i, ii, iii, iv, 1, 2, every word of LibreOffice's pages on ours within 1.5 points across and
+// 2 up or down. Before, the pages were counted through in figures (1 to 7), and a number longer
+// than the result the file held for its field was cut to that field's room ("iii" showed "ii").
+TEST(TessaryWordPages, ASectionRestartsItsPageNumbersInItsOwnFormat) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/page_number_restart.doc", 65);
+}
 
+}  // namespace
