@@ -3287,4 +3287,28 @@ TEST(TessaryWordPages, ASectionRestartsItsPageNumbersInItsOwnFormat) {
     expectLibreOfficesWordsInPlace("wordpages/page_number_restart.doc", 65);
 }
 
+// An older embedded object in a .doc (tests/fixtures/wordpages/NOTE, equation_previews), its
+// preview a metafile in its own storage of the object pool, is drawn in its line and prints as its
+// records, as LibreOffice prints it: both equations' "F" are on our first page within 1.5 points
+// across of LibreOffice's, the second below the first. Before, the picture character made nothing
+// and the equations' places stood empty.
+TEST(TessaryWordPages, AnOlderEmbeddedObjectsPreviewPrintsItsText) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/equation_previews.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The equations' "F", left of the figure's own (279 points across).
+    const auto firstPagesFs = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
+        std::erase_if(words, [](const auto& word) { return word.page != 0 || word.text != "F" || word.xMin > 260; });
+        return words;
+    };
+    const auto ours = firstPagesFs(out), theirs = firstPagesFs(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 2u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "equation " << i;
+    EXPECT_LT(ours[0].yMax, ours[1].yMax);
+}
+
 }  // namespace
