@@ -2036,7 +2036,7 @@ TEST(TessaryWordPages, ASymbolCharacterIsTheSymbolItsRunNames) {
 // A .doc's optional hyphen and non-breaking hyphen (tests/fixtures/wordpages/NOTE, hyphens) are
 // drawn as a .docx's are: the optional one not at all inside its word, the other as a hyphen. The
 // PDF's words are LibreOffice's, each within 1.5 points across and 2 up or down of where it sets
-// them (our text keeps U+2011 where LibreOffice's PDF has "-"). Before, each was the face's
+// them (the non-breaking one read as "-", as in LibreOffice's PDF). Before, each was the face's
 // missing-glyph box, and an optional hyphen drawn as nothing split its word in two for a reader.
 TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
@@ -2044,14 +2044,11 @@ TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
     const std::string fixture = FixturePath("wordpages/hyphens.doc"), out = folder.native("hyphens.pdf");
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
-    auto ours = wordsInPlaceOf(out);
+    const auto ours = wordsInPlaceOf(out);
     const auto theirs = wordsInPlaceOf(fixture + ".lo.pdf");
     ASSERT_EQ(theirs.size(), 12u);
     ASSERT_EQ(ours.size(), theirs.size());
-    EXPECT_EQ(ours[8].text,
-              "non\xE2\x80\x91"
-              "breaking");
-    ours[8].text = "non-breaking";
+    EXPECT_EQ(theirs[8].text, "non-breaking");
     for (size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
         EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
