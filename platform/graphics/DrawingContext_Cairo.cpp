@@ -533,7 +533,14 @@ bool isRunBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 void glyphTextClusters(const GlyphRun& run, std::string& utf8, std::vector<cairo_text_cluster_t>& clusters,
                        bool& backward) {
     const std::vector<uint32_t>& at = run.clusters;
-    const std::u16string& text = run.text;
+    // A non-breaking hyphen reads as a hyphen, one for one: a reader looking for the word types
+    // one, and other programs' PDFs of the same text hold one.
+    std::u16string readable;
+    if (run.text.find(u'\u2011') != std::u16string::npos) {
+        readable = run.text;
+        std::replace(readable.begin(), readable.end(), u'\u2011', u'-');
+    }
+    const std::u16string& text = readable.empty() ? run.text : readable;
     const size_t n = run.glyphs.size();
     backward = n > 1 && at.size() == n && at.front() > at.back();
     bool valid = at.size() == n && n > 0 && std::max(at.front(), at.back()) < text.size();

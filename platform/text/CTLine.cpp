@@ -63,13 +63,22 @@ void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin, c
     // each of its glyphs to its own characters, where from the face alone a reader would get the
     // shaped forms (U+FExx for Arabic) in place of the letters written. So too for a run with a
     // character its face has no glyph for (a symbol font's private-use code): the face maps the
-    // missing glyph to no character. Other runs' glyphs map back to their characters through the
-    // face, and a bitmap drops the text.
+    // missing glyph to no character. So too for a non-breaking hyphen, which the PDF reads as a
+    // hyphen. Other runs' glyphs map back to their characters through the face, and a bitmap
+    // drops the text.
     glyphs.text.clear();
     glyphs.clusters.clear();
     const CFRange range = run->stringRange();
+    const auto holdsNonBreakingHyphen = [&] {
+        if (!text || range.location < 0 || range.length <= 0 ||
+            uint64_t(range.location) + uint64_t(range.length) > text->text().size())
+            return false;
+        const auto from = text->text().begin() + range.location;
+        return std::find(from, from + range.length, u'\u2011') != from + range.length;
+    };
     const bool withText = graphics::RecordingOf(context) || run->status() == kCTRunStatusRightToLeft ||
-                          std::find(glyphs.glyphs.begin(), glyphs.glyphs.end(), 0u) != glyphs.glyphs.end();
+                          std::find(glyphs.glyphs.begin(), glyphs.glyphs.end(), 0u) != glyphs.glyphs.end() ||
+                          holdsNonBreakingHyphen();
     if (text && withText && range.location >= 0 && range.length > 0 &&
         uint64_t(range.location) + uint64_t(range.length) <= text->text().size()) {
         glyphs.text.assign(text->text(), size_t(range.location), size_t(range.length));

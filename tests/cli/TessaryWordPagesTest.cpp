@@ -2036,7 +2036,7 @@ TEST(TessaryWordPages, ASymbolCharacterIsTheSymbolItsRunNames) {
 // A .doc's optional hyphen and non-breaking hyphen (tests/fixtures/wordpages/NOTE, hyphens) are
 // drawn as a .docx's are: the optional one not at all inside its word, the other as a hyphen. The
 // PDF's words are LibreOffice's, each within 1.5 points across and 2 up or down of where it sets
-// them (our text keeps U+2011 where LibreOffice's PDF has "-"). Before, each was the face's
+// them (the non-breaking one read as "-", as in LibreOffice's PDF). Before, each was the face's
 // missing-glyph box, and an optional hyphen drawn as nothing split its word in two for a reader.
 TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
@@ -2044,14 +2044,11 @@ TEST(TessaryWordPages, ADocsHyphensAreDrawnAsHyphens) {
     const std::string fixture = FixturePath("wordpages/hyphens.doc"), out = folder.native("hyphens.pdf");
     const TessaryRun run = RunTessary({"convert", fixture, out});
     ASSERT_EQ(run.status, 0) << run.err;
-    auto ours = wordsInPlaceOf(out);
+    const auto ours = wordsInPlaceOf(out);
     const auto theirs = wordsInPlaceOf(fixture + ".lo.pdf");
     ASSERT_EQ(theirs.size(), 12u);
     ASSERT_EQ(ours.size(), theirs.size());
-    EXPECT_EQ(ours[8].text,
-              "non\xE2\x80\x91"
-              "breaking");
-    ours[8].text = "non-breaking";
+    EXPECT_EQ(theirs[8].text, "non-breaking");
     for (size_t i = 0; i < ours.size(); ++i) {
         EXPECT_EQ(ours[i].text, theirs[i].text) << "word " << i;
         EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i << " " << theirs[i].text;
@@ -3277,5 +3274,38 @@ TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
     }
 }
 
-}  // namespace
+// A .doc whose sections restart their page numbers, one of them in small roman numerals
+// (tests/fixtures/wordpages/NOTE, page_number_restart), numbers its footers as LibreOffice does:
+// 1, i, ii, iii, iv, 1, 2, every word of LibreOffice's pages on ours within 1.5 points across and
+// 2 up or down. Before, the pages were counted through in figures (1 to 7), and a number longer
+// than the result the file held for its field was cut to that field's room ("iii" showed "ii").
+TEST(TessaryWordPages, ASectionRestartsItsPageNumbersInItsOwnFormat) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/page_number_restart.doc", 65);
+}
 
+// An older embedded object in a .doc (tests/fixtures/wordpages/NOTE, equation_previews), its
+// preview a metafile in its own storage of the object pool, is drawn in its line and prints as its
+// records, as LibreOffice prints it: both equations' "F" are on our first page within 1.5 points
+// across of LibreOffice's, the second below the first. Before, the picture character made nothing
+// and the equations' places stood empty.
+TEST(TessaryWordPages, AnOlderEmbeddedObjectsPreviewPrintsItsText) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/equation_previews.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The equations' "F", left of the figure's own (279 points across).
+    const auto firstPagesFs = [](const std::string& pdf) {
+        std::vector<tsr::testing::PDFWordBox> words = wordsInPlaceOf(pdf);
+        std::erase_if(words, [](const auto& word) { return word.page != 0 || word.text != "F" || word.xMin > 260; });
+        return words;
+    };
+    const auto ours = firstPagesFs(out), theirs = firstPagesFs(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 2u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "equation " << i;
+    EXPECT_LT(ours[0].yMax, ours[1].yMax);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "Classes/UI/foundation/FontManager.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "app/wordprocessor/layout/LayoutTextFunctions.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
@@ -583,7 +584,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             }
         } else if (auto* field = cast<Tsr_Field>(object)) {
             if (field->GetType() == Tsr_Field::kTypePage && page)
-                field->SetText(String::fromUTF8(std::to_string(int64_t(page->pageNumber()) + 1)).get());
+                field->SetText(DocumentLayoutHelper::ShownPageNumberText(page, this).get());
             else if (field->GetType() == Tsr_Field::kTypeNumPages && page)
                 field->SetText(String::fromUTF8(std::to_string(shownPageCount())).get());
             const bool checkBox = field->ShowsCheckBox();
@@ -597,6 +598,8 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             const DocumentContent* documentContent = _document ? _document->GetDocumentContent() : nullptr;
             const bool spacesAdd = documentContent && documentContent->m_bParagraphSpacesAdd;
             std::optional<float> afterPrevious;
+            const bool fieldTaken =
+                s <= field->GetGlyphOffset() && uint64_t(e) >= uint64_t(field->GetGlyphOffset()) + field->GetGlyphLength();
             for (uint32_t p = 0; nested && p < content->GetObjectCount(); ++p) {
                 auto* resultParagraph = cast<Paragraph1>(content->GetObjectEx(p));
                 if (!resultParagraph) continue;
@@ -606,7 +609,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                 const uint64_t resultEnd =
                     uint64_t(resultParagraph->GetGlyphOffset()) + resultParagraph->GetGlyphLength();
                 if (f >= e || f >= resultEnd) continue;
-                const uint32_t fEnd = uint32_t(std::min<uint64_t>(e, resultEnd));
+                // A result worked out at layout (a page number) can be longer than the field the
+                // file holds: where the range takes the whole field, it takes the whole result.
+                const uint32_t fEnd = uint32_t(fieldTaken ? resultEnd : std::min<uint64_t>(e, resultEnd));
                 Ref<DocumentRange> inner = DocumentRange::initWithOffsets(paragraph->GetTopLevelParent_(), f, fEnd);
                 const MarginInfo* margins = resultParagraph->GetParagraphStyle()
                                                 ? resultParagraph->GetParagraphStyle()->GetMarginInfo()
@@ -620,6 +625,13 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                                  checkSpelling, appliers, depth + 1, room, paragraph);
                 afterPrevious = resultParagraph->m_bHasEndMarker ? std::optional<float>(after) : std::nullopt;
             }
+            // A number worked out at layout shorter than the result the file held keeps the
+            // field's room in the string as word joiners, as hidden text does: offsets map one to
+            // one, else the frame took the paragraph for unfinished and gave it another line.
+            const bool laidOutResult =
+                field->GetType() == Tsr_Field::kTypePage || field->GetType() == Tsr_Field::kTypeNumPages;
+            if (laidOutResult && fieldTaken && page && string->length() - resultStart < field->GetGlyphLength())
+                appendText(string, std::u16string(field->GetGlyphLength() - (string->length() - resultStart), u'\u2060'));
             if (checkBox && string->length() == resultStart + 1) {
                 // The entry lives as long as the delegate that measures with it; the page's list
                 // holds it too where there is a page to draw it on.

@@ -51,6 +51,10 @@ public:
     static CoreTextPageInfo* GetPreviousPageInfo(CoreTextPageInfo* page, DocumentInfo* info);
     static bool AnyDocumentLeftToLayout(DocumentInfo* info, const DocumentPosition* position);
     static int GetPageCount(DocumentInfo* info);
+    // The number the page shows: counted on from the previous page, or from its section's start
+    // where the page begins a section that restarts the count; in its section's own format.
+    static uint32_t ShownPageNumber(CoreTextPageInfo* page, DocumentInfo* info);
+    static Ref<String> ShownPageNumberText(CoreTextPageInfo* page, DocumentInfo* info);
 
     // How a section pass ended.
     struct PassEnd {

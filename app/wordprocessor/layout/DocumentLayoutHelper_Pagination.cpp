@@ -11,6 +11,7 @@
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentHelper.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Section1.h"
 
@@ -349,11 +350,46 @@ uint32_t notFirstPageOfSection(CoreTextPageInfo* page, DocumentInfo* info) {
     return ending->GetGlyphOffset() > section->GetGlyphOffset() ? 1 : 0;
 }
 
+Section1* mainSectionOf(const CoreTextPageInfo* page) {
+    SectionInfo* main = page ? page->GetMainSectionInfo() : nullptr;
+    return main ? main->section() : nullptr;
+}
+
+bool anySectionRestartsPageNumbers(DocumentInfo* info) {
+    DocumentContent* content = info && info->document() ? info->document()->GetDocumentContent() : nullptr;
+    for (uint32_t i = 0; content && i < content->GetObjectCount(); ++i)
+        if (const auto* section = cast<Section1>(content->GetObjectEx(i)); section && section->m_bPageNumberRestart)
+            return true;
+    return false;
+}
+
 Rect pointsOf(const Rect& inches) {
     return Rect{{inches.origin.x * 72, inches.origin.y * 72}, {inches.size.width * 72, inches.size.height * 72}};
 }
 
 }  // namespace
+
+uint32_t DocumentLayoutHelper::ShownPageNumber(CoreTextPageInfo* page, DocumentInfo* info) {
+    if (!page) return 1;
+    const uint32_t counted = uint32_t(std::max(0, page->pageNumber())) + 1;
+    // Most documents never restart: their pages show their place without a walk back.
+    if (!anySectionRestartsPageNumbers(info)) return counted;
+    uint32_t before = 0;
+    for (CoreTextPageInfo* p = page; p; ++before) {
+        const Section1* section = mainSectionOf(p);
+        CoreTextPageInfo* previous = GetPreviousPageInfo(p, info);
+        if (section && section->m_bPageNumberRestart && (!previous || mainSectionOf(previous) != section))
+            return section->m_uiPageNumber + before;
+        p = previous;
+    }
+    return counted;
+}
+
+Ref<String> DocumentLayoutHelper::ShownPageNumberText(CoreTextPageInfo* page, DocumentInfo* info) {
+    const Section1* section = mainSectionOf(page);
+    const int32_t format = section ? section->m_pageNumberFormat : DocumentHelper::kListDecimal;
+    return DocumentHelper::GetNumberStringForListStyle(format, ShownPageNumber(page, info));
+}
 
 namespace {
 

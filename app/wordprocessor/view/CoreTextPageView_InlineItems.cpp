@@ -42,6 +42,7 @@ bool inlineBitmapSide(double length, uint32_t& side) {
 // It prints as the bitmap the screen shows, as LibreOffice prints an object's stand-in picture;
 // the records of such a preview are another program's drawing of its content.
 bool isEmbeddedObjectPreview(const InlineItem* item) {
+    if (item->m_bPrintsAsRecords) return false;
     if (item->m_bObjectPreview) return true;
     for (BaseChildObject1* node = item->GetParent(); node; node = node->GetParent()) {
         auto* field = cast<Tsr_Field>(node);

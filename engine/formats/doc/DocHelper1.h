@@ -202,6 +202,12 @@ void DoSetupParagraphObjectRevisionInfo(ParagraphObject* object, Tsr_TrackChange
 // gives an item, whose picture has no bytes and no size. Nothing without a Data stream.
 void HandlePictureCharacter(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
                             const PAP* pap, uint32_t cp, uint32_t pictureLocation, DocParseState* state);
+// An embedded object of the older kind, its preview an inline picture: the object's storage in
+// the object pool (named by the character's picture location) holds the picture's size and a
+// Windows metafile. Nothing where the file was not read as a compound file or the storage lacks
+// either.
+void HandleEmbeddedObjectCharacter(DOCDocument* document, DocConversionCursor* cursor, const PAP* pap, uint32_t cp,
+                                   uint32_t storage, DocParseState* state);
 // A DataAnchor, its record kept in the document's m_pBinaryData; nothing when the record does not
 // read or there is no Data stream.
 void HandleDataCharacter(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,

@@ -421,8 +421,8 @@ bool HandleSpecialCharacter(DOCDocument* document, Document1* model, DocumentInf
             if (fData) {
                 HandleDataCharacter(document, model, info, cursor, pap, cp, pictureLocation, state);
             } else if (fOle2) {
-                // The model has no anchor for an embedded object yet: the character makes nothing.
-                cursor->m_pObject = nullptr;
+                // The model has no anchor for an embedded object yet: its preview stands for it.
+                HandleEmbeddedObjectCharacter(document, cursor, pap, cp, pictureLocation, state);
             } else {
                 HandlePictureCharacter(document, model, info, cursor, pap, cp, pictureLocation, state);
             }

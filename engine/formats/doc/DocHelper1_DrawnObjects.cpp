@@ -8,7 +8,9 @@
 #include <exception>
 #include <iterator>
 #include <limits>
+#include <string>
 
+#include "engine/containers/CompoundFile.h"
 #include "engine/containers/FixedPoint_.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
@@ -209,6 +211,43 @@ void HandlePictureCharacter(DOCDocument* document, Document1*, DocumentInfo_*, D
         // The character adds nothing more; the walk goes on with the next one.
     }
     cursor->m_pObject = nullptr;
+}
+
+void HandleEmbeddedObjectCharacter(DOCDocument* document, DocConversionCursor* cursor, const PAP* pap, uint32_t cp,
+                                   uint32_t storage, DocParseState* state) {
+    cursor->m_pObject = nullptr;
+    const CompoundFile* file = document ? document->m_pCompoundFile_.get() : nullptr;
+    if (!file) return;
+    const std::string folder = "\\ObjectPool\\_" + std::to_string(storage) + "\\";
+    uint32_t sizeLength = 0, pictureLength = 0;
+    const uint8_t* size = file->GetStreamData(String::fromUTF8(folder + "\x03PIC").get(), &sizeLength);
+    const uint8_t* picture = file->GetStreamData(String::fromUTF8(folder + "\x03META").get(), &pictureLength);
+    // The size stream gives the shown width and height in twips as 32-bit numbers at 20 and 24
+    // and their scales in thousandths at 44 and 48; the picture stream's metafile follows its
+    // mapping mode and extents (8 bytes).
+    constexpr uint32_t kSizeLength = 52, kPictureHeader = 8;
+    if (!size || !picture || sizeLength < kSizeLength || pictureLength <= kPictureHeader) return;
+    const auto word = [&](uint32_t at) { return int64_t(int32_t(uint32_t(size[at]) | uint32_t(size[at + 1]) << 8 |
+                                                                 uint32_t(size[at + 2]) << 16 | uint32_t(size[at + 3]) << 24)); };
+    const int64_t width = word(20), height = word(24);
+    const int64_t xScale = word(44), yScale = word(48);
+    if (width <= 0 || height <= 0) return;
+    Ref<InlineItem> item = make<InlineItem>();
+    item->m_bPrintsAsRecords = true;
+    Ref<TessaryImage> image = make<TessaryImage>(item.get());
+    item->SetGraphic(image.get());
+    ImageAttributes1* attributes = image->GetImage();
+    if (!attributes) return;
+    attributes->m_type = ImageAttributes1::WMF;
+    attributes->m_pData_ = Data::create(picture + kPictureHeader, pictureLength - kPictureHeader);
+    attributes->m_uiOriginalWidth = drawnHeldTwips(width);
+    attributes->m_uiOriginalHeight = drawnHeldTwips(height);
+    attributes->m_usXRatio = xScale > 0 && xScale <= 0xFFFF ? uint16_t(xScale) : 1000;
+    attributes->m_usYRatio = yScale > 0 && yScale <= 0xFFFF ? uint16_t(yScale) : 1000;
+    const int16_t shownWidth = drawnScaledTwips(attributes->m_usXRatio, drawnHeldTwips(width));
+    const int16_t shownHeight = drawnScaledTwips(attributes->m_usYRatio, drawnHeldTwips(height));
+    image->SetEnd_(shownWidth / kDrawnTwipsPerInch, shownHeight / kDrawnTwipsPerInch);
+    AddInlineImage(document, cursor, pap, cp, item.get(), state);
 }
 
 void HandleDataCharacter(DOCDocument* document, Document1*, DocumentInfo_*, DocConversionCursor* cursor, const PAP* pap,

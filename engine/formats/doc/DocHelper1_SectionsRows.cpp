@@ -5,6 +5,7 @@
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
@@ -18,6 +19,7 @@
 namespace tsr::DocHelper1 {
 
 namespace {
+constexpr uint16_t sprmSNfcPgn = 0x300E;
 constexpr uint16_t sprmSFPgnRestart = 0x3011;
 constexpr uint16_t sprmSFEndnote = 0x3012;
 constexpr uint16_t sprmSBOrientation = 0x301D;
@@ -102,6 +104,8 @@ void setupCellsFromTableBorders(TableRow1* row, const TAP* tap, const TDefTableO
 
 void SetupSectionFromSEPX(Section1* section, const SEPX* record) {
     if (!section || !record || !record->m_pPRLs) return;
+    // A restarting section without its own start counts from 1.
+    section->m_uiPageNumber = 1;
     for (const Ref<Object>& object : record->m_pPRLs->objects()) {
         const auto* sprm = cast<SPRM>(object.get());
         if (!sprm) continue;
@@ -110,6 +114,7 @@ void SetupSectionFromSEPX(Section1* section, const SEPX* record) {
             case sprmSBkc: section->m_breakType_ = OfficeDocumentHelper::SBkcToSectionBreakType(byte); break;
             case sprmSFTitlePage: section->m_bDifferentFirstPage = DocHelper::BoolFromSPRMBYTE(byte, false); break;
             case sprmSFPgnRestart: section->m_bPageNumberRestart = byte != 0; break;
+            case sprmSNfcPgn: section->m_pageNumberFormat = DocPlainText::ListStyleOfNumberFormat(byte); break;
             case sprmSFEndnote: section->m_bShowEndNotes = byte != 0; break;
             case sprmSBOrientation: section->GetOrCreatePaperInfo()->SetPortrait_(byte == 1); break;
             case sprmSFBiDi: section->m_b3RTL = byte != 0 ? 1 : 0; break;

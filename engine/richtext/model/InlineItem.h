@@ -114,6 +114,9 @@ public:
     Ref<DocumentGraphicWrapper> m_pGraphicWrapper;
     // The picture is an embedded object's stand-in, which prints as the bitmap the screen shows.
     bool m_bObjectPreview = false;
+    // The picture is an older embedded object's drawing from the file's object pool, which
+    // LibreOffice sets as a picture of its own: it prints as its records, in an EMBED field too.
+    bool m_bPrintsAsRecords = false;
 
 private:
     // Runs an edit with internal calls allowed, restoring the previous setting afterwards.

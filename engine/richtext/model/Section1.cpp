@@ -201,6 +201,7 @@ void Section1::CopyPageSetup_(Section1* target) const {
     target->m_columnSpacing = m_columnSpacing;
     target->m_bPageNumberRestart = m_bPageNumberRestart;
     target->m_uiPageNumber = m_uiPageNumber;
+    target->m_pageNumberFormat = m_pageNumberFormat;
     target->m_bShowEndNotes = m_bShowEndNotes;
 }
 

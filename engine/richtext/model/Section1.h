@@ -3,6 +3,7 @@
 // footers, which have a glyph space of their own.
 #include <cstdint>
 
+#include "engine/richtext/model/DocumentHelper.h"
 #include "engine/richtext/model/DocumentObject1.h"
 
 namespace tsr {
@@ -134,6 +135,9 @@ public:
     double m_columnSpacing = 708.0 / 1440.0;
     bool m_bPageNumberRestart = false;
     uint32_t m_uiPageNumber = 0;
+    // How the section's pages show their numbers: one of the list number formats
+    // (DocumentHelper's kList… codes). Not kept by the record, as the first-page flag is not.
+    int32_t m_pageNumberFormat = DocumentHelper::kListDecimal;
     bool m_bShowEndNotes = true;
     bool m_bDifferentFirstPage = false;
     Ref<ObjectRef> m_pDOCXParagraphRef_;

@@ -56,6 +56,23 @@ public:
 
 bool havePoppler() { return testing::HaveCommand("pdfinfo") && testing::HaveCommand("pdftotext"); }
 
+// A run of the word's glyphs as the font shapes it, from the pen's start on a baseline at y, with
+// the text; with each glyph's character start where clustered. pen ends where the last glyph ends.
+graphics::GlyphRun shapedRunOf(text::TextFont* font, const std::u16string& word, double& pen, float y,
+                               bool clustered) {
+    graphics::GlyphRun run;
+    run.face = font->face();
+    run.pointSize = font->pointSize();
+    run.text = word;
+    for (const text::ShapedGlyph& glyph : font->shapeString(word).glyphs) {
+        run.glyphs.push_back(glyph.glyph);
+        run.positions.push_back({float(pen + glyph.xOffset), y});
+        if (clustered) run.clusters.push_back(glyph.cluster);
+        pen += glyph.xAdvance;
+    }
+    return run;
+}
+
 // The words pdftotext -bbox reads on a one-page PDF of the given size that draw has drawn on.
 template <typename Draw>
 std::vector<testing::PDFWordBox> wordBoxesOfOnePage(Size size, Draw draw) {
@@ -315,16 +332,8 @@ TEST(PrintToPDF, ALongRunIsReadToWhereItsLastGlyphEnds) {
         std::u16string word;
         for (int i = 0; i < c.repeats; ++i) word += c.text;
         SCOPED_TRACE(std::string(word.begin(), word.begin() + std::min<size_t>(word.size(), 12)));
-        graphics::GlyphRun run;
-        run.face = font->face();
-        run.pointSize = font->pointSize();
-        run.text = word;
         double pen = 20;
-        for (const text::ShapedGlyph& glyph : font->shapeString(word).glyphs) {
-            run.glyphs.push_back(glyph.glyph);
-            run.positions.push_back({float(pen + glyph.xOffset), 60});
-            pen += glyph.xAdvance;
-        }
+        const graphics::GlyphRun run = shapedRunOf(font.get(), word, pen, 60, false);
         const std::vector<testing::PDFWordBox> boxes =
             wordBoxesOfOnePage({1200, 200}, [&](graphics::Context* context) { context->showGlyphRun(run, {}); });
         ASSERT_EQ(boxes.size(), 1u);
@@ -526,6 +535,29 @@ TEST(PrintToPDF, FlowingContentIsDrawnInOnePassUnlessTheRendererNeedsTheCount) {
         const std::string path = (folder.path() / "printed.pdf").string();
         testing::WriteFileBytes(path, pdf);
         EXPECT_NE(testing::PDFInfoOf(path).find("Pages:           3"), std::string::npos);
+    }
+}
+
+// A non-breaking hyphen (U+2011) is read as a hyphen, with and without clusters, and the words
+// around it keep their places: "13C-NMR" is found as it is typed. It was read as U+2011.
+TEST(PrintToPDF, ANonBreakingHyphenIsReadAsAHyphen) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"LiberationSerif", 12);
+    ASSERT_NE(font, nullptr);
+    double pen = 20;
+    const graphics::GlyphRun run = shapedRunOf(font.get(), u"13C\u2011NMR well\u2011known", pen, 60, true);
+    double unclusteredPen = 20;
+    const graphics::GlyphRun unclustered =
+        shapedRunOf(font.get(), u"13C\u2011NMR well\u2011known", unclusteredPen, 60, false);
+    for (const graphics::GlyphRun* each : {&run, &unclustered}) {
+        SCOPED_TRACE(each == &run ? "clusters" : "no clusters");
+        const std::vector<testing::PDFWordBox> boxes =
+            wordBoxesOfOnePage({400, 100}, [&](graphics::Context* context) { context->showGlyphRun(*each); });
+        std::string read;
+        for (const testing::PDFWordBox& box : boxes) read += (read.empty() ? "" : " ") + box.text;
+        EXPECT_EQ(read, "13C-NMR well-known");
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NEAR(boxes[0].xMin, 20, 0.3);
     }
 }
 

@@ -403,3 +403,26 @@ TEST(DocListsSectionsRowsReadingTest, FirstLayoutOfATableTakesItsGridFromTheFile
     g.table->LayoutTable(6.0);
     EXPECT_EQ(g.columns()[0], 500);
 }
+
+// A section's page-number format (sprmSNfcPgn) and its restart: the format codes the list labels
+// share, decimal for codes without a rule; a restart without its own start counts from 1.
+TEST(DocListsSectionsRowsReadingTest, SectionsPageNumberFormatAndRestart) {
+    const struct {
+        uint8_t nfc;
+        int32_t format;
+    } formats[] = {{0, tsr::DocumentHelper::kListDecimal},     {1, tsr::DocumentHelper::kListUpperRoman},
+                   {2, tsr::DocumentHelper::kListLowerRoman},  {3, tsr::DocumentHelper::kListUpperLetter},
+                   {4, tsr::DocumentHelper::kListLowerLetter}, {200, tsr::DocumentHelper::kListDecimal}};
+    for (const auto& f : formats) {
+        Ref<tsr::Section1> section = make<tsr::Section1>();
+        DocHelper1::SetupSectionFromSEPX(
+            section.get(), sectionRecord({SPRM::initWithByte(0x300E, f.nfc), SPRM::initWithByte(0x3011, 1)}).get());
+        EXPECT_EQ(section->m_pageNumberFormat, f.format) << int(f.nfc);
+        EXPECT_TRUE(section->m_bPageNumberRestart);
+        EXPECT_EQ(section->m_uiPageNumber, 1u);
+    }
+    Ref<tsr::Section1> plain = make<tsr::Section1>();
+    DocHelper1::SetupSectionFromSEPX(plain.get(), sectionRecord({SPRM::initWithWord(0x500B, 0)}).get());
+    EXPECT_EQ(plain->m_pageNumberFormat, tsr::DocumentHelper::kListDecimal);
+    EXPECT_FALSE(plain->m_bPageNumberRestart);
+}
