@@ -3277,5 +3277,14 @@ TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
     }
 }
 
+// A picture anchored inside a word (tests/fixtures/wordpages/NOTE, anchor_in_word) does not
+// split it: where the word does not fit the line's end it goes on to the next line whole, as
+// LibreOffice sets it. Every word of LibreOffice's page is on ours within 1.5 points across and
+// 2 up or down; before, the line ended at the anchor and "Do" stood apart from "naudampf...".
+TEST(TessaryWordPages, APictureAnchoredInsideAWordKeepsItWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/anchor_in_word.doc", 212);
+}
+
 }  // namespace
 
