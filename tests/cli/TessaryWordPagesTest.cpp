@@ -3306,5 +3306,30 @@ TEST(TessaryWordPages, AFileNameFieldShowsTheFilePrinted) {
     EXPECT_EQ(paths, std::vector<std::string>{path});
 }
 
+// A .doc list level naming no face of its own (tests/fixtures/wordpages/NOTE, list_bullet_face:
+// text in Liberation Sans, the level's face taken out) sets its bullets in the style sheet's
+// default face, Times New Roman's Liberation Serif, as LibreOffice's PDF does: the PDF holds both
+// faces, as LibreOffice's does, and every word of LibreOffice's page is on ours within 1.5 points
+// across and 2 up or down. Before, the bullets took the model's own default face, a sans.
+TEST(TessaryWordPages, ABulletOfALevelNamingNoFaceTakesTheDefaultFace) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/list_bullet_face.doc", 33);
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/list_bullet_face.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto faces = [](const std::string& pdf) {
+        std::vector<std::string> found;
+        for (const std::string& line : tsr::testing::OutputLines(tsr::testing::RunShell("pdffonts '" + pdf + "'").output))
+            for (const char* face : {"LiberationSans", "LiberationSerif"})
+                if (line.find(std::string("+") + face + " ") != std::string::npos) found.push_back(face);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(faces(fixture + ".lo.pdf"), (std::vector<std::string>{"LiberationSans", "LiberationSerif"}));
+    EXPECT_EQ(faces(out), faces(fixture + ".lo.pdf"));
+}
+
 }  // namespace
 
