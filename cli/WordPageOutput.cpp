@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
@@ -19,10 +18,6 @@
 #include "cli/TessaryCommands.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/richtext/edit/Document1.h"
-#include "engine/richtext/model/DocumentContent.h"
-#include "engine/richtext/model/DocumentObject1.h"
-#include "engine/richtext/model/Section1.h"
-#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/graphics/DrawingImage.h"
 
 namespace tsr::WordPageOutput {
@@ -161,49 +156,6 @@ int writePDF(CoreTextScrollView* scrollView, DocumentInfo* info, const std::stri
     return kExitSuccess;
 }
 
-// What a FILENAME field shows of the file at path: its name, or with the \p switch the whole
-// path; null for any other field.
-Ref<String> fileNameFieldText(Tsr_Field* field, const std::string& path) {
-    FieldContent* instruction = field->m_pFieldInstructions.get();
-    Ref<MutableString> code = instruction ? instruction->GetText(false) : nullptr;
-    if (!code) return nullptr;
-    std::u16string words(code->view());
-    for (char16_t& c : words)
-        if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
-    const size_t first = words.find_first_not_of(u" \t");
-    if (first == std::u16string::npos || words.compare(first, 8, u"FILENAME") != 0) return nullptr;
-    const size_t after = first + 8;
-    if (after < words.size() && words[after] != u' ' && words[after] != u'\\' && words[after] != u'\t')
-        return nullptr;
-    const bool wholePath = words.find(u"\\P", after) != std::u16string::npos;
-    const size_t slash = path.find_last_of('/');
-    return String::fromUTF8(wholePath || slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-constexpr uint32_t kDeepestFieldWalk = 64;
-
-// Each FILENAME field of the text, its headers and footers and the fields' results shows the file
-// the pages are made of, as it does where the document is printed: its result names the file it
-// was last saved as, where that was (a path of another machine), not the file printed. Set once,
-// before any page is laid out: a header's result that changed length while the pages were laid
-// out moved the text's later positions under the pages already placed.
-void showFileInFields(BaseChildObject1* node, const std::string& path, uint32_t depth) {
-    if (!node || depth > kDeepestFieldWalk) return;
-    if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
-        if (Ref<String> shown = fileNameFieldText(field, path)) {
-            field->SetText(shown.get());
-            return;
-        }
-    }
-    if (auto* section = dynamic_cast<Section1*>(node)) {
-        for (uint32_t kind = 0; kind < Section1::kHeaderFooterKindCount; ++kind) {
-            HeaderFooter1* part = section->GetHeaderFooter(kind);
-            if (part && !part->GetInheritFrom()) showFileInFields(part, path, depth + 1);
-        }
-    }
-    for (uint32_t i = 0; i < node->GetObjectCount(); ++i) showFileInFields(node->GetObject(i), path, depth + 1);
-}
-
 }  // namespace
 
 bool IsWordPagePicture(const InputProbe& probe, const std::string& in, const std::string& out) {
@@ -246,9 +198,6 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     // The layout works in points; the view turns them into pixels at the resolution asked for.
     // The layout (every page's frames, lines and runs) lives as long as the document it was made
     // of, to the end of the process, and is not taken apart object by object on the way out.
-    std::error_code pathError;
-    const std::filesystem::path whole = std::filesystem::absolute(in, pathError);
-    showFileInFields(document->GetDocumentContent(), pathError ? in : whole.lexically_normal().string(), 0);
     Ref<DocumentInfo> info = ExitRelease::Kept(DocumentLayoutHelper::documentInfoFromDocument(document.get(), 1));
     Ref<CoreTextScrollView> scrollView = ExitRelease::Kept(make<CoreTextScrollView>(Rect{}));
     scrollView->setDocumentInfo(info);

@@ -3286,26 +3286,6 @@ TEST(TessaryWordPages, APictureAnchoredInsideAWordKeepsItWhole) {
     expectLibreOfficesWordsInPlace("wordpages/anchor_in_word.doc", 212);
 }
 
-// A FILENAME field (tests/fixtures/wordpages/NOTE, file_name_fields) shows the file the pages are
-// made of, in a header as in the text: its name, and with \p its whole path, where the file's own
-// result names the file it was saved from. Every word of LibreOffice's page but its path is on
-// ours within 1.5 points across and 2 up or down, and the path line reads the fixture's absolute
-// path; before, each field showed "file_name_fields.fodt".
-TEST(TessaryWordPages, AFileNameFieldShowsTheFilePrinted) {
-    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
-    tsr::testing::TemporaryFolder folder;
-    const std::string fixture = FixturePath("wordpages/file_name_fields.doc"), out = folder.native("ours.pdf");
-    const TessaryRun run = RunTessary({"convert", fixture, out});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto notAPath = [](const tsr::testing::PDFWordBox& word) { return word.text.find('/') == std::string::npos; };
-    expectWordsInPlace(out, fixture + ".lo.pdf", 23, notAPath);
-    const std::string path = std::filesystem::absolute(fixture).lexically_normal().string();
-    std::vector<std::string> paths;
-    for (const auto& word : wordsInPlaceOf(out))
-        if (!notAPath(word)) paths.push_back(word.text);
-    EXPECT_EQ(paths, std::vector<std::string>{path});
-}
-
 // A .doc list level naming no face of its own (tests/fixtures/wordpages/NOTE, list_bullet_face:
 // text in Liberation Sans, the level's face taken out) sets its bullets in the style sheet's
 // default face, Times New Roman's Liberation Serif, as LibreOffice's PDF does: the PDF holds both
