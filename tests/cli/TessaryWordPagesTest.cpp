@@ -3283,6 +3283,40 @@ TEST(TessaryWordPages, ASectionRestartsItsPageNumbersInItsOwnFormat) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/page_number_restart.doc", 65);
 }
+// A picture anchored inside a word (tests/fixtures/wordpages/NOTE, anchor_in_word) does not
+// split it: where the word does not fit the line's end it goes on to the next line whole, as
+// LibreOffice sets it. Every word of LibreOffice's page is on ours within 1.5 points across and
+// 2 up or down; before, the line ended at the anchor and "Do" stood apart from "naudampf...".
+TEST(TessaryWordPages, APictureAnchoredInsideAWordKeepsItWhole) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/anchor_in_word.doc", 212);
+}
+
+// A .doc list level naming no face of its own (tests/fixtures/wordpages/NOTE, list_bullet_face:
+// text in Liberation Sans, the level's face taken out) sets its bullets in the style sheet's
+// default face, Times New Roman's Liberation Serif, as LibreOffice's PDF does: the PDF holds both
+// faces, as LibreOffice's does, and every word of LibreOffice's page is on ours within 1.5 points
+// across and 2 up or down. Before, the bullets took the model's own default face, a sans.
+TEST(TessaryWordPages, ABulletOfALevelNamingNoFaceTakesTheDefaultFace) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdffonts"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/list_bullet_face.doc", 33);
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/list_bullet_face.doc"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto faces = [](const std::string& pdf) {
+        std::vector<std::string> found;
+        for (const std::string& line : tsr::testing::OutputLines(tsr::testing::RunShell("pdffonts '" + pdf + "'").output))
+            for (const char* face : {"LiberationSans", "LiberationSerif"})
+                if (line.find(std::string("+") + face + " ") != std::string::npos) found.push_back(face);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(faces(fixture + ".lo.pdf"), (std::vector<std::string>{"LiberationSans", "LiberationSerif"}));
+    EXPECT_EQ(faces(out), faces(fixture + ".lo.pdf"));
+}
+
 
 // An older embedded object in a .doc (tests/fixtures/wordpages/NOTE, equation_previews), its
 // preview a metafile in its own storage of the object pool, is drawn in its line and prints as its

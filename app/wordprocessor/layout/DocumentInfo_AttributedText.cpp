@@ -50,6 +50,11 @@ namespace tsr {
 namespace {
 
 constexpr char16_t kObjectReplacement = 0xFFFC;
+// A floating object's anchor stands in the text as a word joiner: it is no character of the
+// text, so it neither makes nor takes a place to break a line (an object replacement allows a
+// break on both sides, and a picture anchored inside a word split it across two lines, where
+// LibreOffice keeps the word whole).
+constexpr char16_t kAnchorPlaceholder = 0x2060;
 constexpr std::u16string_view kDefaultFace = u"Helvetica";
 constexpr double kDefaultFontSize = DocumentInfo::kDefaultFontSize;
 constexpr std::u16string_view kNoteFace = u"ArialMT";
@@ -512,9 +517,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
     std::vector<MetObject<CommentReference>> comments;
     std::vector<MetObject<ObjectAnchor>> anchors;
     std::vector<MetObject<FootnoteInfo>> notes;
-    const auto insertPlaceholder = [&](uint32_t glyphOffset) {
+    const auto insertPlaceholder = [&](uint32_t glyphOffset, char16_t placeholder = kObjectReplacement) {
         AttributedStringReplaceString(string, NSMakeRange(indexOf(glyphOffset), 0),
-                                      String::create(std::u16string_view(&kObjectReplacement, 1)).get());
+                                      String::create(std::u16string_view(&placeholder, 1)).get());
     };
 
     const uint32_t count = paragraph ? paragraph->GetObjectCount() : 0;
@@ -705,7 +710,7 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
             }
         } else if (inRange &&
                    (cast<InlineItem>(object) || cast<CommentReference>(object) || cast<ObjectAnchor>(object))) {
-            insertPlaceholder(o);
+            insertPlaceholder(o, cast<ObjectAnchor>(object) ? kAnchorPlaceholder : kObjectReplacement);
             if (auto* image = cast<InlineItem>(object)) images.push_back({image, o});
             if (auto* reference = cast<CommentReference>(object)) comments.push_back({reference, o});
             if (auto* anchor = cast<ObjectAnchor>(object)) anchors.push_back({anchor, o});

@@ -101,6 +101,8 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
                                    const Array* sprms);
 // A file colour 0x00BBGGRR as RGBA (red high), opaque.
 uint32_t RGBAFromFileColor(uint32_t bgr);
+// The style sheet's face for text of the Latin alphabet (its ftcAsci), or none.
+String* StyleSheetDefaultFace(DOCDocument* document);
 // The named style made from the definition at istd; none for 0x0FFF, an index outside the sheet
 // or an empty slot.
 NamedStyle* NamedStyleOfIstd(DOCDocument* document, Document1* model, uint16_t istd);

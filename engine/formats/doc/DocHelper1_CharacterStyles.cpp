@@ -120,16 +120,15 @@ void applyFontSPRM(DOCDocument* document, CharacterStyle* style, const SPRM* spr
 // The character properties' size, in points, where no style or modifier gives one.
 constexpr double kDocDefaultFontSize = 10.0;
 
-// The style sheet's face for text of the Latin alphabet (its ftcAsci), or none.
-String* styleSheetDefaultFace(DOCDocument* document) {
+}  // namespace
+
+String* StyleSheetDefaultFace(DOCDocument* document) {
     const STSHI* header = document ? document->m_pSTSHI.get() : nullptr;
     STTB* fonts = document ? document->m_pFontTable.get() : nullptr;
     if (!header || !fonts || header->ftcAsci >= fonts->GetEntryCount()) return nullptr;
     StringTableEntry* entry = fonts->EntryAt(header->ftcAsci);
     return entry && entry->m_psString && entry->m_psString->length() > 0 ? entry->m_psString.get() : nullptr;
 }
-
-}  // namespace
 
 uint32_t RGBAFromFileColor(uint32_t bgr) {
     const uint32_t red = bgr & 0xFF, green = (bgr >> 8) & 0xFF, blue = (bgr >> 16) & 0xFF;
@@ -257,7 +256,7 @@ void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, 
         }
     }
     if (eastAsian && lowestFontLevel == kNoFontLevel && !style->GetFontName(nullptr) &&
-        !styleSheetDefaultFace(document))
+        !StyleSheetDefaultFace(document))
         applyFontSPRM(document, style, eastAsian, &lowestFontLevel);
     if (!state) return;
     state->m_bInsertRevision_ = marks.inserted;
@@ -276,7 +275,7 @@ Ref<CharacterStyle> StyleObjectFromCHPX(DocParseState* state, DOCDocument* docum
     // A run whose own properties and styles name no face is set in the style sheet's default one,
     // as a .docx run in its document defaults' face.
     if (!style->GetFontName(nullptr))
-        if (String* face = styleSheetDefaultFace(document)) style->SetFontName_(face);
+        if (String* face = StyleSheetDefaultFace(document)) style->SetFontName_(face);
     // One that gives no size takes its paragraph style's, which a character style of its own
     // (sprmCIstd, as a hyperlink's) takes the place of as its parent, else the format's default,
     // 10 points (the character properties' 20 half-points before any modifier), as LibreOffice

@@ -281,6 +281,16 @@ namespace {
 void walkPageSectionBreak(DOCDocument* document, const PAP* pap, uint32_t cp, DocConversionCursor* cursor,
                           DocParseState* state, bool sectionStartsNext) {
     if (sectionStartsNext) {
+        // The model keeps no section inside a field: each field still open here ends with its
+        // section, and the end mark that the file puts in a later section is read there hidden.
+        if (state && state->m_uiUntrackedFields_ == 0) {
+            for (BaseChildObject1* node = cursor->m_pContainer; node; node = node->GetParent()) {
+                if (auto* open = cast<Tsr_Field>(node)) {
+                    open->m_bEndMarkInLaterSection = true;
+                    ++state->m_uiFieldsCutBySections_;
+                }
+            }
+        }
         uint32_t level = cursor->m_pContainer ? cursor->m_pContainer->GetTableLevel() : 0;
         MoveToDesiredLevel(pap, &cursor->m_pContainer, &level);
         cursor->m_pContainer = nullptr;
@@ -361,6 +371,18 @@ void HandleFieldSeparatorCharacter(DocConversionCursor* cursor, CharacterStyle* 
 void HandleFieldEnd(DocConversionCursor* cursor, CharacterStyle* style, const PAP* pap, DocParseState* state) {
     Tsr_Field* field = walkFieldOfContainer(cursor->m_pContainer, nullptr);
     auto* paragraph = field ? cast<Paragraph1>(field->GetParent()) : nullptr;
+    if (!field && state && state->m_uiUntrackedFields_ == 0 && state->m_uiFieldsCutBySections_ > 0) {
+        --state->m_uiFieldsCutBySections_;
+        CreateParagraphIfNecessary(state->m_pDOCDocument, pap, cursor, state->m_cpCurrent, state);
+        if (!cursor->m_pParagraph) return;
+        TextRun* mark = cursor->m_pParagraph->NewTextRun(0xFFFFFFFFu);
+        mark->SetStyleClone(style);
+        if (CharacterStyle* own = mark->GetStyle()) own->SetHidden_(true);
+        SetupParagraphObjectRevisionInfo(mark, state);
+        mark->AppendChar(char16_t(kWalkFieldEnd));
+        cursor->m_pObject = nullptr;
+        return;
+    }
     if ((state && state->m_uiUntrackedFields_ > 0) || !paragraph || !paragraph->GetParent()) {
         if (state && state->m_uiUntrackedFields_ > 0) --state->m_uiUntrackedFields_;
         HandleCharacter(state ? state->m_pDOCDocument : nullptr, state ? state->m_cpCurrent : 0, cursor, style, pap,

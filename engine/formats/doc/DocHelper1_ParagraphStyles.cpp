@@ -86,7 +86,12 @@ void setupParagraphBullet(ParagraphStyle1* style, DOCDocument* document, const L
             String::create(std::u16string_view(level->pXst->rgtchar.data(), level->pXst->rgtchar.size())));
     Ref<CharacterStyle> character = make<CharacterStyle>();
     SetupStyleObjectFromCHPXSPRMs(nullptr, document, nullptr, character.get(), level->grpprlChpx.get());
-    if (String* font = character->GetFontName_(); font && !font->empty()) info->SetBulletFontName_(font);
+    // A level naming no face sets its bullet in the style sheet's default face, as LibreOffice
+    // does; a fresh style's own name is the model's default, which set such bullets in a face
+    // the file never names.
+    String* font = (character->GetMask_() & CharacterStyle::kFontNameBit) ? character->GetFontName_()
+                                                                           : StyleSheetDefaultFace(document);
+    if (font && !font->empty()) info->SetBulletFontName_(font);
 }
 
 // The level's number text as the paragraph's list info keeps it: each code below 9 names the

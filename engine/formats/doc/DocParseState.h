@@ -128,6 +128,9 @@ public:
     Ref<DTTM> m_pDTTMDel;
     // Begins met past kMostNestedFields whose ends have not come yet.
     uint32_t m_uiUntrackedFields_ = 0;
+    // Fields a section break closed before their end marks: as many end marks still to come are
+    // theirs, read as hidden characters.
+    uint32_t m_uiFieldsCutBySections_ = 0;
     // The story's list counts as the file gives them, and what the model keeps of them.
     DocPlainText::DocListCounter m_listCounts{m_pDOCDocument};
     ListNumberKeeper m_listNumbers;

@@ -54,7 +54,7 @@ uint32_t Tsr_Field::GetDOCLength() {
         // file still holds the result it was read with until it is written again.
         const uint32_t instruction = m_pFieldInstructions ? m_pFieldInstructions->GetDOCLength() : 0;
         FieldContent* counted = m_pOriginalFieldContent ? m_pOriginalFieldContent.get() : m_pFieldContent.get();
-        m_cpDOCLength = 1 + instruction + (counted ? 1 + counted->GetDOCLength() : 0) + 1;
+        m_cpDOCLength = 1 + instruction + (counted ? 1 + counted->GetDOCLength() : 0) + (m_bEndMarkInLaterSection ? 0 : 1);
         m_bDOCLengthLoaded = true;
     }
     return m_cpDOCLength;
@@ -110,6 +110,7 @@ void Tsr_Field::Copy_(BaseChildObject1* target, const CopyParams* params) {
     if (!field) return;
     field->m_eType = m_eType;
     std::copy(std::begin(m_auDOCMarkEntries), std::end(m_auDOCMarkEntries), std::begin(field->m_auDOCMarkEntries));
+    field->m_bEndMarkInLaterSection = m_bEndMarkInLaterSection;
     field->m_psHyperlinkURL = m_psHyperlinkURL ? Ref<String>(String::create(m_psHyperlinkURL->view())) : nullptr;
     field->m_eCheckBox = m_eCheckBox;
     field->m_pCheckBoxLook = m_pCheckBoxLook;

@@ -121,6 +121,10 @@ public:
     // kind byte, the flags byte above it; 0 for none), so that the field put back whole is the
     // same field to a reader that goes by the table's field type.
     uint16_t m_auDOCMarkEntries[3] = {0, 0, 0};
+    // A DOC field whose result a section break cuts (an index in its own columns): its end mark
+    // stands in a later section, read there as a hidden character, so the field's own DOC length
+    // leaves it out. Counted twice, every later position read one too far on.
+    bool m_bEndMarkInLaterSection = false;
     // A check-box form field, as the file's form data gives it: its result, which the file leaves
     // empty, shows as a box, crossed when checked. The look is that of the run of its begin mark,
     // whose face sizes the box.

@@ -13,6 +13,7 @@
 #include "engine/formats/doc/STTB.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -375,5 +376,64 @@ TEST(DocConversionWalkTest, TableDepthAndFieldNestingAreCapped) {
         EXPECT_NE(dump.find("^19^19^19z^21^21^21"), std::string::npos) << dump.substr(0, 200);
         // The tracked fields closed, so the text after them is back in the first paragraph.
         EXPECT_EQ(dump.substr(dump.size() - 9), "]after/)}");
+    }
+}
+
+// A field whose result a section break cuts (an index set in its own columns) ends with its
+// section: the model keeps no section inside a field. Its end mark, in a later section, is kept
+// there as a hidden character, and every node keeps the file's positions: counted both as the
+// field's end and as its own character, the mark put each later section, note and comment one
+// position on, so a note after it matched no reference and its text was lost.
+TEST(DocConversionWalkTest, AFieldCutByASectionBreakEndsWithItsSection) {
+    struct CutCase {
+        const char* name;
+        std::u16string text;
+        std::vector<EditRun> paragraphs;
+        std::vector<uint32_t> sectionCPs;
+        std::string expected;
+        size_t hiddenMarks;
+    };
+    const CutCase cases[] = {
+        {"one field, its result in the next section",
+         u"a\x13 INDEX \x14\fi\r\f\x15\rb\r",
+         {{0, 13}, {13, 16}, {16, 18}},
+         {0, 11, 14, 18},
+         "S{P(aF[P( INDEX )|])}S{P(i/)}S{P(^21/)P(b/)}",
+         1},
+        {"a field inside another's result, both cut",
+         u"\x13 IF \x14\x13 INDEX \x14\fi\r\f\x15\x15\rb\r",
+         {{0, 18}, {18, 22}, {22, 24}},
+         {0, 16, 19, 24},
+         "S{P(F[P( IF )|P(F[P( INDEX )|])])}S{P(i/)}S{P(^21^21/)P(b/)}",
+         2},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditDoc file(c.text, uint32_t(c.text.size()));
+        file.paragraphPages({c.paragraphs});
+        file.characterPages({{{0, uint32_t(c.text.size())}}});
+        file.sections(c.sectionCPs);
+        Ref<tsr::Document1> model = walkModel(file);
+        ASSERT_TRUE(model);
+        tsr::DocumentContent* content = model->GetDocumentContent();
+        EXPECT_EQ(walkChildren(content), c.expected);
+        ASSERT_EQ(content->BaseChildObject1::GetObjectCount() + 1, c.sectionCPs.size());
+        for (uint32_t s = 0; s + 1 < c.sectionCPs.size(); ++s) {
+            auto* section = cast<tsr::Section1>(content->BaseChildObject1::GetObject(s));
+            ASSERT_TRUE(section);
+            EXPECT_EQ(section->GetDOCOffset(), c.sectionCPs[s]) << "section " << s;
+            EXPECT_EQ(section->GetDOCLength(), c.sectionCPs[s + 1] - c.sectionCPs[s]) << "section " << s;
+        }
+        // The end marks are text no page shows.
+        auto* last = cast<tsr::Section1>(content->BaseChildObject1::GetObject(c.sectionCPs.size() - 2));
+        auto* paragraph = last ? cast<tsr::Paragraph1>(last->BaseChildObject1::GetObject(0)) : nullptr;
+        ASSERT_TRUE(paragraph);
+        size_t hidden = 0;
+        for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
+            auto* run = cast<tsr::TextRunBase>(paragraph->BaseChildObject1::GetObject(i));
+            ASSERT_TRUE(run && run->GetStyle());
+            if (run->GetStyle()->GetHidden_()) hidden += run->GetText()->length();
+        }
+        EXPECT_EQ(hidden, c.hiddenMarks);
     }
 }
