@@ -1748,9 +1748,9 @@ TEST(TessaryWordPages, ADocCellsSidesArePaddedByTheRowsGap) {
 }
 
 // A .doc note's text begins with its mark (0x02, tests/fixtures/wordpages/NOTE, note_mark), which
-// the page leaves out, the note's label showing its number: the note's line reads "1. " and the
-// note's words, as LibreOffice's page holds them after its number. The mark was drawn as the
-// missing-glyph box, and pdftotext read it as U+0002.
+// the page draws as the note's number in the mark's look: the note's line reads "1" and the
+// note's words, as LibreOffice's page holds them. The mark was drawn as the missing-glyph box,
+// and pdftotext read it as U+0002.
 TEST(TessaryWordPages, ADocNotesMarkIsNotDrawn) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -1759,8 +1759,8 @@ TEST(TessaryWordPages, ADocNotesMarkIsNotDrawn) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string text = tsr::testing::RunShell("pdftotext '" + out + "' -").output;
     EXPECT_EQ(text.find('\x02'), std::string::npos);
-    EXPECT_NE(text.find("1. The note's own words."), std::string::npos) << text;
-    EXPECT_NE(tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output.find("The note's own words."),
+    EXPECT_NE(text.find("1The note's own words."), std::string::npos) << text;
+    EXPECT_NE(tsr::testing::RunShell("pdftotext '" + fixture + ".lo.pdf' -").output.find("1The note's own words."),
               std::string::npos);
 }
 
@@ -3340,6 +3340,42 @@ TEST(TessaryWordPages, AnOlderEmbeddedObjectsPreviewPrintsItsText) {
     ASSERT_EQ(ours.size(), theirs.size());
     for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "equation " << i;
     EXPECT_LT(ours[0].yMax, ours[1].yMax);
+}
+
+// A note whose text opens with its own mark (a .docx's w:footnoteRef, a .doc story's 0x02) shows
+// its number there alone, and the notes end at the foot of the page under a separator a quarter
+// of the text's width, as LibreOffice prints them (tests/fixtures/wordpages/NOTE, note_marks:
+// three .docx notes, their marks in the reference style, in none and at 14 points in another
+// face, under style ids that are not the English ones, which LibreOffice all raises in the note
+// text's look; note_room: LibreOffice's .docx and .doc of one note, whose .doc mark has its own
+// look): every word of LibreOffice's pages where it sets it, and the separator, the one mark no
+// text shares a row with, as long as LibreOffice's within 3 pixels at 144 dpi. The notes read
+// "1. " in a 9-point face of their own, the words after it a label's width right of LibreOffice's
+// (a line's last word on the next line); they stood a twentieth of their height above
+// LibreOffice's, left free below them; the separator ran across half the text, as in the peer
+// folder's footnotes.docx.
+TEST(TessaryWordPages, ANotesOwnMarkShowsItsNumberAndTheNotesEndAtTheFoot) {
+    if (!tsr::testing::HaveCommand("pdftotext") || !tsr::testing::HaveCommand("pdftoppm"))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    for (const auto& [name, count] :
+         {std::pair{"wordpages/note_marks.docx", size_t(84)}, std::pair{"wordpages/note_room.docx", size_t(533)},
+          std::pair{"wordpages/note_room.doc", size_t(532)}}) {
+        SCOPED_TRACE(name);
+        expectLibreOfficesWordsInPlace(name, count);
+    }
+    tsr::testing::TemporaryFolder folder;
+    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/note_marks.docx"), folder);
+    ASSERT_FALSE(png.empty());
+    // The separator: a band one to three pixels high and wider than any word.
+    const auto separatorOf = [](const std::string& page) {
+        for (const std::array<int, 4>& band : inkBandsOf(page))
+            if (band[3] - band[1] < 3 && band[2] - band[0] > 100) return band;
+        return std::array<int, 4>{};
+    };
+    const std::array<int, 4> ours = separatorOf(png), expected = separatorOf(theirs);
+    ASSERT_GT(expected[2], 0);
+    EXPECT_NEAR(ours[0], expected[0], 3) << "left end";
+    EXPECT_NEAR(ours[2], expected[2], 3) << "right end";
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace {
 // The body keeps at least a point of height, so that nothing laid out in it divides by zero.
 constexpr double kLeastTextExtentInches = 1.0 / 72.0;
 
-// A footnote's measured height is padded by this share of itself, left free below the last note.
+// A footnote's measured height is padded by this share of itself, left free above the first
+// note: the notes end at the foot of the area, as LibreOffice sets them (free below them, they
+// stood a twentieth of their height above LibreOffice's lines).
 constexpr double kFootnotePadding = 1.05;
 // Between the body text and the footnote area.
 constexpr double kFootnoteGapInches = 0.1;
@@ -263,13 +265,20 @@ double CoreTextPageInfo::CalculateFootnotesHeight() {
 
 void CoreTextPageInfo::CreateFootnoteFrames() {
     const Rect area = DocumentLayoutHelper::GetFootnoteRectForPage(this);
-    float y = area.origin.y + area.size.height - float(CalculateFootnotesHeight() * 72);
     // A note's text may refer to notes too; those are registered while it is laid out, but they
     // are not notes of this page, and the list must not grow under the walk.
     const std::vector<Ref<FootnoteInfo>> pageNotes = footnotes;
+    std::vector<float> heights;
+    float y = area.origin.y + area.size.height;
     for (const Ref<FootnoteInfo>& note : pageNotes) {
         if (note->IsEndnote()) continue;
-        const float height = DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(note.get(), _parent, area, this);
+        heights.push_back(DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(note.get(), _parent, area, this));
+        y -= heights.back();
+    }
+    size_t next = 0;
+    for (const Ref<FootnoteInfo>& note : pageNotes) {
+        if (note->IsEndnote()) continue;
+        const float height = heights[next++];
         const Rect place = layoutgeometry::makeRect(area.origin.x, y, area.size.width, area.size.height);
         note->setFrame(DocumentLayoutHelper::CreateFrameForFootnoteInfo(note.get(), _parent, place, this));
         note->SetDrawRect(place);

@@ -893,10 +893,16 @@ Ref<MutableAttributedString> DocumentInfo::GetAttributedStringFromFootnote(Footn
     Paragraph1* paragraph = note ? note->GetParagraph() : nullptr;
     if (!model || !paragraph) return string;
     const uint32_t number = model->m_uiNoteIndex + 1;
-    Ref<String> labelText = model->m_bEndnote ? String::create(RomanListLabel(number)->u16() + u" ")
-                                              : String::fromUTF8(std::to_string(number) + ". ");
+    // A note whose text holds its own mark shows the number alone where the mark stands, in the
+    // look its reader kept for the mark, as LibreOffice prints it; a label of its own in the note
+    // face otherwise.
+    CharacterStyle* markLook = model->m_pMarkLook ? model->m_pMarkLook->GetStyle() : nullptr;
+    Ref<String> labelText = markLook            ? noteReferenceLabel(note)
+                            : model->m_bEndnote ? String::create(RomanListLabel(number)->u16() + u" ")
+                                                : String::fromUTF8(std::to_string(number) + ". ");
     Ref<MutableAttributedString> label = make<MutableAttributedString>(labelText.get());
-    SetFootnoteCharacterStyleForAttributedString(label.get());
+    if (markLook) label->addAttributes(CharacterStyleAttributes(markLook).get(), NSMakeRange(0, label->length()));
+    else SetFootnoteCharacterStyleForAttributedString(label.get());
     const uint32_t length = paragraph->GetGlyphLength();
     Ref<DocumentRange> range = DocumentRange::initWithOffsets(paragraph, 0, length > 0 ? length - 1 : 0);
     bool pageBreak = false, columnBreak = false;

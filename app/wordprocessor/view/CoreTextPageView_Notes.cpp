@@ -19,6 +19,9 @@ namespace tsr {
 
 namespace {
 
+// The share of the footnote area's width its separator runs across.
+constexpr float kFootnoteSeparatorShare = 0.25f;
+
 void drawNoteFrame(const FootnoteInfo* note, graphics::Context* context) {
     if (!note->frame()) return;
     const Rect r = note->GetDrawRect();
@@ -96,8 +99,10 @@ void CoreTextPageView::drawFootnotes(graphics::Context* context) {
         }
         drawNoteReference(this, note.get(), context);
     }
+    // A quarter of the area's width, as LibreOffice draws a page's footnote separator: half of it
+    // drew twice the line LibreOffice's pages of the same file show.
     if (drewFootnote)
-        strokeNoteSeparator(context, area.origin.x, area.origin.x + area.size.width / 2, t - 2,
+        strokeNoteSeparator(context, area.origin.x, area.origin.x + area.size.width * kFootnoteSeparatorShare, t - 2,
                             scrollView->PixelsToTextUnits(1.0f));
     context->restoreGState();
 }

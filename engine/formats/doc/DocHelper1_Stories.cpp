@@ -144,6 +144,13 @@ void storyFormatNote(DOCDocument* document, Document1* model, Note1* note, uint3
     const CHPX* chpx = characters.Find(at);
     Ref<CharacterStyle> style = StyleObjectFromCHPX(nullptr, document, model, pap.get(), chpx);
     run->SetStyleClone(style.get());
+    // A story that opens with the note's mark shows the note's number there in the mark's own
+    // look, as LibreOffice prints a .doc's note.
+    if (auto* footEnd = cast<FootEndNote>(note); footEnd && document->GetTextChar(from) == kNoteReferenceMark) {
+        Ref<CharacterStyle> look = StyleObjectFromCHPX(nullptr, document, model, pap.get(), characters.Find(from));
+        footEnd->m_pMarkLook = make<TextRun>();
+        footEnd->m_pMarkLook->SetStyleClone(look.get());
+    }
 }
 
 void storySetupNotes(DOCDocument* document, Document1* model, const PLC* texts, const PLC* references,

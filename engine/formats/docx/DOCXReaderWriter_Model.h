@@ -34,6 +34,7 @@ class DOCXHeaderFooter;
 class DOCXHyperlink;
 class DOCXListNum;
 class DOCXMainDocument;
+class FootEndNote;
 class DOCXStyle;
 class DOCXParagraph;
 class DOCXRevision;
@@ -121,6 +122,8 @@ public:
 
     // Not owned: the walk's current header or footer part.
     DOCXHeaderFooter* m_pDOCXHeaderFooter = nullptr;
+    // Not owned: the note whose text the walk reads, which takes the look of its mark's run.
+    FootEndNote* m_pNoteBeingRead = nullptr;
     Ref<MutableArray> m_pFieldStack;
     WeakRef<HeaderFooter1> m_pPrevDefaultHeader;
     WeakRef<HeaderFooter1> m_pPrevDefaultFooter;

@@ -715,6 +715,13 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
             TextRun* instruction = first->NewTextRun(kDOCXModelAppend);
             instruction->SetText(run->GetInstrTextTag()->GetCText(true).get());
         }
+    } else if (run->IsFootnoteRef() || run->IsEndnoteRef()) {
+        // The note's own mark keeps no object: the page draws the note's number in its place
+        // (raised in the look of the note's text, SetupFootEndnoteFromDOCXFootEndnote).
+        if (FootEndNote* note = context->m_pNoteBeingRead; note && !note->m_pMarkLook) {
+            note->m_pMarkLook = make<TextRun>();
+            SetupTextRunStyleFromDOCXRun(note->m_pMarkLook.get(), run, style, bits, context);
+        }
     } else if (run->IsFootnoteReference() || run->IsEndnoteReference()) {
         const bool endnote = !run->IsFootnoteReference();
         // Made directly: the walk enters notes in the content's lists at its end.
@@ -800,8 +807,11 @@ bool DOCXParagraphMarkIsHidden(DOCXParagraph* docxParagraph) {
 
 namespace {
 
-// The run's own "w:vertAlign": 1 raised ("superscript"), 2 lowered ("subscript"), as a .doc's
-// sprmCIss stores them; stated off for "baseline" or a value of no meaning; 0 for none.
+// The model's raised and lowered text, as a .doc's sprmCIss stores them.
+constexpr int32_t kDOCXSuperscript = 1, kDOCXSubscript = 2;
+
+// The run's own "w:vertAlign": raised ("superscript"), lowered ("subscript"); stated off for
+// "baseline" or a value of no meaning; 0 for none.
 int32_t docxRunVerticalAlign(const XMLTag* properties) {
     if (!properties) return 0;
     const Ref<String> prefix = properties->GetNamespace();
@@ -810,8 +820,8 @@ int32_t docxRunVerticalAlign(const XMLTag* properties) {
         const XMLTag* child = properties->GetSubTag(i);
         if (!DOCXHelper::elementNameIs(child, p, u"vertAlign")) continue;
         const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        if (value && value->view() == u"superscript") return 1;
-        if (value && value->view() == u"subscript") return 2;
+        if (value && value->view() == u"superscript") return kDOCXSuperscript;
+        if (value && value->view() == u"subscript") return kDOCXSubscript;
         return kDOCXRunStatedOff;
     }
     return 0;
@@ -1024,7 +1034,21 @@ void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote,
     // The note keeps the paragraph so that the model's link to it stays good.
     docxNote->InsertDocumentObject(docxParagraph.get(), 0xFFFFFFFFu);
     Ref<MutableArray> bodyFields = context->BeginStoryFields();
+    FootEndNote* const outer = context->m_pNoteBeingRead;
+    context->m_pNoteBeingRead = cast<FootEndNote>(note);
     SetupParagraph1FromDOCXParagraph(text, docxParagraph.get(), context, false);
+    context->m_pNoteBeingRead = outer;
+    // A note whose text holds its mark shows its number raised in the look of the text after it,
+    // whatever the mark's own run says, as LibreOffice prints it (the mark's run's look where no
+    // text follows).
+    if (auto* footEnd = cast<FootEndNote>(note); footEnd && footEnd->m_pMarkLook) {
+        for (uint32_t i = 0; i < text->GetObjectCount(); ++i)
+            if (auto* run = cast<TextRun>(text->GetObject(i)); run && run->GetStyle()) {
+                footEnd->m_pMarkLook->SetStyleClone(run->GetStyle());
+                break;
+            }
+        if (CharacterStyle* look = footEnd->m_pMarkLook->GetStyle()) look->SetSuperSubscriptStyle_(kDOCXSuperscript);
+    }
     // The model's note is one paragraph, linked to the package's first; the later paragraphs are
     // read as the first is, and their shown texts kept with the package's note, so that the
     // note's shown text (a document built from the model takes it) holds them all after

@@ -102,6 +102,7 @@ void FootEndNote::Copy_(BaseChildObject1* target, const CopyParams* params) {
     DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr;
     Ref<Object> kept = docx ? docx->KeepNoteReference(GetDOCXParagraphObject()) : nullptr;
     note->m_pDOCXKeptReference = kept ? kept : m_pDOCXKeptReference;
+    note->m_pMarkLook = m_pMarkLook;
 }
 
 void FootEndNote::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {

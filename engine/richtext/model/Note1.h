@@ -5,6 +5,8 @@
 
 namespace tsr {
 
+class TextRun;
+
 class Note1 : public ParagraphObject {
 public:
     Note1();
@@ -57,6 +59,10 @@ public:
     // What the package's reference and note were when this copy was made; none for a note that
     // was not linked to one.
     Ref<Object> m_pDOCXKeptReference;
+    // The look of the number the note's text shows where the file's note holds its own mark (a
+    // .docx note's w:footnoteRef or w:endnoteRef run, a .doc story's opening 0x02): the page
+    // draws the number alone in it. None where the note's text holds no mark.
+    Ref<TextRun> m_pMarkLook;
 };
 
 }  // namespace tsr

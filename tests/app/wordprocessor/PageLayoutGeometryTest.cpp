@@ -222,10 +222,11 @@ TEST(PageLayoutGeometry, FootnotesArePaddedAndStackedAboveTheFooter) {
     FootnoteInfo* bottom = page->GetFootnotes()[2].get();
     EXPECT_NE(top->frame(), nullptr);
     EXPECT_EQ(page->GetFootnotes()[1]->frame(), nullptr) << "endnotes get no frame here";
-    EXPECT_NEAR(top->GetDrawRect().origin.y, area.origin.y + area.size.height - float(total * 72), 1e-3);
+    // The notes end at the area's foot, as LibreOffice sets them; the padding stays free above
+    // the first.
+    EXPECT_NEAR(top->GetDrawRect().origin.y, area.origin.y + area.size.height - (first + second), 1e-3);
     EXPECT_NEAR(bottom->GetDrawRect().origin.y, top->GetDrawRect().origin.y + first, 1e-3);
-    // The padding stays free below the last note.
-    EXPECT_GT(area.origin.y + area.size.height, bottom->GetDrawRect().origin.y + second);
+    EXPECT_GT(top->GetDrawRect().origin.y, area.origin.y + 0.04f * (first + second));
 }
 
 }  // namespace
