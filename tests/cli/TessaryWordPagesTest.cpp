@@ -3244,9 +3244,10 @@ std::vector<std::array<int, 4>> inkBandsOf(const std::string& png) {
 // LibreOffice draws them: a shape that names a shape type another picture defines takes that
 // type's outline, and a line runs from its "from" to its "to" though it runs back, in the default
 // black stroke. At 144 dpi each of the page's three marks spans LibreOffice's box within 3 pixels
-// at its left, top and right and 8 at its bottom (our document shape's wave, drawn from its
-// preset, dips 3.5 points less than the shape type's own path, our arrowhead is the larger). Before, the
-// second shape was not drawn and the line stood 12 points square at its paragraph's left.
+// at every edge, but the line's bottom within 8 (our arrowhead is the larger). Before, the second
+// shape was not drawn and the line stood 12 points square at its paragraph's left; and the
+// document shape's wave, drawn from a preset of our own, dipped 3.5 points less than the shape
+// type's path, 7 pixels short at the bottom.
 TEST(TessaryWordPages, AFlowChartsVMLShapesAndLinesStandWhereTheyAreDrawn) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
@@ -3257,7 +3258,7 @@ TEST(TessaryWordPages, AFlowChartsVMLShapesAndLinesStandWhereTheyAreDrawn) {
     ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
     for (size_t i = 0; i < ours.size(); ++i)
         for (size_t edge = 0; edge < 4; ++edge)
-            EXPECT_NEAR(ours[i][edge], expected[i][edge], edge == 3 ? 8 : 3) << "mark " << i << " edge " << edge;
+            EXPECT_NEAR(ours[i][edge], expected[i][edge], i == 2 && edge == 3 ? 8 : 3) << "mark " << i << " edge " << edge;
 }
 
 // A text box wrapped above and below, raised from its anchor's paragraph over the paragraph
@@ -3275,6 +3276,32 @@ TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
         SCOPED_TRACE(name);
         expectLibreOfficesWordsInPlace(name, count, outsideTheBox);
     }
+}
+
+// Flow-chart terminators saying nothing of their line (tests/fixtures/wordpages/NOTE,
+// vml_terminator), one wide and flat and one taller: both are drawn in the format's default line,
+// straight along the top and bottom with half-ellipse ends, as LibreOffice draws the shape type's
+// path. At 144 dpi each mark spans LibreOffice's box within 2 pixels, and 0.97 of our dark pixels
+// lie within 2 pixels of LibreOffice's (its hairline is darker and wider than our three quarters
+// of a point, so the other way round is no measure). Before, neither shape was drawn; drawn by
+// the former outline, an ellipse, 0.33 of its ink lay near LibreOffice's.
+TEST(TessaryWordPages, AFlowChartsTerminatorIsDrawnAsItsShapeTypeDrawsIt) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/vml_terminator.docx"), folder);
+    ASSERT_FALSE(png.empty());
+    const std::vector<std::array<int, 4>> ours = inkBandsOf(png), expected = inkBandsOf(theirs);
+    ASSERT_EQ(expected.size(), 2u);
+    ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
+    for (size_t i = 0; i < ours.size(); ++i)
+        for (size_t edge = 0; edge < 4; ++edge)
+            EXPECT_NEAR(ours[i][edge], expected[i][edge], 2) << "mark " << i << " edge " << edge;
+    const auto [w, h] = pngSizeOf(png);
+    ASSERT_EQ(pngSizeOf(theirs), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(png), b = tsr::testing::GreyOfPNGFile(theirs);
+    ASSERT_EQ(a.size(), size_t(w) * h);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_GE(darkShareNear(a, b, w, h, 2), 0.97) << "our ink near LibreOffice's";
 }
 
 }  // namespace

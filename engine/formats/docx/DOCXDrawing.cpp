@@ -332,6 +332,19 @@ void DOCXDrawing::GetEmbeddedTextAlignmentType(int32_t* code) const {
         *code = DOCXHelper::ETATFromVTextAnchor(anchor.get());
 }
 
+namespace {
+
+// Whether the shape type a VML shape names, where its picture defines it, leaves the line on (as
+// the format does where nothing says otherwise).
+bool shapeTypeIsStroked(const XMLTag* picture, const XMLTag* shape) {
+    const Ref<String> type = drawingAttribute(shape, u"type");
+    const XMLTag* shapeType = type ? DOCXHelper::GetShapeTypeXMLTag(picture, type.get()) : nullptr;
+    const Ref<String> stroked = shapeType ? drawingAttribute(shapeType, u"stroked") : nullptr;
+    return !stroked || OpenXMLHelper::BoolFromString(stroked.get());
+}
+
+}  // namespace
+
 bool DOCXDrawing::GetLineDetails(uint32_t* color, double* width, int32_t* dash, double* opacity) {
     if (IsDrawingML()) {
         const XMLTag* picture = GetXMLPicTag();
@@ -348,9 +361,12 @@ bool DOCXDrawing::GetLineDetails(uint32_t* color, double* width, int32_t* dash, 
         described = strokeColor || strokeWeight;
         if (strokeColor && color) *color = OpenXMLHelper::ColorFromColorString(strokeColor.get(), *color);
         if (strokeWeight && width) *width = GetPointSize(strokeWeight.get());
-        // A text box or a line that says nothing of its line has the format's default one, three
-        // quarters of a point of black, as the files' other readers draw it.
-        if (!described && (findDrawingChildNamed(shape, u"v:textbox") || shape->NameView() == u"v:line")) {
+        // A shape that says nothing of its line has the format's default one, three quarters of a
+        // point of black, as the files' other readers draw it: a text box, a line, and a flow
+        // chart's empty box alike. A picture's shape type turns its line off, and so does any
+        // type that says so.
+        if (!described && shape->NameView() != u"v:group" && !findDrawingChildNamed(shape, u"v:imagedata") &&
+            shapeTypeIsStroked(m_pXMLDrawingTag_, shape)) {
             if (color) *color = 0x000000FFu;
             if (width) *width = 0.75;
             described = true;
