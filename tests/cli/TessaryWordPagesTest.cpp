@@ -3304,5 +3304,23 @@ TEST(TessaryWordPages, AFlowChartsTerminatorIsDrawnAsItsShapeTypeDrawsIt) {
     EXPECT_GE(darkShareNear(a, b, w, h, 2), 0.97) << "our ink near LibreOffice's";
 }
 
+// VML rectangles whose style gives a margin or a width as a bare number or in "px"
+// (tests/fixtures/wordpages/NOTE, vml_pixels) take them as CSS pixels, three quarters of a point,
+// as LibreOffice does: at 144 dpi each rectangle spans LibreOffice's box within 2 pixels. Before,
+// every such length read as 12 points, so the margins of 100 stood 51 points short and the bare
+// "0" margin 12 points right of the column's edge.
+TEST(TessaryWordPages, AVMLShapesPixelLengthsAreCSSPixels) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/vml_pixels.docx"), folder);
+    ASSERT_FALSE(png.empty());
+    const std::vector<std::array<int, 4>> ours = inkBandsOf(png), expected = inkBandsOf(theirs);
+    ASSERT_EQ(expected.size(), 4u);
+    ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
+    for (size_t i = 0; i < ours.size(); ++i)
+        for (size_t edge = 0; edge < 4; ++edge)
+            EXPECT_NEAR(ours[i][edge], expected[i][edge], 2) << "rectangle " << i << " edge " << edge;
+}
+
 }  // namespace
 

@@ -223,11 +223,13 @@ Ref<String> DOCXDrawing::ShapeStyleValue(const char16_t* name) const {
 
 namespace {
 
-// One coordinate of a VML point: a length with its unit, a bare number a CSS pixel.
+// One coordinate of a VML point, or a length of a shape's style: a length with its unit, a bare
+// number or one in "px" a CSS pixel.
 double vmlCoordinatePoints(std::u16string_view text) {
     while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    const bool bare = text.find_first_not_of(u"0123456789.-+ ") == std::u16string_view::npos;
-    return bare ? leadingVMLDecimal(text) * 0.75 : DOCXDrawing::GetPointSize(String::create(text).get());
+    const size_t unit = text.find_first_not_of(u"0123456789.-+ ");
+    const bool pixels = unit == std::u16string_view::npos || text.substr(unit) == u"px";
+    return pixels ? leadingVMLDecimal(text) * 0.75 : DOCXDrawing::GetPointSize(String::create(text).get());
 }
 
 bool vmlPoint(const String* value, double* x, double* y) {
@@ -273,8 +275,8 @@ void DOCXDrawing::GetPosition(int32_t* x, int32_t* y) {
         }
         const Ref<String> left = ShapeStyleValue(u"margin-left");
         const Ref<String> top = ShapeStyleValue(u"margin-top");
-        if (x && left) *x = PointsToEMU(GetPointSize(left.get()));
-        if (y && top) *y = PointsToEMU(GetPointSize(top.get()));
+        if (x && left) *x = PointsToEMU(GetStyleLengthPoints(left.get()));
+        if (y && top) *y = PointsToEMU(GetStyleLengthPoints(top.get()));
     }
 }
 
@@ -313,8 +315,8 @@ void DOCXDrawing::GetOriginalExtent(int32_t* width, int32_t* height) {
         if (height) *height = PointsToEMU(std::fabs(y1 - y0));
     } else if (IsPicture() && GetXMLShapeTag()) {
         // An absent size reads as the 12 points every unreadable length gives.
-        if (width) *width = PointsToEMU(GetPointSize(ShapeStyleValue(u"width").get()));
-        if (height) *height = PointsToEMU(GetPointSize(ShapeStyleValue(u"height").get()));
+        if (width) *width = PointsToEMU(GetStyleLengthPoints(ShapeStyleValue(u"width").get()));
+        if (height) *height = PointsToEMU(GetStyleLengthPoints(ShapeStyleValue(u"height").get()));
     }
 }
 
@@ -465,6 +467,10 @@ double DOCXDrawing::GetPointSize(const String* length) {
     if (containsNoCase(text, u"mm")) return number / 25.4 * 72.0;
     if (containsNoCase(text, u"pt")) return number;
     return 12.0;
+}
+
+double DOCXDrawing::GetStyleLengthPoints(const String* length) {
+    return length ? vmlCoordinatePoints(length->view()) : GetPointSize(length);
 }
 
 double DOCXDrawing::GetRealValue(const String* text) {
