@@ -3240,6 +3240,24 @@ std::vector<std::array<int, 4>> inkBandsOf(const std::string& png) {
     return bands;
 }
 
+// Each of the marks of a fixture's first page at 144 dpi (inkBandsOf) spans the box of the same
+// mark on LibreOffice's page within tolerance(mark, edge) pixels, edges in inkBandsOf's order;
+// LibreOffice's page holds `count` marks. The two pictures are left in `folder` and returned.
+std::pair<std::string, std::string> expectMarksOnLibreOfficesBoxes(const std::string& fixture, size_t count,
+                                                                   const std::function<int(size_t, size_t)>& tolerance,
+                                                                   tsr::testing::TemporaryFolder& folder) {
+    const auto pages = firstPagesAt144(FixturePath(fixture), folder);
+    EXPECT_FALSE(pages.first.empty());
+    if (pages.first.empty()) return pages;
+    const std::vector<std::array<int, 4>> ours = inkBandsOf(pages.first), expected = inkBandsOf(pages.second);
+    EXPECT_EQ(expected.size(), count);
+    EXPECT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
+    for (size_t i = 0; i < std::min(ours.size(), expected.size()); ++i)
+        for (size_t edge = 0; edge < 4; ++edge)
+            EXPECT_NEAR(ours[i][edge], expected[i][edge], tolerance(i, edge)) << "mark " << i << " edge " << edge;
+    return pages;
+}
+
 // A flow chart's VML shapes (tests/fixtures/wordpages/NOTE, vml_types) are drawn where
 // LibreOffice draws them: a shape that names a shape type another picture defines takes that
 // type's outline, and a line runs from its "from" to its "to" though it runs back, in the default
@@ -3251,14 +3269,8 @@ std::vector<std::array<int, 4>> inkBandsOf(const std::string& png) {
 TEST(TessaryWordPages, AFlowChartsVMLShapesAndLinesStandWhereTheyAreDrawn) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/vml_types.docx"), folder);
-    ASSERT_FALSE(png.empty());
-    const std::vector<std::array<int, 4>> ours = inkBandsOf(png), expected = inkBandsOf(theirs);
-    ASSERT_EQ(expected.size(), 3u);
-    ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
-    for (size_t i = 0; i < ours.size(); ++i)
-        for (size_t edge = 0; edge < 4; ++edge)
-            EXPECT_NEAR(ours[i][edge], expected[i][edge], i == 2 && edge == 3 ? 8 : 3) << "mark " << i << " edge " << edge;
+    expectMarksOnLibreOfficesBoxes(
+        "wordpages/vml_types.docx", 3, [](size_t mark, size_t edge) { return mark == 2 && edge == 3 ? 8 : 3; }, folder);
 }
 
 // A text box wrapped above and below, raised from its anchor's paragraph over the paragraph
@@ -3288,14 +3300,9 @@ TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
 TEST(TessaryWordPages, AFlowChartsTerminatorIsDrawnAsItsShapeTypeDrawsIt) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/vml_terminator.docx"), folder);
+    const auto [png, theirs] =
+        expectMarksOnLibreOfficesBoxes("wordpages/vml_terminator.docx", 2, [](size_t, size_t) { return 2; }, folder);
     ASSERT_FALSE(png.empty());
-    const std::vector<std::array<int, 4>> ours = inkBandsOf(png), expected = inkBandsOf(theirs);
-    ASSERT_EQ(expected.size(), 2u);
-    ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
-    for (size_t i = 0; i < ours.size(); ++i)
-        for (size_t edge = 0; edge < 4; ++edge)
-            EXPECT_NEAR(ours[i][edge], expected[i][edge], 2) << "mark " << i << " edge " << edge;
     const auto [w, h] = pngSizeOf(png);
     ASSERT_EQ(pngSizeOf(theirs), std::make_pair(w, h));
     const std::vector<double> a = tsr::testing::GreyOfPNGFile(png), b = tsr::testing::GreyOfPNGFile(theirs);
@@ -3312,14 +3319,7 @@ TEST(TessaryWordPages, AFlowChartsTerminatorIsDrawnAsItsShapeTypeDrawsIt) {
 TEST(TessaryWordPages, AVMLShapesPixelLengthsAreCSSPixels) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/vml_pixels.docx"), folder);
-    ASSERT_FALSE(png.empty());
-    const std::vector<std::array<int, 4>> ours = inkBandsOf(png), expected = inkBandsOf(theirs);
-    ASSERT_EQ(expected.size(), 4u);
-    ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
-    for (size_t i = 0; i < ours.size(); ++i)
-        for (size_t edge = 0; edge < 4; ++edge)
-            EXPECT_NEAR(ours[i][edge], expected[i][edge], 2) << "rectangle " << i << " edge " << edge;
+    expectMarksOnLibreOfficesBoxes("wordpages/vml_pixels.docx", 4, [](size_t, size_t) { return 2; }, folder);
 }
 
 }  // namespace
