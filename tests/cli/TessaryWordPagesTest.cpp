@@ -3237,24 +3237,37 @@ std::vector<std::array<int, 4>> inkBandsOf(const std::string& png) {
     return bands;
 }
 
+// Each of the marks of a fixture's first page at 144 dpi (inkBandsOf) spans the box of the same
+// mark on LibreOffice's page within tolerance(mark, edge) pixels, edges in inkBandsOf's order;
+// LibreOffice's page holds `count` marks. The two pictures are left in `folder` and returned.
+std::pair<std::string, std::string> expectMarksOnLibreOfficesBoxes(const std::string& fixture, size_t count,
+                                                                   const std::function<int(size_t, size_t)>& tolerance,
+                                                                   tsr::testing::TemporaryFolder& folder) {
+    const auto pages = firstPagesAt144(FixturePath(fixture), folder);
+    EXPECT_FALSE(pages.first.empty());
+    if (pages.first.empty()) return pages;
+    const std::vector<std::array<int, 4>> ours = inkBandsOf(pages.first), expected = inkBandsOf(pages.second);
+    EXPECT_EQ(expected.size(), count);
+    EXPECT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
+    for (size_t i = 0; i < std::min(ours.size(), expected.size()); ++i)
+        for (size_t edge = 0; edge < 4; ++edge)
+            EXPECT_NEAR(ours[i][edge], expected[i][edge], tolerance(i, edge)) << "mark " << i << " edge " << edge;
+    return pages;
+}
+
 // A flow chart's VML shapes (tests/fixtures/wordpages/NOTE, vml_types) are drawn where
 // LibreOffice draws them: a shape that names a shape type another picture defines takes that
 // type's outline, and a line runs from its "from" to its "to" though it runs back, in the default
 // black stroke. At 144 dpi each of the page's three marks spans LibreOffice's box within 3 pixels
-// at its left, top and right and 8 at its bottom (our document shape's wave, drawn from its
-// preset, dips 3.5 points less than the shape type's own path, our arrowhead is the larger). Before, the
-// second shape was not drawn and the line stood 12 points square at its paragraph's left.
+// at every edge, but the line's bottom within 8 (our arrowhead is the larger). Before, the second
+// shape was not drawn and the line stood 12 points square at its paragraph's left; and the
+// document shape's wave, drawn from a preset of our own, dipped 3.5 points less than the shape
+// type's path, 7 pixels short at the bottom.
 TEST(TessaryWordPages, AFlowChartsVMLShapesAndLinesStandWhereTheyAreDrawn) {
     if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
     tsr::testing::TemporaryFolder folder;
-    const auto [png, theirs] = firstPagesAt144(FixturePath("wordpages/vml_types.docx"), folder);
-    ASSERT_FALSE(png.empty());
-    const std::vector<std::array<int, 4>> ours = inkBandsOf(png), expected = inkBandsOf(theirs);
-    ASSERT_EQ(expected.size(), 3u);
-    ASSERT_EQ(ours.size(), expected.size()) << ::testing::PrintToString(ours);
-    for (size_t i = 0; i < ours.size(); ++i)
-        for (size_t edge = 0; edge < 4; ++edge)
-            EXPECT_NEAR(ours[i][edge], expected[i][edge], edge == 3 ? 8 : 3) << "mark " << i << " edge " << edge;
+    expectMarksOnLibreOfficesBoxes(
+        "wordpages/vml_types.docx", 3, [](size_t mark, size_t edge) { return mark == 2 && edge == 3 ? 8 : 3; }, folder);
 }
 
 // A text box wrapped above and below, raised from its anchor's paragraph over the paragraph
@@ -3291,6 +3304,38 @@ TEST(TessaryWordPages, APictureAnchoredInsideAWordKeepsItWhole) {
     if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
     expectLibreOfficesWordsInPlace("wordpages/anchor_in_word.doc", 212);
 }
+// Flow-chart terminators saying nothing of their line (tests/fixtures/wordpages/NOTE,
+// vml_terminator), one wide and flat and one taller: both are drawn in the format's default line,
+// straight along the top and bottom with half-ellipse ends, as LibreOffice draws the shape type's
+// path. At 144 dpi each mark spans LibreOffice's box within 2 pixels, and 0.97 of our dark pixels
+// lie within 2 pixels of LibreOffice's (its hairline is darker and wider than our three quarters
+// of a point, so the other way round is no measure). Before, neither shape was drawn; drawn by
+// the former outline, an ellipse, 0.33 of its ink lay near LibreOffice's.
+TEST(TessaryWordPages, AFlowChartsTerminatorIsDrawnAsItsShapeTypeDrawsIt) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const auto [png, theirs] =
+        expectMarksOnLibreOfficesBoxes("wordpages/vml_terminator.docx", 2, [](size_t, size_t) { return 2; }, folder);
+    ASSERT_FALSE(png.empty());
+    const auto [w, h] = pngSizeOf(png);
+    ASSERT_EQ(pngSizeOf(theirs), std::make_pair(w, h));
+    const std::vector<double> a = tsr::testing::GreyOfPNGFile(png), b = tsr::testing::GreyOfPNGFile(theirs);
+    ASSERT_EQ(a.size(), size_t(w) * h);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_GE(darkShareNear(a, b, w, h, 2), 0.97) << "our ink near LibreOffice's";
+}
+
+// VML rectangles whose style gives a margin or a width as a bare number or in "px"
+// (tests/fixtures/wordpages/NOTE, vml_pixels) take them as CSS pixels, three quarters of a point,
+// as LibreOffice does: at 144 dpi each rectangle spans LibreOffice's box within 2 pixels. Before,
+// every such length read as 12 points, so the margins of 100 stood 51 points short and the bare
+// "0" margin 12 points right of the column's edge.
+TEST(TessaryWordPages, AVMLShapesPixelLengthsAreCSSPixels) {
+    if (!tsr::testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    expectMarksOnLibreOfficesBoxes("wordpages/vml_pixels.docx", 4, [](size_t, size_t) { return 2; }, folder);
+}
+
 
 // A .doc list level naming no face of its own (tests/fixtures/wordpages/NOTE, list_bullet_face:
 // text in Liberation Sans, the level's face taken out) sets its bullets in the style sheet's

@@ -1245,9 +1245,8 @@ void presetRowFlowChartDocument(PresetOutlineFrame& frame) {
     TessaryPath* path = frame.first;
     path->MoveToPoint(0, 0);
     path->LineToPoint(1, 0);
-    path->LineToPoint(1, 0.8);
-    path->CubicBezToPoint(1, 0.8, 0.75, 0.8, 0.5, 0.9);
-    path->CubicBezToPoint(0.5, 0.9, 0.25, 1, 0, 0.9);
+    path->LineToPoint(1, 17322.0 / 21600);
+    path->CubicBezToPoint(10800.0 / 21600, 17322.0 / 21600, 10800.0 / 21600, 23922.0 / 21600, 0, 20172.0 / 21600);
     path->Close();
 }
 
@@ -1277,10 +1276,12 @@ void presetRowFlowChartMultidocument(PresetOutlineFrame& frame) {
 
 void presetRowFlowChartTerminator(PresetOutlineFrame& frame) {
     TessaryPath* path = frame.first;
-    path->MoveToPoint(0.5, 1);
-    presetArcTo(path, 0.5, 0.5, kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
-    path->LineToPoint(0.5, 0);
-    presetArcTo(path, 0.5, 0.5, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->MoveToPoint(3475.0 / 21600, 0);
+    path->LineToPoint(18125.0 / 21600, 0);
+    presetArcTo(path, 3475.0 / 21600, 0.5, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->LineToPoint(3475.0 / 21600, 1);
+    presetArcTo(path, 3475.0 / 21600, 0.5, kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->Close();
 }
 
 void presetRowFlowChartPreparation(PresetOutlineFrame& frame) {

@@ -223,11 +223,13 @@ Ref<String> DOCXDrawing::ShapeStyleValue(const char16_t* name) const {
 
 namespace {
 
-// One coordinate of a VML point: a length with its unit, a bare number a CSS pixel.
+// One coordinate of a VML point, or a length of a shape's style: a length with its unit, a bare
+// number or one in "px" a CSS pixel.
 double vmlCoordinatePoints(std::u16string_view text) {
     while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
-    const bool bare = text.find_first_not_of(u"0123456789.-+ ") == std::u16string_view::npos;
-    return bare ? leadingVMLDecimal(text) * 0.75 : DOCXDrawing::GetPointSize(String::create(text).get());
+    const size_t unit = text.find_first_not_of(u"0123456789.-+ ");
+    const bool pixels = unit == std::u16string_view::npos || text.substr(unit) == u"px";
+    return pixels ? leadingVMLDecimal(text) * 0.75 : DOCXDrawing::GetPointSize(String::create(text).get());
 }
 
 bool vmlPoint(const String* value, double* x, double* y) {
@@ -273,8 +275,8 @@ void DOCXDrawing::GetPosition(int32_t* x, int32_t* y) {
         }
         const Ref<String> left = ShapeStyleValue(u"margin-left");
         const Ref<String> top = ShapeStyleValue(u"margin-top");
-        if (x && left) *x = PointsToEMU(GetPointSize(left.get()));
-        if (y && top) *y = PointsToEMU(GetPointSize(top.get()));
+        if (x && left) *x = PointsToEMU(GetStyleLengthPoints(left.get()));
+        if (y && top) *y = PointsToEMU(GetStyleLengthPoints(top.get()));
     }
 }
 
@@ -313,8 +315,8 @@ void DOCXDrawing::GetOriginalExtent(int32_t* width, int32_t* height) {
         if (height) *height = PointsToEMU(std::fabs(y1 - y0));
     } else if (IsPicture() && GetXMLShapeTag()) {
         // An absent size reads as the 12 points every unreadable length gives.
-        if (width) *width = PointsToEMU(GetPointSize(ShapeStyleValue(u"width").get()));
-        if (height) *height = PointsToEMU(GetPointSize(ShapeStyleValue(u"height").get()));
+        if (width) *width = PointsToEMU(GetStyleLengthPoints(ShapeStyleValue(u"width").get()));
+        if (height) *height = PointsToEMU(GetStyleLengthPoints(ShapeStyleValue(u"height").get()));
     }
 }
 
@@ -332,6 +334,19 @@ void DOCXDrawing::GetEmbeddedTextAlignmentType(int32_t* code) const {
         *code = DOCXHelper::ETATFromVTextAnchor(anchor.get());
 }
 
+namespace {
+
+// Whether the shape type a VML shape names, where its picture defines it, leaves the line on (as
+// the format does where nothing says otherwise).
+bool shapeTypeIsStroked(const XMLTag* picture, const XMLTag* shape) {
+    const Ref<String> type = drawingAttribute(shape, u"type");
+    const XMLTag* shapeType = type ? DOCXHelper::GetShapeTypeXMLTag(picture, type.get()) : nullptr;
+    const Ref<String> stroked = shapeType ? drawingAttribute(shapeType, u"stroked") : nullptr;
+    return !stroked || OpenXMLHelper::BoolFromString(stroked.get());
+}
+
+}  // namespace
+
 bool DOCXDrawing::GetLineDetails(uint32_t* color, double* width, int32_t* dash, double* opacity) {
     if (IsDrawingML()) {
         const XMLTag* picture = GetXMLPicTag();
@@ -348,9 +363,12 @@ bool DOCXDrawing::GetLineDetails(uint32_t* color, double* width, int32_t* dash, 
         described = strokeColor || strokeWeight;
         if (strokeColor && color) *color = OpenXMLHelper::ColorFromColorString(strokeColor.get(), *color);
         if (strokeWeight && width) *width = GetPointSize(strokeWeight.get());
-        // A text box or a line that says nothing of its line has the format's default one, three
-        // quarters of a point of black, as the files' other readers draw it.
-        if (!described && (findDrawingChildNamed(shape, u"v:textbox") || shape->NameView() == u"v:line")) {
+        // A shape that says nothing of its line has the format's default one, three quarters of a
+        // point of black, as the files' other readers draw it: a text box, a line, and a flow
+        // chart's empty box alike. A picture's shape type turns its line off, and so does any
+        // type that says so.
+        if (!described && shape->NameView() != u"v:group" && !findDrawingChildNamed(shape, u"v:imagedata") &&
+            shapeTypeIsStroked(m_pXMLDrawingTag_, shape)) {
             if (color) *color = 0x000000FFu;
             if (width) *width = 0.75;
             described = true;
@@ -449,6 +467,10 @@ double DOCXDrawing::GetPointSize(const String* length) {
     if (containsNoCase(text, u"mm")) return number / 25.4 * 72.0;
     if (containsNoCase(text, u"pt")) return number;
     return 12.0;
+}
+
+double DOCXDrawing::GetStyleLengthPoints(const String* length) {
+    return length ? vmlCoordinatePoints(length->view()) : GetPointSize(length);
 }
 
 double DOCXDrawing::GetRealValue(const String* text) {

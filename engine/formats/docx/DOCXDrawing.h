@@ -97,6 +97,9 @@ public:
     // A VML length in points: the leading number with its unit ("in", "cm", "mm", "pt"); "em",
     // "ex", "%", pixels and bare numbers read as 12 points, as does none.
     static double GetPointSize(const String* length);
+    // A length of a VML shape's style in points: as GetPointSize, but pixels ("px") and bare
+    // numbers are CSS pixels, three quarters of a point; none reads as GetPointSize's 12 points.
+    static double GetStyleLengthPoints(const String* length);
     // A VML fraction: "50%" 0.5, "32768f" 0.5 (sixteenths of a 65536th), else a decimal number.
     static double GetRealValue(const String* text);
     // Printed with six decimals ("0.500000").

@@ -566,7 +566,7 @@ bool GetDrawingWrapDistances(DOCXDrawing* drawing, WrapDistances* distances) {
     const Ref<String> style = shape->GetUnquotedAttributeValue(String::literal(u"style").get());
     const auto side = [&](const char16_t* name, int32_t fallback) {
         const Ref<String> value = DOCXDrawing::GetStyleValue(String::literal(name).get(), style.get());
-        return value ? held(DOCXDrawing::PointsToEMU(DOCXDrawing::GetPointSize(value.get()))) : fallback;
+        return value ? held(DOCXDrawing::PointsToEMU(DOCXDrawing::GetStyleLengthPoints(value.get()))) : fallback;
     };
     constexpr int32_t kSideDefault = 114300;  // 9 points
     *distances = {side(u"mso-wrap-distance-left", kSideDefault), side(u"mso-wrap-distance-top", 0),

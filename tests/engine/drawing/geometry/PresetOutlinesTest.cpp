@@ -384,16 +384,29 @@ TEST(PresetOutlinesTest, FlowchartCurvesEndOnTheirFigures) {
     ASSERT_EQ(1u, tape.size());
     EXPECT_NEAR(0.5, tape[0].points.back().x, 1e-9);
     EXPECT_NEAR(1, tape[0].points.back().y, 1e-9);
-    // Terminator and connector are one open ellipse over the frame, the terminator with a line of no
-    // length at the top.
-    for (const char16_t* name : {u"flowChartTerminator", u"flowChartConnector"}) {
-        const auto ellipse = flat(name);
-        ASSERT_EQ(1u, ellipse.size());
-        EXPECT_FALSE(ellipse[0].closed);
-        for (const auto& p : ellipse[0].points) EXPECT_NEAR(0, onUnitEllipse(p.x, p.y), 1e-9);
-        EXPECT_NEAR(0.5, ellipse[0].points.back().x, 1e-9);
-        EXPECT_NEAR(1, ellipse[0].points.back().y, 1e-9);
+    // The connector is one open ellipse over the frame.
+    const auto ellipse = flat(u"flowChartConnector");
+    ASSERT_EQ(1u, ellipse.size());
+    EXPECT_FALSE(ellipse[0].closed);
+    for (const auto& p : ellipse[0].points) EXPECT_NEAR(0, onUnitEllipse(p.x, p.y), 1e-9);
+    EXPECT_NEAR(0.5, ellipse[0].points.back().x, 1e-9);
+    EXPECT_NEAR(1, ellipse[0].points.back().y, 1e-9);
+    // The terminator runs straight along the top and the bottom and ends in half ellipses a sixth
+    // of the width deep, as its shape type's own path draws it.
+    const auto terminator = flat(u"flowChartTerminator");
+    ASSERT_EQ(1u, terminator.size());
+    EXPECT_TRUE(terminator[0].closed);
+    const double r = 3475 / 21600.0;
+    int corners = 0;
+    for (const auto& p : terminator[0].points) {
+        // No point between the ends' depths but the straight edges' own corners.
+        EXPECT_FALSE(p.x > r + 1e-9 && p.x < 1 - r - 1e-9) << p.x << "," << p.y;
+        const double cx = p.x < 0.5 ? r : 1 - r;
+        EXPECT_NEAR(1, std::hypot((p.x - cx) / r, (p.y - 0.5) / 0.5), 1e-9) << p.x << "," << p.y;
+        EXPECT_TRUE(p.x < 0.5 ? p.x <= r + 1e-9 : p.x >= 1 - r - 1e-9) << p.x << "," << p.y;
+        corners += std::abs(std::abs(p.x - 0.5) - (0.5 - r)) < 1e-9 && std::abs(std::abs(p.y - 0.5) - 0.5) < 1e-9;
     }
+    EXPECT_GE(corners, 4);
     // The summing junction's diagonals end on its ellipse.
     const auto junction = flat(u"flowChartSummingJunction");
     ASSERT_EQ(3u, junction.size());

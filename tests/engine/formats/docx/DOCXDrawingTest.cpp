@@ -103,8 +103,10 @@ TEST(DOCXDrawingWrapper, VMLStylePositionsAndSizes) {
         {"absolute with z-index",
          vmlPict("position:absolute;margin-left:36pt;margin-top:1in;width:2in;height:72pt;z-index:5"), false, 457200,
          914400, 1828800, 914400},
-        // A bare number has no unit and reads as 12 points.
-        {"unitless zero margin", vmlPict("margin-left:0;width:2in;height:72pt"), true, 152400, 0, 1828800, 914400},
+        // A bare number, or one in "px", is a CSS pixel, three quarters of a point.
+        {"unitless zero margin", vmlPict("margin-left:0;width:2in;height:72pt"), true, 0, 0, 1828800, 914400},
+        {"pixels bare and named", vmlPict("margin-left:100;margin-top:8px;width:100px;height:40"), true, 952500,
+         76200, 952500, 381000},
         // " height" is another key than "height"; " 2in" still parses.
         {"blanks after separators", vmlPict("width: 2in; height: 1in"), true, 0, 0, 1828800, 152400},
         {"centimetres and millimetres", vmlPict("width:2.54cm;height:25.4mm"), true, 0, 0, 914400, 914400},
@@ -141,11 +143,14 @@ TEST(DOCXDrawingWrapper, VMLOutlineDashAndOpacity) {
         {"not stroked, dashed", "stroked=\"f\" strokecolor=\"#00FF00\"", "<v:stroke dashstyle=\"dash\"/>", true, 0xFF,
          0, 2, 1.0},
         {"colour and weight", "strokecolor=\"#0000FF\" strokeweight=\"2pt\"", "", true, 0x0000FFFF, 2.0, 9, 1.0},
-        {"nothing said", "", "", false, 0xFF, 0, 9, 1.0},
-        {"dots with round caps", "", "<v:stroke dashstyle=\"1 1\" endcap=\"round\" opacity=\"50%\"/>", true, 0xFF, 0, 4,
+        // A shape that says nothing of its line has the format's default one, black at 0.75 points.
+        {"nothing said", "", "", true, 0x000000FF, 0.75, 9, 1.0},
+        {"dots with round caps", "", "<v:stroke dashstyle=\"1 1\" endcap=\"round\" opacity=\"50%\"/>", true,
+         0x000000FF, 0.75, 4, 0.5},
+        {"dots with flat caps", "", "<v:stroke dashstyle=\"1 1\"/>", true, 0x000000FF, 0.75, 1, 1.0},
+        {"a capital Dot is no dot", "", "<v:stroke dashstyle=\"Dot\" opacity=\"32768f\"/>", true, 0x000000FF, 0.75, 0,
          0.5},
-        {"dots with flat caps", "", "<v:stroke dashstyle=\"1 1\"/>", true, 0xFF, 0, 1, 1.0},
-        {"a capital Dot is no dot", "", "<v:stroke dashstyle=\"Dot\" opacity=\"32768f\"/>", true, 0xFF, 0, 0, 0.5},
+        {"a picture has no line", "", "<v:imagedata r:id=\"rId7\"/>", false, 0xFF, 0, 9, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +163,15 @@ TEST(DOCXDrawingWrapper, VMLOutlineDashAndOpacity) {
         EXPECT_DOUBLE_EQ(width, c.width);
         EXPECT_EQ(dash, c.dash);
         EXPECT_DOUBLE_EQ(opacity, c.opacity);
+    }
+    // A shape type that turns its line off turns it off for the shapes of its type.
+    for (const bool stroked : {false, true}) {
+        SCOPED_TRACE(stroked ? "type stroked" : "type not stroked");
+        DrawingFragment f(std::string("<w:pict><v:shapetype id=\"_x0000_t75\" coordsize=\"21600,21600\" stroked=\"") +
+                          (stroked ? "t" : "f") + "\"/><v:shape type=\"#_x0000_t75\" style=\"width:1in\"/></w:pict>");
+        double width = 0;
+        EXPECT_EQ(f.drawing->GetLineDetails(nullptr, &width, nullptr, nullptr), stroked);
+        EXPECT_DOUBLE_EQ(width, stroked ? 0.75 : 0);
     }
 }
 
