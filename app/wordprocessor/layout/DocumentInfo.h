@@ -91,6 +91,8 @@ struct ParagraphStyleGathering {
     float spacingBefore = 0;
     // The document's default tab interval, in points.
     float tabInterval = 36;
+    // The pitch of the line grid the paragraph's lines keep to, in points (0: none).
+    float lineGridPitch = 0;
     std::vector<CTTextTab> tabs;
     // The font of the file's list label the first line begins with (none without one): the line
     // takes its room.

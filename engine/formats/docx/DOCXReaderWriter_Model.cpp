@@ -492,6 +492,12 @@ void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProper
     }
     if (String* type = properties->GetType(); type && !type->empty())
         section->SetBreakType_(SectionBreakTypeFromString(type));
+    // A grid of lines alone; one of characters as well ("linesAndChars", "snapToChars") spaces
+    // the letters too, which the page does not follow, so its lines are left as they are.
+    if (String* grid = properties->GetGridType(); grid && grid->view() == u"lines") {
+        const double pitch = properties->GetLinePitch() ? TwipsValueOfDOCXText(properties->GetLinePitch()) : 0;
+        section->m_lineGridPitch = pitch > 0 && pitch <= 31680 ? pitch / 1440.0 : 0;
+    }
     SetupSection1HeadersFootersFromDOCXSectionProperties(section, properties, context);
     section->m_bDifferentFirstPage = properties->GetTitlePage();
     section->m_b3RTL = properties->GetRTL();

@@ -232,6 +232,10 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         // Widow control stands unless the paragraph or its chain switches it off.
         const bool widowControl = own->GetToggle(u"widowControl", &present);
         style->SetWidowControl_(present ? widowControl : !(chained && chained->widowControlOff));
+        const bool snapToGrid = own->GetToggle(u"snapToGrid", &present);
+        style->SetSnapToGrid_(present ? snapToGrid : !(chained && chained->snapToGridOff));
+    } else if (chained && chained->snapToGridOff) {
+        style->SetSnapToGrid_(false);
     }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     uint32_t borderColor = 0x000000FFu;

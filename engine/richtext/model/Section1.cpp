@@ -202,6 +202,7 @@ void Section1::CopyPageSetup_(Section1* target) const {
     target->m_bPageNumberRestart = m_bPageNumberRestart;
     target->m_uiPageNumber = m_uiPageNumber;
     target->m_bShowEndNotes = m_bShowEndNotes;
+    target->m_lineGridPitch = m_lineGridPitch;
 }
 
 Ref<BaseChildObject1> Section1::newPlaceholderImpl() { return make<Section1Placeholder>(); }
