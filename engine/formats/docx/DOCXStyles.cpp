@@ -537,6 +537,7 @@ void DOCXStyles::readDocumentDefaults() {
         made.size = properties->GetFontSize(&made.sizeFound);
         made.latinSizeFound = made.sizeFound && properties->m_pXMLSzTag;
         made.font = RunPropertiesFace(properties.get());
+        made.properties = rPr;
     }
 }
 

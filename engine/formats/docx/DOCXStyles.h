@@ -83,6 +83,8 @@ struct DOCXDefaultRunFormatting {
     bool sizeFound = false;
     // Whether the size is "w:sz"'s, not only the complex scripts' "w:szCs".
     bool latinSizeFound = false;
+    // The defaults' "w:rPr" element (in the styles part's tree, which owns it), none without one.
+    const XMLTag* properties = nullptr;
 };
 
 class DOCXStyle : public OXMLStyle_ {

@@ -1359,5 +1359,38 @@ TEST(DOCXToModelSections, ALineGridIsReadForAGridOfLinesThatFitsThePage) {
     }
 }
 
+// A run's letters are kerned from the size its own w:kern names, else its character style's or
+// paragraph style's chain, else the document's defaults'; a stated 0 kerns nothing.
+TEST(DOCXToModelRuns, KerningFromTheRunItsStylesElseTheDefaults) {
+    const struct {
+        const char* defaults;
+        const char* paragraphStyle;
+        const char* run;
+        uint16_t halfPoints;
+    } cases[] = {
+        {"<w:kern w:val=\"2\"/>", "", "", 2},
+        {"<w:kern w:val=\"2\"/>", "", "<w:kern w:val=\"0\"/>", 0},
+        {"<w:kern w:val=\"2\"/>", "<w:kern w:val=\"28\"/>", "", 28},
+        {"", "<w:kern w:val=\"0\"/>", "<w:kern w:val=\"32\"/>", 32},
+        {"", "<w:kern w:val=\"24\"/>", "", 24},
+        {"", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.defaults) + " | " + c.paragraphStyle + " | " + c.run);
+        ModelPackage source;
+        source.body = paragraphXML("<w:pStyle w:val=\"P\"/>", runXML("x", c.run));
+        source.part("rIdS", "styles", "styles.xml",
+                    DOCXPartXML("styles", std::string("<w:docDefaults><w:rPrDefault><w:rPr>") + c.defaults +
+                                              "</w:rPr></w:rPrDefault></w:docDefaults><w:style w:type=\"paragraph\" "
+                                              "w:styleId=\"P\"><w:rPr>" +
+                                              c.paragraphStyle + "</w:rPr></w:style>"));
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        auto* run = cast<TextRun>(objectAt(paragraphAt(sectionAt(model.get(), 0), 0), 0));
+        ASSERT_TRUE(run && run->GetStyle());
+        EXPECT_EQ(run->GetStyle()->GetKerningFromHalfPoints_(), c.halfPoints);
+    }
+}
+
 }  // namespace
 }  // namespace tsr
