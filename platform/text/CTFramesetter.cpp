@@ -29,6 +29,9 @@ struct CTFramesetter::Laid {
         // The least region height in which the band is placed as it is: its guessed ink and its
         // lines' own bottom both within it.
         double fitsIn = 0;
+        // Where the band ends below the region's top when a line grid sets it (0: at its lines'
+        // own descent).
+        double gridBottom = 0;
     };
     std::vector<PlacedLine> lines;
     // Where a relayout moved lines of the old frame, that frame's list, taken from it: the new
@@ -164,7 +167,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             const auto& placed = laid.lines[i];
             double descent = 0;
             placed.line->typographicBounds(nullptr, &descent, nullptr);
-            const double bottom = placed.baselineFromTop + descent;
+            const double bottom = placed.gridBottom > 0 ? placed.gridBottom : placed.baselineFromTop + descent;
             laid.bottomFromTop = placed.bandStart ? bottom : std::max(laid.bottomFromTop, bottom);
         }
         top = old[resume->fromLine].bandTop;
@@ -404,14 +407,17 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             }
             // Lines stay in the order of the text, whatever side of the band they are on.
             band.front().bandStart = true;
+            const double gridRoom = styledGridBandRoom(style, bandMetrics);
+            const double bottom = gridRoom > 0 ? top + gridRoom : baseline + bandMetrics.descent;
             for (auto& placed : band) {
                 placed.baselineFromTop = baseline;
                 placed.bandTop = top;
+                placed.gridBottom = gridRoom > 0 ? bottom : 0;
                 placed.fitsIn = std::max(top + guessInk, baseline + bandMetrics.descent);
                 laid.lines.push_back(std::move(placed));
             }
             laid.visibleEnd = std::max(laid.visibleEnd, lineStart);
-            laid.bottomFromTop = baseline + bandMetrics.descent;
+            laid.bottomFromTop = bottom;
             top += lineHeight + std::max(0.0, style->lineSpacing);
             firstLine = false;
             placedAny = true;
@@ -770,6 +776,8 @@ Size CTFramesetter::suggestFrameSizeWithConstraints(CFRange range, const Diction
 }
 
 const AttributedString* CTFrame::layoutString() const { return m_layout ? m_layout->string.get() : nullptr; }
+
+double CTFrame::layoutBottom() const { return m_layout ? m_layout->bottomFromTop : 0; }
 
 void CTFrame::draw(graphics::Context* context) const {
     if (!context) return;

@@ -57,6 +57,9 @@ public:
     // The text the frame was laid out from where it keeps its layout (a frame of a framesetter);
     // none otherwise.
     const AttributedString* layoutString() const;
+    // How far below the path's top its last band ends, where the frame keeps its layout: at its
+    // lines' descent, or where a line grid ends it (0 otherwise).
+    double layoutBottom() const;
 
 private:
     friend class CTFramesetter;

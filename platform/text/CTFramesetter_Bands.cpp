@@ -183,16 +183,29 @@ LayoutMetrics fontLayoutMetrics(const TextFont* font) {
 
 namespace {
 
-// The line's height under its multiple, before a minimum or maximum.
+// The room of the grid's lines a line of the given natural height takes, in twips: as many as
+// its text needs, one at least (the documents' other readers count whole twips).
+double gridTwips(const CTParagraphStyle* style, double natural) {
+    const double pitch = std::round(style->lineGridPitch * 20);
+    const double lines = std::max(1.0, std::ceil(std::round(natural * 20) / pitch - 1e-9));
+    return lines * pitch;
+}
+
+bool onGrid(const CTParagraphStyle* style) { return style && std::round(style->lineGridPitch * 20) >= 1; }
+
+// The line's height under its multiple, before a minimum or maximum. On a line grid a multiple
+// above one spaces the grid's lines the line takes, and one below one does not shrink them.
 double multipliedHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
     const double natural = metrics.ascent + metrics.descent + metrics.leading;
     const double multiple = style->lineHeightMultiple;
+    if (onGrid(style)) {
+        const double grid = CTPointsOfTwips(gridTwips(style, natural));
+        return multiple > 1 ? grid + CTParagraphStyleMultipleRoom(style, grid) : grid;
+    }
     if (!(multiple > 0)) return natural;
     if (multiple > 1) return natural + CTParagraphStyleMultipleRoom(style, std::min(metrics.text, natural));
     return natural * multiple;
 }
-
-
 
 }  // namespace
 
@@ -210,7 +223,7 @@ const TextFont* lineHeightFont(const LayoutItem& item, const LayoutSpan& span, u
 }
 
 LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
-    if (!style || !(style->maximumLineHeight > 0) || style->minimumLineHeight != style->maximumLineHeight)
+    if (!style || onGrid(style) || !(style->maximumLineHeight > 0) || style->minimumLineHeight != style->maximumLineHeight)
         return metrics;
     const double height = std::floor(style->maximumLineHeight * 20 + 0.5);
     const double ascent = CTPointsOfTwips(std::floor(height * 4 / 5));
@@ -219,6 +232,7 @@ LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetri
 
 double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
     double height = multipliedHeight(style, metrics);
+    if (onGrid(style)) return std::max(height, 0.0);
     if (style->minimumLineHeight > 0) height = std::max(height, style->minimumLineHeight);
     if (style->maximumLineHeight > 0) height = std::min(height, style->maximumLineHeight);
     return std::max(height, 0.0);
@@ -227,8 +241,22 @@ double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metr
 double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
     const double natural = metrics.ascent + metrics.descent + metrics.leading;
     const double multiple = multipliedHeight(style, metrics);
+    if (onGrid(style)) {
+        // The text stands in the middle of the grid's lines it takes, cut down to a twip.
+        const double grid = gridTwips(style, natural);
+        const double above = CTPointsOfTwips(std::floor((grid - std::round(natural * 20)) / 2));
+        return above + metrics.leading + metrics.ascent + std::min(0.0, multiple - CTPointsOfTwips(grid));
+    }
     return metrics.leading + metrics.ascent + std::min(0.0, multiple - natural) +
            (styledLineHeight(style, metrics) - multiple);
+}
+
+double styledGridBandRoom(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    if (!onGrid(style)) return 0;
+    const double natural = metrics.ascent + metrics.descent + metrics.leading;
+    const double grid = CTPointsOfTwips(gridTwips(style, natural));
+    if (!(style->lineHeightMultiple > 1)) return grid;
+    return grid + CTParagraphStyleMultipleRoom(style, std::min(metrics.text, natural));
 }
 
 }  // namespace framesetting

@@ -425,20 +425,30 @@ const TextFont* lineHeightFont(const LayoutItem& item, const LayoutSpan& span, u
 
 // A line of an exact height (its least and most the same) has its baseline four fifths of the way
 // down, in whole twips, whatever its fonts, as the documents' other readers place it: 9.6 points
-// into a 12-point line, its descent the rest; other lines' metrics as they are.
+// into a 12-point line, its descent the rest; other lines' metrics as they are (a line on a line
+// grid, which follows no exact height, among them).
 LayoutMetrics styledLineMetrics(const CTParagraphStyle* style, const LayoutMetrics& metrics);
 
 // A multiple above one adds its part of the line's text height alone: a tall inline picture
 // takes no more room under 1.15 or double lines than the text beside it would, as the documents'
-// other readers lay such lines out. A multiple below one shrinks the whole line.
+// other readers lay such lines out. A multiple below one shrinks the whole line. On a line grid
+// the line takes whole lines of the grid, as many as its height needs, and a multiple above one
+// spaces those; neither a smaller multiple nor a least or most height applies.
 double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics);
 
 // The distance from a line's top to its baseline, as word processors place lines: the fonts' line
 // gap lies above the ascent, so that a line's top-to-descent is its whole height, and so does
 // what a minimum line height adds; what a smaller height (a multiple below one, a maximum) takes
 // away comes off the top too. Only the room a multiple above one adds goes below the line, so a
-// double-spaced paragraph's first baseline stands where a single-spaced one's does.
+// double-spaced paragraph's first baseline stands where a single-spaced one's does. On a line grid
+// the line's natural height stands in the middle of the grid's lines it takes.
 double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& metrics);
+
+// The room a line on a line grid takes when it is its paragraph's last: the grid's lines it
+// takes and what a multiple above one adds to its text's own height (a line before it gets the
+// multiple's part of the grid's lines instead), as the documents' other readers end such a
+// paragraph. 0 off a grid, where the last line ends at its descent.
+double styledGridBandRoom(const CTParagraphStyle* style, const LayoutMetrics& metrics);
 
 }  // namespace framesetting
 

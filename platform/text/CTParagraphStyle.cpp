@@ -76,6 +76,10 @@ Ref<CTParagraphStyle> CTParagraphStyle::create(const CTParagraphStyleSetting* se
             case kCTParagraphStyleSpecifierParagraphSpacingBefore:
                 readDistance(setting, style->paragraphSpacingBefore);
                 break;
+            case kCTParagraphStyleSpecifierLineGridPitch:
+                readDistance(setting, style->lineGridPitch);
+                style->lineGridPitch = std::max(0.0, style->lineGridPitch);
+                break;
             case kCTParagraphStyleSpecifierFirstLineFont: {
                 const text::TextFont* font = nullptr;
                 if (readSetting(setting, font)) style->firstLineFont = const_cast<text::TextFont*>(font);
@@ -113,6 +117,7 @@ bool CTParagraphStyle::getValueForSpecifier(CTParagraphStyleSpecifier specifier,
             return writeValue(paragraphSpacingBefore, valueSize, value);
         case kCTParagraphStyleSpecifierBaseWritingDirection:
             return writeValue(int8_t(baseWritingDirection), valueSize, value);
+        case kCTParagraphStyleSpecifierLineGridPitch: return writeValue(lineGridPitch, valueSize, value);
         case kCTParagraphStyleSpecifierFirstLineFont:
             return writeValue(static_cast<const text::TextFont*>(firstLineFont.get()), valueSize, value);
     }
@@ -128,7 +133,7 @@ bool CTParagraphStyle::isEqual(const Object* other) const {
            style->lineHeightMultiple == lineHeightMultiple && style->maximumLineHeight == maximumLineHeight &&
            style->minimumLineHeight == minimumLineHeight && style->lineSpacing == lineSpacing &&
            style->paragraphSpacing == paragraphSpacing && style->paragraphSpacingBefore == paragraphSpacingBefore &&
-           style->baseWritingDirection == baseWritingDirection &&
+           style->lineGridPitch == lineGridPitch && style->baseWritingDirection == baseWritingDirection &&
            CTParagraphStyleFontsAlike(style->firstLineFont.get(), firstLineFont.get());
 }
 

@@ -52,6 +52,7 @@ enum CTParagraphStyleSpecifier : uint32_t {
     kCTParagraphStyleSpecifierParagraphSpacingBefore = 12,
     kCTParagraphStyleSpecifierBaseWritingDirection = 13,
     kCTParagraphStyleSpecifierFirstLineFont = 14,
+    kCTParagraphStyleSpecifierLineGridPitch = 15,
 };
 
 // A tab stop: where it stands from the line's leading edge, and how text after it lines up there
@@ -97,6 +98,11 @@ public:
     double lineSpacing = 0;  // added between the lines of the paragraph
     double paragraphSpacing = 0;  // after the paragraph
     double paragraphSpacingBefore = 0;
+    // The pitch of the page's line grid the lines keep to (0: none). Each line then takes as many
+    // of the grid's lines as its text needs, its text centred in them, and a multiple above one
+    // spaces the grid's lines where it would the text's; a smaller multiple, an exact or a least
+    // height is not looked at.
+    double lineGridPitch = 0;
     CTWritingDirection baseWritingDirection = kCTWritingDirectionNatural;
     // A font whose room the paragraph's first line takes as though the line held its text: a
     // list label the page draws beside the line's text is part of that line, its face and size

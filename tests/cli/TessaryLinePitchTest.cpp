@@ -110,4 +110,35 @@ TEST(TessaryWordPages, ALinesHeightIsItsRunsFaceNotTheStandIns) {
         EXPECT_NEAR(ours[i] - ours[0], theirs[i] - theirs[0], 0.12) << "line " << i;
 }
 
+// A section on a grid of lines (tests/fixtures/wordpages/NOTE, line_grid: 15.6-point pitch, lines
+// of 8 to 24 points, multiples, exact and least heights, a paragraph off the grid, a table, a
+// header, two pages): every word of LibreOffice's pages is on ours in the same order, on the same
+// page, within 1.5 points across and 0.25 points up or down. Each PDF's word boxes reach down by
+// its own font descriptor's descent, in proportion to the size: the header's first word, off the
+// grid and set alike by both, gives how far our boxes reach per point of their height. Without
+// the grid the body's lines stood 12.25 points apart from the margin down, the last 115 points
+// above LibreOffice's.
+TEST(TessaryWordPages, LinesKeepToTheirSectionsLineGrid) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/line_grid.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto wordsOf = [](const std::string& pdf) {
+        return tsr::testing::PDFWordBoxesOf(tsr::testing::RunShell("pdftotext -bbox '" + pdf + "' -").output);
+    };
+    const std::vector<tsr::testing::PDFWordBox> ours = wordsOf(out), theirs = wordsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 334u);
+    ASSERT_EQ(ours.size(), theirs.size());
+    ASSERT_EQ(theirs[0].text, "hone");
+    const double reach = (ours[0].yMax - theirs[0].yMax) / (ours[0].yMax - ours[0].yMin);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(theirs[i].text);
+        ASSERT_EQ(ours[i].text, theirs[i].text) << "word " << i;
+        ASSERT_EQ(ours[i].page, theirs[i].page) << "word " << i;
+        EXPECT_NEAR(ours[i].xMin, theirs[i].xMin, 1.5) << "word " << i;
+        EXPECT_NEAR(ours[i].yMax - reach * (ours[i].yMax - ours[i].yMin), theirs[i].yMax, 0.25) << "word " << i;
+    }
+}
+
 }  // namespace

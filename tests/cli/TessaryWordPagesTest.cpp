@@ -3324,6 +3324,22 @@ TEST(TessaryWordPages, AFlowChartsTerminatorIsDrawnAsItsShapeTypeDrawsIt) {
     ASSERT_EQ(b.size(), a.size());
     EXPECT_GE(darkShareNear(a, b, w, h, 2), 0.97) << "our ink near LibreOffice's";
 }
+// Letter pairs are kerned where a run asks for it (tests/fixtures/wordpages/NOTE, pair_kerning:
+// w:kern from the run, its character style and its paragraph style, from 1 and from 16 points at
+// 12 and 18 points; and a paragraph without): each of LibreOffice's words is on ours within 1.5
+// points across and 2.5 up or down (the 18-point words' boxes reach 2.07 points lower in
+// LibreOffice's PDF by its font descriptor alone), in the same order. Never kerned, a line of
+// "AVATAR Tower Type LTAV WAVE" ran 12 points wide of LibreOffice's by its end, and three
+// paragraphs took a line more (100 of the 126 words out).
+TEST(TessaryWordPages, LettersAreKernedWhereTheirRunAsks) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/pair_kerning.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 126, {}, 2.5, 1.5);
+}
+
 
 // VML rectangles whose style gives a margin or a width as a bare number or in "px"
 // (tests/fixtures/wordpages/NOTE, vml_pixels) take them as CSS pixels, three quarters of a point,

@@ -91,6 +91,8 @@ struct ParagraphStyleGathering {
     float spacingBefore = 0;
     // The document's default tab interval, in points.
     float tabInterval = 36;
+    // The pitch of the line grid the paragraph's lines keep to, in points (0: none).
+    float lineGridPitch = 0;
     std::vector<CTTextTab> tabs;
     // The font of the file's list label the first line begins with (none without one): the line
     // takes its room.
@@ -444,6 +446,9 @@ private:
     // The runs of the paragraph text being built that space their letters, with the room in
     // points (addParagraphText).
     std::vector<std::pair<NSRange, double>> m_letterSpacedRuns;
+    // The runs of the paragraph being built whose letters are kerned in pairs, set as letter
+    // spacing is (addParagraphText).
+    std::vector<NSRange> m_kernedRuns;
     // The kept platform paragraph styles, by their settings; each key is held by its value.
     struct ParagraphStyleSettingsHash {
         size_t operator()(const CTParagraphStyle* style) const;

@@ -473,7 +473,10 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                                     bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth,
                                     float spaceBefore, Paragraph1* holder) {
     if (!string || !range || !range->GetStart() || !range->GetEnd()) return;
-    if (depth == 0) m_letterSpacedRuns.clear();
+    if (depth == 0) {
+        m_letterSpacedRuns.clear();
+        m_kernedRuns.clear();
+    }
     const uint32_t s = range->GetStart()->GetGlyphOffset();
     uint32_t e = range->GetEnd()->GetGlyphOffset();
     if (e <= s) return;
@@ -571,6 +574,10 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
                                                 !(runStyle->GetHidden(&hiddenRun) && hiddenRun))
                             m_letterSpacedRuns.push_back(
                                 {NSMakeRange(string->length(), uint32_t(piece.size())), spacing});
+                        // Kerned at any size its style kerns from: LibreOffice kerns a 12-point
+                        // run that asks from 16 points as it kerns one that asks from 1.
+                        if (runStyle->GetKerningFromHalfPoints_() > 0)
+                            m_kernedRuns.push_back(NSMakeRange(string->length(), uint32_t(piece.size())));
                         if (const int32_t capitals = capitalsOfStyle(runStyle))
                             appendCapitals(string, piece, attributes, capitals);
                         else
@@ -758,9 +765,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         applier->range = {0, int32_t(string->length())};
         appliers.push_back(applier);
     }
-    // Neither ligatures nor pair kerning. A document asks for kerning per run and only from a size
-    // it names, which the model does not keep; text kerned where it did not ask puts a line's
-    // words up to 2 pt left of where the document's other readers print them.
+    // Neither ligatures nor pair kerning, but for the runs that ask for kerning: text kerned where
+    // it did not ask puts a line's words up to 2 pt left of where the document's other readers
+    // print them, and text they kern set unkerned that much right.
     if (string->length() > 0) {
         // Both in one pass over the paragraph's runs (made once: it never changes).
         static const Ref<Dictionary> plain = [] {
@@ -773,6 +780,9 @@ void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1*
         // layout's tracking, which the plain attributes' kerning value turns off. A field's
         // result paragraphs add theirs to the list; the outermost paragraph sets them all.
         if (depth == 0) {
+            for (const NSRange& range : m_kernedRuns)
+                if (range.end() <= string->length()) string->removeAttribute(kCTKernAttributeName(), range);
+            m_kernedRuns.clear();
             for (const auto& [range, spacing] : m_letterSpacedRuns)
                 if (range.end() <= string->length())
                     string->addAttribute(kCTKernAttributeName(), Number::withDouble(spacing), range);

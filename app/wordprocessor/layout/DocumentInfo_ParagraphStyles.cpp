@@ -13,7 +13,10 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
 
@@ -38,6 +41,26 @@ char16_t leaderCharacter(int32_t leader) {
         case TabStop1::kUnderscoreLeader: return u'_';
         default: return 0;
     }
+}
+
+// The pitch of the line grid a paragraph of a section's own text keeps to, in points: its
+// section's, unless the paragraph leaves the grid. A header's, a note's or a box's paragraph
+// keeps to none, nor does one whose section has no grid.
+float lineGridPitchOf(const ParagraphStyle1* style) {
+    if (!style || !style->GetSnapToGrid_()) return 0;
+    auto* node = cast<BaseChildObject1>(style->GetOwner_());
+    // A paragraph stands in its section, or in cells of tables (within tables) that do.
+    for (uint32_t step = 0; node && step < 256; ++step) {
+        if (auto* section = cast<Section1>(node)) {
+            const double pitch = section->m_lineGridPitch * kPointsPerInch;
+            return std::isfinite(pitch) && pitch > 0 ? float(pitch) : 0.0f;
+        }
+        if (!cast<Paragraph1>(node) && !cast<TableCell1>(node) && !cast<TableRow1>(node) && !cast<Table1>(node) &&
+            !cast<FieldContent>(node))
+            return 0;
+        node = node->GetParent();
+    }
+    return 0;
 }
 
 void fillFloatSetting(ParagraphStyleSettingValue* setting, CTParagraphStyleSpecifier specifier, float value) {
@@ -214,17 +237,18 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
     }
     g.hasSpacing = SetupParagraphSpacing(style, &spacing, &g.spacing);
     g.spacingBefore = std::max(0.0f, spaceBefore);
+    g.lineGridPitch = wrapToScreenWidth() ? 0.0f : lineGridPitchOf(style);
 }
 
 Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphStyleGathering& g) {
     // The platform style reads distances as doubles.
     const double lineHeightPoints = g.lineHeight, firstIndentPoints = g.firstIndent, headIndentPoints = g.headIndent,
                  tailIndentPoints = g.tailIndent, spacingPoints = g.spacing, tabIntervalPoints = g.tabInterval,
-                 spacingBeforePoints = g.spacingBefore;
+                 spacingBeforePoints = g.spacingBefore, gridPitchPoints = g.lineGridPitch;
     const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
     const text::TextFont* labelFont = g.labelFont.font.get();
-    // At most the twelve below, in place: a vector of them grew four times for every paragraph.
-    std::array<CTParagraphStyleSetting, 12> settings;
+    // At most the thirteen below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 13> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
@@ -244,6 +268,7 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
     if (g.spacingBefore > 0)
         add(kCTParagraphStyleSpecifierParagraphSpacingBefore, sizeof(double), &spacingBeforePoints);
     if (labelFont) add(kCTParagraphStyleSpecifierFirstLineFont, sizeof(labelFont), &labelFont);
+    if (g.lineGridPitch > 0) add(kCTParagraphStyleSpecifierLineGridPitch, sizeof(double), &gridPitchPoints);
     return CTParagraphStyleCreate(settings.data(), count);
 }
 
@@ -272,6 +297,7 @@ size_t DocumentInfo::ParagraphStyleGatheringHash::operator()(const ParagraphStyl
     hash = mix(hash, bitsOf(g.headIndent) | (bitsOf(g.tailIndent) << 32));
     hash = mix(hash, bitsOf(g.spacing) | (uint64_t(g.tabs.size()) << 32));
     hash = mix(hash, bitsOf(g.tabInterval) | (bitsOf(g.spacingBefore) << 32));
+    hash = mix(hash, bitsOf(g.lineGridPitch));
     for (const CTTextTab& tab : g.tabs)
         hash = mix(hash, bitsOf(tab.location) ^ uint64_t(tab.alignment) ^ (uint64_t(tab.leader) << 8));
     return size_t(hash);
@@ -286,7 +312,8 @@ size_t DocumentInfo::ParagraphStyleSettingsHash::operator()(const CTParagraphSty
     size_t hash = size_t(style->alignment) * 4 + size_t(style->baseWritingDirection + 1);
     for (double value :
          {style->firstLineHeadIndent, style->headIndent, style->tailIndent, style->lineHeightMultiple,
-          style->maximumLineHeight, style->minimumLineHeight, style->paragraphSpacing, style->paragraphSpacingBefore})
+          style->maximumLineHeight, style->minimumLineHeight, style->paragraphSpacing, style->paragraphSpacingBefore,
+          style->lineGridPitch})
         hash = mix(hash, value);
     return hash * 31 + style->tabStops.size();
 }
@@ -313,7 +340,7 @@ const KeptParagraphStyle* DocumentInfo::keepParagraphStyleMade(Ref<CTParagraphSt
     bool numbers = true;
     for (double value : {made->firstLineHeadIndent, made->headIndent, made->tailIndent, made->defaultTabInterval,
                          made->lineHeightMultiple, made->maximumLineHeight, made->minimumLineHeight, made->lineSpacing,
-                         made->paragraphSpacing, made->paragraphSpacingBefore})
+                         made->paragraphSpacing, made->paragraphSpacingBefore, made->lineGridPitch})
         numbers = numbers && !std::isnan(value);
     for (const CTTextTab& tab : made->tabStops) numbers = numbers && !std::isnan(tab.location);
     if (!numbers) return nullptr;

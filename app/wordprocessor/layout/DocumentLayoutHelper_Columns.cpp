@@ -93,6 +93,21 @@ ColumnInfo* DocumentLayoutHelper::AddColumnInfo(uint32_t index, SectionInfo* sec
         used = std::max(0.0, y0 - page->GetBodyTop());
         top = std::max(y0, page->GetTopMargin());
         left = section->GetLeftMargin() + index * (width + columns.spacing);
+        // A line grid fills the body with whole lines of it, what they leave over split above
+        // and below them, in twips as the documents' other readers split it. The body is the
+        // section's paper's: a printed page may be laid out to its paper's whole points.
+        const Section1* model = section->section();
+        const double pitch = model ? std::round(model->m_lineGridPitch * 1440) : 0;
+        if (std::isfinite(pitch) && pitch >= 1 && used == 0) {
+            const double printable = page->GetPrintableHeight();
+            const double body = std::round((printable + section->GetPaperHeight() - page->GetPaperHeight()) * 1440);
+            const double lines = std::floor(body / pitch);
+            const double over = std::round(printable * 1440) - lines * pitch;
+            if (lines >= 1 && over > 0) {
+                top += std::floor((body - lines * pitch) / 2) / 1440;
+                height -= over / 1440;
+            }
+        }
     }
     runningY = float(top * 72);
     ColumnInfo* column = page->NewColumn();

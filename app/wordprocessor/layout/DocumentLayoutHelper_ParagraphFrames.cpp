@@ -380,9 +380,10 @@ float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
         const int64_t at = CTLineGetStringRange(last).location;
         if (at >= 0 && uint64_t(at) < string->length()) attributes = string->attributesAtIndex(uint32_t(at), nullptr);
     }
-    if (auto* style =
-            attributes ? cast<CTParagraphStyle>(attributes->objectForKey(kCTParagraphStyleAttributeName())) : nullptr;
-        style && style->lineHeightMultiple > 1) {
+    auto* style = attributes ? cast<CTParagraphStyle>(attributes->objectForKey(kCTParagraphStyleAttributeName())) : nullptr;
+    // On a line grid the last band ends with the grid's lines it takes, which the layout kept.
+    if (style && style->lineGridPitch > 0 && textFrame->layoutBottom() > 0) return float(textFrame->layoutBottom());
+    if (style && style->lineHeightMultiple > 1) {
         double ascent = 0, descent = 0, leading = 0;
         CTLineGetTypographicBounds(last, &ascent, &descent, &leading);
         below = CTParagraphStyleMultipleRoom(style, std::min(last->textHeight(), ascent + descent + leading));

@@ -492,6 +492,17 @@ void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProper
     }
     if (String* type = properties->GetType(); type && !type->empty())
         section->SetBreakType_(SectionBreakTypeFromString(type));
+    // A grid of lines alone; one of characters as well ("linesAndChars", "snapToChars") spaces
+    // the letters too, which the page does not follow, so its lines are left as they are.
+    // A pitch over the height between the margins gives the page no grid line: LibreOffice then
+    // lays the section out as though it had no grid.
+    if (String* grid = properties->GetGridType(); grid && grid->view() == u"lines") {
+        const double pitch = properties->GetLinePitch() ? TwipsValueOfDOCXText(properties->GetLinePitch()) / 1440.0 : 0;
+        const Ref<PaperInfo> paper = section->GetPaperInfo();
+        const Ref<MarginInfo> margins = section->GetMarginInfo();
+        const double body = paper && margins ? paper->GetHeight() - margins->GetTopMargin() - margins->GetBottomMargin() : 0;
+        section->m_lineGridPitch = pitch > 0 && pitch <= body ? pitch : 0;
+    }
     SetupSection1HeadersFootersFromDOCXSectionProperties(section, properties, context);
     section->m_bDifferentFirstPage = properties->GetTitlePage();
     section->m_b3RTL = properties->GetRTL();

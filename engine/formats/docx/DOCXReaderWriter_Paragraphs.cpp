@@ -232,6 +232,10 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
         // Widow control stands unless the paragraph or its chain switches it off.
         const bool widowControl = own->GetToggle(u"widowControl", &present);
         style->SetWidowControl_(present ? widowControl : !(chained && chained->widowControlOff));
+        const bool snapToGrid = own->GetToggle(u"snapToGrid", &present);
+        style->SetSnapToGrid_(present ? snapToGrid : !(chained && chained->snapToGridOff));
+    } else if (chained && chained->snapToGridOff) {
+        style->SetSnapToGrid_(false);
     }
     bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
     uint32_t borderColor = 0x000000FFu;
@@ -845,6 +849,22 @@ int32_t docxRunLetterSpacing(const XMLTag* properties) {
     return 0;
 }
 
+// The run's own "w:kern" (the least size, in half points, its pairs of letters are kerned from)
+// plus one, so that a stated 0 (no kerning) stands apart from none (0).
+int32_t docxRunKerning(const XMLTag* properties) {
+    if (!properties) return 0;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, p, u"kern")) continue;
+        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        const double halfPoints = value ? OpenXMLHelper::NumberFromString(value.get()) : 0;
+        return halfPoints >= 1 && halfPoints <= 3276 ? int32_t(halfPoints) + 1 : 1;
+    }
+    return 0;
+}
+
 // The character style a run's "w:rStyle" names, or none.
 DOCXStyle* docxRunCharacterStyle(const XMLTag* properties, DocFromDOCXHelper* context) {
     DOCXDocument* document = context && properties ? context->GetDOCXDocument() : nullptr;
@@ -1015,6 +1035,10 @@ void SetupTextRunStyleFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* sty
     if (const int32_t vanish = ownElseStyled(docxRunVanish); vanish != 0) characterStyle->SetHidden_(vanish == 1);
     if (const int32_t spacing = ownElseStyled(docxRunLetterSpacing); spacing != 0)
         characterStyle->SetLetterSpacingTwips_(int16_t(spacing - kDOCXLetterSpacingBias));
+    // Kerned from a size by the run, its chains, else the document's defaults.
+    int32_t kerning = ownElseStyled(docxRunKerning);
+    if (kerning == 0 && packageStyles) kerning = docxRunKerning(packageStyles->GetDefaultRunFormatting().properties);
+    if (kerning > 1) characterStyle->SetKerningFromHalfPoints_(uint16_t(kerning - 1));
     // The run keeps the character style it names beside what that gives it.
     if (runStyle) characterStyle->SetNamedStyle_(NamedStyleOfDOCXStyle(runStyle, context));
     // Made for this run alone: held as it is, not copied.

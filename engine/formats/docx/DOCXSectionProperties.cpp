@@ -79,6 +79,7 @@ void DOCXSectionProperties::DoSetup() {
         } else if (DOCXHelper::elementNameIs(child, p, u"docGrid")) {
             m_pXMLDocGridTag = child;
             m_psLinePitch = sectionAttributeText(child, prefix.get(), u"linePitch");
+            m_psGridType = sectionAttributeText(child, prefix.get(), u"type");
         } else if (DOCXHelper::elementNameIs(child, p, u"headerReference") ||
                    DOCXHelper::elementNameIs(child, p, u"footerReference")) {
             const bool header = DOCXHelper::elementNameIs(child, p, u"headerReference");
@@ -303,6 +304,7 @@ Ref<DOCXSectionProperties> DOCXSectionProperties::copy() const {
     other->m_psColsNum = m_psColsNum;
     other->m_psColsSpace = m_psColsSpace;
     other->m_psLinePitch = m_psLinePitch;
+    other->m_psGridType = m_psGridType;
     other->m_psDefaultHeaderReferenceId = m_psDefaultHeaderReferenceId;
     other->m_psEvenHeaderReferenceId = m_psEvenHeaderReferenceId;
     other->m_psFirstHeaderReferenceId = m_psFirstHeaderReferenceId;

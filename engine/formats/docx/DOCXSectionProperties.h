@@ -40,6 +40,9 @@ public:
     String* GetEvenFooterReference() const { return m_psEvenFooterReferenceId.get(); }
     String* GetFirstFooterReference() const { return m_psFirstFooterReferenceId.get(); }
     String* GetType() const { return m_psType.get(); }
+    // "w:docGrid"'s type and line pitch (twips), as written; none without them.
+    String* GetGridType() const { return m_psGridType.get(); }
+    String* GetLinePitch() const { return m_psLinePitch.get(); }
 
     // Either value writes "pgSz" (made first); neither removes it.
     void SetPageSize(const String* width, const String* height);
@@ -92,6 +95,7 @@ public:
     Ref<String> m_psColsNum;
     Ref<String> m_psColsSpace;
     Ref<String> m_psLinePitch;
+    Ref<String> m_psGridType;
     Ref<String> m_psDefaultHeaderReferenceId;
     Ref<String> m_psEvenHeaderReferenceId;
     Ref<String> m_psFirstHeaderReferenceId;

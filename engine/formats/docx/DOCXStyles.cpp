@@ -434,6 +434,8 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     made.keepLines = GetToggle(u"keepLines", nullptr);
     bool widowControlSet = false;
     made.widowControlOff = !GetToggle(u"widowControl", &widowControlSet) && widowControlSet;
+    bool snapToGridSet = false;
+    made.snapToGridOff = !GetToggle(u"snapToGrid", &snapToGridSet) && snapToGridSet;
     bool directionSet = false;
     const int32_t direction =
         chainedParagraphValue<int32_t>(&directionSet, false, [](DOCXParagraphProperties* properties, bool* present) {
@@ -535,6 +537,7 @@ void DOCXStyles::readDocumentDefaults() {
         made.size = properties->GetFontSize(&made.sizeFound);
         made.latinSizeFound = made.sizeFound && properties->m_pXMLSzTag;
         made.font = RunPropertiesFace(properties.get());
+        made.properties = rPr;
     }
 }
 

@@ -55,6 +55,8 @@ struct DOCXStyleParagraphFormatting {
     bool noSpaceWhenAdjacentSameStyle = false, pageBreakBefore = false, keepNext = false, keepLines = false;
     // "w:widowControl" stated off by a style of the chain.
     bool widowControlOff = false;
+    // "w:snapToGrid" stated off by a style of the chain.
+    bool snapToGridOff = false;
     // "w:beforeAutospacing" and "w:afterAutospacing" turned on by a style of the chain.
     bool beforeAutospacing = false, afterAutospacing = false;
     // Right to left ("w:bidi"): 1, stated off 0, -1 where no style of the chain says.
@@ -81,6 +83,8 @@ struct DOCXDefaultRunFormatting {
     bool sizeFound = false;
     // Whether the size is "w:sz"'s, not only the complex scripts' "w:szCs".
     bool latinSizeFound = false;
+    // The defaults' "w:rPr" element (in the styles part's tree, which owns it), none without one.
+    const XMLTag* properties = nullptr;
 };
 
 class DOCXStyle : public OXMLStyle_ {

@@ -269,6 +269,7 @@ void CharacterStyle::CopyStyles(const CharacterStyle* other) {
     m_bHidden = other->m_bHidden;
     m_bHiddenSet = other->m_bHiddenSet;
     m_sLetterSpacingTwips = other->m_sLetterSpacingTwips;
+    m_uKerningFromHalfPoints = other->m_uKerningFromHalfPoints;
 }
 
 Ref<InfoBase> CharacterStyle::copy() const {

@@ -61,6 +61,11 @@ public:
     // The room added after each character, in points (negative: taken away), as a .doc's
     // sprmCDxaSpace gives it. Set apart from the mask, as hidden is; not yet in the stream form.
     bool GetLetterSpacing(double* place) const;
+    // The least size, in half points, from which the face's pairs of letters are kerned (0: they
+    // are not), as a .docx's w:kern gives it. Like the letter spacing, set apart from the mask and
+    // not yet in the stream form; the run's own, as the reader resolves it.
+    uint16_t GetKerningFromHalfPoints_() const { return m_uKerningFromHalfPoints; }
+    void SetKerningFromHalfPoints_(uint16_t halfPoints) { m_uKerningFromHalfPoints = halfPoints; }
 
     bool GetBold_() const { return m_bBold; }
     bool GetItalic_() const { return m_bItalic; }
@@ -139,6 +144,7 @@ private:
     // padding before the size leaves.
     static constexpr int16_t kLetterSpacingUnset = INT16_MIN;
     int16_t m_sLetterSpacingTwips = kLetterSpacingUnset;
+    uint16_t m_uKerningFromHalfPoints = 0;
     double m_fontSize_ = 11.0;
     double m_dFontScale = 1.0;
     Ref<String> m_psFontName_;

@@ -289,6 +289,7 @@ void ParagraphStyle1::restoreFromSnapshot(const ParagraphStyle1* snapshot) {
     m_bKeepTogether = false;
     m_position.reset();
     m_bWidowControl = true;
+    m_bSnapToGrid = true;
     m_eAlignment = kAlignLeft;
     m_colBackground = 0xFFFFFF00;
     snapshot->setContent(this);
@@ -326,6 +327,7 @@ void ParagraphStyle1::setContent(InfoBase* target) const {
     style->m_bKeepTogether = m_bKeepTogether;
     style->m_position = m_position;
     style->m_bWidowControl = m_bWidowControl;
+    style->m_bSnapToGrid = m_bSnapToGrid;
     if (m_wMask_ & kAlignmentBit) style->m_eAlignment = m_eAlignment;
     if (m_wMask_ & kBackgroundColorBit) style->m_colBackground = m_colBackground;
     if (m_pListInfo) style->m_pListInfo = paragraphStylePartCopy(m_pListInfo.get(), style);

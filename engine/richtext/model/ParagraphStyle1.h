@@ -109,6 +109,10 @@ public:
     // position, the paragraph's own as the readers resolve it, and carried by no record.
     bool GetWidowControl_() const { return m_bWidowControl; }
     void SetWidowControl_(bool watched) { m_bWidowControl = watched; }
+    // Whether the paragraph's lines keep to its section's line grid, where the section has one;
+    // the paragraph's own as the readers resolve it, and carried by no record.
+    bool GetSnapToGrid_() const { return m_bSnapToGrid; }
+    void SetSnapToGrid_(bool snapped) { m_bSnapToGrid = snapped; }
     MarginInfo* GetMarginInfo_() const { return m_pMarginInfo.get(); }
     LineSpacing* GetLineSpacing_() const { return m_pLineSpacing.get(); }
     TabInfo* GetTabInfo_() const { return m_pTabInfo.get(); }
@@ -167,6 +171,7 @@ private:
     bool m_bKeepTogether = false;
     std::optional<ParagraphPosition> m_position;
     bool m_bWidowControl = true;
+    bool m_bSnapToGrid = true;
     // Marked only while a flag is on, so a style without keeps writes the record it always wrote.
     void markKeeps() {
         if (m_bKeepWithNext || m_bKeepTogether) m_wMask_ |= kKeepBit;

@@ -203,6 +203,7 @@ void Section1::CopyPageSetup_(Section1* target) const {
     target->m_uiPageNumber = m_uiPageNumber;
     target->m_pageNumberFormat = m_pageNumberFormat;
     target->m_bShowEndNotes = m_bShowEndNotes;
+    target->m_lineGridPitch = m_lineGridPitch;
 }
 
 Ref<BaseChildObject1> Section1::newPlaceholderImpl() { return make<Section1Placeholder>(); }

@@ -103,7 +103,7 @@ public:
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
     // The page setup a copy takes, alone: paper and margins (copies owned by the target), gutter,
     // header and footer distances, break type, columns and their spacing, page-number restart and
-    // start, endnote placement.
+    // start, endnote placement, the line grid.
     void CopyPageSetup_(Section1* target) const;
     Ref<BaseChildObject1> newPlaceholderImpl() override;
 
@@ -140,6 +140,10 @@ public:
     int32_t m_pageNumberFormat = DocumentHelper::kListDecimal;
     bool m_bShowEndNotes = true;
     bool m_bDifferentFirstPage = false;
+    // The pitch of the section's line grid, which sets each line of its main text on a whole
+    // number of the grid's lines; 0 for none. Like the different-first-page flag, no record
+    // carries it.
+    double m_lineGridPitch = 0;
     Ref<ObjectRef> m_pDOCXParagraphRef_;
 
 private:

@@ -1350,6 +1350,78 @@ TEST(DOCXToModelRuns, APlainTextControlsRunsKeepTheirFormattingAndBreaks) {
     EXPECT_TRUE(styleOf["new"]->GetFontSize(&size));
     EXPECT_DOUBLE_EQ(size, 20.0);
     EXPECT_TRUE(styleOf["new"]->GetBold(&bold) && bold);
+// A section's line grid is read for a grid of lines alone (one of characters as well spaces the
+// letters too, which the page does not follow), and only where the page holds a line of it;
+// a paragraph leaves the grid by its own w:snapToGrid or its style's.
+TEST(DOCXToModelSections, ALineGridIsReadForAGridOfLinesThatFitsThePage) {
+    const std::string page = "<w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:bottom=\"1440\"/>";
+    const struct {
+        const char* grid;
+        double pitch;  // twips
+    } cases[] = {
+        {"<w:docGrid w:type=\"lines\" w:linePitch=\"312\"/>", 312},
+        {"<w:docGrid w:type=\"lines\" w:linePitch=\"13958\"/>", 13958},
+        {"<w:docGrid w:type=\"lines\" w:linePitch=\"13959\"/>", 0},
+        {"<w:docGrid w:type=\"lines\"/>", 0},
+        {"<w:docGrid w:type=\"linesAndChars\" w:linePitch=\"312\" w:charSpace=\"0\"/>", 0},
+        {"<w:docGrid w:type=\"snapToChars\" w:linePitch=\"312\"/>", 0},
+        {"<w:docGrid w:linePitch=\"312\"/>", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("on")) + paragraphXML("<w:snapToGrid w:val=\"0\"/>", runXML("off")) +
+                      paragraphXML("<w:pStyle w:val=\"Loose\"/>", runXML("styled off")) +
+                      paragraphXML("<w:pStyle w:val=\"Loose\"/><w:snapToGrid/>", runXML("styled on")) +
+                      "<w:sectPr>" + page + c.grid + "</w:sectPr>";
+        source.part("rIdS", "styles", "styles.xml",
+                    DOCXPartXML("styles", "<w:style w:type=\"paragraph\" w:styleId=\"Loose\"><w:name w:val=\"Loose\"/>"
+                                          "<w:pPr><w:snapToGrid w:val=\"0\"/></w:pPr></w:style>"));
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        Section1* section = sectionAt(model.get(), 0);
+        EXPECT_NEAR(section->m_lineGridPitch * 1440, c.pitch, 1e-6);
+        const bool snapped[] = {true, false, false, true};
+        for (uint32_t i = 0; i < 4; ++i) {
+            Paragraph1* paragraph = paragraphAt(section, i);
+            ASSERT_TRUE(paragraph && paragraph->GetParagraphStyle());
+            EXPECT_EQ(paragraph->GetParagraphStyle()->GetSnapToGrid_(), snapped[i]) << "paragraph " << i;
+        }
+    }
+}
+
+// A run's letters are kerned from the size its own w:kern names, else its character style's or
+// paragraph style's chain, else the document's defaults'; a stated 0 kerns nothing.
+TEST(DOCXToModelRuns, KerningFromTheRunItsStylesElseTheDefaults) {
+    const struct {
+        const char* defaults;
+        const char* paragraphStyle;
+        const char* run;
+        uint16_t halfPoints;
+    } cases[] = {
+        {"<w:kern w:val=\"2\"/>", "", "", 2},
+        {"<w:kern w:val=\"2\"/>", "", "<w:kern w:val=\"0\"/>", 0},
+        {"<w:kern w:val=\"2\"/>", "<w:kern w:val=\"28\"/>", "", 28},
+        {"", "<w:kern w:val=\"0\"/>", "<w:kern w:val=\"32\"/>", 32},
+        {"", "<w:kern w:val=\"24\"/>", "", 24},
+        {"", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.defaults) + " | " + c.paragraphStyle + " | " + c.run);
+        ModelPackage source;
+        source.body = paragraphXML("<w:pStyle w:val=\"P\"/>", runXML("x", c.run));
+        source.part("rIdS", "styles", "styles.xml",
+                    DOCXPartXML("styles", std::string("<w:docDefaults><w:rPrDefault><w:rPr>") + c.defaults +
+                                              "</w:rPr></w:rPrDefault></w:docDefaults><w:style w:type=\"paragraph\" "
+                                              "w:styleId=\"P\"><w:rPr>" +
+                                              c.paragraphStyle + "</w:rPr></w:style>"));
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        auto* run = cast<TextRun>(objectAt(paragraphAt(sectionAt(model.get(), 0), 0), 0));
+        ASSERT_TRUE(run && run->GetStyle());
+        EXPECT_EQ(run->GetStyle()->GetKerningFromHalfPoints_(), c.halfPoints);
+    }
 }
 
 }  // namespace
