@@ -3277,5 +3277,56 @@ TEST(TessaryWordPages, AParagraphARaisedBoxOverlapsMovesBelowIt) {
     }
 }
 
+// Paragraphs of a numbered style that take themselves out of its list (tests/fixtures/wordpages/
+// NOTE, list_opt_out): one whose own numbering names list 0 and one whose style, based on the
+// numbered one, names list 0 show no number, and the items after them count on ("2.", "3."):
+// every word of LibreOffice's page is on ours within 1.5 points across and 2 up or down, and
+// `cat` prints the same words. Before, the page took the style's list where the paragraph's own
+// named none, and numbered all five ("1." to "5.") where `cat` numbered three.
+// The sorted words of a text, but for its lines that start with `leftOut` where one is given.
+std::vector<std::string> sortedWordsOfText(const std::string& text, const std::string& leftOut = {}) {
+    std::vector<std::string> words;
+    for (const std::string& line : tsr::testing::OutputLines(text)) {
+        if (!leftOut.empty() && line.starts_with(leftOut)) continue;
+        std::istringstream in(line);
+        for (std::string word; in >> word;) words.push_back(word);
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The sorted words `cat` prints of the fixture, and those of LibreOffice's PDF beside it.
+std::vector<std::string> sortedWordsCatPrints(const std::string& fixtureName, const std::string& leftOut = {}) {
+    return sortedWordsOfText(RunTessary({"cat", FixturePath(fixtureName)}).out, leftOut);
+}
+std::vector<std::string> sortedWordsLibreOfficePrints(const std::string& fixtureName, const std::string& leftOut = {}) {
+    return sortedWordsOfText(
+        tsr::testing::RunShell("pdftotext -q '" + FixturePath(fixtureName) + ".lo.pdf' -").output, leftOut);
+}
+
+TEST(TessaryWordPages, AParagraphOutOfItsStylesListShowsNoNumber) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/list_opt_out.docx", 24);
+    EXPECT_EQ(sortedWordsCatPrints("wordpages/list_opt_out.docx"),
+              sortedWordsLibreOfficePrints("wordpages/list_opt_out.docx"));
+}
+
+// Document-property fields (tests/fixtures/wordpages/NOTE, doc_properties), simple and complex,
+// show the package's last saver, revision, title, subject, comments and keywords (as a list), its
+// editing time in hours and minutes, the time of day it was last printed and the day it was last
+// saved in the defaults' language (en-AU), one without a stored result too; the author, creation
+// time, company and page count keep the result the file stores, and a simple NUMPAGES field counts
+// the pages. Every word of LibreOffice's page is on ours within 1.5 points across and 2 up or
+// down, and `cat` prints the same words but the page count's. Before, every field showed its
+// stored "stored" (one nothing), and "DOCPROPERTY Pages" the page number, a page field by the
+// word inside it.
+TEST(TessaryWordPages, DocumentPropertyFieldsShowThePackagesProperties) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/doc_properties.docx", 61);
+    // Text has no pages to count: the page count's line is left out.
+    EXPECT_EQ(sortedWordsCatPrints("wordpages/doc_properties.docx", "Pages counted"),
+              sortedWordsLibreOfficePrints("wordpages/doc_properties.docx", "Pages counted"));
+}
+
 }  // namespace
 

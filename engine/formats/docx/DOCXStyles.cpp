@@ -535,6 +535,8 @@ void DOCXStyles::readDocumentDefaults() {
         made.size = properties->GetFontSize(&made.sizeFound);
         made.latinSizeFound = made.sizeFound && properties->m_pXMLSzTag;
         made.font = RunPropertiesFace(properties.get());
+        if (XMLTag* language = styleChildNamed(rPr, u"w:lang"))
+            made.language = language->GetUnquotedAttributeValue(String::literal(u"w:val").get());
     }
 }
 

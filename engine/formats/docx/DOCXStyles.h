@@ -81,6 +81,8 @@ struct DOCXDefaultRunFormatting {
     bool sizeFound = false;
     // Whether the size is "w:sz"'s, not only the complex scripts' "w:szCs".
     bool latinSizeFound = false;
+    // The language of Latin text ("w:lang"'s "w:val", as "en-AU"), none where the defaults name none.
+    Ref<String> language;
 };
 
 class DOCXStyle : public OXMLStyle_ {
