@@ -3328,5 +3328,16 @@ TEST(TessaryWordPages, DocumentPropertyFieldsShowThePackagesProperties) {
               sortedWordsLibreOfficePrints("wordpages/doc_properties.docx", "Pages counted"));
 }
 
+// A table whose w:tblW gives its width in twips (tests/fixtures/wordpages/NOTE, given_widths)
+// takes that width, its columns in its grid's proportion whatever its cells' own widths: narrower
+// and wider than its grid, wider than the column, at fixed widths, centred, inside a cell; one
+// whose width names no type, or is automatic, keeps its grid. Every word of LibreOffice's page is
+// on ours within 1.5 points across and 2 up or down. Before, each kept its grid's widths, the
+// second column's words up to 50 points off (DOCPROP_builtin.docx's long words broke elsewhere).
+TEST(TessaryWordPages, ATableTakesTheWidthItsFileGivesIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/given_widths.docx", 37);
+}
+
 }  // namespace
 
