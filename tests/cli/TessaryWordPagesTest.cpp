@@ -3339,5 +3339,29 @@ TEST(TessaryWordPages, ATableTakesTheWidthItsFileGivesIt) {
     expectLibreOfficesWordsInPlace("wordpages/given_widths.docx", 37);
 }
 
+// A page number in a text box of the footer (tests/fixtures/wordpages/NOTE, box_page_number)
+// shows each page's number, "1" to "3", where the file stored "7": the words of our three pages
+// are LibreOffice's in the same order, and those outside the box each within 1.5 points across
+// and 2 up or down (the box itself stands 12 points lower than LibreOffice's, its place not this
+// test's). Before, every page showed the stored "7": the footer's box is one object for every
+// page, its text made once.
+TEST(TessaryWordPages, APageNumberInAFootersTextBoxShowsEachPagesNumber) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/box_page_number.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto textsOf = [](const std::string& pdf) {
+        std::vector<std::string> texts;
+        for (const auto& word : wordsInPlaceOf(pdf)) texts.push_back(std::to_string(word.page) + " " + word.text);
+        return texts;
+    };
+    const std::vector<std::string> theirs = textsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 30u);
+    EXPECT_EQ(textsOf(out), theirs);
+    expectWordsInPlace(out, fixture + ".lo.pdf", 21,
+                       [](const tsr::testing::PDFWordBox& word) { return word.yMax < 759; });
+}
+
 }  // namespace
 
