@@ -3339,6 +3339,92 @@ TEST(TessaryWordPages, LettersAreKernedWhereTheirRunAsks) {
     ASSERT_EQ(run.status, 0) << run.err;
     expectWordsInPlace(out, fixture + ".lo.pdf", 126, {}, 2.5, 1.5);
 }
+// Paragraphs of a numbered style that take themselves out of its list (tests/fixtures/wordpages/
+// NOTE, list_opt_out): one whose own numbering names list 0 and one whose style, based on the
+// numbered one, names list 0 show no number, and the items after them count on ("2.", "3."):
+// every word of LibreOffice's page is on ours within 1.5 points across and 2 up or down, and
+// `cat` prints the same words. Before, the page took the style's list where the paragraph's own
+// named none, and numbered all five ("1." to "5.") where `cat` numbered three.
+// The sorted words of a text, but for its lines that start with `leftOut` where one is given.
+std::vector<std::string> sortedWordsOfText(const std::string& text, const std::string& leftOut = {}) {
+    std::vector<std::string> words;
+    for (const std::string& line : tsr::testing::OutputLines(text)) {
+        if (!leftOut.empty() && line.starts_with(leftOut)) continue;
+        std::istringstream in(line);
+        for (std::string word; in >> word;) words.push_back(word);
+    }
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// The sorted words `cat` prints of the fixture, and those of LibreOffice's PDF beside it.
+std::vector<std::string> sortedWordsCatPrints(const std::string& fixtureName, const std::string& leftOut = {}) {
+    return sortedWordsOfText(RunTessary({"cat", FixturePath(fixtureName)}).out, leftOut);
+}
+std::vector<std::string> sortedWordsLibreOfficePrints(const std::string& fixtureName, const std::string& leftOut = {}) {
+    return sortedWordsOfText(
+        tsr::testing::RunShell("pdftotext -q '" + FixturePath(fixtureName) + ".lo.pdf' -").output, leftOut);
+}
+
+TEST(TessaryWordPages, AParagraphOutOfItsStylesListShowsNoNumber) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/list_opt_out.docx", 24);
+    EXPECT_EQ(sortedWordsCatPrints("wordpages/list_opt_out.docx"),
+              sortedWordsLibreOfficePrints("wordpages/list_opt_out.docx"));
+}
+
+// Document-property fields (tests/fixtures/wordpages/NOTE, doc_properties), simple and complex,
+// show the package's last saver, revision, title, subject, comments and keywords (as a list), its
+// editing time in hours and minutes, the time of day it was last printed and the day it was last
+// saved in the defaults' language (en-AU), one without a stored result too; the author, creation
+// time, company and page count keep the result the file stores, and a simple NUMPAGES field counts
+// the pages. Every word of LibreOffice's page is on ours within 1.5 points across and 2 up or
+// down, and `cat` prints the same words but the page count's. Before, every field showed its
+// stored "stored" (one nothing), and "DOCPROPERTY Pages" the page number, a page field by the
+// word inside it.
+TEST(TessaryWordPages, DocumentPropertyFieldsShowThePackagesProperties) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/doc_properties.docx", 61);
+    // Text has no pages to count: the page count's line is left out.
+    EXPECT_EQ(sortedWordsCatPrints("wordpages/doc_properties.docx", "Pages counted"),
+              sortedWordsLibreOfficePrints("wordpages/doc_properties.docx", "Pages counted"));
+}
+
+// A table whose w:tblW gives its width in twips (tests/fixtures/wordpages/NOTE, given_widths)
+// takes that width, its columns in its grid's proportion whatever its cells' own widths: narrower
+// and wider than its grid, wider than the column, at fixed widths, centred, inside a cell; one
+// whose width names no type, or is automatic, keeps its grid. Every word of LibreOffice's page is
+// on ours within 1.5 points across and 2 up or down. Before, each kept its grid's widths, the
+// second column's words up to 50 points off (DOCPROP_builtin.docx's long words broke elsewhere).
+TEST(TessaryWordPages, ATableTakesTheWidthItsFileGivesIt) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/given_widths.docx", 37);
+}
+
+// A page number in a text box of the footer (tests/fixtures/wordpages/NOTE, box_page_number)
+// shows each page's number, "1" to "3", where the file stored "7": the words of our three pages
+// are LibreOffice's in the same order, and those outside the box each within 1.5 points across
+// and 2 up or down (the box itself stands 12 points lower than LibreOffice's, its place not this
+// test's). Before, every page showed the stored "7": the footer's box is one object for every
+// page, its text made once.
+TEST(TessaryWordPages, APageNumberInAFootersTextBoxShowsEachPagesNumber) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/box_page_number.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto textsOf = [](const std::string& pdf) {
+        std::vector<std::string> texts;
+        for (const auto& word : wordsInPlaceOf(pdf)) texts.push_back(std::to_string(word.page) + " " + word.text);
+        return texts;
+    };
+    const std::vector<std::string> theirs = textsOf(fixture + ".lo.pdf");
+    ASSERT_EQ(theirs.size(), 30u);
+    EXPECT_EQ(textsOf(out), theirs);
+    expectWordsInPlace(out, fixture + ".lo.pdf", 21,
+                       [](const tsr::testing::PDFWordBox& word) { return word.yMax < 759; });
+}
+
 
 
 // VML rectangles whose style gives a margin or a width as a bare number or in "px"

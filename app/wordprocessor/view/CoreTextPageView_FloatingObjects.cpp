@@ -17,6 +17,7 @@
 #include "app/wordprocessor/view/TrackChangesViewContainer.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
@@ -29,6 +30,7 @@
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/ui/UIEvent.h"
@@ -113,6 +115,47 @@ void CoreTextPageView::transferFloatingItems(CoreTextPageView* target) {
                       [view](const Ref<BaseOfficeDocumentFrameView>& held) { return held.get() == view; });
 }
 
+namespace {
+
+// Sets the page numbers in the text under the node to the page's, nested no deeper than a reader
+// builds text; true when one changed.
+bool showPageNumberInText(BaseChildObject1* node, const String* number, uint32_t depth = 0) {
+    if (!node || depth > 64) return false;
+    if (auto* field = cast<Tsr_Field>(node)) {
+        if (field->GetType() != Tsr_Field::kTypePage) return false;
+        FieldContent* shown = field->GetFieldContent();
+        const Ref<String> text = shown ? shown->GetText(false) : nullptr;
+        if (text && text->view() == number->view()) return false;
+        field->SetText(number);
+        return true;
+    }
+    bool changed = false;
+    for (uint32_t i = 0; i < node->GetObjectCount(); ++i)
+        changed = showPageNumberInText(node->GetObject(i), number, depth + 1) || changed;
+    return changed;
+}
+
+// An object a header or footer holds is one for every page: the page numbers in its text show the
+// number of the page that takes it (the text its file stored was one page's). True when one
+// changed.
+bool showPageNumberInHeaderObject(const FloatingItemInfo* record, TessaryObjectBase* object,
+                                  const CoreTextPageInfo* page) {
+    const ObjectAnchor* anchor = record->anchor();
+    BaseChildObject1* top = anchor ? const_cast<ObjectAnchor*>(anchor)->GetTopLevelParent_() : nullptr;
+    auto* graphic = dynamic_cast<TessaryGraphicObjectBase*>(object);
+    if (!cast<HeaderFooter1>(top) || !graphic) return false;
+    const Ref<TessaryDocumentObject> text = graphic->GetEmbeddedText(false);
+    Document1* document = text ? text->GetDocument() : nullptr;
+    if (!document) return false;
+    const Ref<String> number = String::fromUTF8(std::to_string(int64_t(page->pageNumber()) + 1));
+    bool changed = false;
+    for (uint32_t s = 0; s < document->GetSectionCount(); ++s)
+        changed = showPageNumberInText(document->GetSection(s), number.get()) || changed;
+    return changed;
+}
+
+}  // namespace
+
 void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
     CoreTextPageInfo* page = pageInfo();
     if (!page) return;
@@ -135,6 +178,8 @@ void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
         object->SetExtent_(r.origin.x / 72.0, r.origin.y / 72.0, (double(r.origin.x) + r.size.width) / 72.0,
                            (double(r.origin.y) + r.size.height) / 72.0);
         view->updateFrameFromObject();
+        if (showPageNumberInHeaderObject(record, object, page))
+            if (auto* shape = dynamic_cast<ShapeFrameView*>(view.get())) shape->ReloadEmbeddedText();
     }
     // The view a drag carries stays where the finger holds it, whichever page now lists it.
     for (BaseOfficeDocumentFrameView* view : removed)
@@ -152,6 +197,7 @@ void CoreTextPageView::UpdateFloatingObjectsFromAnchor() {
         else
             object->SetExtent_(r.origin.x / 72.0, y / 72.0, (double(r.origin.x) + r.size.width) / 72.0,
                                (y + r.size.height) / 72.0);
+        showPageNumberInHeaderObject(record.get(), object, page);
         insertQuilletObject(object);
         setNeedsDisplay();
     }

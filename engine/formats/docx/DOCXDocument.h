@@ -165,6 +165,13 @@ public:
     // properties for their fixed ids; read once each, null where the package has none or it does
     // not parse (which is no problem of the package's).
     XMLTag* GetDataStoreRoot(const String* itemID);
+    // The text a DOCPROPERTY field of these instructions shows where the package's document
+    // properties hold its value and the value is one a reader takes from them rather than the
+    // result the file stores: the last saver, the revision, the title, subject, comments and
+    // keywords, the editing time and the last printing and saving times. Null where the stored
+    // result stands (any other property, a value the package lacks, switches other than the
+    // result's formatting, a date in a language whose short form is not known here).
+    Ref<String> DocumentPropertyText(std::u16string_view instructions);
 
     Ref<DOCXMainDocument> m_pDOCXMainDocument;
     Ref<DOCXRelationships> m_pMainDocumentRelationships;

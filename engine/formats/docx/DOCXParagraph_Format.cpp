@@ -299,17 +299,24 @@ bool DOCXParagraph::IsInList(DOCXNumberProperties* numberProperties, DOCXDocumen
 
 void DOCXParagraph::GetListInfo(bool* inList, bool* bulleted, uint32_t* level, uint32_t* number,
                                 DOCXDocument* document) {
+    // The first numbering that names a list decides, the paragraph's own before its styles': a
+    // "w:numId" of 0 (or of no list) takes the paragraph out of its style's list.
+    const auto namesList = [](DOCXNumberProperties* numbering) {
+        const String* id = numbering ? numbering->GetNumId() : nullptr;
+        return id && id->length() > 0;
+    };
     DOCXNumberProperties* properties = GetParagraphProperties()->FindNumberProperties();
-    bool listed = IsInList(properties, document);
-    if (!listed) {
+    if (!namesList(properties)) {
         StyleChainWalk walk;
-        for (DOCXStyle* style = GetStyle(nullptr); !listed && walk.Enter(style); style = style->basedOnStyle()) {
+        for (DOCXStyle* style = GetStyle(nullptr); walk.Enter(style); style = style->basedOnStyle()) {
             DOCXParagraphProperties* styleProperties = style->GetParagraphProperties();
-            if (!styleProperties) continue;
-            properties = styleProperties->FindNumberProperties();
-            listed = IsInList(properties, document);
+            DOCXNumberProperties* theirs = styleProperties ? styleProperties->FindNumberProperties() : nullptr;
+            if (!namesList(theirs)) continue;
+            properties = theirs;
+            break;
         }
     }
+    const bool listed = IsInList(properties, document);
     m_bInList_ = listed;
     if (listed) {
         m_uiLevel = properties->GetListLevel();

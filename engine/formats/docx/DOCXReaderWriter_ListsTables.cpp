@@ -409,21 +409,34 @@ bool docxTableWidthIsShare(DOCXTable* docxTable) {
     return type && type->view() == u"pct";
 }
 
-// The share of its column a "pct" "w:tblW" gives the table: fiftieths of a per cent, or a per
-// cent where the value ends in "%" (as strict files write it); 0 for none, at most 1.
-double docxTableWidthShare(DOCXTable* docxTable) {
-    if (!docxTableWidthIsShare(docxTable)) return 0.0;
+// The "w:w" of the table's own "w:tblW", or none.
+Ref<String> docxTableWidthValue(DOCXTable* docxTable) {
     DOCXTableProperties* properties = docxTable->GetTableProperties();
     const XMLTag* tblPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
     const Ref<String> prefix = properties ? properties->GetNamespace() : nullptr;
     const XMLTag* width =
         tblPr && prefix ? tblPr->FindSubTagEx(prefix.get(), String::literal(u"tblW").get(), 0) : nullptr;
-    const Ref<String> value =
-        width ? width->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"w").get()) : nullptr;
+    return width ? width->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"w").get()) : nullptr;
+}
+
+// The share of its column a "pct" "w:tblW" gives the table: fiftieths of a per cent, or a per
+// cent where the value ends in "%" (as strict files write it); 0 for none, at most 1.
+double docxTableWidthShare(DOCXTable* docxTable) {
+    if (!docxTableWidthIsShare(docxTable)) return 0.0;
+    const Ref<String> value = docxTableWidthValue(docxTable);
     if (!value || value->empty()) return 0.0;
     const double share = value->view().back() == u'%' ? OpenXMLHelper::RealFromString(value.get()) / 100.0
                                                        : double(IntegerValueOfDOCXText(value.get())) / 5000.0;
     return std::isfinite(share) && share > 0 ? std::min(share, 1.0) : 0.0;
+}
+
+// The twips a "w:tblW" of type "dxa" gives the table; 0 for none, another type or no type (which
+// LibreOffice lays out by the grid).
+int32_t docxTableWidthTwips(DOCXTable* docxTable) {
+    const Ref<String> type = docxTablePropertyType(docxTable, u"tblW");
+    if (!type || type->view() != u"dxa") return 0;
+    const Ref<String> value = docxTableWidthValue(docxTable);
+    return value ? std::clamp<int32_t>(TwipsValueOfDOCXText(value.get()), 0, 31680) : 0;
 }
 
 // The twips of a "w:tblInd": "w:w" of type "dxa" or of no type; a fraction or "nil" is none.
@@ -525,6 +538,7 @@ void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHe
     }
     table->m_bKeepsGridWidths = grid && gridColumns != 0 && gridColumns == table->GetMaxColumnCount() &&
                                 !docxTableWidthIsShare(docxTable);
+    table->m_iWidthTwips = table->m_bKeepsGridWidths ? docxTableWidthTwips(docxTable) : 0;
     table->SetDOCXDocumentObject(docxTable);
     // A table naming no style is in the part's default table style.
     DOCXStyle* style = docxTable->GetStyle(nullptr);

@@ -47,6 +47,10 @@ namespace tsr::DOCXReaderWriter {
 
 namespace {
 
+// Defined beside the reading of field marks, below.
+void showDocumentProperty(Tsr_Field* field, DOCXRun* mark, DOCXParagraph* paragraph, DOCXStyle* style, uint32_t bits,
+                          DocFromDOCXHelper* context);
+
 constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
 
 // Space after a paragraph that nothing sets, outside tables: 0.14 inch.
@@ -276,7 +280,6 @@ Paragraph1* paragraphObjectTarget(Paragraph1* paragraph, DocFromDOCXHelper* cont
     return result->NewParagraphEx(kDOCXModelAppend, false);
 }
 
-// The type a simple field's instructions name: the first keyword found anywhere in them.
 // The words of a field instruction: a quoted one without its quotes (a backslash before a quote
 // keeps it), any other up to the next space.
 std::vector<std::u16string> simpleFieldWords(std::u16string_view code) {
@@ -324,14 +327,22 @@ bool setupSimpleHyperlinkField(Tsr_Field* field, const String* instructions) {
     return true;
 }
 
+// The type is the field's first word's, as a complex field's is: a keyword further on names no
+// type ("DOCPROPERTY Pages" is no page number). A note's reference is a reference.
 void setupSimpleFieldType(Tsr_Field* field, const String* instructions) {
     static constexpr struct {
         const char16_t* keyword;
         int32_t type;
-    } kSimpleFieldKeywords[] = {{u"TOC", 2}, {u"INDEX", 3}, {u"PAGEREF", 5}, {u"PAGE", 4}, {u"REF", 6}};
+    } kSimpleFieldKeywords[] = {{u"TOC", Tsr_Field::kTypeTOC},           {u"INDEX", Tsr_Field::kTypeIndex},
+                                {u"PAGEREF", Tsr_Field::kTypePageRef},   {u"PAGE", Tsr_Field::kTypePage},
+                                {u"NUMPAGES", Tsr_Field::kTypeNumPages}, {u"REF", Tsr_Field::kTypeRef},
+                                {u"NOTEREF", Tsr_Field::kTypeRef}};
     if (!instructions || setupSimpleHyperlinkField(field, instructions)) return;
+    const std::vector<std::u16string> words = simpleFieldWords(instructions->view());
+    if (words.empty()) return;
     for (const auto& entry : kSimpleFieldKeywords) {
-        if (RirizoReruzu::FindStringNoCase(instructions, String::literal(entry.keyword).get()) >= 0) {
+        if (RirizoReruzu::CompareStringsNoCase(String::create(words[0]).get(), String::literal(entry.keyword).get()) ==
+            0) {
             field->SetType_(entry.type);
             return;
         }
@@ -488,6 +499,7 @@ void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docx
             setupSimpleFieldType(field, simple->GetInstructions());
             field->SetInstructionsText_(simple->GetInstructions());
             setupFieldResult(field, simple, docxParagraph, style, bits, context);
+            showDocumentProperty(field, nullptr, docxParagraph, style, bits, context);
             field->SetDOCXParagraphObject(simple);
         } else if (auto* revision = cast<DOCXRevision>(object)) {
             setupRevisionObjects(target, revision, docxParagraph, style, bits, context);
@@ -615,6 +627,23 @@ DOCXDocument* packageOfParagraph(DOCXParagraph* paragraph, DocFromDOCXHelper* co
     return context->GetDOCXDocument();
 }
 
+// A document-property field whose value a reader takes from the package's properties shows that
+// value in place of the result the file stores, in the stored result's look, else the mark's.
+void showDocumentProperty(Tsr_Field* field, DOCXRun* mark, DOCXParagraph* paragraph, DOCXStyle* style, uint32_t bits,
+                          DocFromDOCXHelper* context) {
+    FieldContent* instructions = field->m_pFieldInstructions.get();
+    const Ref<String> code = instructions ? instructions->GetText(false) : nullptr;
+    DOCXDocument* package = code ? packageOfParagraph(paragraph, context) : nullptr;
+    const Ref<String> value = package ? package->DocumentPropertyText(code->view()) : nullptr;
+    if (!value) return;
+    const bool stored = field->GetGlyphLength() != 0;
+    field->SetText(value.get());
+    FieldContent* result = stored || !mark ? nullptr : field->GetFieldContent();
+    auto* shown = result ? cast<Paragraph1>(result->BaseChildObject1::GetObject(0)) : nullptr;
+    if (auto* run = shown && shown->GetObjectCount() > 0 ? cast<TextRun>(shown->GetObjectEx(0)) : nullptr)
+        SetupTextRunStyleFromDOCXRun(run, mark, style, bits, context);
+}
+
 }  // namespace
 
 ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run, DocFromDOCXHelper* context) {
@@ -704,6 +733,8 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
             if (Tsr_Field* field = context->GetOpenField();
                 field && field->m_eCheckBox != Tsr_Field::kCheckBoxNone && field->GetGlyphLength() == 0) {
                 field->SetText(String::create(std::u16string_view(&Tsr_Field::kCheckBoxPlaceholder, 1)).get());
+            } else if (field) {
+                showDocumentProperty(field, run, docxParagraph, style, bits, context);
             }
             context->m_pFieldStack->removeLastObject();
         }

@@ -538,6 +538,8 @@ void DOCXStyles::readDocumentDefaults() {
         made.latinSizeFound = made.sizeFound && properties->m_pXMLSzTag;
         made.font = RunPropertiesFace(properties.get());
         made.properties = rPr;
+        if (XMLTag* language = styleChildNamed(rPr, u"w:lang"))
+            made.language = language->GetUnquotedAttributeValue(String::literal(u"w:val").get());
     }
 }
 

@@ -85,6 +85,8 @@ struct DOCXDefaultRunFormatting {
     bool latinSizeFound = false;
     // The defaults' "w:rPr" element (in the styles part's tree, which owns it), none without one.
     const XMLTag* properties = nullptr;
+    // The language of Latin text ("w:lang"'s "w:val", as "en-AU"), none where the defaults name none.
+    Ref<String> language;
 };
 
 class DOCXStyle : public OXMLStyle_ {

@@ -68,6 +68,7 @@ void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         table->m_bFixedLayout = m_bFixedLayout;
         table->m_bKeepsGridWidths = m_bKeepsGridWidths;
         table->m_dWidthShare = m_dWidthShare;
+        table->m_iWidthTwips = m_iWidthTwips;
         table->m_iIndentTwips = m_iIndentTwips;
         table->m_bIndentPlacesEdge = m_bIndentPlacesEdge;
         table->m_iCellLeftMarginTwips = m_iCellLeftMarginTwips;
@@ -236,8 +237,10 @@ void Table1::DoLayoutTable(bool sync) {
         stored += GetColumnWidthTWIPSEx(c, false);
     }
     const bool shared = m_dWidthShare > 0 && m_dWidthShare <= 1;
-    const auto limit = static_cast<uint32_t>(static_cast<int32_t>(
-        twipsFromInches16(shared ? m_luMaxTableWidth * m_dWidthShare : m_luMaxTableWidth)));
+    const bool given = !shared && m_iWidthTwips > 0;
+    const auto limit = given ? static_cast<uint32_t>(m_iWidthTwips)
+                             : static_cast<uint32_t>(static_cast<int32_t>(twipsFromInches16(
+                                   shared ? m_luMaxTableWidth * m_dWidthShare : m_luMaxTableWidth)));
     const auto sum = static_cast<uint32_t>(total);
     // A table never laid out has no width to fit: scaling it to zero would empty every column.
     // A table of fixed widths inside a cell keeps them where the cell is narrower, standing out
@@ -248,8 +251,8 @@ void Table1::DoLayoutTable(bool sync) {
     // all have widths fills its column, unless its file's grid gives them.
     const bool keepsFixedWidths = fixed && (GetParentTable() != nullptr || m_bFixedLayout || m_bKeepsGridWidths);
     // A table whose file makes its width a share of the column fills that share whatever its
-    // columns' widths.
-    if (limit != 0 && ((shared && sum != limit) || (fixed && sum > limit && !keepsFixedWidths) ||
+    // columns' widths, and one whose file gives its width takes that width.
+    if (limit != 0 && (((shared || given) && sum != limit) || (fixed && sum > limit && !keepsFixedWidths) ||
                        (!fixed && sum != limit && !m_bKeepsGridWidths))) {
         // Columns that add up to nothing have nothing to scale. The scale is taken from the
         // stored widths, not the scaled ones: each scaled width is cut to a whole twip, so a
@@ -355,6 +358,7 @@ void Table1::DoCreateColumn(uint32_t column) {
     // A column added in the editor makes room for itself in the column the table stands in, as
     // before: the grid is no longer the file's.
     m_bKeepsGridWidths = false;
+    m_iWidthTwips = 0;
     const uint32_t ref = column == 0 ? 0 : column - 1;
     const int16_t width = GetColumnWidthTWIPSEx(ref, false);
     const size_t at = std::min<size_t>(column, m_pColumnInfo.size());

@@ -135,6 +135,10 @@ public:
     // at most the whole column), its columns widened or narrowed in proportion to fill it, fixed
     // widths too, as LibreOffice lays such files out; 0 for a table whose file gives none.
     double m_dWidthShare = 0.0;
+    // The width in twips the table's file gives it (a .docx "w:tblW" of type "dxa" over a grid that
+    // gives every column), its columns widened or narrowed in proportion to fill it, past the
+    // margin too, as LibreOffice lays such files out; 0 for a table whose file gives none.
+    int32_t m_iWidthTwips = 0;
     // Twips from the left edge of the text the table stands in to the table: where the first
     // cell's text starts, or, where the indent places the edge, the table's left edge (files of
     // the newer layout mode measure it so). Negative pulls the table into the margin.
