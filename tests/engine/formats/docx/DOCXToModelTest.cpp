@@ -1350,6 +1350,8 @@ TEST(DOCXToModelRuns, APlainTextControlsRunsKeepTheirFormattingAndBreaks) {
     EXPECT_TRUE(styleOf["new"]->GetFontSize(&size));
     EXPECT_DOUBLE_EQ(size, 20.0);
     EXPECT_TRUE(styleOf["new"]->GetBold(&bold) && bold);
+}
+
 // A section's line grid is read for a grid of lines alone (one of characters as well spaces the
 // letters too, which the page does not follow), and only where the page holds a line of it;
 // a paragraph leaves the grid by its own w:snapToGrid or its style's.
