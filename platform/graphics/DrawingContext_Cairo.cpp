@@ -1425,21 +1425,43 @@ public:
     // works out the moves between glyphs. Along a string of glyphs the reader's places so fall
     // behind the drawn ones, about a point over a contents line's hundred dots, and pdftotext
     // reads a space between the leader and its page number. Each glyph of a run is given the
-    // shortfall of the glyphs before it, so that the move the surface writes brings the reader to
-    // the glyph's own place. The count starts again where the surface writes the place whole: at
-    // the run's start (a run on one line after another may go on from the last one's string,
-    // whose shortfall is left) and where a glyph lies more than ten ems from the end of the one
-    // before. The glyphs are counted in the order the surface writes them: a run whose clusters
-    // go backward (right-to-left text) is written cluster by cluster from its last glyphs, each
-    // cluster's glyphs in their own order. Only TrueType outlines: their widths are written so.
-    static void placeForPDFReaders(const GlyphRun& run, cairo_glyph_t* glyphs, size_t count, double size,
-                                   const std::vector<cairo_text_cluster_t>& clusters, bool backward) {
-        FT_Face face = run.face->freetypeFace();
-        if (!face || count < 2 || !(face->face_flags & FT_FACE_FLAG_SCALABLE) || face->units_per_EM == 0) return;
+    // shortfall of the glyphs before it, so that the move the surface writes brings the reader
+    // (and a viewer, which draws the glyphs where the reader places them) to the glyph's own
+    // place. The count starts again where the surface writes a place whole: at the run's start
+    // (a run on one line after another may go on from the last one's string, whose shortfall is
+    // left) and where a glyph lies more than ten ems from the end of the one before. The glyphs
+    // are counted in the order the surface writes them: a run whose clusters go backward
+    // (right-to-left text) is written cluster by cluster from its last glyphs, each cluster's
+    // glyphs in their own order. Only TrueType outlines: their widths are written so. A face's
+    // advances and whether it is TrueType are looked up once a document: asked of FreeType for
+    // every glyph, they took nearly a tenth of a long document's conversion.
+    struct WrittenWidths {
+        bool trueType = false;
+        // Of each glyph, in ems: its advance and what the surface's width for it falls short by;
+        // a negative advance until asked for.
+        std::vector<std::pair<double, double>> advance;
+    };
+
+    WrittenWidths* writtenWidthsOf(FT_Face face) {
+        auto found = m_writtenWidths.find(face);
+        if (found != m_writtenWidths.end()) return &found->second;
+        WrittenWidths& widths = m_writtenWidths[face];
         FT_ULong length = 0;
-        if (FT_Load_Sfnt_Table(face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) != 0 || length == 0) return;
-        std::vector<size_t> order;
-        order.reserve(count);
+        widths.trueType = (face->face_flags & FT_FACE_FLAG_SCALABLE) && face->units_per_EM != 0 &&
+                          FT_Load_Sfnt_Table(face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) == 0 &&
+                          length != 0;
+        if (widths.trueType) widths.advance.assign(size_t(std::max<FT_Long>(face->num_glyphs, 0)), {-1.0, 0.0});
+        return &widths;
+    }
+
+    void placeForPDFReaders(const GlyphRun& run, cairo_glyph_t* glyphs, size_t count, double size,
+                            const std::vector<cairo_text_cluster_t>& clusters, bool backward) {
+        FT_Face face = run.face->freetypeFace();
+        if (!face || count < 2) return;
+        WrittenWidths* widths = writtenWidthsOf(face);
+        if (!widths->trueType) return;
+        std::vector<size_t>& order = m_writtenOrder;
+        order.clear();
         if (backward) {
             size_t end = count;
             for (const cairo_text_cluster_t& cluster : clusters) {
@@ -1448,23 +1470,28 @@ public:
                 end -= glyphsOf;
             }
             if (order.size() != count) return;
-        } else {
-            for (size_t i = 0; i < count; ++i) order.push_back(i);
         }
-        const double em = double(face->units_per_EM);
-        double behind = 0, end = 0, lastY = 0;
+        const double em = double(face->units_per_EM), far = 10 * size;
+        double behind = 0;
         for (size_t n = 0; n < count; ++n) {
-            const size_t i = order[n];
-            const double x = glyphs[i].x, y = glyphs[i].y;
-            if (n > 0 && (std::fabs(x - end) > 10 * size || y != lastY)) behind = 0;
-            FT_Fixed units = 0;
-            if (FT_Get_Advance(face, FT_UInt(glyphs[i].index), FT_LOAD_NO_SCALE, &units) != 0) return;
-            const double advance = double(units) / em;
-            const double written = std::floor(advance * 1000.0 + 1e-9) / 1000.0;
-            glyphs[i].x = x + behind;
-            end = x + advance * size;
-            lastY = y;
-            behind += (advance - written) * size;
+            cairo_glyph_t& glyph = glyphs[backward ? order[n] : n];
+            std::pair<double, double> known{-1.0, 0.0};
+            if (glyph.index < widths->advance.size()) known = widths->advance[glyph.index];
+            if (known.first < 0) {
+                FT_Fixed units = 0;
+                if (FT_Get_Advance(face, FT_UInt(glyph.index), FT_LOAD_NO_SCALE, &units) != 0) return;
+                const double advance = double(units) / em;
+                known = {advance, advance - std::floor(advance * 1000.0 + 1e-9) / 1000.0};
+                if (glyph.index < widths->advance.size()) widths->advance[glyph.index] = known;
+            }
+            // Whether the surface writes the next glyph's place whole.
+            bool fresh = n + 1 == count;
+            if (!fresh) {
+                const cairo_glyph_t& next = glyphs[backward ? order[n + 1] : n + 1];
+                fresh = std::fabs(next.x - (glyph.x + known.first * size)) > far || next.y != glyph.y;
+            }
+            glyph.x += behind;
+            behind = fresh ? 0 : behind + known.second * size;
         }
     }
 
@@ -2024,6 +2051,8 @@ private:
     bool m_pageOpen = false;
     cairo_font_options_t* m_glyphOptions[2] = {nullptr, nullptr};
     std::vector<cairo_glyph_t> m_glyphs;  // the run being shown, in Cairo's form
+    std::unordered_map<FT_Face, WrittenWidths> m_writtenWidths;  // the faces a PDF's runs were set in
+    std::vector<size_t> m_writtenOrder;
     double m_alpha = 1;
     std::vector<double> m_savedAlphas;
     struct ActiveMask {
