@@ -332,6 +332,11 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
     };
     // Whether every run is a placeholder of no size (a floating object's anchor).
     bool onlySizeless = true;
+    // Whether the line holds spaces and tabs and nothing else but such placeholders: where the
+    // paragraph names a face for that, the line takes its room, not its runs' (LibreOffice sets a
+    // line of 12-point spaces in a 14-point paragraph 14 points tall, and 18-point spaces too).
+    const text::TextFont* blankLineFont = m_paragraph.style ? m_paragraph.style->blankLineFont.get() : nullptr;
+    bool onlyBlanks = blankLineFont != nullptr, anyBlank = false;
     double x = 0;
     LayoutGlyphPlacing placing;
     placing.text = m_text.data();
@@ -376,6 +381,11 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         const bool sizeless = span.delegate && !(metrics.ascent > 0) && !(metrics.descent > 0) &&
                               !(span.delegate->width() > 0);
         onlySizeless = onlySizeless && sizeless;
+        if (onlyBlanks && !sizeless) {
+            for (uint32_t i = piece.start; i < piece.end && onlyBlanks; ++i)
+                onlyBlanks = m_text[i] == u' ' || m_text[i] == u'\t';
+            anyBlank = anyBlank || piece.end > piece.start;
+        }
         run->m_ascent = metrics.ascent;
         run->m_descent = metrics.descent;
         run->m_leading = metrics.leading;
@@ -446,6 +456,8 @@ Ref<CTLine> CTLineBuilder::build(uint32_t start, uint32_t end, double extraPerSp
         // ends the paragraph.
         const LayoutSpan* span = spanAt(end > contentEnd ? contentEnd : start);
         lineMetrics = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
+    } else if (onlyBlanks && anyBlank) {
+        lineMetrics = fontLayoutMetrics(blankLineFont);
     } else {
         lineMetrics.text = textMetrics.ascent + textMetrics.descent + textMetrics.leading;
     }

@@ -85,6 +85,11 @@ Ref<CTParagraphStyle> CTParagraphStyle::create(const CTParagraphStyleSetting* se
                 if (readSetting(setting, font)) style->firstLineFont = const_cast<text::TextFont*>(font);
                 break;
             }
+            case kCTParagraphStyleSpecifierBlankLineFont: {
+                const text::TextFont* font = nullptr;
+                if (readSetting(setting, font)) style->blankLineFont = const_cast<text::TextFont*>(font);
+                break;
+            }
             case kCTParagraphStyleSpecifierBaseWritingDirection: {
                 int8_t direction = 0;
                 if (readSetting(setting, direction) && direction >= -1 && direction <= 1)
@@ -120,6 +125,8 @@ bool CTParagraphStyle::getValueForSpecifier(CTParagraphStyleSpecifier specifier,
         case kCTParagraphStyleSpecifierLineGridPitch: return writeValue(lineGridPitch, valueSize, value);
         case kCTParagraphStyleSpecifierFirstLineFont:
             return writeValue(static_cast<const text::TextFont*>(firstLineFont.get()), valueSize, value);
+        case kCTParagraphStyleSpecifierBlankLineFont:
+            return writeValue(static_cast<const text::TextFont*>(blankLineFont.get()), valueSize, value);
     }
     return false;
 }
@@ -134,7 +141,8 @@ bool CTParagraphStyle::isEqual(const Object* other) const {
            style->minimumLineHeight == minimumLineHeight && style->lineSpacing == lineSpacing &&
            style->paragraphSpacing == paragraphSpacing && style->paragraphSpacingBefore == paragraphSpacingBefore &&
            style->lineGridPitch == lineGridPitch && style->baseWritingDirection == baseWritingDirection &&
-           CTParagraphStyleFontsAlike(style->firstLineFont.get(), firstLineFont.get());
+           CTParagraphStyleFontsAlike(style->firstLineFont.get(), firstLineFont.get()) &&
+           CTParagraphStyleFontsAlike(style->blankLineFont.get(), blankLineFont.get());
 }
 
 size_t CTParagraphStyle::hash() const { return size_t(alignment) ^ (tabStops.size() << 4); }

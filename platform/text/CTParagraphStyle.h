@@ -53,6 +53,7 @@ enum CTParagraphStyleSpecifier : uint32_t {
     kCTParagraphStyleSpecifierBaseWritingDirection = 13,
     kCTParagraphStyleSpecifierFirstLineFont = 14,
     kCTParagraphStyleSpecifierLineGridPitch = 15,
+    kCTParagraphStyleSpecifierBlankLineFont = 16,
 };
 
 // A tab stop: where it stands from the line's leading edge, and how text after it lines up there
@@ -71,7 +72,8 @@ struct CTParagraphStyleSetting {
     size_t valueSize;
     const void* value;  // CTTextAlignment, CTLineBreakMode, CTWritingDirection: one byte; distances
                         // and the multiple: a double; tab stops: a std::vector<CTTextTab>; the
-                        // first line's font: a const text::TextFont* (none: a null one)
+                        // first line's and a blank line's fonts: a const text::TextFont* (none:
+                        // a null one)
 };
 
 class CTParagraphStyle : public Object {
@@ -108,6 +110,9 @@ public:
     // list label the page draws beside the line's text is part of that line, its face and size
     // raising and deepening it as a run of the text would.
     Ref<text::TextFont> firstLineFont;
+    // A font whose room a line of nothing but spaces and tabs takes in place of its runs' (none:
+    // the runs' as for any line): a document's blank line is as tall as its paragraph's face.
+    Ref<text::TextFont> blankLineFont;
 
     bool isEqual(const Object* other) const override;
     size_t hash() const override;

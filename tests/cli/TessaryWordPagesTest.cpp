@@ -3525,4 +3525,14 @@ TEST(TessaryWordPages, ANotesOwnMarkShowsItsNumberAndTheNotesEndAtTheFoot) {
     EXPECT_NEAR(ours[2], expected[2], 3) << "right end";
 }
 
+// A line holding nothing but spaces or tabs is as tall as its paragraph style's face, whatever
+// its runs' and its mark's sizes (tests/fixtures/wordpages/NOTE, blank_lines): each marker after
+// such lines stands where LibreOffice's does, within 2 points up or down. Such a line took its
+// runs' 12 points where LibreOffice gives the 14-point style's, 2.3 points short a line, so the
+// markers fell ever further behind.
+TEST(TessaryWordPages, ALineOfNothingButBlanksIsAsTallAsItsParagraphsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/blank_lines.docx", 16);
+}
+
 }  // namespace

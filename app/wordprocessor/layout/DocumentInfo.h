@@ -102,6 +102,9 @@ struct ParagraphStyleGathering {
             return CTParagraphStyleFontsAlike(font.get(), other.font.get());
         }
     } labelFont;
+    // The face of the paragraph's style that a line of nothing but blanks takes (none where the
+    // file keeps none for the paragraph).
+    LabelFont blankLineFont;
     bool operator==(const ParagraphStyleGathering&) const = default;
 };
 

@@ -199,6 +199,7 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
     g.lineHeight = g.firstIndent = g.headIndent = g.tailIndent = g.spacing = 0;
     g.direction = g.alignment = 0;
     g.labelFont.font = nullptr;
+    g.blankLineFont.font = labelled && labelled->m_blankLineStyle ? StyledFont(labelled->m_blankLineStyle.get()) : nullptr;
     g.hasLineHeight = SetupLineHeightSetting(style, &lineHeight, &g.lineHeight);
     g.lineHeightSpecifier = g.hasLineHeight ? lineHeight.specifier : kCTParagraphStyleSpecifierAlignment;
     SetupWritingDirectionSetting(style, &direction, &g.direction);
@@ -247,8 +248,9 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
                  spacingBeforePoints = g.spacingBefore, gridPitchPoints = g.lineGridPitch;
     const uint8_t alignmentByte = g.alignment, directionByte = g.direction;
     const text::TextFont* labelFont = g.labelFont.font.get();
-    // At most the thirteen below, in place: a vector of them grew four times for every paragraph.
-    std::array<CTParagraphStyleSetting, 13> settings;
+    const text::TextFont* blankLineFont = g.blankLineFont.font.get();
+    // At most the fourteen below, in place: a vector of them grew four times for every paragraph.
+    std::array<CTParagraphStyleSetting, 14> settings;
     size_t count = 0;
     const auto add = [&](CTParagraphStyleSpecifier specifier, size_t size, const void* value) {
         settings[count++] = {specifier, size, value};
@@ -269,6 +271,7 @@ Ref<CTParagraphStyle> DocumentInfo::ParagraphStyleFromGathering(const ParagraphS
         add(kCTParagraphStyleSpecifierParagraphSpacingBefore, sizeof(double), &spacingBeforePoints);
     if (labelFont) add(kCTParagraphStyleSpecifierFirstLineFont, sizeof(labelFont), &labelFont);
     if (g.lineGridPitch > 0) add(kCTParagraphStyleSpecifierLineGridPitch, sizeof(double), &gridPitchPoints);
+    if (blankLineFont) add(kCTParagraphStyleSpecifierBlankLineFont, sizeof(blankLineFont), &blankLineFont);
     return CTParagraphStyleCreate(settings.data(), count);
 }
 

@@ -508,22 +508,30 @@ void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docx
     // A paragraph of which nothing shows is as tall as its mark's face makes its line (LibreOffice
     // sets it so): the mark's own run properties over its paragraph style's, resolved as a run's;
     // so is one of nothing but floating objects' anchors.
-    if (paragraph->HoldsOnlyHiddenText() || paragraph->HoldsOnlyAnchors()) {
-        DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+    // A run of the given properties (none: the paragraph style's alone) resolved as the file's
+    // runs are, kept apart from any run.
+    const auto resolvedRunStyle = [&](XMLTag* runProperties) -> Ref<CharacterStyle> {
         Ref<DOCXRun> mark = make<DOCXRun>(docxParagraph);
         mark->m_pRunProperties = make<DOCXRunProperties>();
-        mark->m_pRunProperties->m_pXMLPropertiesTag = properties ? properties->m_pXMLRunPropsTag : nullptr;
+        mark->m_pRunProperties->m_pXMLPropertiesTag = runProperties;
         mark->m_pRunProperties->Setup_(false);
         Ref<TextRun> scratch = make<TextRun>();
         SetupTextRunStyleFromDOCXRun(scratch.get(), mark.get(), style, bits, context);
-        if (CharacterStyle* resolved = scratch->GetCharacterStyle()) {
-            Ref<CharacterStyle> kept = make<CharacterStyle>();
-            resolved->setContent(kept.get());
-            kept->SetOwner_(nullptr);
-            kept->SetParentInfo(nullptr);
-            paragraph->m_markStyle = std::move(kept);
-        }
+        CharacterStyle* resolved = scratch->GetCharacterStyle();
+        if (!resolved) return nullptr;
+        Ref<CharacterStyle> kept = make<CharacterStyle>();
+        resolved->setContent(kept.get());
+        kept->SetOwner_(nullptr);
+        kept->SetParentInfo(nullptr);
+        return kept;
+    };
+    if (paragraph->HoldsOnlyHiddenText() || paragraph->HoldsOnlyAnchors()) {
+        DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+        paragraph->m_markStyle = resolvedRunStyle(properties ? properties->m_pXMLRunPropsTag : nullptr);
     }
+    // A line of nothing but spaces and tabs is as tall as the paragraph style's face makes it,
+    // neither its runs' nor its mark's (LibreOffice sets it so).
+    if (paragraph->HoldsABlankLine()) paragraph->m_blankLineStyle = resolvedRunStyle(nullptr);
     paragraph->DoClearCache();
 }
 

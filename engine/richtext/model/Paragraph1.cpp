@@ -473,6 +473,35 @@ bool Paragraph1::HoldsOnlyAnchors() {
     return anchored;
 }
 
+bool Paragraph1::HoldsABlankLine() {
+    // Each line a break ends (0x0B, 0x0A, 0x0D) and the last: blank once it has a space or tab
+    // and nothing else shown.
+    bool blanks = false, shown = false;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* object = GetObjectEx(i);
+        if (cast<ObjectAnchor>(object)) continue;
+        auto* run = cast<TextRun>(object);
+        const String* text = run ? run->GetText() : nullptr;
+        if (!run) {
+            shown = true;
+            continue;
+        }
+        if (!text) continue;
+        for (char16_t unit : text->view()) {
+            if (unit == 0x000B || unit == 0x000A || unit == 0x000D) {
+                if (blanks && !shown) return true;
+                blanks = shown = false;
+            } else if (unit == u' ' || unit == u'\t') {
+                blanks = true;
+            } else {
+                shown = true;
+            }
+        }
+    }
+    return blanks && !shown;
+}
+
 // --- copies and undo snapshots
 
 void Paragraph1::Copy_(BaseChildObject1* target, const CopyParams* params) {
@@ -482,6 +511,7 @@ void Paragraph1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     paragraph->m_style = ownedCopyOfStyle(m_style.get(), paragraph);
     paragraph->m_bHasEndMarker = m_bHasEndMarker;
     paragraph->m_markStyle = m_markStyle;
+    paragraph->m_blankLineStyle = m_blankLineStyle;
 }
 
 Ref<BaseChildObject1> Paragraph1::newPlaceholderImpl() { return make<Paragraph1Placeholder>(); }

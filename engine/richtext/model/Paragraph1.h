@@ -170,6 +170,13 @@ public:
     // tall as its mark's face and size make it. Never changed once set, so copies share it; none
     // where the file gave none, and the line takes the default face.
     Ref<CharacterStyle> m_markStyle;
+    // The character formatting of the paragraph's style alone (no run's, nor the mark's), kept
+    // where a line of the paragraph holds nothing but spaces and tabs: such a line is as tall as
+    // that face makes it, whatever its runs' size. Never changed once set, so copies share it.
+    Ref<CharacterStyle> m_blankLineStyle;
+    // Whether some line the paragraph's breaks make holds spaces or tabs and nothing else shown
+    // (floating objects' anchors aside).
+    bool HoldsABlankLine();
 };
 
 class Paragraph1Placeholder : public DocumentObject1 {
