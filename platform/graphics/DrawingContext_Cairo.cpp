@@ -568,7 +568,11 @@ void glyphTextClusters(const GlyphRun& run, std::string& utf8, std::vector<cairo
         while (j < n && at[glyphAt(j)] == at[glyphAt(i)]) ++j;
         const uint32_t begin = at[glyphAt(i)];
         uint32_t end = j < n ? at[glyphAt(j)] : uint32_t(text.size());
-        while (end > begin + 1 && isRunBlank(text[end - 1])) --end;
+        // A line's or paragraph's end after the last glyph is no glyph's text either (a line
+        // holding a character of a face the text lacks carries its paragraph's end).
+        while (end > begin + 1 && (isRunBlank(text[end - 1]) || text[end - 1] == u'\r' || text[end - 1] == u'\n' ||
+                                   text[end - 1] == u'\u2028' || text[end - 1] == u'\u2029'))
+            --end;
         const size_t before = utf8.size();
         appendUtf8Of(utf8, text.data() + begin, end - begin);
         clusters.push_back({int(utf8.size() - before), int(j - i)});

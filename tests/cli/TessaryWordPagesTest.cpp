@@ -3535,4 +3535,25 @@ TEST(TessaryWordPages, ALineOfNothingButBlanksIsAsTallAsItsParagraphsFace) {
     expectLibreOfficesWordsInPlace("wordpages/blank_lines.docx", 16);
 }
 
+// A symbol (w:sym) is its character in the symbol's face (tests/fixtures/wordpages/NOTE,
+// symbols): Wingdings 2's F097 before each of a checklist's items, as the peer folder's
+// stress005.docx writes them, Symbol's and Wingdings' own, and one within a line. Every word of
+// LibreOffice's page, the symbols' private-use characters among them, is on ours in order, within
+// 4 points across (no face here has those characters: ours draws each as a box 0.6 of the size
+// wide where LibreOffice's symbol face gives it a whole size, 3.6 points, and the words after it
+// stand so much further left) and 2 up or down; the printed text holds them too. On the old code
+// no symbol was read: the page and the text lacked them and each item's text stood at its start.
+TEST(TessaryWordPages, ASymbolIsItsCharacterInItsFace) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/symbols.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 24, {}, 2, 4);
+    const std::string text = RunTessary({"cat", fixture}).out;
+    EXPECT_NE(text.find("\uF097 the first item"), std::string::npos) << text;
+    EXPECT_NE(text.find("\uF0B7 a bullet"), std::string::npos) << text;
+    EXPECT_NE(text.find("before\uF097after"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -721,6 +721,13 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
         TextRun* characterRun = newCharacterRun(target, character);
         SetupTextRunStyleFromDOCXRun(characterRun, run, style, bits, context);
         made = characterRun;
+    } else if (const char16_t symbol = run->symbolCharacter(); symbol != 0) {
+        // A symbol is its character in the symbol's own face, sized and coloured as the run.
+        TextRun* symbolRun = newCharacterRun(target, symbol);
+        SetupTextRunStyleFromDOCXRun(symbolRun, run, style, bits, context);
+        if (Ref<String> face = run->symbolFont(); face && !face->empty())
+            symbolRun->GetOrCreateCharacterStyle()->SetFontName_(face.get());
+        made = symbolRun;
     } else if (run->IsEmbeddedObject()) {
         if (Document1* model = target->GetDocument()) ++model->m_uiUnreadObjectPreviews;
     } else if (run->IsBreak()) {

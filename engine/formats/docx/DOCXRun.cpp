@@ -113,6 +113,7 @@ DOCXRun::GlyphKind DOCXRun::glyphKind() {
     if (IsTab() || IsPTab()) return GlyphKind::Tab;
     if (isNoBreakHyphen()) return GlyphKind::NoBreakHyphen;
     if (isSoftHyphen()) return GlyphKind::SoftHyphen;
+    if (symbolCharacter() != 0) return GlyphKind::Symbol;
     if (IsFootnoteReference() || IsEndnoteReference() || IsCommentReference()) return GlyphKind::Object;
     return GlyphKind::None;
 }
@@ -134,6 +135,7 @@ void DOCXRun::appendGlyphText(MutableString* text) {
         case GlyphKind::Break: text->appendCharacter(u'\r'); break;
         case GlyphKind::NoBreakHyphen: text->appendCharacter(0x2011); break;
         case GlyphKind::SoftHyphen: text->appendCharacter(0x00AD); break;
+        case GlyphKind::Symbol: text->appendCharacter(symbolCharacter()); break;
         case GlyphKind::Object: text->appendCharacter(0xFFFC); break;
     }
 }
@@ -418,5 +420,34 @@ bool DOCXRun::isNoBreakHyphen() {
 bool DOCXRun::isSoftHyphen() { return findChildOnce(&Children::m_pXMLSoftHyphenTag, u"softHyphen") != nullptr; }
 
 bool DOCXRun::isCarriageReturn() { return findChildOnce(&Children::m_pXMLCarriageReturnTag, u"cr") != nullptr; }
+
+char16_t DOCXRun::symbolCharacter() {
+    if (m_pChildren && m_pChildren->m_pXMLSymbolTag) return m_pChildren->m_symbolCharacter;
+    XMLTag* tag = findChildOnce(&Children::m_pXMLSymbolTag, u"sym");
+    if (!tag) return 0;
+    Ref<String> code = tag->GetUnquotedAttributeValueEx(GetNamespace().get(), String::literal(u"char").get());
+    uint32_t value = 0;
+    const std::u16string_view digits = code ? code->view() : std::u16string_view();
+    for (char16_t ch : digits) {
+        const int digit = ch >= u'0' && ch <= u'9'   ? ch - u'0'
+                          : ch >= u'a' && ch <= u'f' ? ch - u'a' + 10
+                          : ch >= u'A' && ch <= u'F' ? ch - u'A' + 10
+                                                     : -1;
+        if (digit < 0 || value > 0xFFFu) {
+            value = 0;
+            break;
+        }
+        value = value * 16 + uint32_t(digit);
+    }
+    // A control character or a surrogate half shows nothing.
+    const bool shown = value >= 0x20 && (value < 0xD800 || value > 0xDFFF) && value != 0xFFFE && value != 0xFFFF;
+    m_pChildren->m_symbolCharacter = shown ? char16_t(value) : 0;
+    return m_pChildren->m_symbolCharacter;
+}
+
+Ref<String> DOCXRun::symbolFont() {
+    XMLTag* tag = symbolCharacter() != 0 ? m_pChildren->m_pXMLSymbolTag : nullptr;
+    return tag ? tag->GetUnquotedAttributeValueEx(GetNamespace().get(), String::literal(u"font").get()) : nullptr;
+}
 
 }  // namespace tsr

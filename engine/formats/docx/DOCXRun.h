@@ -83,6 +83,10 @@ public:
     bool isNoBreakHyphen();
     bool isSoftHyphen();
     bool isCarriageReturn();
+    // A symbol ("sym"): the character its "w:char" names in hexadecimal (a symbol font's
+    // private-use code, as written), 0 for none or one unreadable; its face in "w:font".
+    char16_t symbolCharacter();
+    Ref<String> symbolFont();
 
     // The characters the run shows in its glyph positions: its text; a tab U+0009; a break or
     // carriage return U+000D; a non-breaking hyphen U+2011; a drawing or reference U+FFFC;
@@ -117,6 +121,8 @@ public:
         XMLTag* m_pXMLNoBreakHyphenTag = nullptr;
         XMLTag* m_pXMLSoftHyphenTag = nullptr;
         XMLTag* m_pXMLCarriageReturnTag = nullptr;
+        XMLTag* m_pXMLSymbolTag = nullptr;
+        char16_t m_symbolCharacter = 0;
     };
     // Made on first use, for a caller that sets one of them.
     Children& GetChildren();
@@ -149,7 +155,7 @@ public:
     bool m_bDeletedText = false;
 
 private:
-    enum class GlyphKind { Text, None, Tab, Break, NoBreakHyphen, SoftHyphen, Object };
+    enum class GlyphKind { Text, None, Tab, Break, NoBreakHyphen, SoftHyphen, Symbol, Object };
     // The one rule that decides both the glyph length and the glyph text.
     GlyphKind glyphKind();
     // The first child of that local name in the run's prefix.

@@ -44,7 +44,14 @@ TEST(DOCXRun, GlyphLengthAndGlyphTextByContent) {
         {"<w:footnoteRef/>", 0, u""},
         {"<w:endnoteRef/>", 0, u""},
         {"<w:rPr><w:b/></w:rPr>", 0, u""},
-        {"<w:sym w:font=\"Symbol\" w:char=\"F0E0\"/>", 0, u""},
+        // A symbol is its character, as its code names it; one unreadable, or a control
+        // character, is none.
+        {"<w:sym w:font=\"Symbol\" w:char=\"F0E0\"/>", 1, u"\xF0E0"},
+        {"<w:sym w:font=\"Wingdings 2\" w:char=\"f097\"/>", 1, u"\xF097"},
+        {"<w:sym w:font=\"Symbol\" w:char=\"F0G0\"/>", 0, u""},
+        {"<w:sym w:font=\"Symbol\" w:char=\"1F0E0\"/>", 0, u""},
+        {"<w:sym w:font=\"Symbol\" w:char=\"0009\"/>", 0, u""},
+        {"<w:sym w:font=\"Symbol\"/>", 0, u""},
         {"<w:tab/>", 1, u"\t"},
         {"<w:ptab w:relativeTo=\"margin\" w:alignment=\"right\" w:leader=\"none\"/>", 1, u"\t"},
         {"<w:br/>", 1, u"\r"},
