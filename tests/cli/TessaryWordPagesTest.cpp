@@ -3556,4 +3556,15 @@ TEST(TessaryWordPages, ASymbolIsItsCharacterInItsFace) {
     EXPECT_NE(text.find("before\uF097after"), std::string::npos) << text;
 }
 
+// A VML text box's "inset" sets its text's distance from its edges (tests/fixtures/wordpages/NOTE,
+// box_insets): every word of LibreOffice's page is on ours within 1.5 points across and 2 up or
+// down, whether the inset names all four sides, one, two, none or empty parts, in units or bare
+// English metric units. The attribute was not read, every box kept 0.1 inch aside: a page number
+// in a box 14 points wide with no insets was not drawn at all (as in the peer folder's
+// image_vml.docx), and each inset line stood up to 29 points left of LibreOffice's.
+TEST(TessaryWordPages, AVMLTextBoxsInsetPlacesItsText) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/box_insets.docx", 15);
+}
+
 }  // namespace

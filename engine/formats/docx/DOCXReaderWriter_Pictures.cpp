@@ -452,6 +452,40 @@ void SetupFloatingPictureFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFrom
     DoSetupPictureFromDOCXRun(object.get(), run, context);
 }
 
+namespace {
+
+// A "v:textbox" "inset" ("left,top,right,bottom", each a length with its unit, a bare number
+// English metric units) over the format's defaults of 0.1 inch aside and 0.05 inch above and
+// below, which a part left empty or out keeps: LibreOffice lays a page number out in a box 11.2
+// points wide whose insets are all "0in" (the peer folder's image_vml.docx), where the defaults
+// leave it no room.
+void setVMLTextBoxInsets(TessaryDocumentObject* embedded, DOCXDrawing* drawing) {
+    const XMLTag* box = OpenXMLHelper::findDrawingChildNamed(drawing->GetXMLShapeTag(), u"v:textbox");
+    const Ref<String> inset = box ? box->GetUnquotedAttributeValue(String::literal(u"inset").get()) : nullptr;
+    if (!inset) return;
+    std::u16string_view text = inset->view();
+    void (TessaryDocumentObject::*const setters[])(double) = {
+        &TessaryDocumentObject::SetLeftInset_, &TessaryDocumentObject::SetTopInset_,
+        &TessaryDocumentObject::SetRightInset_, &TessaryDocumentObject::SetBottomInset_};
+    for (auto setter : setters) {
+        const size_t comma = text.find(u',');
+        std::u16string_view part = text.substr(0, comma);
+        while (!part.empty() && part.front() == u' ') part.remove_prefix(1);
+        while (!part.empty() && part.back() == u' ') part.remove_suffix(1);
+        if (!part.empty()) {
+            const bool bare = part.find_first_not_of(u"0123456789.-+") == std::u16string_view::npos;
+            const Ref<String> length = String::create(part);
+            const double inches = bare ? OpenXMLHelper::NumberFromString(length.get()) / 914400.0
+                                       : DOCXDrawing::GetStyleLengthPoints(length.get()) / 72.0;
+            (embedded->*setter)(std::max(0.0, inches));
+        }
+        if (comma == std::u16string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace
+
 void DoSetupPictureFromDOCXRun(TessaryObjectBase* object, DOCXRun* run, DocFromDOCXHelper* context) {
     DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
     if (!object || !drawing) return;
@@ -510,6 +544,7 @@ void DoSetupPictureFromDOCXRun(TessaryObjectBase* object, DOCXRun* run, DocFromD
     if (Ref<Document1> text = GetDrawingTextBoxText(drawing, context)) {
         Ref<TessaryDocumentObject> embedded = shape->GetEmbeddedText(true);
         embedded->SetDocument_(text.get());
+        setVMLTextBoxInsets(embedded.get(), drawing);
         int32_t alignment = 0;
         drawing->GetEmbeddedTextAlignmentType(&alignment);
         embedded->m_etat = alignment;
