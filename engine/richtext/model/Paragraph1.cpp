@@ -475,7 +475,9 @@ bool Paragraph1::HoldsOnlyAnchors() {
 
 bool Paragraph1::HoldsABlankLine() {
     // Each line a break ends (0x0B, 0x0A, 0x0D) and the last: blank once it has a space or tab
-    // and nothing else shown.
+    // and nothing else shown. Every paragraph read is asked, most of them text from their first
+    // letter: once a line shows something only its end is looked for, a test a character.
+    const auto isBreak = [](char16_t unit) { return unit < 0x0E && (unit == 0x0B || unit == 0x0A || unit == 0x0D); };
     bool blanks = false, shown = false;
     const uint32_t count = GetObjectCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -488,8 +490,14 @@ bool Paragraph1::HoldsABlankLine() {
             continue;
         }
         if (!text) continue;
-        for (char16_t unit : text->view()) {
-            if (unit == 0x000B || unit == 0x000A || unit == 0x000D) {
+        const std::u16string_view units = text->view();
+        for (size_t at = 0; at < units.size(); ++at) {
+            if (shown) {
+                while (at < units.size() && !isBreak(units[at])) ++at;
+                if (at == units.size()) break;
+            }
+            const char16_t unit = units[at];
+            if (isBreak(unit)) {
                 if (blanks && !shown) return true;
                 blanks = shown = false;
             } else if (unit == u' ' || unit == u'\t') {
