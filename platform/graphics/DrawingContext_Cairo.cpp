@@ -1476,17 +1476,19 @@ public:
             if (order.size() != count) return;
         }
         const double em = double(face->units_per_EM), far = 10 * size;
+        std::pair<double, double>* const table = widths->advance.data();
+        const size_t tableSize = widths->advance.size();
         double behind = 0;
         for (size_t n = 0; n < count; ++n) {
             cairo_glyph_t& glyph = glyphs[backward ? order[n] : n];
             std::pair<double, double> known{-1.0, 0.0};
-            if (glyph.index < widths->advance.size()) known = widths->advance[glyph.index];
+            if (glyph.index < tableSize) known = table[glyph.index];
             if (known.first < 0) {
                 FT_Fixed units = 0;
                 if (FT_Get_Advance(face, FT_UInt(glyph.index), FT_LOAD_NO_SCALE, &units) != 0) return;
                 const double advance = double(units) / em;
                 known = {advance, advance - std::floor(advance * 1000.0 + 1e-9) / 1000.0};
-                if (glyph.index < widths->advance.size()) widths->advance[glyph.index] = known;
+                if (glyph.index < tableSize) table[glyph.index] = known;
             }
             // Whether the surface writes the next glyph's place whole.
             bool fresh = n + 1 == count;

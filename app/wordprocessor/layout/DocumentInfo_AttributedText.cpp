@@ -238,8 +238,10 @@ namespace {
 
 // Letters of the Asian scripts that take room beside Latin text: the ideographs, kana and hangul
 // (their punctuation does not).
+constexpr char16_t kFirstAsianLetter = 0x3040;
+
 bool isAsianLetter(char16_t c) {
-    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+    return (c >= kFirstAsianLetter && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
            (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF);
 }
 
@@ -258,6 +260,8 @@ void DocumentInfo::addAsianLatinRoom(MutableAttributedString* string) {
     const std::u16string& text = string->text();
     for (uint32_t i = 0; i + 1 < text.size(); ++i) {
         const char16_t a = text[i], b = text[i + 1];
+        // Every paragraph laid out passes here, most of them with no Asian letter at all.
+        if (a < kFirstAsianLetter && b < kFirstAsianLetter) continue;
         if (!((isAsianLetter(a) && isLatinLetterOrDigit(b)) || (isLatinLetterOrDigit(a) && isAsianLetter(b)))) continue;
         // Word processors add it where the paragraph asks (w:autoSpaceDE, on unless turned off).
         auto* font = dynamic_cast<text::TextFont*>(string->attributeAtIndex(kCTFontAttributeName(), i, nullptr));
