@@ -796,6 +796,21 @@ namespace {
 // A value the run's properties state as off, which outweighs a style's, as no value does not.
 constexpr int32_t kDOCXRunStatedOff = -1;
 
+// Whether the run's own properties hold the element of that name (in their own prefix, "w" where
+// they name none), and its "w:val", none where it has no value.
+bool docxRunValue(const XMLTag* properties, std::u16string_view name, Ref<String>* value) {
+    if (!properties) return false;
+    const Ref<String> prefix = properties->GetNamespace();
+    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
+    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
+        const XMLTag* child = properties->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(child, p, name)) continue;
+        *value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        return true;
+    }
+    return false;
+}
+
 // Which of two toggles of the run's own is on: 1 the first, 2 the second, `winner` where both
 // are; toggles whose "w:val" says off state none (kDOCXRunStatedOff where no other is on); 0
 // where neither is there.
@@ -828,16 +843,9 @@ int32_t docxRunCapitals(const XMLTag* properties) { return docxRunToggles(proper
 // The run's own "w:vanish": 1 hidden, 2 a toggle whose "w:val" says shown (which outweighs a
 // style's), 0 none.
 int32_t docxRunVanish(const XMLTag* properties) {
-    if (!properties) return 0;
-    const Ref<String> prefix = properties->GetNamespace();
-    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
-    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
-        const XMLTag* child = properties->GetSubTag(i);
-        if (!DOCXHelper::elementNameIs(child, p, u"vanish")) continue;
-        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        return value && !OpenXMLHelper::BoolFromString(value.get()) ? 2 : 1;
-    }
-    return 0;
+    Ref<String> value;
+    if (!docxRunValue(properties, u"vanish", &value)) return 0;
+    return value && !OpenXMLHelper::BoolFromString(value.get()) ? 2 : 1;
 }
 
 }  // namespace
@@ -863,18 +871,11 @@ constexpr int32_t kDOCXSuperscript = 1, kDOCXSubscript = 2;
 // The run's own "w:vertAlign": raised ("superscript"), lowered ("subscript"); stated off for
 // "baseline" or a value of no meaning; 0 for none.
 int32_t docxRunVerticalAlign(const XMLTag* properties) {
-    if (!properties) return 0;
-    const Ref<String> prefix = properties->GetNamespace();
-    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
-    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
-        const XMLTag* child = properties->GetSubTag(i);
-        if (!DOCXHelper::elementNameIs(child, p, u"vertAlign")) continue;
-        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        if (value && value->view() == u"superscript") return kDOCXSuperscript;
-        if (value && value->view() == u"subscript") return kDOCXSubscript;
-        return kDOCXRunStatedOff;
-    }
-    return 0;
+    Ref<String> value;
+    if (!docxRunValue(properties, u"vertAlign", &value)) return 0;
+    if (value && value->view() == u"superscript") return kDOCXSuperscript;
+    if (value && value->view() == u"subscript") return kDOCXSubscript;
+    return kDOCXRunStatedOff;
 }
 
 // Letter spacing stated, however small, kept apart from none (0): the twips plus this bias.
@@ -883,48 +884,27 @@ constexpr int32_t kDOCXLetterSpacingBias = 0x10000;
 // The run's own "w:spacing" (twentieths of a point added after each character, negative to
 // condense), biased by kDOCXLetterSpacingBias; 0 where the run states none.
 int32_t docxRunLetterSpacing(const XMLTag* properties) {
-    if (!properties) return 0;
-    const Ref<String> prefix = properties->GetNamespace();
-    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
-    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
-        const XMLTag* child = properties->GetSubTag(i);
-        if (!DOCXHelper::elementNameIs(child, p, u"spacing")) continue;
-        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        return value ? kDOCXLetterSpacingBias + TwipsValueOfDOCXText(value.get()) : 0;
-    }
-    return 0;
+    Ref<String> value;
+    if (!docxRunValue(properties, u"spacing", &value)) return 0;
+    return value ? kDOCXLetterSpacingBias + TwipsValueOfDOCXText(value.get()) : 0;
 }
 
 // The run's own "w:kern" (the least size, in half points, its pairs of letters are kerned from)
 // plus one, so that a stated 0 (no kerning) stands apart from none (0).
 int32_t docxRunKerning(const XMLTag* properties) {
-    if (!properties) return 0;
-    const Ref<String> prefix = properties->GetNamespace();
-    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
-    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
-        const XMLTag* child = properties->GetSubTag(i);
-        if (!DOCXHelper::elementNameIs(child, p, u"kern")) continue;
-        const Ref<String> value = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        const double halfPoints = value ? OpenXMLHelper::NumberFromString(value.get()) : 0;
-        return halfPoints >= 1 && halfPoints <= 3276 ? int32_t(halfPoints) + 1 : 1;
-    }
-    return 0;
+    Ref<String> value;
+    if (!docxRunValue(properties, u"kern", &value)) return 0;
+    const double halfPoints = value ? OpenXMLHelper::NumberFromString(value.get()) : 0;
+    return halfPoints >= 1 && halfPoints <= 3276 ? int32_t(halfPoints) + 1 : 1;
 }
 
 // The character style a run's "w:rStyle" names, or none.
 DOCXStyle* docxRunCharacterStyle(const XMLTag* properties, DocFromDOCXHelper* context) {
     DOCXDocument* document = context && properties ? context->GetDOCXDocument() : nullptr;
     DOCXStyles* styles = document ? document->GetStyles() : nullptr;
-    if (!styles) return nullptr;
-    const Ref<String> prefix = properties->GetNamespace();
-    const std::u16string_view p = prefix ? prefix->view() : std::u16string_view(u"w");
-    for (uint32_t i = 0; i < properties->GetSubTagCount(); ++i) {
-        const XMLTag* child = properties->GetSubTag(i);
-        if (!DOCXHelper::elementNameIs(child, p, u"rStyle")) continue;
-        const Ref<String> id = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
-        return id ? cast<DOCXStyle>(styles->FindStyle(id.get())) : nullptr;
-    }
-    return nullptr;
+    Ref<String> id;
+    if (!styles || !docxRunValue(properties, u"rStyle", &id)) return nullptr;
+    return id ? cast<DOCXStyle>(styles->FindStyle(id.get())) : nullptr;
 }
 
 DocFromDOCXHelper::StyleRunFormatting styleRunFormattingOf(DOCXStyle* style, uint32_t bits) {
