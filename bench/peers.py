@@ -391,18 +391,19 @@ def pairs(context):
         pair('store', '`store list` of 10,000 documents', '`ls -l`', [t, 'store', 'list', '--home', home],
              ['ls', '-l', os.path.join(home, 'Documents')], None, 'bench/peers.py --only store')
 
-    # Documents printed: about 300 pages of headings and mixed runs (wp_pdf_bench.py's document).
+    # Documents printed: headings and mixed runs (wp_pdf_bench.py's document), at the 150 pages the
+    # speed goal names and at 5,000 paragraphs (426 pages), where the peer's start-up weighs less.
     if wanted('wp-pdf'):
         from benchtools import write_text_docx
-        long_docx = made(c, 'long-pages.docx', lambda path: write_text_docx(path, 5000, 1))
         empty_docx = made(c, 'one-paragraph.docx', lambda path: write_text_docx(path, 1, 9))
-        pdf = out(c, 'long-pages.pdf')
-        if not os.path.exists(pdf):
-            subprocess.run([t, 'convert', '-q', long_docx, pdf], check=True)
-        pages = pdf_pages(pdf)
-        pair('wp-pdf', '`convert` of a %s-page `.docx` to `.pdf`' % pages, 'LibreOffice (`--convert-to pdf`)',
-             [t, 'convert', '-q', long_docx, pdf], lo(c, long_docx, 'pdf'), lo(c, empty_docx, 'pdf'),
-             'bench/peers.py --only wp-pdf')
+        for name, paragraphs in (('pages-150', 1750), ('long-pages', 5000)):
+            source = made(c, name + '.docx', lambda path, n=paragraphs: write_text_docx(path, n, 1))
+            pdf = out(c, name + '.pdf')
+            if not os.path.exists(pdf):
+                subprocess.run([t, 'convert', '-q', source, pdf], check=True)
+            pair('wp-pdf', '`convert` of a %s-page `.docx` to `.pdf`' % pdf_pages(pdf),
+                 'LibreOffice (`--convert-to pdf`)', [t, 'convert', '-q', source, pdf], lo(c, source, 'pdf'),
+                 lo(c, empty_docx, 'pdf'), 'bench/peers.py --only wp-pdf')
 
     # The application's viewer: 10 MB of numbered lines shown and printed (viewer_bench.py's text).
     if wanted('viewer'):
@@ -633,7 +634,6 @@ class Servers:
     """Ours and lighttpd serving one folder on free loopback ports, until closed."""
 
     def __init__(self, tessary, work):
-        from webdav_load import free_port, wait_for_port
         self.share = os.path.join(work, 'share')
         os.makedirs(self.share, exist_ok=True)
         with open(os.path.join(self.share, 'small.bin'), 'wb') as f:
@@ -651,15 +651,24 @@ class Servers:
             for i in range(10000):
                 with open(os.path.join(listing, 'Dokument %05d é.txt' % i), 'wb') as f:
                     f.write(bytes(i % 100))
-        self.ours_port, self.theirs_port = free_port(), free_port()
-        self.ours = subprocess.Popen([tessary, 'serve', self.share, '--port', str(self.ours_port)],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.tessary, self.work = tessary, work
+        self.start()
+
+    def start(self):
+        from webdav_load import free_port, wait_for_port
         from benchtools import start_lighttpd_webdav
-        self.theirs = start_lighttpd_webdav(work, self.share, self.theirs_port,
+        self.ours_port, self.theirs_port = free_port(), free_port()
+        self.ours = subprocess.Popen([self.tessary, 'serve', self.share, '--port', str(self.ours_port)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.theirs = start_lighttpd_webdav(self.work, self.share, self.theirs_port,
                                             'server.max-keep-alive-requests = 1000000\n'
                                             'mimetype.assign = (".bin" => "application/octet-stream")\n')
         wait_for_port(self.ours_port)
         wait_for_port(self.theirs_port)
+
+    def restart(self):
+        self.close()
+        self.start()
 
     def close(self):
         for process in (self.ours, self.theirs):
@@ -672,24 +681,32 @@ def curl_rate(arguments):
     return float(text)
 
 
-# 1 GiB transfers a sample: a single one took lighttpd 0.19-0.64 s of server time in one run, the
-# processes' clock ticks 10 ms, and its rate moved by half between rounds.
+# 1 GiB transfers a sample, each side's in turn with the other's: a single one took lighttpd
+# 0.19-0.64 s of server time in one run, the processes' clock ticks 10 ms, and its rate moved by
+# half between rounds.
 TRANSFERS = 4
 
 
 def transfer_rates(servers, rounds, upload):
-    """Median rates (bytes a second) of TRANSFERS uploads or downloads of 1 GiB by curl back to
-    back, ours then lighttpd's, and each server's processor seconds a transfer; a sample's rate is
-    its bytes over the transfers' time together."""
+    """Median rates (bytes a second) of TRANSFERS uploads or downloads of 1 GiB by curl, ours and
+    lighttpd's in turn, and each server's processor seconds a transfer; a sample's rate is its
+    bytes over the transfers' time together.
+
+    Both servers are started afresh for each round. Samples of one pair of processes stayed
+    within a few percent of each other, while the same program started again moved the ratio by
+    up to a sixth (downloads 0.49-0.61 against lighttpd over six starts, uploads 0.93-1.11): where
+    a process's buffers fell held for its whole life. A median over rounds of fresh processes
+    takes that in, where one pair of processes measured the pair's luck."""
     from webdav_load import cpu_seconds, warm_page_cache
     rates, cpu = ([], []), ([], [])
     size = os.path.getsize(servers.big)
     for r in range(rounds + 1):
-        for side, (port, process) in enumerate(((servers.ours_port, servers.ours),
-                                                (servers.theirs_port, servers.theirs))):
-            url = 'http://127.0.0.1:%d/' % port
-            before, took = cpu_seconds(process.pid), 0.0
-            for _ in range(TRANSFERS):
+        servers.restart()
+        sides = ((servers.ours_port, servers.ours), (servers.theirs_port, servers.theirs))
+        before, took = [cpu_seconds(process.pid) for _, process in sides], [0.0, 0.0]
+        for _ in range(TRANSFERS):
+            for side, (port, process) in enumerate(sides):
+                url = 'http://127.0.0.1:%d/' % port
                 warm_page_cache(servers.big if upload else os.path.join(servers.share, 'big.bin'))
                 if upload:
                     rate = curl_rate(['-H', 'Expect:', '-T', servers.big, '-o', '/dev/null', '-w', '%{speed_upload}',
@@ -697,10 +714,11 @@ def transfer_rates(servers, rounds, upload):
                     os.remove(os.path.join(servers.share, 'uploaded%d.bin' % r))
                 else:
                     rate = curl_rate(['-o', '/dev/null', '-w', '%{speed_download}', url + 'big.bin'])
-                took += size / rate
-            if r:  # the first round is not counted
-                rates[side].append(TRANSFERS * size / took)
-                cpu[side].append((cpu_seconds(process.pid) - before) / TRANSFERS)
+                took[side] += size / rate
+        if r:  # the first round is not counted
+            for side, (_, process) in enumerate(sides):
+                rates[side].append(TRANSFERS * size / took[side])
+                cpu[side].append((cpu_seconds(process.pid) - before[side]) / TRANSFERS)
     if SAMPLES:
         print('samples: serve / %s: %s' % ('upload' if upload else 'download', '; '.join(
             '%s %s' % (side, ' '.join('%.0f MB/s (%.3f s)' % (rate / 1e6, c) for rate, c in zip(rates[i], cpu[i])))
