@@ -685,6 +685,10 @@ def curl_rate(arguments):
 # 0.19-0.64 s of server time in one run, the processes' clock ticks 10 ms, and its rate moved by
 # half between rounds.
 TRANSFERS = 4
+# Rounds of transfers for each round asked for: one sample of ours moved by a fifth either way
+# from the next in the same run (2,941-4,537 MB/s), so that the median of five still moved by a
+# tenth from run to run; the median of fifteen moves by about half that.
+TRANSFER_ROUNDS = 3
 
 
 def transfer_rates(servers, rounds, upload):
@@ -777,7 +781,7 @@ def server_rows(context, rounds, results):
             for upload, job in ((False, '`serve`: a 1 GiB download by curl, rate'),
                                 (True, '`serve`: a 1 GiB upload by curl (PUT), rate')):
                 load = load_average()
-                (ours, theirs), (ours_cpu, theirs_cpu) = transfer_rates(servers, rounds, upload)
+                (ours, theirs), (ours_cpu, theirs_cpu) = transfer_rates(servers, TRANSFER_ROUNDS * rounds, upload)
                 results.append((job + ' (server processor time)', 'lighttpd',
                                 '%.0f MB/s (%.2f s)' % (ours / 1e6, ours_cpu), '%.0f MB/s (%.2f s)' % (theirs / 1e6, theirs_cpu),
                                 ours / theirs, '—', load, 'bench/peers.py --only serve'))
