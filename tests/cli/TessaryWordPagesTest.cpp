@@ -3567,4 +3567,16 @@ TEST(TessaryWordPages, AVMLTextBoxsInsetPlacesItsText) {
     expectLibreOfficesWordsInPlace("wordpages/box_insets.docx", 15);
 }
 
+// A list item's text after its bullet goes to the first stop past the bullet, the hanging indent's
+// end being one (tests/fixtures/wordpages/NOTE, list_tab_stops): a stop the paragraph or its style
+// sets between the bullet and that end comes first, whether a "num" or a left stop, unless the
+// paragraph clears it; a stop past the end or before the bullet leaves the text at the end. Every
+// word of LibreOffice's page is on ours within 1.5 points across and 2 up or down. The indent's end
+// came first: three items' text stood 4 to 10 points right of LibreOffice's (as the bullets' text
+// of the peer folder's stress005.docx, whose first bullet pdftotext then read apart from its line).
+TEST(TessaryWordPages, AListItemsTextFollowsItsBulletAtAStopBeforeTheIndent) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/list_tab_stops.docx", 31);
+}
+
 }  // namespace
