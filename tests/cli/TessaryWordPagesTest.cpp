@@ -3579,4 +3579,15 @@ TEST(TessaryWordPages, AListItemsTextFollowsItsBulletAtAStopBeforeTheIndent) {
     expectLibreOfficesWordsInPlace("wordpages/list_tab_stops.docx", 31);
 }
 
+// A row of exact height shows only the lines of its cells that begin above its bottom edge
+// (tests/fixtures/wordpages/NOTE, exact_row_overflow): the three lines of six paragraphs, of one
+// long paragraph and of a vertically centred cell that fit, the last of them partly past the
+// edge, and none of the rest. Every word of LibreOffice's page is on ours within 1.5 points across
+// and 2 up or down, and no other. The lines past the row were drawn over the next row and the
+// text after the table (as a word of the peer folder's testWORD_emptyParaInTextbox.docx).
+TEST(TessaryWordPages, ARowOfExactHeightHidesTheLinesPastItsBottom) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/exact_row_overflow.docx", 28);
+}
+
 }  // namespace
