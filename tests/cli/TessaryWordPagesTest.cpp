@@ -3567,4 +3567,27 @@ TEST(TessaryWordPages, AVMLTextBoxsInsetPlacesItsText) {
     expectLibreOfficesWordsInPlace("wordpages/box_insets.docx", 15);
 }
 
+// A list item's text after its bullet goes to the first stop past the bullet, the hanging indent's
+// end being one (tests/fixtures/wordpages/NOTE, list_tab_stops): a stop the paragraph or its style
+// sets between the bullet and that end comes first, whether a "num" or a left stop, unless the
+// paragraph clears it; a stop past the end or before the bullet leaves the text at the end. Every
+// word of LibreOffice's page is on ours within 1.5 points across and 2 up or down. The indent's end
+// came first: three items' text stood 4 to 10 points right of LibreOffice's (as the bullets' text
+// of the peer folder's stress005.docx, whose first bullet pdftotext then read apart from its line).
+TEST(TessaryWordPages, AListItemsTextFollowsItsBulletAtAStopBeforeTheIndent) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/list_tab_stops.docx", 31);
+}
+
+// A row of exact height shows only the lines of its cells that begin above its bottom edge
+// (tests/fixtures/wordpages/NOTE, exact_row_overflow): the three lines of six paragraphs, of one
+// long paragraph and of a vertically centred cell that fit, the last of them partly past the
+// edge, and none of the rest. Every word of LibreOffice's page is on ours within 1.5 points across
+// and 2 up or down, and no other. The lines past the row were drawn over the next row and the
+// text after the table (as a word of the peer folder's testWORD_emptyParaInTextbox.docx).
+TEST(TessaryWordPages, ARowOfExactHeightHidesTheLinesPastItsBottom) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/exact_row_overflow.docx", 28);
+}
+
 }  // namespace

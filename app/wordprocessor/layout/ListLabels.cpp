@@ -86,7 +86,7 @@ bool IsListSymbolFontName(std::u16string_view fontName) {
 
 std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
                                         const std::vector<CTTextTab>& tabs, float tabInterval,
-                                        Ref<text::TextFont>* labelFont) {
+                                        const std::vector<float>& setStops, Ref<text::TextFont>* labelFont) {
     Ref<text::TextFont> font;
     Ref<String> label = FileListLabelOfParagraph(paragraph);
     if (label) font = ListLabelFont(ListLabelLookOfParagraph(paragraph));
@@ -111,7 +111,14 @@ std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart,
     paragraph->GetParagraphStyle()->GetListInfo()->GetLabelFollow(&follow);
     if (follow == ListInfo::kFollowNothing) return float(end);
     if (follow == ListInfo::kFollowSpace) return float(end + widthOf(String::literal(u" ").get()));
-    if (indent > end) return indent;
+    // The hanging indent's end is one more stop: a stop the paragraph sets between the label and it
+    // comes first, as LibreOffice and the format's own program place such a list's text.
+    if (indent > end) {
+        float first = indent;
+        for (const float stop : setStops)
+            if (stop > end && stop < first) first = stop;
+        return first;
+    }
     for (const CTTextTab& tab : tabs)
         if (tab.location > end) return float(tab.location);
     if (!(tabInterval > 0)) return float(end);

@@ -7,6 +7,7 @@
 //
 // The painters are virtual so that a view can be watched painting; each is one step of drawLayer.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,8 +98,12 @@ public:
     virtual void drawPageHeader(graphics::Context* context);
     virtual void drawPageContents(graphics::Context* context);
     virtual void drawPageFooter(graphics::Context* context);
-    void drawColumnInfo(ColumnInfo* column, bool drawMarks, graphics::Context* context);
-    void drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context);
+    // A cell of a row of exact height shows only the lines that begin above textBottom, the row's
+    // bottom edge: what its text needs past that is not drawn, as the documents' formats hide it.
+    void drawColumnInfo(ColumnInfo* column, bool drawMarks, graphics::Context* context,
+                        float textBottom = std::numeric_limits<float>::infinity());
+    void drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context,
+                            float textBottom = std::numeric_limits<float>::infinity());
     void drawParagraphBordersAndShading(Paragraph1* paragraph, ParagraphFrame* frame, graphics::Context* context);
     void drawCharacterAttributes(ParagraphFrame* frame, graphics::Context* context);
     // The underlines, highlights and strikes of a field result's runs, results inside it too.

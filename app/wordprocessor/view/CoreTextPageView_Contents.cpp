@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -154,18 +155,19 @@ void drawUnderlineOfStyle(graphics::Context* context, int32_t style, float x1, f
     context->setShouldAntialias(true);
 }
 
-void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* context) {
+void drawPageTextFrameLinesInClip(const CTFrame* textFrame, graphics::Context* context, size_t lineCount = SIZE_MAX) {
     // A band redrawn for a keystroke is a few lines of a paragraph that may fill the page: every
     // line's glyphs would go through the rasteriser only to be clipped away. A line is left out
     // only when the clip lies wholly more than two of its heights above or below its baseline, so
-    // that marks reaching past the font's ascent or descent are still drawn.
+    // that marks reaching past the font's ascent or descent are still drawn. Lines past lineCount
+    // are hidden (a cell of a row of exact height shows those that begin inside it).
     const Rect clip = context->getClipBoundingBox();
     const double clipLow = clip.origin.y, clipHigh = double(clip.origin.y) + double(clip.size.height);
     const bool bounded = std::isfinite(clipLow) && std::isfinite(clipHigh);
     const Rect bounds = textFrame->path().boundingBox();
     const std::vector<Ref<CTLine>>& lines = CTFrameGetLines(textFrame);
     const std::vector<Point>& origins = textFrame->lineOrigins();
-    for (size_t i = 0; i < lines.size() && i < origins.size(); ++i) {
+    for (size_t i = 0; i < lines.size() && i < origins.size() && i < lineCount; ++i) {
         const Point at{bounds.origin.x + origins[i].x, bounds.origin.y + origins[i].y};
         if (bounded) {
             double ascent = 0, descent = 0, leading = 0;
@@ -293,11 +295,12 @@ void CoreTextPageView::drawPageFooter(graphics::Context* context) {
     if (pageInfo()) drawHeaderOrFooterColumn(this, pageInfo()->footerInfo(), context);
 }
 
-void CoreTextPageView::drawColumnInfo(ColumnInfo* column, bool drawMarks, graphics::Context* context) {
+void CoreTextPageView::drawColumnInfo(ColumnInfo* column, bool drawMarks, graphics::Context* context,
+                                      float textBottom) {
     if (!column || !context) return;
     for (const Ref<ColumnFrame>& frame : column->GetColumnFrames()) {
         if (auto* paragraph = cast<ParagraphFrame>(frame.get())) {
-            if (paragraph->GetTextFrame()) drawParagraphFrame(paragraph, drawMarks, context);
+            if (paragraph->GetTextFrame()) drawParagraphFrame(paragraph, drawMarks, context, textBottom);
         } else if (auto* table = cast<TableFrame>(frame.get())) {
             drawTable(table, context);
         }
@@ -305,8 +308,18 @@ void CoreTextPageView::drawColumnInfo(ColumnInfo* column, bool drawMarks, graphi
     if (drawMarks) drawSectionBreaks(column, context);
 }
 
-void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context) {
+void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks, graphics::Context* context,
+                                          float textBottom) {
     if (!frame || !context || !frame->GetTextFrame()) return;
+    size_t shown = CTFrameGetLines(frame->GetTextFrame()).size();
+    if (textBottom < std::numeric_limits<float>::infinity()) {
+        if (frame->GetRect().origin.y >= textBottom) return;
+        size_t above = 0;
+        while (above < shown &&
+               DocumentLayoutHelper::GetRectOfLineInFrame(frame, uint32_t(above)).origin.y < textBottom)
+            ++above;
+        shown = above;
+    }
     DocumentPosition* start = frame->startPosition();
     Paragraph1* paragraph = start ? start->GetParagraph() : nullptr;
     context->saveGState();
@@ -317,7 +330,7 @@ void CoreTextPageView::drawParagraphFrame(ParagraphFrame* frame, bool drawMarks,
     const Rect draw = frame->GetDrawRect();
     context->scaleCTM(1, -1);
     context->translateCTM(0, -(2.0 * double(draw.origin.y) + double(draw.size.height)));
-    drawPageTextFrameLinesInClip(frame->GetTextFrame(), context);
+    drawPageTextFrameLinesInClip(frame->GetTextFrame(), context, shown);
     context->restoreGState();
     drawTabLeaders(frame, context);
 
@@ -541,7 +554,10 @@ void CoreTextPageView::drawTable(TableFrame* table, graphics::Context* context) 
             }
             drawTableCellBorders(cell->cell(), rect, u, context);
             // A table's cells show their marks by the scroll view's setting, also in a header.
-            drawColumnInfo(cell->columnInfo(), pageViewDrawsMarks(scrollView), context);
+            const TableRow1* row = rows[r]->row();
+            const bool exact = row && row->GetHeightSpecified() && row->GetHeightExact();
+            drawColumnInfo(cell->columnInfo(), pageViewDrawsMarks(scrollView), context,
+                           exact ? rect.origin.y + rect.size.height : std::numeric_limits<float>::infinity());
         }
     }
 }
