@@ -84,8 +84,9 @@ const ParagraphPosition* PageFrameStartedAt(DocumentPosition* at) {
     Paragraph1* paragraph = at->GetParagraph();
     const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
     if (!style || !style->GetPosition_()) return nullptr;
-    if (style->GetPosition_()->verticalFrom == ParagraphPosition::Vertical::kParagraph) return nullptr;
-    return &*style->GetPosition_();
+    const ParagraphPosition& position = *style->GetPosition_();
+    if (position.verticalFrom == ParagraphPosition::Vertical::kParagraph || !position.standsOnPage) return nullptr;
+    return &position;
 }
 
 Run Begin(const ParagraphPosition& position, DocumentPosition* at, ColumnInfo* column, const Rect& working,

@@ -174,6 +174,7 @@ std::optional<ParagraphPosition> docxPageFramePosition(DOCXParagraph* docxParagr
     position.verticalSpaceTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"vSpace").get()));
     const Ref<String> wrap = attribute(u"wrap");
     position.textBeside = !wrap || (wrap->view() != u"notBeside" && wrap->view() != u"none");
+    position.standsOnPage = true;
     return position;
 }
 

@@ -30,6 +30,10 @@ struct ParagraphPosition {
     int32_t horizontalSpaceTwips = 0;
     int32_t verticalSpaceTwips = 0;
     bool textBeside = true;
+    // Whether the body's columns set a frame placed from the margins or the paper at that place,
+    // out of the flow. The binary reader's are left in the flow for now: one of its files
+    // (20-Force-on-a-current-S00.doc of the peer folder) lost a page set so.
+    bool standsOnPage = false;
 
     bool operator==(const ParagraphPosition&) const = default;
 };
