@@ -3590,4 +3590,22 @@ TEST(TessaryWordPages, ARowOfExactHeightHidesTheLinesPastItsBottom) {
     expectLibreOfficesWordsInPlace("wordpages/exact_row_overflow.docx", 28);
 }
 
+// Paragraph frames placed down from the paper or the margins (w:framePr w:vAnchor "page" and
+// "margin"; tests/fixtures/wordpages/NOTE, page_frames) stand at their place on the page, out of
+// the body's flow, and the body's text keeps clear of them: beside the first ("around"), above
+// and below the second ("notBeside", exactly 60 points tall). Every word of LibreOffice's two
+// pages is on ours in order, within 1.5 points across and 4.5 up or down: LibreOffice starts the
+// lines below the second frame about 10 points under it, ours about 8 (they stand 3.8 points
+// higher; the lines above and beside the frames within 1). On the old code the frames were read
+// as none: their lines stood in the flow where their paragraphs come, the body's text running
+// over the places LibreOffice keeps for them.
+TEST(TessaryWordPages, AParagraphFramePlacedOnThePageStandsThereOutOfTheFlow) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string fixture = FixturePath("wordpages/page_frames.docx"), out = folder.native("ours.pdf");
+    const TessaryRun run = RunTessary({"convert", fixture, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectWordsInPlace(out, fixture + ".lo.pdf", 723, {}, 4.5, 1.5);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The page's object lists: registration while a paragraph's text is built, the cut-outs of its
 // floating objects from a text path, forgetting its layout, and its lookups by position.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/DocumentInfo.h"
@@ -38,6 +40,9 @@ Rect wrapArea(const Rect& r, const FloatingItem* item) {
 }
 
 constexpr float kFullTurn = 6.28318530717958f;
+
+// The narrowest strip beside a paragraph placed on the page that the page's text goes on in.
+constexpr float kLeastStripBesideFrame = 36.0f;
 
 // Wrap types that make a cut-out.
 constexpr int32_t kWrapSquare = 1;
@@ -207,6 +212,32 @@ void CoreTextPageInfo::AddPathCutouts(graphics::Path& path, const Rect& column, 
                 break;
             case kWrapSquare: addTransformedRect(path, r, transform); break;
             default: break;
+        }
+    }
+    // The paragraphs placed on the page out of the flow, as the columns laid out so far hold them:
+    // mirrored top to bottom inside the column, as the objects are. The paragraphs of one frame
+    // share its area, cut once: cut again, the even-odd rule would fill it back in.
+    std::vector<Rect> cut;
+    for (const Ref<ColumnInfo>& laid : _columnInfos) {
+        for (const Ref<ColumnFrame>& frame : laid->GetColumnFrames()) {
+            auto* paragraph = cast<ParagraphFrame>(frame.get());
+            if (!paragraph || !paragraph->GetClearArea()) continue;
+            const ParagraphFrame::ClearArea& clear = *paragraph->GetClearArea();
+            if (!layoutgeometry::intersects(clear.area, column)) continue;
+            if (std::find(cut.begin(), cut.end(), clear.area) != cut.end()) continue;
+            cut.push_back(clear.area);
+            Rect r = layoutgeometry::intersection(column, clear.area);
+            if (r.size.height <= 0 || r.size.width <= 0) continue;
+            // Text goes on beside it only where a side leaves a strip wide enough for words: a
+            // sliver (the frame standing a fraction of a point into the column) took a letter a line.
+            const float left = r.origin.x - column.origin.x;
+            const float right = column.origin.x + column.size.width - (r.origin.x + r.size.width);
+            float from = left < kLeastStripBesideFrame ? column.origin.x : r.origin.x;
+            float to = right < kLeastStripBesideFrame ? column.origin.x + column.size.width : r.origin.x + r.size.width;
+            if (!clear.textBeside) from = column.origin.x, to = column.origin.x + column.size.width;
+            r = layoutgeometry::makeRect(from, r.origin.y, to - from, r.size.height);
+            const double cy = r.origin.y + r.size.height / 2.0;
+            addTransformedRect(path, r, graphics::Transform::translation(0, 2.0 * (column.origin.y - cy) + column.size.height));
         }
     }
 }

@@ -272,9 +272,23 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
     // above and below that reaches up over it lays the column out again from there.
     std::vector<std::pair<size_t, std::pair<Rect, Ref<DocumentPosition>>>> paragraphStarts;
     const bool positionsHere = tableLevel == 0 && cast<HeaderFooterInfo>(column) != nullptr;
+    // The body's columns set the frames placed from the margins or the paper on the page.
+    const bool pageFramesHere = tableLevel == 0 && page && !positionsHere;
+    const auto positionStartedAt = [&](DocumentPosition* position) -> const ParagraphPosition* {
+        if (positionsHere) return positioned::PositionStartedAt(position);
+        return pageFramesHere ? positioned::PageFrameStartedAt(position) : nullptr;
+    };
+    // A run that ends keeps the page's text clear of a frame placed on the page, and a header's
+    // or footer's holds its frames whole.
+    const auto endRun = [&](const positioned::Run& ended) {
+        if (ended.position.verticalFrom != ParagraphPosition::Vertical::kParagraph)
+            positioned::ClearAround(ended, column);
+        else
+            positionedBottom = std::max(positionedBottom, ended.bottom);
+    };
     while (madeFrame) {
         if (run) {
-            const ParagraphPosition* next = c < limit ? positioned::PositionStartedAt(at.get()) : nullptr;
+            const ParagraphPosition* next = c < limit ? positionStartedAt(at.get()) : nullptr;
             if (!next || *next != run->position) {
                 if (positioned::Resettle(*run, column, page)) {
                     while (column->GetColumnFrames().size() > run->framesBefore) column->RemoveLastColumnFrame();
@@ -284,7 +298,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                     rangeEnd = std::min(nextEnd, limit);
                     continue;
                 }
-                positionedBottom = std::max(positionedBottom, run->bottom);
+                endRun(*run);
                 run.reset();
             }
         }
@@ -346,7 +360,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
             } else if (start) {
                 start->setPosition(at->copy().get());
             }
-        } else if (const ParagraphPosition* position = positionsHere ? positioned::PositionStartedAt(at.get()) : nullptr) {
+        } else if (const ParagraphPosition* position = positionStartedAt(at.get())) {
             // Out of the flow: the column's own text goes on where it stands.
             keptFrom = nullptr;
             if (!run) run = positioned::Begin(*position, at.get(), column, working, page);
@@ -469,7 +483,7 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
         nextEnd = GetOffsetOfNextParagraphEnd(at.get());
         rangeEnd = std::min(nextEnd, limit);
     }
-    if (run) positionedBottom = std::max(positionedBottom, run->bottom);
+    if (run) endRun(*run);
     column->UpdateRectFromParagraphFrames();
     if (!column->end()) column->setEnd(at->copy());
     if (heightUsed) *heightUsed = std::max(working.origin.y, positionedBottom) - topAtStart;

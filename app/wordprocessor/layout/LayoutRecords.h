@@ -9,6 +9,7 @@
 // Links upwards (a column's owner, its section) are plain pointers. Rectangles are points from
 // the page's top-left corner, y down; a section's geometry is inches, as the model keeps it.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/richtext/model/DocumentPosition.h"
@@ -97,10 +98,20 @@ public:
     const BorderBox& GetBorderBox() const { return m_borderBox; }
     void SetBorderBox(const BorderBox& box) { m_borderBox = box; }
 
+    // A frame of a paragraph placed on its page out of the flow keeps the page's text clear of
+    // this area (page points): beside it where textBeside, else across the whole column.
+    struct ClearArea {
+        Rect area;
+        bool textBeside = true;
+    };
+    const std::optional<ClearArea>& GetClearArea() const { return m_clearArea; }
+    void SetClearArea(const ClearArea& clear) { m_clearArea = clear; }
+
     Ref<CTFrame> m_textFrame;
     Rect drawRect;
     bool m_bLinesHeldBack = false;
     BorderBox m_borderBox;
+    std::optional<ClearArea> m_clearArea;
 };
 
 // A shift by d (read as signed) that would take the offset below floor takes it to floor: the

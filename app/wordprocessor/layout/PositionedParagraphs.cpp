@@ -38,6 +38,11 @@ Span horizontalArea(ParagraphPosition::Horizontal from, ColumnInfo* column, Core
     return {column->rect().origin.x, column->rect().size.width};
 }
 
+Span verticalArea(ParagraphPosition::Vertical from, CoreTextPageInfo* page) {
+    if (from == ParagraphPosition::Vertical::kPage) return {0, float(page->GetPaperHeight() * 72)};
+    return {float(page->GetTopMargin() * 72), float(page->GetPrintableHeight() * 72)};
+}
+
 // Where a frame of that extent stands in the area.
 float placed(const Span& area, ParagraphPosition::Place place, int32_t offsetTwips, float extent) {
     switch (place) {
@@ -74,6 +79,16 @@ const ParagraphPosition* PositionStartedAt(DocumentPosition* at) {
     return &*style->GetPosition_();
 }
 
+const ParagraphPosition* PageFrameStartedAt(DocumentPosition* at) {
+    if (!at || !at->IsAtStartOfParagraph()) return nullptr;
+    Paragraph1* paragraph = at->GetParagraph();
+    const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    if (!style || !style->GetPosition_()) return nullptr;
+    const ParagraphPosition& position = *style->GetPosition_();
+    if (position.verticalFrom == ParagraphPosition::Vertical::kParagraph || !position.standsOnPage) return nullptr;
+    return &position;
+}
+
 Run Begin(const ParagraphPosition& position, DocumentPosition* at, ColumnInfo* column, const Rect& working,
           CoreTextPageInfo* page) {
     Run run;
@@ -87,8 +102,18 @@ Run Begin(const ParagraphPosition& position, DocumentPosition* at, ColumnInfo* c
     // (a named place there is the top).
     const float x = position.horizontalPlace == ParagraphPosition::Place::kOffset ? across.start + points(position.xTwips)
                                                                                     : across.start;
-    const float y = run.flowTop + (position.verticalPlace == ParagraphPosition::Place::kOffset ? points(position.yTwips) : 0);
-    run.area = Rect{{x, y}, {width, kFrameLayoutHeight}};
+    float y = run.flowTop + (position.verticalPlace == ParagraphPosition::Place::kOffset ? points(position.yTwips) : 0);
+    // One placed from the margins or the paper stands there whatever the flow: a named place
+    // down is taken with the height the frame gives (its top where it gives none).
+    if (position.verticalFrom != ParagraphPosition::Vertical::kParagraph)
+        y = placed(verticalArea(position.verticalFrom, page), position.verticalPlace, position.yTwips,
+                   points(position.heightTwips));
+    // One on the page as wide as its text may grow to the right margin, past its column: it is
+    // measured there and narrowed to its widest line.
+    float laidWidth = width;
+    if (position.widthTwips <= 0 && position.verticalFrom != ParagraphPosition::Vertical::kParagraph)
+        laidWidth = std::max(width, float((page->GetLeftMargin() + page->GetPrintableWidth()) * 72) - x);
+    run.area = Rect{{x, y}, {laidWidth, kFrameLayoutHeight}};
     run.bottom = run.next = y;
     return run;
 }
@@ -126,6 +151,19 @@ bool Resettle(Run& run, ColumnInfo* column, CoreTextPageInfo* page) {
     run.bottom = run.next = run.area.origin.y;
     run.widest = 0;
     return true;
+}
+
+void ClearAround(const Run& run, ColumnInfo* column) {
+    const ParagraphPosition& position = run.position;
+    const float top = run.area.origin.y;
+    float height = std::max(run.bottom - top, points(position.heightTwips));
+    if (position.heightIsExact) height = points(position.heightTwips);
+    const float across = points(position.horizontalSpaceTwips), down = points(position.verticalSpaceTwips);
+    const Rect area{{run.area.origin.x - across, top - down},
+                    {run.area.size.width + 2 * across, height + 2 * down}};
+    const std::vector<Ref<ColumnFrame>>& frames = column->GetColumnFrames();
+    for (size_t i = run.framesBefore; i < frames.size(); ++i)
+        if (auto* frame = cast<ParagraphFrame>(frames[i].get())) frame->SetClearArea({area, position.textBeside});
 }
 
 }  // namespace tsr::positioned

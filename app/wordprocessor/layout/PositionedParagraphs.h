@@ -41,6 +41,10 @@ struct Run {
 // the flow, or for a frame placed from the margins or the paper.
 const ParagraphPosition* PositionStartedAt(DocumentPosition* at);
 
+// The frame of the paragraph that starts at the position when it is one placed down from the
+// margins or the paper, which the body's columns set at that place on the page, out of the flow.
+const ParagraphPosition* PageFrameStartedAt(DocumentPosition* at);
+
 // A run begun at the position, laid out first where the frame's offsets put it, as wide as its
 // own width or the column.
 Run Begin(const ParagraphPosition& position, DocumentPosition* at, ColumnInfo* column, const Rect& working,
@@ -52,6 +56,10 @@ void Measure(Run& run, ColumnInfo* column, size_t from);
 // Where the measured run belongs across: false when it stands there already (and is settled);
 // true when its frames must go and be laid out again in the run's new area.
 bool Resettle(Run& run, ColumnInfo* column, CoreTextPageInfo* page);
+
+// The frames of a settled run placed on its page keep the page's text clear of its box, grown by
+// its distances, from `framesBefore` on.
+void ClearAround(const Run& run, ColumnInfo* column);
 
 }  // namespace positioned
 

@@ -162,6 +162,9 @@ public:
     XMLTag* m_pXMLShadingTag = nullptr;
     Ref<String> m_psCnfStyle;
 
+    // The paragraph's own frame ("w:framePr"), none where it names none.
+    XMLTag* GetFrameProperties() const { return findPropertyChild(u"framePr"); }
+
 private:
     // The first child of the properties element of that local name in the prefix.
     XMLTag* findPropertyChild(const char16_t* localName) const;

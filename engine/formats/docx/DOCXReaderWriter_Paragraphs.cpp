@@ -3,6 +3,7 @@
 // on the context's stack from their begin to their end character; the runs after a separator
 // land in the field's result.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphPosition.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TextRun.h"
@@ -111,6 +113,69 @@ void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph
     if (chained)
         for (XMLTag* styleTabs : chained->tabLists) addParagraphTabStops(info, prefix.get(), styleTabs);
     if (tabs) addParagraphTabStops(info, prefix.get(), tabs);
+}
+
+// A "w:framePr" attribute: the paragraph's own, else that of the nearest style of its chain that
+// gives it, as LibreOffice reads a frame a paragraph changes only in part.
+Ref<String> frameAttribute(const XMLTag* own, const DOCXStyleParagraphFormatting* chained, const String* prefix,
+                           const char16_t* localName) {
+    if (own)
+        if (Ref<String> value = paragraphAttributeOf(own, prefix, localName)) return value;
+    if (chained)
+        for (const XMLTag* frame : chained->frames)
+            if (Ref<String> value = paragraphAttributeOf(frame, prefix, localName)) return value;
+    return nullptr;
+}
+
+ParagraphPosition::Place framePlaceOfText(const String* align, bool across) {
+    using Place = ParagraphPosition::Place;
+    const std::u16string_view text = align ? align->view() : std::u16string_view();
+    if (text == u"center") return Place::kCentre;
+    if (text == u"inside") return Place::kInside;
+    if (text == u"outside") return Place::kOutside;
+    if (across ? text == u"right" : text == u"bottom") return Place::kEnd;
+    if (across ? text == u"left" : (text == u"top" || text == u"inline")) return Place::kStart;
+    return Place::kOffset;
+}
+
+// The frame of a paragraph placed down from the margins or the paper ("w:vAnchor" "margin" or
+// "page"), which stands out of the flow at that place on its page. One placed from its paragraph
+// ("text", or no anchor) is left in the flow.
+std::optional<ParagraphPosition> docxPageFramePosition(DOCXParagraph* docxParagraph,
+                                                       const DOCXStyleParagraphFormatting* chained) {
+    DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+    const XMLTag* own = properties ? properties->GetFrameProperties() : nullptr;
+    if (!own && (!chained || chained->frames.empty())) return std::nullopt;
+    const Ref<String> prefix = docxParagraph->GetNamespace();
+    const auto attribute = [&](const char16_t* name) { return frameAttribute(own, chained, prefix.get(), name); };
+    const Ref<String> down = attribute(u"vAnchor");
+    if (!down || (down->view() != u"page" && down->view() != u"margin")) return std::nullopt;
+    ParagraphPosition position;
+    position.verticalFrom =
+        down->view() == u"page" ? ParagraphPosition::Vertical::kPage : ParagraphPosition::Vertical::kMargin;
+    const Ref<String> across = attribute(u"hAnchor");
+    position.horizontalFrom = !across || across->view() == u"text" ? ParagraphPosition::Horizontal::kColumn
+                              : across->view() == u"page"          ? ParagraphPosition::Horizontal::kPage
+                                                                    : ParagraphPosition::Horizontal::kMargin;
+    // A named place wins over an offset, as it does where a frame gives both.
+    const Ref<String> xAlign = attribute(u"xAlign");
+    position.horizontalPlace = framePlaceOfText(xAlign.get(), true);
+    if (position.horizontalPlace == ParagraphPosition::Place::kOffset)
+        position.xTwips = TwipsValueOfDOCXText(attribute(u"x").get());
+    const Ref<String> yAlign = attribute(u"yAlign");
+    position.verticalPlace = framePlaceOfText(yAlign.get(), false);
+    if (position.verticalPlace == ParagraphPosition::Place::kOffset)
+        position.yTwips = TwipsValueOfDOCXText(attribute(u"y").get());
+    position.widthTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"w").get()));
+    position.heightTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"h").get()));
+    const Ref<String> rule = attribute(u"hRule");
+    position.heightIsExact = position.heightTwips > 0 && rule && rule->view() == u"exact";
+    position.horizontalSpaceTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"hSpace").get()));
+    position.verticalSpaceTwips = std::max<int32_t>(0, TwipsValueOfDOCXText(attribute(u"vSpace").get()));
+    const Ref<String> wrap = attribute(u"wrap");
+    position.textBeside = !wrap || (wrap->view() != u"notBeside" && wrap->view() != u"none");
+    position.standsOnPage = true;
+    return position;
 }
 
 // The style of the table whose cell holds the paragraph, or none.
@@ -257,6 +322,11 @@ void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagrap
     }
     DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
     setupParagraphTabStops(style, docxParagraph, properties ? properties->m_pXMLTabs : nullptr, chained);
+    // Only a paragraph of the body stands on a page: elsewhere (a cell, a header, a note, a text
+    // box) the frame is left to the flow.
+    if (DOCXDocument* package = context->GetDOCXDocument(); !inTable && package && package->m_pDOCXMainDocument &&
+        docxParagraph->GetDocumentObjectContainer() == package->m_pDOCXMainDocument.get())
+        style->SetPosition_(docxPageFramePosition(docxParagraph, chained));
     // Shaded by the paragraph itself, else by its style's chain (a style whose black shading
     // makes a rule of an empty paragraph, as the peer folder's 52288.docx has one).
     uint32_t shading = 0xFFFFFF00u;

@@ -451,6 +451,7 @@ DOCXStyleParagraphFormatting DOCXStyle::GetParagraphFormatting() {
     for (DOCXStyle* style = this; walk.Enter(style); style = style->basedOnStyle()) {
         DOCXParagraphProperties* properties = style->GetParagraphProperties();
         if (properties && properties->m_pXMLTabs) made.tabLists.push_back(properties->m_pXMLTabs);
+        if (XMLTag* frame = properties ? properties->GetFrameProperties() : nullptr) made.frames.push_back(frame);
     }
     std::reverse(made.tabLists.begin(), made.tabLists.end());
     return made;

@@ -70,6 +70,9 @@ struct DOCXStyleParagraphFormatting {
     // The chain's "w:tabs" elements, the base style's first: each adds its stops to, or clears
     // them from, what the styles it is based on set.
     std::vector<XMLTag*> tabLists;
+    // The chain's "w:framePr" elements, the paragraph's own style's first: each gives the
+    // attributes the ones before it leave out.
+    std::vector<XMLTag*> frames;
 
     // The spacing values this chain leaves unset, taken from the outer one, with its flags.
     void TakeUnsetSpacingFrom(const DOCXStyleParagraphFormatting& outer);

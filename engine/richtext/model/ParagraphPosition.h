@@ -1,6 +1,6 @@
 #pragma once
-// Where a positioned paragraph stands: a frame that the binary format's paragraph properties give
-// a paragraph (and the paragraphs next to it that give the same one), laid out out of its story's
+// Where a positioned paragraph stands: a frame that the file's paragraph properties give a
+// paragraph (and the paragraphs next to it that give the same one), laid out out of its story's
 // flow at a place measured from the column, the margins or the paper. Lengths in twips.
 #include <cstdint>
 
@@ -25,6 +25,15 @@ struct ParagraphPosition {
     // 0: as tall as its text; else at least this tall, or exactly where heightIsExact.
     int32_t heightTwips = 0;
     bool heightIsExact = false;
+    // The room kept clear of the story's text across and down from a frame placed on its page,
+    // and whether that text goes on beside it (else only above and below it).
+    int32_t horizontalSpaceTwips = 0;
+    int32_t verticalSpaceTwips = 0;
+    bool textBeside = true;
+    // Whether the body's columns set a frame placed from the margins or the paper at that place,
+    // out of the flow. The binary reader's are left in the flow for now: one of its files
+    // (20-Force-on-a-current-S00.doc of the peer folder) lost a page set so.
+    bool standsOnPage = false;
 
     bool operator==(const ParagraphPosition&) const = default;
 };
