@@ -1,6 +1,8 @@
 // Lines from a paragraph's range: filled to a width and built into runs of placed glyphs.
 #include "platform/text/CTFramesetter_Layout.h"
 
+#include <unicode/uchar.h>
+
 namespace tsr {
 namespace framesetting {
 
@@ -111,6 +113,16 @@ bool endsALeadingScheme(const std::u16string& text, uint32_t lineStart, uint32_t
     return true;
 }
 
+// A line may end after a hyphen before a digit ("1234-|5678", "2013-04-|05", even " -|5"), where
+// the line rules keep the two together as a minus sign and its number: LibreOffice ends lines
+// there, and its pages are what documents from elsewhere are matched against.
+bool breaksAfterAHyphenBeforeADigit(const char16_t* text, uint32_t i) {
+    if (text[i - 1] != u'-') return false;
+    const char16_t next = text[i];
+    if (next >= u'0' && next <= u'9') return true;
+    return next >= 0x80 && !U16_IS_SURROGATE(next) && u_getIntPropertyValue(next, UCHAR_LINE_BREAK) == U_LB_NUMERIC;
+}
+
 }  // namespace framesetting
 
 uint32_t CTLineBuilder::fill(uint32_t start, double width, double leadingEdge, bool* fits) {
@@ -134,7 +146,7 @@ uint32_t CTLineBuilder::fill(uint32_t start, double width, double leadingEdge, b
     uint32_t objectsEnd = start;
     while (objectsEnd < overflow && m_text[objectsEnd] == u'\uFFFC') ++objectsEnd;
     for (uint32_t i = overflow; i > objectsEnd; --i) {
-        if (!m_paragraph.lineBreakBefore[i - base]) continue;
+        if (!m_paragraph.lineBreakBefore[i - base] && !breaksAfterAHyphenBeforeADigit(m_text.data(), i)) continue;
         // A break at an optional hyphen shows the hyphen, which must fit too.
         if (m_text[i - 1] == u'\u00AD' && m_filledPens[i - 1 - start] + breakHyphen(start, i).advance > width + 1e-3)
             continue;

@@ -3608,4 +3608,15 @@ TEST(TessaryWordPages, AParagraphFramePlacedOnThePageStandsThereOutOfTheFlow) {
     expectWordsInPlace(out, fixture + ".lo.pdf", 723, {}, 4.5, 1.5);
 }
 
+// A line ends after a hyphen before a digit (tests/fixtures/wordpages/NOTE, hyphen_digits): between
+// digits, after letters, after a blank, a bracket or a dollar sign, in an XML date ("2013-04-" at
+// one line's end, as in the peer folder's DOCPROP_builtin.docx) and a dashed number; not before a
+// full stop. Every word of LibreOffice's page is on ours within 1.5 points across and 2 up or
+// down. The line rules had kept each hyphen with the digits after it, as a minus sign: the whole
+// word went on to the next line, or was cut where the line was full.
+TEST(TessaryWordPages, ALineEndsAfterAHyphenBeforeADigit) {
+    if (!tsr::testing::HaveCommand("pdftotext")) GTEST_SKIP() << "poppler's tools are not installed";
+    expectLibreOfficesWordsInPlace("wordpages/hyphen_digits.docx", 52);
+}
+
 }  // namespace
