@@ -396,12 +396,14 @@ def pairs(context):
     if wanted('wp-pdf'):
         from benchtools import write_text_docx
         empty_docx = made(c, 'one-paragraph.docx', lambda path: write_text_docx(path, 1, 9))
-        for name, paragraphs in (('pages-150', 1750), ('long-pages', 5000)):
+        # The check knows a row by its words with the numbers left out: the two rows' words differ.
+        for name, paragraphs, job in (('pages-150', 1750, '`convert` of a %s-page `.docx` to `.pdf`'),
+                                      ('long-pages', 5000, 'the same for a %s-page `.docx`')):
             source = made(c, name + '.docx', lambda path, n=paragraphs: write_text_docx(path, n, 1))
             pdf = out(c, name + '.pdf')
             if not os.path.exists(pdf):
                 subprocess.run([t, 'convert', '-q', source, pdf], check=True)
-            pair('wp-pdf', '`convert` of a %s-page `.docx` to `.pdf`' % pdf_pages(pdf),
+            pair('wp-pdf', job % pdf_pages(pdf),
                  'LibreOffice (`--convert-to pdf`)', [t, 'convert', '-q', source, pdf], lo(c, source, 'pdf'),
                  lo(c, empty_docx, 'pdf'), 'bench/peers.py --only wp-pdf')
 
