@@ -1044,11 +1044,12 @@ def main():
           'system) of each whole process tree, medians of %d rounds of pairs (ours, then the peer), each sample '
           'straight after as many uncounted runs of its own command as it counts; a command under 0.5 s runs a fixed '
           'number of times back to back in each sample, enough for 0.5 s and three at least (both sides the same '
-          'number when both are that short), and the sample is the median run; a server\'s sample is four transfers of 1 GiB by each side in turn, both servers started afresh for it, and its median is of three times the rounds. The ratio '
+          'number when both are that short), and the sample is the median run; a server\'s sample is %d transfers of 1 GiB by each side in turn, both servers started afresh for it, and its median is of %d rounds. The ratio '
           'is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
           'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
-          ((started.strftime('%Y-%m-%d %H:%M'), commit, where) + load_start + load_end + (args.rounds,)))
+          ((started.strftime('%Y-%m-%d %H:%M'), commit, where) + load_start + load_end +
+           (args.rounds, TRANSFERS, TRANSFER_ROUNDS * args.rounds)))
     if stopped:
         print('Stopped before its end (SIGINT or SIGTERM): the %d rows measured by then, no other.' % len(lines))
     print()

@@ -163,29 +163,6 @@ float DocumentInfo::DefaultTabInterval() const {
     return content ? float(content->m_dDefaultTabInterval * kPointsPerInch) : 0.5f * kPointsPerInch;
 }
 
-namespace {
-
-// The stops a paragraph and its styles set, in points: a stop a later one clears is left out.
-std::vector<float> setTabStopsOf(ParagraphStyle1* style) {
-    std::vector<float> stops;
-    TabInfo* info = style ? style->GetTabInfo() : nullptr;
-    if (!info) return stops;
-    std::vector<double> cleared;
-    for (uint32_t i = 0; i < info->GetTabStopCount(); ++i)
-        if (const TabStop1* stop = info->GetTabStop(i); stop && stop->IsIgnoreStop())
-            cleared.push_back(stop->GetPosition());
-    for (uint32_t i = 0; i < info->GetTabStopCount(); ++i) {
-        const TabStop1* stop = info->GetTabStop(i);
-        if (!stop || stop->IsIgnoreStop() ||
-            std::find(cleared.begin(), cleared.end(), stop->GetPosition()) != cleared.end())
-            continue;
-        stops.push_back(float(stop->GetPosition() * kPointsPerInch));
-    }
-    return stops;
-}
-
-}  // namespace
-
 bool DocumentInfo::SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs, float tabInterval) {
     tabs->clear();
     TabInfo* info = style ? style->GetTabInfo() : nullptr;
@@ -254,7 +231,7 @@ void DocumentInfo::GatherParagraphStyle(ParagraphStyle1* style, bool includeFirs
         const float labelStart = g.hasFirstIndent ? g.firstIndent : 0.0f;
         if (const std::optional<float> start = ListLabelTextStart(
                 labelled, labelStart, g.hasHeadIndent ? g.headIndent : 0.0f, g.tabs, g.tabInterval,
-                setTabStopsOf(style), &g.labelFont.font)) {
+                style, &g.labelFont.font)) {
             g.firstIndent = *start;
             g.hasFirstIndent = true;
         }

@@ -1,16 +1,44 @@
 #include "app/wordprocessor/layout/ListLabels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Classes/UI/foundation/FontManager.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/TabStop1.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/CTLine.h"
 
 namespace tsr {
+
+namespace {
+
+// The stops a paragraph's style sets, in points (its positions are inches): a stop a later one
+// clears is left out. Read only where a label ends before its hanging indent's end.
+std::vector<float> setTabStopsOf(ParagraphStyle1* style) {
+    std::vector<float> stops;
+    TabInfo* info = style ? style->GetTabInfo() : nullptr;
+    if (!info) return stops;
+    std::vector<double> cleared;
+    for (uint32_t i = 0; i < info->GetTabStopCount(); ++i)
+        if (const TabStop1* stop = info->GetTabStop(i); stop && stop->IsIgnoreStop())
+            cleared.push_back(stop->GetPosition());
+    for (uint32_t i = 0; i < info->GetTabStopCount(); ++i) {
+        const TabStop1* stop = info->GetTabStop(i);
+        if (!stop || stop->IsIgnoreStop() ||
+            std::find(cleared.begin(), cleared.end(), stop->GetPosition()) != cleared.end())
+            continue;
+        stops.push_back(float(stop->GetPosition() * 72.0));
+    }
+    return stops;
+}
+
+}  // namespace
 
 ListLabelLook ListLabelLookOfParagraph(Paragraph1* paragraph) {
     ListLabelLook look;
@@ -86,7 +114,7 @@ bool IsListSymbolFontName(std::u16string_view fontName) {
 
 std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
                                         const std::vector<CTTextTab>& tabs, float tabInterval,
-                                        const std::vector<float>& setStops, Ref<text::TextFont>* labelFont) {
+                                        ParagraphStyle1* stopsStyle, Ref<text::TextFont>* labelFont) {
     Ref<text::TextFont> font;
     Ref<String> label = FileListLabelOfParagraph(paragraph);
     if (label) font = ListLabelFont(ListLabelLookOfParagraph(paragraph));
@@ -115,7 +143,7 @@ std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart,
     // comes first, as LibreOffice and the format's own program place such a list's text.
     if (indent > end) {
         float first = indent;
-        for (const float stop : setStops)
+        for (const float stop : setTabStopsOf(stopsStyle))
             if (stop > end && stop < first) first = stop;
         return first;
     }

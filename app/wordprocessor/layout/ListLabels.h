@@ -14,6 +14,7 @@
 namespace tsr {
 
 class Paragraph1;
+class ParagraphStyle1;
 
 // How a list item's label is written: the look of the paragraph's last run.
 struct ListLabelLook {
@@ -44,14 +45,13 @@ bool IsListSymbolFontName(std::u16string_view fontName);
 // Where the first line's text begins, in points from the frame's left edge, for a left-to-right
 // paragraph with a file's label or bullet that stands at labelStart: right after it, after a space,
 // or at the first stop past its end: when the label ends before the hanging indent's end (indent),
-// that end or a stop of setStops (those the paragraph and its styles set, not cleared) between the
-// two; else the paragraph's next tab stop, else the next of the document's default stops, every
-// tabInterval points. None for a paragraph without such a label. With labelFont given, the font
+// that end or a stop stopsStyle sets (not cleared) between the two; else the paragraph's next tab
+// stop, else the next of the document's default stops, every tabInterval points. None for a paragraph without such a label. With labelFont given, the font
 // whose room the label takes in its line is written there: none for a symbol font's bullet,
 // whose mark another, smaller face draws (LibreOffice's own symbol face, no taller than text).
 std::optional<float> ListLabelTextStart(Paragraph1* paragraph, float labelStart, float indent,
                                         const std::vector<CTTextTab>& tabs, float tabInterval,
-                                        const std::vector<float>& setStops = {},
+                                        ParagraphStyle1* stopsStyle = nullptr,
                                         Ref<text::TextFont>* labelFont = nullptr);
 
 }  // namespace tsr

@@ -68,25 +68,31 @@ float indentsOf(Paragraph1* paragraph) {
 
 }  // namespace
 
-const ParagraphPosition* PositionStartedAt(DocumentPosition* at) {
+namespace {
+
+// The frame the paragraph starting at the position gives, none inside a paragraph.
+const ParagraphPosition* frameStartedAt(DocumentPosition* at) {
     if (!at || !at->IsAtStartOfParagraph()) return nullptr;
     Paragraph1* paragraph = at->GetParagraph();
     const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
-    if (!style || !style->GetPosition_()) return nullptr;
+    return style && style->GetPosition_() ? &*style->GetPosition_() : nullptr;
+}
+
+}  // namespace
+
+const ParagraphPosition* PositionStartedAt(DocumentPosition* at) {
+    const ParagraphPosition* position = frameStartedAt(at);
     // Only a frame placed from its paragraph stands in its header or footer: one placed from the
     // margins or the paper would make the area as tall as the distance to it.
-    if (style->GetPosition_()->verticalFrom != ParagraphPosition::Vertical::kParagraph) return nullptr;
-    return &*style->GetPosition_();
+    if (!position || position->verticalFrom != ParagraphPosition::Vertical::kParagraph) return nullptr;
+    return position;
 }
 
 const ParagraphPosition* PageFrameStartedAt(DocumentPosition* at) {
-    if (!at || !at->IsAtStartOfParagraph()) return nullptr;
-    Paragraph1* paragraph = at->GetParagraph();
-    const ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
-    if (!style || !style->GetPosition_()) return nullptr;
-    const ParagraphPosition& position = *style->GetPosition_();
-    if (position.verticalFrom == ParagraphPosition::Vertical::kParagraph || !position.standsOnPage) return nullptr;
-    return &position;
+    const ParagraphPosition* position = frameStartedAt(at);
+    if (!position || position->verticalFrom == ParagraphPosition::Vertical::kParagraph || !position->standsOnPage)
+        return nullptr;
+    return position;
 }
 
 Run Begin(const ParagraphPosition& position, DocumentPosition* at, ColumnInfo* column, const Rect& working,
