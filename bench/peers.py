@@ -999,6 +999,12 @@ def main():
     context = Context(work, tessary, headless_soffice(work, 'lo-profile'))
     # The charts' exporter starts its own office: the same kind of kept profile, made on its first run.
     os.environ['TSR_LO_PROFILE'] = os.path.join(work, 'lo-chart-profile')
+    # LibreOffice's OOXML parser hands its tokens from a second thread. Given three processors, the
+    # same `.xlsx` conversion then took 1.1 s or 1.5 s of processor time, one or the other for a
+    # whole stretch of a run (1.10-1.17 s in three rounds, 1.54 s in the next two), so its row
+    # measured which state a run met. Parsing on the one thread it took 1.06-1.11 s in every run:
+    # the peer's lower figure, steadily.
+    os.environ['SAX_DISABLE_THREADS'] = '1'
     started = datetime.datetime.now(datetime.timezone.utc)
     lines, stopped = [], False
     commit = commit_of()
@@ -1047,7 +1053,7 @@ def main():
           'number when both are that short), and the sample is the median run; a server\'s sample is %d transfers of 1 GiB by each side in turn, both servers started afresh for it, and its median is of %d rounds. The ratio '
           'is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
-          'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
+          'taken off. LibreOffice 7.4 headless with a warmed private profile, its OOXML parser on one thread.' %
           ((started.strftime('%Y-%m-%d %H:%M'), commit, where) + load_start + load_end +
            (args.rounds, TRANSFERS, TRANSFER_ROUNDS * args.rounds)))
     if stopped:
