@@ -4,6 +4,7 @@ program a user may pick for the same job today, side by side on the same input i
 
 usage: bench/peers.py [--rounds R] [--only KEY,...] [--list] [--keep DIR] [--tessary PATH]
                       [--cpus LIST] [--samples] [--check] [--results FILE]
+       bench/peers.py --middle-of RUN RUN RUN [...]
 
 The peers are Debian packages: `scripts/bootstrap --bench` installs them. Builds the Release
 program (build/release) unless --tessary names one. Makes every input itself
@@ -53,6 +54,13 @@ none in the other (with --only, only the rows measured count). It compares like 
 README's table names the processors it was taken on (`--cpus LIST` in its heading, or none), and
 a run on other processors, or on none, is a different state of the machine: the check says so
 and fails without comparing a row. Not run by CI.
+
+--middle-of RUN RUN RUN (an odd number of tables whole runs printed, all on the same --cpus)
+prints one table whose every row is, of those runs' rows for it, the one with the middle ratio,
+whole as that run printed it, headed by each run's heading. Why: some rows' figures hold for a
+whole run and move from one run to the next by more than the check allows (a peer's time, the
+machine's own state for an hour), so one run's table may sit at one edge of that spread; a row
+taken from the middle of several runs is what the next run is likeliest to measure again.
 
 A run stopped by SIGINT or SIGTERM ends the command it was timing, prints the rows it had measured
 under a line that says it was stopped, and (with --check) compares those rows alone.
@@ -873,6 +881,44 @@ def normalised_job(job):
     return re.sub(r'\([\d.]+ MB\)|\b[\d,]+[- ]page|\([\d,]+ pages\)', '#', job)
 
 
+def middle_of(paths):
+    """The table of --middle-of: each row the row, of those of the runs at paths, whose ratio is the
+    middle one (a row without a ratio sorts after every ratio)."""
+    if len(paths) < 3 or len(paths) % 2 == 0:
+        sys.exit('--middle-of takes an odd number of runs, three at least')
+    runs = []
+    for path in paths:
+        with open(path, encoding='utf-8') as f:
+            text = f.read()
+        if not text.startswith('Measured ') or 'Stopped before its end' in text:
+            sys.exit('%s: not the table of a whole run' % path)
+        lines = [line for line in text.splitlines() if line.startswith('| ') and not line.startswith('| job')]
+        keys = list(table_rows(['| job | peer | ours | peer | ratio |'] + lines).items())
+        if len(keys) != len(lines):
+            sys.exit('%s: two rows of one job and peer' % path)
+        runs.append((text.split('\n', 1)[0], cpus_of(text), collections.OrderedDict(
+            (key, (ratio, line)) for (key, ratio), line in zip(keys, lines))))
+    if len({cpus for _, cpus, _ in runs}) != 1:
+        sys.exit('--middle-of: the runs were taken on different processors')
+    order = list(runs[-1][2])
+    for _, _, rows in runs:
+        if set(rows) != set(order):
+            sys.exit('--middle-of: the runs measured different rows')
+    print('The middle of %d runs of `bench/peers.py`: each row is the one, of those the runs printed for it, '
+          'with the middle ratio, whole as its run printed it. The runs\' headings:' % len(runs))
+    for heading, _, _ in runs:
+        print()
+        print('- ' + heading)
+    print()
+    print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
+    print('|---|---|---|---|---|---|---|---|')
+    for key in order:
+        ranked = sorted((rows[key] for _, _, rows in runs),
+                        key=lambda row: (row[0] is None, row[0] if row[0] is not None else 0))
+        # Every run prints the same jobs in the same order, so a "the same" row stays under its job.
+        print(ranked[len(ranked) // 2][1])
+
+
 def readme_table():
     with open(os.path.join(ROOT, 'README.md'), encoding='utf-8') as f:
         text = f.read()
@@ -956,6 +1002,8 @@ def main():
     parser.add_argument('--check', action='store_true',
                         help='fail when a ratio is more than 15 %% off README\'s (see above)')
     parser.add_argument('--results', help='with --check: the table an earlier run printed, instead of measuring')
+    parser.add_argument('--middle-of', nargs='+', metavar='RUN',
+                        help='print the table of the middle row of each of these runs\' tables (see above)')
     parser.add_argument('--only', help='comma-separated row keys (see --list)')
     parser.add_argument('--list', action='store_true', help='print the row keys and end')
     parser.add_argument('--keep', help='make the inputs in this folder and keep them for the next run')
@@ -978,6 +1026,9 @@ def main():
         unknown = ONLY - set(KEYS)
         if unknown:
             sys.exit('unknown rows: %s (see --list)' % ', '.join(sorted(unknown)))
+    if args.middle_of:
+        middle_of(args.middle_of)
+        return
     if args.results:
         if not args.check:
             sys.exit('--results is read only with --check')
