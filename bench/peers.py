@@ -849,6 +849,8 @@ KEYS = ('xls-csv', 'xlsx-csv', 'xlsx-xlsx', 'csv-csv', 'docx-cat', 'docx-drawing
         'metafiles', 'store', 'wp-pdf', 'viewer', 'sheet-session', 'sheet-clipboard', 'serve', 'client') + tuple(
             group.key for group in SCRIPT_ROWS)
 CHECK_TOLERANCE = 0.15
+# The head of the table a run prints, which --middle-of prints again and table_rows reads.
+TABLE_HEAD = '| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |\n|---|---|---|---|---|---|---|---|'
 
 
 def table_rows(lines):
@@ -893,7 +895,7 @@ def middle_of(paths):
         if not text.startswith('Measured ') or 'Stopped before its end' in text:
             sys.exit('%s: not the table of a whole run' % path)
         lines = [line for line in text.splitlines() if line.startswith('| ') and not line.startswith('| job')]
-        keys = list(table_rows(['| job | peer | ours | peer | ratio |'] + lines).items())
+        keys = list(table_rows(TABLE_HEAD.splitlines() + lines).items())
         if len(keys) != len(lines):
             sys.exit('%s: two rows of one job and peer' % path)
         runs.append((text.split('\n', 1)[0], cpus_of(text), collections.OrderedDict(
@@ -910,8 +912,7 @@ def middle_of(paths):
         print()
         print('- ' + heading)
     print()
-    print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
-    print('|---|---|---|---|---|---|---|---|')
+    print(TABLE_HEAD)
     for key in order:
         ranked = sorted((rows[key] for _, _, rows in runs),
                         key=lambda row: (row[0] is None, row[0] if row[0] is not None else 0))
@@ -1110,15 +1111,14 @@ def main():
     if stopped:
         print('Stopped before its end (SIGINT or SIGTERM): the %d rows measured by then, no other.' % len(lines))
     print()
-    print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
-    print('|---|---|---|---|---|---|---|---|')
+    print(TABLE_HEAD)
     table = []
     for job, peer, ours, theirs, ratio, start, load, rerun in lines:
         table.append('| %s | %s | %s | %s | %s | %s | %.1f | `%s` |' % (job, peer, ours, theirs, ratio_text(ratio),
                                                                       start, load, rerun))
     print('\n'.join(table))
     if args.check:
-        report_check(table_rows(['| job | peer | ours | peer | ratio |'] + table), bool(args.only) or stopped, cpus)
+        report_check(table_rows(TABLE_HEAD.splitlines() + table), bool(args.only) or stopped, cpus)
 
 
 def readme_cpus():
