@@ -851,6 +851,8 @@ KEYS = ('xls-csv', 'xlsx-csv', 'xlsx-xlsx', 'csv-csv', 'docx-cat', 'docx-drawing
 CHECK_TOLERANCE = 0.15
 # The head of the table a run prints, which --middle-of prints again and table_rows reads.
 TABLE_HEAD = '| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |\n|---|---|---|---|---|---|---|---|'
+# The line a run stopped by a signal prints above its rows, which --middle-of refuses to take.
+STOPPED_LINE = 'Stopped before its end (SIGINT or SIGTERM)'
 
 
 def table_rows(lines):
@@ -892,7 +894,7 @@ def middle_of(paths):
     for path in paths:
         with open(path, encoding='utf-8') as f:
             text = f.read()
-        if not text.startswith('Measured ') or 'Stopped before its end' in text:
+        if not text.startswith('Measured ') or STOPPED_LINE in text:
             sys.exit('%s: not the table of a whole run' % path)
         lines = [line for line in text.splitlines() if line.startswith('| ') and not line.startswith('| job')]
         keys = list(table_rows(TABLE_HEAD.splitlines() + lines).items())
@@ -1109,7 +1111,7 @@ def main():
           ((started.strftime('%Y-%m-%d %H:%M'), commit, where) + load_start + load_end +
            (args.rounds, TRANSFERS, TRANSFER_ROUNDS * args.rounds)))
     if stopped:
-        print('Stopped before its end (SIGINT or SIGTERM): the %d rows measured by then, no other.' % len(lines))
+        print(STOPPED_LINE + ': the %d rows measured by then, no other.' % len(lines))
     print()
     print(TABLE_HEAD)
     table = []
